@@ -1,0 +1,257 @@
+#include "platform/appkit/Color.h"
+#include <QColor>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+QUILLO_DEFINE_NAMED_CLASS(Color, Object, "NSColor")
+
+namespace {
+
+const bool colorClassSetUp = [] {
+    Color::staticClass().setVersion(0);
+    Color::staticClass().setArchivable(true);
+    return true;
+}();
+
+std::atomic<bool> ignoresAlphaSwitch{false};
+
+float pinned(float v)
+{
+    if (!(v > 0))  // NaN too
+        return 0;
+    return v < 1 ? v : 1;
+}
+
+} // namespace
+
+Color::Color() = default;
+
+Color::Color(Kind kind, std::array<float, 4> components, float alpha) : kind_(kind), alpha_(pinned(alpha))
+{
+    for (std::size_t i = 0; i < components.size(); ++i)
+        components_[i] = pinned(components[i]);
+}
+
+Ref<Color> Color::calibratedWhite(float white, float alpha) { return Ref<Color>(new Color(CalibratedWhite, {white, 0, 0, 0}, alpha)); }
+Ref<Color> Color::deviceWhite(float white, float alpha) { return Ref<Color>(new Color(DeviceWhite, {white, 0, 0, 0}, alpha)); }
+
+Ref<Color> Color::calibratedRGB(float red, float green, float blue, float alpha)
+{
+    return Ref<Color>(new Color(CalibratedRGB, {red, green, blue, 0}, alpha));
+}
+
+Ref<Color> Color::deviceRGB(float red, float green, float blue, float alpha)
+{
+    return Ref<Color>(new Color(DeviceRGB, {red, green, blue, 0}, alpha));
+}
+
+Ref<Color> Color::deviceCMYK(float cyan, float magenta, float yellow, float black, float alpha)
+{
+    return Ref<Color>(new Color(DeviceCMYK, {cyan, magenta, yellow, black}, alpha));
+}
+
+Ref<Color> Color::named(const QString& catalog, const QString& name, const Ref<Color>& color)
+{
+    Ref<Color> stands = color ? color : Color::black();
+    Ref<Color> c(new Color(Named, {0, 0, 0, 0}, stands->alphaComponent()));
+    c->catalog_ = catalog;
+    c->name_ = name;
+    c->named_ = stands;
+    return c;
+}
+
+// clang-format off
+Ref<Color> Color::black()     { static const Ref<Color> c = calibratedWhite(0);          return c; }
+Ref<Color> Color::darkGray()  { static const Ref<Color> c = calibratedWhite(1.0f / 3);   return c; }
+Ref<Color> Color::gray()      { static const Ref<Color> c = calibratedWhite(0.5f);       return c; }
+Ref<Color> Color::lightGray() { static const Ref<Color> c = calibratedWhite(2.0f / 3);   return c; }
+Ref<Color> Color::white()     { static const Ref<Color> c = calibratedWhite(1);          return c; }
+Ref<Color> Color::clear()     { static const Ref<Color> c = calibratedWhite(0, 0);       return c; }
+Ref<Color> Color::red()       { static const Ref<Color> c = calibratedRGB(1, 0, 0);      return c; }
+Ref<Color> Color::green()     { static const Ref<Color> c = calibratedRGB(0, 1, 0);      return c; }
+Ref<Color> Color::blue()      { static const Ref<Color> c = calibratedRGB(0, 0, 1);      return c; }
+Ref<Color> Color::cyan()      { static const Ref<Color> c = calibratedRGB(0, 1, 1);      return c; }
+Ref<Color> Color::magenta()   { static const Ref<Color> c = calibratedRGB(1, 0, 1);      return c; }
+Ref<Color> Color::yellow()    { static const Ref<Color> c = calibratedRGB(1, 1, 0);      return c; }
+Ref<Color> Color::orange()    { static const Ref<Color> c = calibratedRGB(1, 0.5f, 0);   return c; }
+Ref<Color> Color::purple()    { static const Ref<Color> c = calibratedRGB(0.5f, 0, 0.5f); return c; }
+Ref<Color> Color::brown()     { static const Ref<Color> c = calibratedRGB(0.6f, 0.4f, 0.2f); return c; }
+// clang-format on
+
+QString Color::colorSpaceName(Kind kind)
+{
+    switch (kind) {
+    case CalibratedRGB: return QStringLiteral("NSCalibratedRGBColorSpace");
+    case DeviceRGB: return QStringLiteral("NSDeviceRGBColorSpace");
+    case CalibratedWhite: return QStringLiteral("NSCalibratedWhiteColorSpace");
+    case DeviceWhite: return QStringLiteral("NSDeviceWhiteColorSpace");
+    case DeviceCMYK: return QStringLiteral("NSDeviceCMYKColorSpace");
+    case Named: return QStringLiteral("NSNamedColorSpace");
+    }
+    return {};
+}
+
+QString Color::colorSpaceName() const { return colorSpaceName(kind_); }
+
+int Color::numberOfComponents() const
+{
+    switch (kind_) {
+    case CalibratedWhite:
+    case DeviceWhite: return 1;
+    case CalibratedRGB:
+    case DeviceRGB: return 3;
+    case DeviceCMYK: return 4;
+    case Named: return 0;
+    }
+    return 0;
+}
+
+const Color& Color::resolved() const { return kind_ == Named ? *named_ : *this; }
+
+// White to RGB copies the level; CMYK to RGB is r = 1 - min(1, c + k) and the same for g and b.
+std::array<float, 4> Color::rgbValues() const
+{
+    const Color& c = resolved();
+    const auto& v = c.components_;
+    switch (c.kind_) {
+    case CalibratedWhite:
+    case DeviceWhite: return {v[0], v[0], v[0], c.alpha_};
+    case DeviceCMYK:
+        return {1 - std::min(1.0f, v[0] + v[3]), 1 - std::min(1.0f, v[1] + v[3]), 1 - std::min(1.0f, v[2] + v[3]), c.alpha_};
+    default: return {v[0], v[1], v[2], c.alpha_};
+    }
+}
+
+// To CMYK with full black generation: k = min(1 - r, 1 - g, 1 - b), so that converting back to RGB
+// gives the colour again. White w is k = 1 - w.
+std::array<float, 4> Color::cmykValues() const
+{
+    const Color& c = resolved();
+    const auto& v = c.components_;
+    switch (c.kind_) {
+    case CalibratedWhite:
+    case DeviceWhite: return {0, 0, 0, 1 - v[0]};
+    case DeviceCMYK: return v;
+    default: {
+        float cy = 1 - v[0], ma = 1 - v[1], ye = 1 - v[2];
+        float k = std::min({cy, ma, ye});
+        return {cy - k, ma - k, ye - k, k};
+    }
+    }
+}
+
+// Grey levels weigh the primaries as PostScript does: 0.3 red, 0.59 green, 0.11 blue.
+float Color::grayLevel() const
+{
+    const Color& c = resolved();
+    const auto& v = c.components_;
+    switch (c.kind_) {
+    case CalibratedWhite:
+    case DeviceWhite: return v[0];
+    case DeviceCMYK: return pinned(float(1 - std::min(1.0, 0.3 * v[0] + 0.59 * v[1] + 0.11 * v[2] + v[3])));
+    default: return pinned(float(0.3 * v[0] + 0.59 * v[1] + 0.11 * v[2]));
+    }
+}
+
+float Color::whiteComponent() const { return grayLevel(); }
+float Color::redComponent() const { return rgbValues()[0]; }
+float Color::greenComponent() const { return rgbValues()[1]; }
+float Color::blueComponent() const { return rgbValues()[2]; }
+float Color::cyanComponent() const { return cmykValues()[0]; }
+float Color::magentaComponent() const { return cmykValues()[1]; }
+float Color::yellowComponent() const { return cmykValues()[2]; }
+float Color::blackComponent() const { return cmykValues()[3]; }
+
+void Color::getWhite(float* white, float* alpha) const
+{
+    if (white) *white = grayLevel();
+    if (alpha) *alpha = alpha_;
+}
+
+void Color::getRed(float* red, float* green, float* blue, float* alpha) const
+{
+    auto v = rgbValues();
+    if (red) *red = v[0];
+    if (green) *green = v[1];
+    if (blue) *blue = v[2];
+    if (alpha) *alpha = alpha_;
+}
+
+void Color::getCyan(float* cyan, float* magenta, float* yellow, float* black, float* alpha) const
+{
+    auto v = cmykValues();
+    if (cyan) *cyan = v[0];
+    if (magenta) *magenta = v[1];
+    if (yellow) *yellow = v[2];
+    if (black) *black = v[3];
+    if (alpha) *alpha = alpha_;
+}
+
+Ref<Color> Color::colorUsingKind(Kind kind) const
+{
+    if (kind == kind_)
+        return Ref<Color>(const_cast<Color*>(this));
+    if (kind_ == Named)
+        return named_->colorUsingKind(kind);
+    switch (kind) {
+    case CalibratedWhite:
+    case DeviceWhite: return Ref<Color>(new Color(kind, {grayLevel(), 0, 0, 0}, alpha_));
+    case CalibratedRGB:
+    case DeviceRGB: {
+        auto v = rgbValues();
+        return Ref<Color>(new Color(kind, {v[0], v[1], v[2], 0}, alpha_));
+    }
+    case DeviceCMYK: return Ref<Color>(new Color(kind, cmykValues(), alpha_));
+    case Named: return {};
+    }
+    return {};
+}
+
+Ref<Color> Color::colorUsingColorSpaceName(const QString& spaceName) const
+{
+    for (Kind kind : {CalibratedRGB, DeviceRGB, CalibratedWhite, DeviceWhite, DeviceCMYK, Named})
+        if (spaceName == colorSpaceName(kind))
+            return colorUsingKind(kind);
+    return {};
+}
+
+Ref<Color> Color::colorWithAlphaComponent(float alpha) const
+{
+    if (kind_ == Named)
+        return named(catalog_, name_, named_->colorWithAlphaComponent(alpha));
+    return Ref<Color>(new Color(kind_, components_, alpha));
+}
+
+bool Color::isEqual(const Object* other) const
+{
+    auto c = dynamic_cast<const Color*>(other);
+    if (!c || c->kind_ != kind_ || c->alpha_ != alpha_)
+        return false;
+    if (kind_ == Named)
+        return c->catalog_ == catalog_ && c->name_ == name_ && c->named_->isEqual(named_.get());
+    for (int i = 0; i < numberOfComponents(); ++i)
+        if (c->components_[i] != components_[i])
+            return false;
+    return true;
+}
+
+QString Color::description() const
+{
+    QString text = colorSpaceName();
+    if (kind_ == Named)
+        return text + QStringLiteral(" %1 %2 (%3)").arg(catalog_, name_, named_->description());
+    for (int i = 0; i < numberOfComponents(); ++i)
+        text += QLatin1Char(' ') + QString::number(components_[i]);
+    return text + QLatin1Char(' ') + QString::number(alpha_);
+}
+
+QColor Color::toQColor() const
+{
+    auto v = rgbValues();
+    return QColor::fromRgbF(v[0], v[1], v[2], alpha_);
+}
+
+void Color::setIgnoresAlpha(bool ignores) { ignoresAlphaSwitch.store(ignores); }
+
+bool Color::ignoresAlpha() { return ignoresAlphaSwitch.load(); }

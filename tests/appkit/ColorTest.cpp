@@ -1,0 +1,136 @@
+#include "platform/appkit/Color.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Color, StandardColoursHaveTheirSpacesAndComponents)
+{
+    struct Case {
+        Ref<Color> color;
+        Color::Kind kind;
+        std::vector<float> components;
+    };
+    const Case cases[] = {
+        {Color::black(), Color::CalibratedWhite, {0}},
+        {Color::white(), Color::CalibratedWhite, {1}},
+        {Color::lightGray(), Color::CalibratedWhite, {2.0f / 3}},
+        {Color::red(), Color::CalibratedRGB, {1, 0, 0}},
+        {Color::blue(), Color::CalibratedRGB, {0, 0, 1}},
+        {Color::yellow(), Color::CalibratedRGB, {1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.color->description().toStdString());
+        EXPECT_EQ(c.color->kind(), c.kind);
+        ASSERT_EQ(c.color->numberOfComponents(), int(c.components.size()));
+        for (std::size_t i = 0; i < c.components.size(); ++i)
+            EXPECT_EQ(c.color->component(int(i)), c.components[i]);
+        EXPECT_EQ(c.color->alphaComponent(), 1.0f);
+    }
+    EXPECT_EQ(Color::black().get(), Color::black().get());
+    EXPECT_TRUE(Color().isEqual(Color::black().get()));
+    EXPECT_EQ(Color::clear()->alphaComponent(), 0.0f);
+}
+
+TEST(Color, EqualityNeedsTheSameSpaceAndComponents)
+{
+    auto rgb = Color::calibratedRGB(0.2f, 0.4f, 0.6f, 1);
+    EXPECT_TRUE(rgb->isEqual(Color::calibratedRGB(0.2f, 0.4f, 0.6f, 1).get()));
+    EXPECT_FALSE(rgb->isEqual(Color::deviceRGB(0.2f, 0.4f, 0.6f, 1).get()));
+    EXPECT_FALSE(rgb->isEqual(Color::calibratedRGB(0.2f, 0.4f, 0.6f, 0.5f).get()));
+    EXPECT_FALSE(rgb->isEqual(Color::calibratedRGB(0.2f, 0.4f, 0.7f, 1).get()));
+    EXPECT_FALSE(Color::black()->isEqual(Color::deviceCMYK(0, 0, 0, 1).get()));
+    EXPECT_FALSE(Color::black()->isEqual(Color::deviceWhite(0).get()));
+    EXPECT_FALSE(Color::black()->isEqual(nullptr));
+    Object plain;
+    EXPECT_FALSE(Color::black()->isEqual(&plain));
+
+    auto named = Color::named("System", "controlColor", Color::lightGray());
+    EXPECT_TRUE(named->isEqual(Color::named("System", "controlColor", Color::lightGray()).get()));
+    EXPECT_FALSE(named->isEqual(Color::named("System", "textColor", Color::lightGray()).get()));
+    EXPECT_FALSE(named->isEqual(Color::lightGray().get()));
+}
+
+TEST(Color, ComponentsArePinnedToTheUnitRange)
+{
+    auto c = Color::deviceCMYK(-0.5f, 1.5f, NAN, 0.25f, 2);
+    EXPECT_EQ(c->component(0), 0.0f);
+    EXPECT_EQ(c->component(1), 1.0f);
+    EXPECT_EQ(c->component(2), 0.0f);
+    EXPECT_EQ(c->component(3), 0.25f);
+    EXPECT_EQ(c->alphaComponent(), 1.0f);
+}
+
+TEST(Color, ConvertsBetweenSpaces)
+{
+    struct Case {
+        const char* what;
+        Ref<Color> from;
+        std::array<float, 3> rgb;
+        std::array<float, 4> cmyk;
+        float gray;
+    };
+    const Case cases[] = {
+        {"white level", Color::calibratedWhite(0.25f), {0.25f, 0.25f, 0.25f}, {0, 0, 0, 0.75f}, 0.25f},
+        {"cmyk, black added to each ink", Color::deviceCMYK(0.5f, 0.25f, 0, 0.25f), {0.25f, 0.5f, 0.75f}, {0.5f, 0.25f, 0, 0.25f}, 0.4525f},
+        {"cmyk ink plus black beyond 1", Color::deviceCMYK(0.75f, 0, 0, 0.5f), {0, 0.5f, 0.5f}, {0.75f, 0, 0, 0.5f}, 0.275f},
+        {"rgb, black generated", Color::calibratedRGB(0.25f, 0.5f, 0.75f), {0.25f, 0.5f, 0.75f}, {0.5f, 0.25f, 0, 0.25f}, 0.4525f},
+        {"white rgb", Color::deviceRGB(1, 1, 1), {1, 1, 1}, {0, 0, 0, 0}, 1},
+        {"named stands for its colour", Color::named("Cat", "n", Color::red()), {1, 0, 0}, {0, 1, 1, 0}, 0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<Color> rgb = c.from->toRGB();
+        ASSERT_TRUE(rgb);
+        EXPECT_EQ(rgb->kind(), Color::CalibratedRGB);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(rgb->component(i), c.rgb[i]) << i;
+        Ref<Color> cmyk = c.from->toCMYK();
+        EXPECT_EQ(cmyk->kind(), Color::DeviceCMYK);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(cmyk->component(i), c.cmyk[i]) << i;
+        EXPECT_FLOAT_EQ(c.from->toGray()->component(0), c.gray);
+        EXPECT_FLOAT_EQ(c.from->whiteComponent(), c.gray);
+    }
+}
+
+TEST(Color, ConversionKeepsAlphaAndAnswersItselfInItsOwnSpace)
+{
+    auto c = Color::calibratedRGB(1, 0, 0, 0.5f);
+    EXPECT_EQ(c->toRGB().get(), c.get());
+    EXPECT_EQ(c->colorUsingColorSpaceName("NSCalibratedRGBColorSpace").get(), c.get());
+    auto cmyk = c->colorUsingColorSpaceName("NSDeviceCMYKColorSpace");
+    ASSERT_TRUE(cmyk);
+    EXPECT_EQ(cmyk->alphaComponent(), 0.5f);
+    EXPECT_EQ(c->colorUsingColorSpaceName("NSDeviceWhiteColorSpace")->kind(), Color::DeviceWhite);
+    EXPECT_FALSE(c->colorUsingColorSpaceName("NSNamedColorSpace"));
+    EXPECT_FALSE(c->colorUsingColorSpaceName("NoSuchColorSpace"));
+
+    auto named = Color::named("Cat", "n", Color::deviceCMYK(0.1f, 0.2f, 0.3f, 0.4f, 0.6f));
+    EXPECT_EQ(named->alphaComponent(), 0.6f);
+    EXPECT_EQ(named->toCMYK().get(), named->namedColor().get());
+    auto faded = named->colorWithAlphaComponent(0.25f);
+    EXPECT_EQ(faded->kind(), Color::Named);
+    EXPECT_EQ(faded->colorName(), "n");
+    EXPECT_EQ(faded->alphaComponent(), 0.25f);
+}
+
+TEST(Color, IgnoresAlphaIsOneSwitchForTheClass)
+{
+    bool was = Color::ignoresAlpha();
+    Color::setIgnoresAlpha(true);
+    EXPECT_TRUE(Color::ignoresAlpha());
+    Color::setIgnoresAlpha(false);
+    EXPECT_FALSE(Color::ignoresAlpha());
+    Color::setIgnoresAlpha(was);
+}
+
+TEST(Color, IsRegisteredAsTheArchivedColourClass)
+{
+    const Class* c = Class::named("NSColor");
+    ASSERT_EQ(c, &Color::staticClass());
+    EXPECT_TRUE(c->isArchivable());
+    EXPECT_EQ(c->version(), 0);
+    EXPECT_TRUE(c->make()->isKindOf<Color>());
+}
+
+} // namespace
