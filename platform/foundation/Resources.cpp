@@ -1,0 +1,56 @@
+#include "platform/foundation/Resources.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+QString& builtInDirectory()
+{
+    static QString path;
+    return path;
+}
+
+QStringList candidates()
+{
+    QStringList list;
+    QString fromEnvironment = qEnvironmentVariable("QUILLO_RESOURCES");
+    if (!fromEnvironment.isEmpty())
+        list << fromEnvironment;
+    QString executableDir = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
+    if (!executableDir.isEmpty())
+        list << executableDir + QStringLiteral("/../share/quillo/resources") << executableDir + QStringLiteral("/resources")
+             << executableDir + QStringLiteral("/../resources");
+    if (!builtInDirectory().isEmpty())
+        list << builtInDirectory();
+    QString source = qEnvironmentVariable("QUILLO_SOURCE_DIR");
+    if (!source.isEmpty())
+        list << source + QStringLiteral("/resources");
+    return list;
+}
+
+} // namespace
+
+QString Resources::directory()
+{
+    for (const QString& candidate : candidates())
+        if (QFileInfo(candidate).isDir())
+            return QDir(candidate).canonicalPath();
+    return {};
+}
+
+QString Resources::pathFor(const QString& relativePath)
+{
+    QString folder = directory();
+    if (folder.isEmpty() || QDir::isAbsolutePath(relativePath))
+        return {};
+    QString path = QDir::cleanPath(folder + QLatin1Char('/') + relativePath);
+    if (!path.startsWith(folder + QLatin1Char('/')))
+        return {};
+    return path;
+}
+
+void Resources::setBuiltInDirectory(const QString& path)
+{
+    builtInDirectory() = path;
+}
