@@ -36,6 +36,8 @@ public:
             return ArchiveValue(Storage(double(v)));
         else if constexpr (std::is_same_v<U, QByteArray>)
             return ArchiveValue(Storage(v));
+        else if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>)
+            return ArchiveValue(Storage(QByteArray(v)));  // a string literal
         else if constexpr (std::is_same_v<U, const char*> || std::is_same_v<U, char*>)
             return ArchiveValue(Storage(v ? QByteArray(v) : QByteArray()));
         else if constexpr (std::is_same_v<U, const Class*> || std::is_same_v<U, Class*>)

@@ -4,6 +4,7 @@
 #include "platform/foundation/Ref.h"
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <vector>
 
 class Object;
@@ -11,18 +12,25 @@ class Class;
 
 // Writes a typed stream (streamer version 4, "streamtyped", system 1000), byte-compatible with the
 // original platform's archiver. Values are written in groups: one type string and one value per type
-// character, so encodeValues("ffff", x, y, w, h) is one group of four floats.
+// character, so encodeValues("ffff", x, y, w, h) is one group of four floats. Structs stand for their
+// fields in order; a byte array "[Nc]" takes one QByteArray of exactly N bytes; an array of another
+// type takes one argument per element.
 //
 // Argument types per type character (passed by value):
-//   c C s S i I l L q Q   any integer type
+//   c C s S i I l L q Q   any integer type (stored in the character's width, as a C cast would)
 //   f d                   float or double (a whole number is written as an integer, as the platform does)
 //   *                     const char* or QByteArray; a null pointer or null QByteArray is nil
-//   + % :                 QByteArray
+//   + % :                 QByteArray (a null one is nil for % and :)
 //   @                     const Object*, or Ref<T>
 //   #                     const Class*
+//
+// Objects are numbered by address; the archiver keeps every object it numbered alive until it is
+// destroyed, so a temporary passed to encodeObject cannot be mistaken for a later one.
 class Archiver {
 public:
-    Archiver();
+    enum class ByteOrder { LittleEndian, BigEndian };
+
+    explicit Archiver(ByteOrder order = ByteOrder::LittleEndian);
     ~Archiver();
     Archiver(const Archiver&) = delete;
     Archiver& operator=(const Archiver&) = delete;
@@ -30,9 +38,18 @@ public:
     template <class... Args>
     void encodeValues(const char* types, const Args&... args)
     {
-        encodeValueList(types, {ArchiveValue::from(args)...});
+        if constexpr (sizeof...(Args) == 0) {
+            encodeValueArray(types, nullptr, 0);
+        } else {
+            const ArchiveValue values[] = {ArchiveValue::from(args)...};
+            encodeValueArray(types, values, sizeof...(Args));
+        }
     }
-    void encodeValueList(const char* types, const std::vector<ArchiveValue>& values);
+    void encodeValueList(const char* types, const std::vector<ArchiveValue>& values)
+    {
+        encodeValueArray(types, values.data(), values.size());
+    }
+    void encodeValueArray(const char* types, const ArchiveValue* values, std::size_t count);
 
     // One "@" group.
     void encodeObject(const Object* object);
@@ -44,7 +61,8 @@ public:
     template <class T>
     void encodeRootObject(const Ref<T>& object) { encodeRootObject(static_cast<const Object*>(object.get())); }
 
-    // An array of count elements of one type, written as one group "[Nt]".
+    // An array of count elements of one type, written as one group "[Nt]". Elements lie as C lays
+    // out an array of that type; "@" elements are Ref<Object> or Object* (one pointer each).
     void encodeArrayOfObjCType(const char* type, int count, const void* elements);
     void encodeBytes(const QByteArray& bytes);  // "[Nc]" of the bytes
 
@@ -57,6 +75,7 @@ public:
 
     QByteArray archiverData() const;
     static QByteArray archivedDataWithRootObject(const Object* root);
+    // Writes atomically (beside the target, then renamed over it).
     static bool archiveRootObjectToFile(const Object* root, const QString& path);
 
 private:
@@ -65,5 +84,4 @@ private:
     friend struct ArchiverAccess;
 };
 
-// An object's class may archive under a substitute (a mutable array as its immutable form, say).
 // Classes override Object::encodeWithCoder and Object::initWithCoder; nothing else is needed here.

@@ -12,13 +12,21 @@ class Object;
 class Class;
 
 // Reads a typed stream of either byte order. Values are read by the flattened sequence of type
-// characters, so "ffff" reads one group of four or four groups of one alike. Any damage (a short
-// stream, a bad tag, a count beyond the bytes left, a class that is not archivable or not expected
-// where it stands, nesting too deep) raises an Exception named Exception::ArchiveInconsistency.
+// characters, so "ffff" reads one group of four or four groups of one alike; structs stand for their
+// fields, and "[Nc]" reads into one QByteArray. The tagged integer characters s S i I l L q Q read
+// one another's values (range-checked on assignment), as do c and C, f and d, and the strings
+// * + % :. Any damage (a short stream, a bad tag, a count beyond the bytes left, a class that is not
+// archivable or not expected where it stands, nesting too deep) raises an Exception named
+// Exception::ArchiveInconsistency; asking for a type string that is itself malformed raises
+// Exception::InvalidArgument.
 //
 // Out-parameter types per type character: any integer type for c C s S i I l L q Q (range-checked),
 // float or double for f d, QByteArray for * + % :, Ref<T> for @ (null for nil; an object that is not a
 // T raises), const Class* for #.
+//
+// An object is known by its number before its initWithCoder runs, so a reference back to an object
+// still being decoded (a child naming its parent) gives that object; whoever keeps such a reference
+// holds it as a back link, and containers refuse it (see decodeContainedObject).
 class Unarchiver {
 public:
     explicit Unarchiver(const QByteArray& data);
@@ -29,24 +37,38 @@ public:
     template <class... Args>
     void decodeValues(const char* types, Args*... out)
     {
+        if constexpr (sizeof...(Args) == 1) {
+            if (types[0] && !types[1] && types[0] != '[' && types[0] != '{') {
+                (decodeValue(types[0]).assignTo(out), ...);
+                return;
+            }
+        }
         std::vector<ArchiveValue> values = decodeValueList(types);
+        checkValueCount(types, values.size(), sizeof...(Args));
         std::size_t i = 0;
         (values[i++].assignTo(out), ...);
     }
     std::vector<ArchiveValue> decodeValueList(const char* types);
+    // One value of a single scalar type character.
+    ArchiveValue decodeValue(char type);
 
     // One "@" value: null for nil.
     Ref<Object> decodeObject();
-    // One "@" value that must be nil or of class T (or a subclass).
+    // One "@" value that must be nil or of class T (or a subclass); a new object of another class is
+    // refused before it is made.
     template <class T>
     Ref<T> decodeObjectOfClass()
     {
-        Ref<Object> object = decodeObject();
-        if (object && !object->isKindOfClass(&T::staticClass()))
-            raiseUnexpectedClass(object.get(), T::staticClass());
+        Ref<Object> object = decodeObjectExpecting(&T::staticClass());
         return Ref<T>(static_cast<T*>(object.get()));
     }
+    Ref<Object> decodeObjectExpecting(const Class* expected);
+    // One "@" value that a container will own: never nil, never an object still being decoded.
+    Ref<Object> decodeContainedObject();
+    // Whether object's initWithCoder is still running (a reference to it closes a cycle).
+    bool isBeingDecoded(const Object* object) const;
 
+    // count elements laid out as C lays out an array of type; "@" elements are Ref<Object>.
     void decodeArrayOfObjCType(const char* type, int count, void* elements);
     QByteArray decodeBytes(int count);  // "[Nc]" of exactly count bytes
 
@@ -60,10 +82,15 @@ public:
     // The version of the named class as the stream recorded it, or -1 when the stream holds none.
     int versionForClassName(const QString& name) const;
 
-    // Whether every byte has been read.
+    // At the top level, whether every byte has been read; inside an object's initWithCoder, whether
+    // that object has no more values.
     bool isAtEnd() const;
+    qint64 bytesLeft() const;
+    // Raises unless 0 <= count <= MaxCount and count values can still follow.
+    void checkCount(qint64 count) const;
 
     static Ref<Object> unarchiveObjectWithData(const QByteArray& data);
+    // Null when the file cannot be read; raises when it is damaged.
     static Ref<Object> unarchiveObjectWithFile(const QString& path);
 
     // Upper bounds that no real archive reaches; beyond them the stream counts as damaged.
@@ -74,6 +101,7 @@ public:
 
 private:
     [[noreturn]] void raiseUnexpectedClass(const Object* object, const Class& expected) const;
+    static void checkValueCount(const char* types, std::size_t found, std::size_t wanted);
     struct Impl;
     Impl* impl_;
     friend struct UnarchiverAccess;

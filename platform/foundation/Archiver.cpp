@@ -1,0 +1,304 @@
+#include "platform/foundation/Archiver.h"
+#include "platform/foundation/Class.h"
+#include "platform/foundation/Exception.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/String.h"
+#include "platform/foundation/TypeLayout.h"
+#include "platform/foundation/TypeSequence.h"
+#include "platform/foundation/TypedStreamReader.h"
+#include "platform/foundation/TypedStreamWriter.h"
+#include <QSaveFile>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+[[noreturn]] void raiseInvalid(const QString& why)
+{
+    Exception::raise(Exception::InvalidArgument, why);
+}
+
+std::int64_t narrowed(std::int64_t value, char code)
+{
+    switch (TypeSequence::integerBits(code)) {
+    case 16: return std::int16_t(value);
+    case 32: return std::int32_t(value);
+    default: return value;
+    }
+}
+
+} // namespace
+
+struct Archiver::Impl {
+    Archiver& owner;
+    TypedStreamWriter out;
+    std::unordered_map<const void*, int> numbers; // objects and classes
+    std::unordered_map<std::string, int> cStrings;
+    std::vector<Ref<Object>> kept;
+    int nextNumber = 0;
+
+    Impl(Archiver& a, ByteOrder order) : owner(a), out(order == ByteOrder::BigEndian) {}
+
+    int number(const void* item)
+    {
+        int n = nextNumber++;
+        numbers.emplace(item, n);
+        return n;
+    }
+
+    void writeClass(const Class* c)
+    {
+        for (; c; c = c->superclass()) {
+            auto found = numbers.find(c);
+            if (found != numbers.end()) {
+                out.writeReference(found->second);
+                return;
+            }
+            out.writeHead(TypedStreamReader::New);
+            number(c);
+            out.writeSharedString(c->name().toUtf8());
+            out.writeInteger(c->version());
+        }
+        out.writeHead(TypedStreamReader::Nil);
+    }
+
+    void writeObject(const Object* object)
+    {
+        if (!object) {
+            out.writeHead(TypedStreamReader::Nil);
+            return;
+        }
+        auto found = numbers.find(object);
+        if (found != numbers.end()) {
+            out.writeReference(found->second);
+            return;
+        }
+        out.writeHead(TypedStreamReader::New);
+        number(object);
+        // An object not owned by any Ref (on the stack, a member) must not be released by us.
+        if (object->retainCount() > 0)
+            kept.emplace_back(const_cast<Object*>(object));
+        writeClass(object->isa());
+        object->encodeWithCoder(owner);
+        out.writeHead(TypedStreamReader::EndOfObject);
+    }
+
+    void writeCString(const QByteArray& bytes)
+    {
+        if (bytes.isNull()) {
+            out.writeHead(TypedStreamReader::Nil);
+            return;
+        }
+        std::string key(bytes.constData(), std::size_t(bytes.size()));
+        auto found = cStrings.find(key);
+        if (found != cStrings.end()) {
+            out.writeReference(found->second);
+            return;
+        }
+        out.writeHead(TypedStreamReader::New);
+        cStrings.emplace(std::move(key), nextNumber++);
+        out.writeSharedString(bytes);
+    }
+
+    void writeValue(char code, const ArchiveValue& value)
+    {
+        switch (code) {
+        case 'c': case 'C':
+            out.writeByte(std::uint8_t(value.toInt64()));
+            break;
+        case 's': case 'S': case 'i': case 'I': case 'l': case 'L': case 'q': case 'Q':
+            out.writeInteger(narrowed(value.toInt64(), code));
+            break;
+        case 'f': case 'd':
+            out.writeReal(code, value.toDouble());
+            break;
+        case '*':
+            writeCString(value.toBytes());
+            break;
+        case '+':
+            out.writeByteString(value.toBytes());
+            break;
+        case '%': case ':': {
+            QByteArray bytes = value.toBytes();
+            if (bytes.isNull())
+                out.writeHead(TypedStreamReader::Nil);
+            else
+                out.writeSharedString(bytes);
+            break;
+        }
+        case '@':
+            writeObject(value.toObject().get());
+            break;
+        case '#':
+            writeClass(value.toClass());
+            break;
+        default:
+            raiseInvalid(QStringLiteral("type character '%1' cannot be written").arg(QLatin1Char(code)));
+        }
+    }
+
+    void writeByteArray(std::uint64_t count, const ArchiveValue& value)
+    {
+        QByteArray bytes = value.toBytes();
+        if (std::uint64_t(bytes.size()) != count)
+            raiseInvalid(QStringLiteral("byte array of %1 bytes given %2").arg(count).arg(bytes.size()));
+        out.writeRawBytes(bytes);
+    }
+
+    // How many arguments a sequence takes: one per leaf, one per byte array.
+    static std::size_t valuesTaken(const TypeSequence& sequence)
+    {
+        std::size_t n = 0;
+        for (TypeSequence::Cursor c(&sequence); !c.atEnd(); c.take(c.leftInNode()))
+            n += c.isByteArray() ? 1 : std::size_t(c.leftInNode());
+        return n;
+    }
+
+    void writeGroup(const char* types, const ArchiveValue* values, std::size_t count)
+    {
+        QByteArrayView text(types);
+        if (text.size() == 1 && TypeSequence::isScalarCode(text[0])) {
+            if (count != 1)
+                raiseInvalid(QStringLiteral("type \"%1\" takes 1 value, %2 given").arg(types).arg(count));
+            out.writeSharedString(text);
+            writeValue(text[0], values[0]);
+            return;
+        }
+        TypeSequence sequence;
+        QString why;
+        if (!sequence.parse(text, &why))
+            raiseInvalid(why);
+        std::size_t wanted = valuesTaken(sequence);
+        if (wanted != count)
+            raiseInvalid(QStringLiteral("type \"%1\" takes %2 values, %3 given").arg(types).arg(wanted).arg(count));
+        out.writeSharedString(text);
+        std::size_t i = 0;
+        for (TypeSequence::Cursor c(&sequence); !c.atEnd();) {
+            if (c.isByteArray()) {
+                writeByteArray(c.leftInNode(), values[i++]);
+                c.take(c.leftInNode());
+            } else {
+                writeValue(c.code(), values[i++]);
+                c.take(1);
+            }
+        }
+    }
+
+    void writeElement(const TypeLayout& layout, const char* element)
+    {
+        for (const TypeLayout::Field& f : layout.fields()) {
+            const char* p = element + f.offset;
+            auto load = [p](auto sample) {
+                decltype(sample) v;
+                std::memcpy(&v, p, sizeof v);
+                return v;
+            };
+            switch (f.code) {
+            case 'c': case 'C': out.writeByte(std::uint8_t(*p)); break;
+            case 's': out.writeInteger(load(std::int16_t())); break;
+            case 'S': out.writeInteger(std::int16_t(load(std::uint16_t()))); break;
+            case 'i': case 'l': out.writeInteger(load(std::int32_t())); break;
+            case 'I': case 'L': out.writeInteger(std::int32_t(load(std::uint32_t()))); break;
+            case 'q': case 'Q': out.writeInteger(load(std::int64_t())); break;
+            case 'f': out.writeReal('f', load(float())); break;
+            case 'd': out.writeReal('d', load(double())); break;
+            case '@': writeObject(load(static_cast<const Object*>(nullptr))); break;
+            case '#': writeClass(load(static_cast<const Class*>(nullptr))); break;
+            }
+        }
+    }
+};
+
+Archiver::Archiver(ByteOrder order) : impl_(new Impl(*this, order)) {}
+
+Archiver::~Archiver() { delete impl_; }
+
+void Archiver::encodeValueArray(const char* types, const ArchiveValue* values, std::size_t count)
+{
+    impl_->writeGroup(types, values, count);
+}
+
+void Archiver::encodeObject(const Object* object)
+{
+    impl_->out.writeSharedString("@");
+    impl_->writeObject(object);
+}
+
+void Archiver::encodeRootObject(const Object* object)
+{
+    encodeObject(object);
+}
+
+void Archiver::encodeArrayOfObjCType(const char* type, int count, const void* elements)
+{
+    TypeLayout layout;
+    QString why;
+    if (!layout.compute(type, &why))
+        raiseInvalid(why);
+    if (count < 0 || (count > 0 && !elements))
+        raiseInvalid(QStringLiteral("array of %1 elements").arg(count));
+    QByteArray types = "[" + QByteArray::number(count) + type + "]";
+    impl_->out.writeSharedString(types);
+    const char* p = static_cast<const char*>(elements);
+    if (layout.isByte()) {
+        impl_->out.writeRawBytes(QByteArrayView(p, count));
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        impl_->writeElement(layout, p + std::size_t(i) * layout.size());
+}
+
+void Archiver::encodeBytes(const QByteArray& bytes)
+{
+    impl_->out.writeSharedString("[" + QByteArray::number(bytes.size()) + "c]");
+    impl_->out.writeRawBytes(bytes);
+}
+
+void Archiver::encodeRect(const NSRect& rect)
+{
+    encodeValues("{_NSRect={_NSPoint=ff}{_NSSize=ff}}", rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+}
+
+void Archiver::encodeSize(const NSSize& size)
+{
+    encodeValues("{_NSSize=ff}", size.width, size.height);
+}
+
+void Archiver::encodePoint(const NSPoint& point)
+{
+    encodeValues("{_NSPoint=ff}", point.x, point.y);
+}
+
+void Archiver::encodeString(const QString& string, bool isNil)
+{
+    if (isNil)
+        encodeObject(static_cast<const Object*>(nullptr));
+    else
+        encodeObject(makeRef<String>(string));
+}
+
+QByteArray Archiver::archiverData() const
+{
+    return impl_->out.data();
+}
+
+QByteArray Archiver::archivedDataWithRootObject(const Object* root)
+{
+    Archiver archiver;
+    archiver.encodeRootObject(root);
+    return archiver.archiverData();
+}
+
+bool Archiver::archiveRootObjectToFile(const Object* root, const QString& path)
+{
+    QByteArray data = archivedDataWithRootObject(root);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

@@ -1,0 +1,156 @@
+#include "platform/foundation/Dictionary.h"
+#include "platform/foundation/Archivable.h"
+#include "platform/foundation/Archiver.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/Number.h"
+#include "platform/foundation/String.h"
+#include "platform/foundation/Unarchiver.h"
+#include <QHash>
+#include <limits>
+
+QUILLO_DEFINE_NAMED_CLASS(Dictionary, Object, "NSDictionary")
+QUILLO_ARCHIVABLE(Dictionary, 0)
+
+namespace {
+// Below this many entries a linear search is quicker than keeping an index.
+constexpr qsizetype IndexThreshold = 8;
+}
+
+Dictionary::Dictionary(const QList<Entry>& entries)
+{
+    for (const Entry& entry : entries)
+        setEntry(entry.first, entry.second);
+}
+
+std::size_t Dictionary::keyHash(const Object* key)
+{
+    if (!key)
+        return 0;
+    if (key->isKindOf<String>())
+        return qHash(static_cast<const String*>(key)->string());
+    if (key->isKindOf<Number>()) // equal numbers of different types hash alike
+        return qHash(static_cast<const Number*>(key)->doubleValue());
+    if (key->isKindOf<Data>())
+        return qHash(static_cast<const Data*>(key)->bytes());
+    return qHash(key->isa()->name());
+}
+
+qsizetype Dictionary::indexOfKey(const Object* key) const
+{
+    auto matches = [key](const Object* candidate) {
+        return candidate == key || (candidate && candidate->isEqual(key));
+    };
+    if (entries_.size() <= IndexThreshold) {
+        for (qsizetype i = 0; i < entries_.size(); ++i)
+            if (matches(entries_[i].first.get()))
+                return i;
+        return -1;
+    }
+    if (!indexed_) {
+        index_.clear();
+        for (qsizetype i = 0; i < entries_.size(); ++i)
+            index_.emplace(keyHash(entries_[i].first.get()), i);
+        indexed_ = true;
+    }
+    auto [first, last] = index_.equal_range(keyHash(key));
+    for (auto it = first; it != last; ++it)
+        if (matches(entries_[it->second].first.get()))
+            return it->second;
+    return -1;
+}
+
+void Dictionary::setEntry(Ref<Object> key, Ref<Object> value)
+{
+    qsizetype i = indexOfKey(key.get());
+    if (i >= 0) {
+        entries_[i].second = std::move(value);
+        return;
+    }
+    if (indexed_)
+        index_.emplace(keyHash(key.get()), entries_.size());
+    entries_.append(Entry(std::move(key), std::move(value)));
+}
+
+void Dictionary::removeEntry(const Object* key)
+{
+    qsizetype i = indexOfKey(key);
+    if (i < 0)
+        return;
+    entries_.removeAt(i);
+    indexed_ = false;
+}
+
+void Dictionary::removeAllEntries()
+{
+    entries_.clear();
+    index_.clear();
+    indexed_ = false;
+}
+
+Ref<Object> Dictionary::objectForKey(const Object* key) const
+{
+    qsizetype i = indexOfKey(key);
+    return i < 0 ? Ref<Object>() : entries_[i].second;
+}
+
+Ref<Object> Dictionary::objectForKey(const QString& key) const
+{
+    return objectForKey(makeRef<String>(key).get());
+}
+
+QList<Ref<Object>> Dictionary::allKeys() const
+{
+    QList<Ref<Object>> keys;
+    keys.reserve(entries_.size());
+    for (const Entry& entry : entries_)
+        keys.append(entry.first);
+    return keys;
+}
+
+QList<Ref<Object>> Dictionary::allValues() const
+{
+    QList<Ref<Object>> values;
+    values.reserve(entries_.size());
+    for (const Entry& entry : entries_)
+        values.append(entry.second);
+    return values;
+}
+
+bool Dictionary::isEqual(const Object* other) const
+{
+    if (!other || !other->isKindOf<Dictionary>())
+        return false;
+    const Dictionary* dictionary = static_cast<const Dictionary*>(other);
+    if (dictionary->count() != count())
+        return false;
+    for (const Entry& entry : entries_) {
+        Ref<Object> value = dictionary->objectForKey(entry.first.get());
+        if (value.get() != entry.second.get() && !(value && value->isEqual(entry.second.get())))
+            return false;
+    }
+    return true;
+}
+
+void Dictionary::encodeWithCoder(Archiver& coder) const
+{
+    if (entries_.size() > std::numeric_limits<int>::max())
+        Exception::raise(Exception::InvalidArgument, QStringLiteral("dictionary too large to archive"));
+    coder.encodeValues("i", int(entries_.size()));
+    for (const Entry& entry : entries_) {
+        coder.encodeObject(entry.first);
+        coder.encodeObject(entry.second);
+    }
+}
+
+void Dictionary::initWithCoder(Unarchiver& coder)
+{
+    int count = 0;
+    coder.decodeValues("i", &count);
+    coder.checkCount(count);
+    entries_.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Ref<Object> key = coder.decodeContainedObject();
+        Ref<Object> value = coder.decodeContainedObject();
+        setEntry(std::move(key), std::move(value));
+    }
+}

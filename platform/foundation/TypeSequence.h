@@ -1,0 +1,74 @@
+#pragma once
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// A type string of a typed stream ("i", "ffff", "[6c]", "{_NSRect={_NSPoint=ff}{_NSSize=ff}}")
+// compiled to the flat sequence of scalar type characters it stands for. Structs disappear into their
+// fields; arrays become repeat counts, so "[1000000c]" costs one node, not a million. An array of
+// bytes ("[Nc]", "[NC]") stays one node marked as a byte array: it is read and written as one block.
+class TypeSequence {
+public:
+    struct Node {
+        char code = 0;            // the scalar type character; 0 for a repeat
+        bool isByteArray = false; // "[Nc]" or "[NC]"
+        std::uint64_t count = 0;  // leaves in a row, or repetitions of the body
+        std::uint32_t bodyLength = 0; // for a repeat: the nodes that follow and form its body
+    };
+
+    static constexpr int MaxNesting = 16;
+    static constexpr int MaxLength = 4096;
+    static constexpr std::uint64_t MaxLeaves = std::uint64_t(1) << 40;
+
+    // Compiles types; false with *why set when the string is malformed or too large.
+    bool parse(QByteArrayView types, QString* why);
+
+    const std::vector<Node>& nodes() const { return nodes_; }
+    std::uint64_t leafCount() const { return leafCount_; }
+    bool isEmpty() const { return leafCount_ == 0; }
+    // The single scalar character when the sequence is exactly one leaf, else 0.
+    char singleCode() const;
+
+    static bool isScalarCode(char code);
+    static bool isIntegerCode(char code);
+    static bool isRealCode(char code);
+    static bool isStringCode(char code);
+    static bool isUnsignedCode(char code);
+    static int integerBits(char code);
+    // Whether a value written as `written` may be read as `wanted`: the same kind of value in the
+    // same byte form.
+    static bool isCompatible(char written, char wanted);
+
+    // Walks the leaves of a sequence in order. take(n) moves on by n leaves of the current node.
+    class Cursor {
+    public:
+        Cursor() = default;
+        explicit Cursor(const TypeSequence* sequence);
+
+        bool atEnd() const { return node_ < 0; }
+        char code() const { return current().code; }
+        bool isByteArray() const { return current().isByteArray; }
+        std::uint64_t leftInNode() const { return left_; }
+        void take(std::uint64_t n);
+
+    private:
+        struct Frame {
+            int begin = 0, end = 0;
+            std::uint64_t remaining = 0;
+        };
+        const Node& current() const { return sequence_->nodes_[std::size_t(node_)]; }
+        void settle(int index);
+
+        const TypeSequence* sequence_ = nullptr;
+        int node_ = -1;
+        std::uint64_t left_ = 0;
+        Frame frames_[MaxNesting + 2];
+        int depth_ = 0;
+    };
+
+private:
+    struct Parser;
+    std::vector<Node> nodes_;
+    std::uint64_t leafCount_ = 0;
+};

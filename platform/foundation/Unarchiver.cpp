@@ -1,0 +1,406 @@
+#include "platform/foundation/Unarchiver.h"
+#include "platform/foundation/Class.h"
+#include "platform/foundation/String.h"
+#include "platform/foundation/TypeLayout.h"
+#include "platform/foundation/TypeSequence.h"
+#include "platform/foundation/TypedStreamReader.h"
+#include <QFile>
+#include <cstring>
+#include <deque>
+
+namespace {
+
+[[noreturn]] void raiseInvalid(const QString& why)
+{
+    Exception::raise(Exception::InvalidArgument, why);
+}
+
+QString codeText(char code) { return QString(QLatin1Char(code)); }
+
+// Files larger than this are not archives the program wrote.
+constexpr qint64 MaxFileSize = qint64(1) << 31;
+
+} // namespace
+
+struct Unarchiver::Impl {
+    Unarchiver& owner;
+    TypedStreamReader in;
+    std::vector<Ref<Object>> objects;     // by entry number
+    std::vector<const Class*> classes;    // resolved classes, by entry number
+    std::deque<TypeSequence::Cursor> cursors; // the group being read at each nesting level
+    std::vector<const Object*> decoding;  // objects whose initWithCoder is running
+    int depth = 0;
+
+    Impl(Unarchiver& u, const QByteArray& data) : owner(u), in(data) { cursors.emplace_back(); }
+
+    TypeSequence::Cursor& cursor() { return cursors[std::size_t(depth)]; }
+
+    // The current group with at least one value left, reading the next group when needed.
+    TypeSequence::Cursor& groupWithValues()
+    {
+        TypeSequence::Cursor& c = cursor();
+        while (c.atEnd()) {
+            if (depth > 0 && in.peekHead() == TypedStreamReader::EndOfObject)
+                in.raiseDamaged(QStringLiteral("the object ends before its class read all its values"));
+            c = TypeSequence::Cursor(&in.readGroupType());
+        }
+        return c;
+    }
+
+    // The stream's type character of the next value, checked against the one asked for.
+    char takeValue(char wanted)
+    {
+        TypeSequence::Cursor& c = groupWithValues();
+        char written = c.code();
+        if (!TypeSequence::isCompatible(written, wanted))
+            in.raiseDamaged(QStringLiteral("'%1' read where the archive holds '%2'").arg(codeText(wanted), codeText(written)));
+        c.take(1);
+        return written;
+    }
+
+    const Class* resolveClass(int entry)
+    {
+        if (classes.size() <= std::size_t(entry))
+            classes.resize(std::size_t(in.entryCount()), nullptr);
+        const Class*& resolved = classes[std::size_t(entry)];
+        if (resolved)
+            return resolved;
+        QString name = QString::fromUtf8(in.className(entry));
+        const Class* c = Class::named(name);
+        if (!c)
+            in.raiseDamaged(QStringLiteral("unknown class %1").arg(name));
+        if (!c->isArchivable())
+            in.raiseDamaged(QStringLiteral("class %1 may not be read from an archive").arg(name));
+        resolved = c;
+        return c;
+    }
+
+    ArchiveValue readValue(char wanted)
+    {
+        char written = takeValue(wanted);
+        if (TypeSequence::isIntegerCode(written)) {
+            std::int64_t v = in.readIntegerValue(written);
+            if (!TypeSequence::isUnsignedCode(wanted))
+                return ArchiveValue(ArchiveValue::Storage(v));
+            int bits = TypeSequence::integerBits(wanted);
+            std::uint64_t mask = bits == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << bits) - 1;
+            return ArchiveValue(ArchiveValue::Storage(std::uint64_t(v) & mask));
+        }
+        switch (written) {
+        case 'f': case 'd':
+            return ArchiveValue(ArchiveValue::Storage(in.readRealValue(written)));
+        case '*': {
+            TypedStreamReader::CString s = in.readCString();
+            return ArchiveValue(ArchiveValue::Storage(s.entry < 0 ? QByteArray() : nonNull(s.bytes)));
+        }
+        case '+':
+            return ArchiveValue(ArchiveValue::Storage(nonNull(in.readByteString())));
+        case '%': case ':': {
+            int index = in.readSharedString(true);
+            return ArchiveValue(ArchiveValue::Storage(index < 0 ? QByteArray() : nonNull(in.sharedString(index))));
+        }
+        case '#': {
+            int entry = in.readClass();
+            return ArchiveValue(ArchiveValue::Storage(entry < 0 ? nullptr : resolveClass(entry)));
+        }
+        default: // '@'
+            return ArchiveValue(ArchiveValue::Storage(readObject(nullptr)));
+        }
+    }
+
+    static QByteArray nonNull(QByteArrayView bytes)
+    {
+        return bytes.isEmpty() ? QByteArray("") : bytes.toByteArray();
+    }
+
+    QByteArray readBytes(std::uint64_t count)
+    {
+        if (count > std::uint64_t(in.bytesLeft()))
+            in.raiseDamaged(QStringLiteral("%1 bytes wanted, %2 left").arg(count).arg(in.bytesLeft()));
+        QByteArray bytes;
+        bytes.reserve(qsizetype(count));
+        while (count > 0) {
+            TypeSequence::Cursor& c = groupWithValues();
+            if (c.code() != 'c' && c.code() != 'C')
+                in.raiseDamaged(QStringLiteral("bytes read where the archive holds '%1'").arg(codeText(c.code())));
+            std::uint64_t n = std::min(count, c.leftInNode());
+            bytes.append(in.readRawBytes(n));
+            c.take(n);
+            count -= n;
+        }
+        return bytes.isNull() ? QByteArray("") : bytes;
+    }
+
+    Ref<Object> readObject(const Class* expected)
+    {
+        std::int8_t head = in.readHead();
+        if (head == TypedStreamReader::Nil)
+            return {};
+        if (head != TypedStreamReader::New) {
+            int number = in.referenceAfterHead(head, TypedStreamReader::EntryKind::Object);
+            const Ref<Object>& object = objects[std::size_t(number)];
+            if (!object)
+                in.raiseDamaged(QStringLiteral("reference to an object that was never made"));
+            if (expected && !object->isKindOfClass(expected))
+                owner.raiseUnexpectedClass(object.get(), *expected);
+            return object;
+        }
+        return readNewObject(expected);
+    }
+
+    Ref<Object> readNewObject(const Class* expected)
+    {
+        int number = in.addObject();
+        int classEntry = in.readClass();
+        if (classEntry < 0)
+            in.raiseDamaged(QStringLiteral("object without a class"));
+        in.setObjectClass(number, classEntry);
+        const Class* c = resolveClass(classEntry);
+        if (expected && !c->isSubclassOf(expected))
+            in.raiseDamaged(QStringLiteral("archive holds a %1 where a %2 belongs").arg(c->name(), expected->name()));
+        if (!c->canMake())
+            in.raiseDamaged(QStringLiteral("class %1 cannot be made").arg(c->name()));
+        if (depth >= MaxDepth)
+            in.raiseDamaged(QStringLiteral("objects nested deeper than %1").arg(MaxDepth));
+        Ref<Object> object = c->make();
+        if (objects.size() < std::size_t(in.entryCount()))
+            objects.resize(std::size_t(in.entryCount()) + objects.size() / 2);
+        objects[std::size_t(number)] = object;
+        decodeBody(object.get());
+        return object;
+    }
+
+    void decodeBody(Object* object)
+    {
+        struct Level {
+            Impl& impl;
+            explicit Level(Impl& i, const Object* o) : impl(i)
+            {
+                ++impl.depth;
+                if (impl.cursors.size() <= std::size_t(impl.depth))
+                    impl.cursors.emplace_back();
+                impl.cursor() = TypeSequence::Cursor();
+                impl.decoding.push_back(o);
+            }
+            ~Level()
+            {
+                impl.decoding.pop_back();
+                --impl.depth;
+            }
+        } level(*this, object);
+        object->initWithCoder(owner);
+        finishObject();
+    }
+
+    // Everything the object's groups hold must have been read; empty groups may remain.
+    void finishObject()
+    {
+        if (!cursor().atEnd())
+            in.raiseDamaged(QStringLiteral("the class of an object read fewer values than its group holds"));
+        while (in.peekHead() != TypedStreamReader::EndOfObject) {
+            if (!in.readGroupType().isEmpty())
+                in.raiseDamaged(QStringLiteral("an object holds values its class did not read"));
+        }
+        in.readHead();
+    }
+
+    bool atEndOfLevel()
+    {
+        TypeSequence::Cursor& c = cursor();
+        while (c.atEnd()) {
+            if (depth == 0 ? in.atEnd() : in.peekHead() == TypedStreamReader::EndOfObject)
+                return true;
+            c = TypeSequence::Cursor(&in.readGroupType());
+        }
+        return false;
+    }
+
+    void readElement(const TypeLayout& layout, char* element)
+    {
+        for (const TypeLayout::Field& f : layout.fields()) {
+            char* p = element + f.offset;
+            auto store = [p](const ArchiveValue& value, auto sample) {
+                decltype(sample) v;
+                value.assignTo(&v);
+                std::memcpy(p, &v, sizeof v);
+            };
+            switch (f.code) {
+            case 'c': store(readValue('c'), std::int8_t()); break;
+            case 'C': store(readValue('C'), std::uint8_t()); break;
+            case 's': store(readValue('s'), std::int16_t()); break;
+            case 'S': store(readValue('S'), std::uint16_t()); break;
+            case 'i': case 'l': store(readValue(f.code), std::int32_t()); break;
+            case 'I': case 'L': store(readValue(f.code), std::uint32_t()); break;
+            case 'q': store(readValue('q'), std::int64_t()); break;
+            case 'Q': store(readValue('Q'), std::uint64_t()); break;
+            case 'f': store(readValue('f'), float()); break;
+            case 'd': store(readValue('d'), double()); break;
+            case '@': *reinterpret_cast<Ref<Object>*>(p) = readValue('@').toObject(); break;
+            case '#': store(readValue('#'), static_cast<const Class*>(nullptr)); break;
+            }
+        }
+    }
+};
+
+Unarchiver::Unarchiver(const QByteArray& data) : impl_(new Impl(*this, data)) {}
+
+Unarchiver::~Unarchiver() { delete impl_; }
+
+void Unarchiver::raiseDamaged(const QString& why) const
+{
+    impl_->in.raiseDamaged(why);
+}
+
+void Unarchiver::raiseUnexpectedClass(const Object* object, const Class& expected) const
+{
+    raiseDamaged(QStringLiteral("archive holds a %1 where a %2 belongs").arg(object->className(), expected.name()));
+}
+
+void Unarchiver::checkValueCount(const char* types, std::size_t found, std::size_t wanted)
+{
+    if (found != wanted)
+        raiseInvalid(QStringLiteral("type \"%1\" reads %2 values into %3 places").arg(types).arg(found).arg(wanted));
+}
+
+ArchiveValue Unarchiver::decodeValue(char type)
+{
+    if (!TypeSequence::isScalarCode(type))
+        raiseInvalid(QStringLiteral("'%1' is not a scalar type character").arg(codeText(type)));
+    return impl_->readValue(type);
+}
+
+std::vector<ArchiveValue> Unarchiver::decodeValueList(const char* types)
+{
+    TypeSequence request;
+    QString why;
+    if (!request.parse(types, &why))
+        raiseInvalid(why);
+    std::vector<ArchiveValue> values;
+    for (TypeSequence::Cursor r(&request); !r.atEnd();) {
+        if (r.isByteArray()) {
+            values.emplace_back(ArchiveValue::Storage(impl_->readBytes(r.leftInNode())));
+            r.take(r.leftInNode());
+        } else {
+            values.push_back(impl_->readValue(r.code()));
+            r.take(1);
+        }
+    }
+    return values;
+}
+
+Ref<Object> Unarchiver::decodeObject()
+{
+    return decodeObjectExpecting(nullptr);
+}
+
+Ref<Object> Unarchiver::decodeObjectExpecting(const Class* expected)
+{
+    impl_->takeValue('@');
+    return impl_->readObject(expected);
+}
+
+Ref<Object> Unarchiver::decodeContainedObject()
+{
+    Ref<Object> object = decodeObject();
+    if (!object)
+        raiseDamaged(QStringLiteral("a collection holds nil"));
+    if (isBeingDecoded(object.get()))
+        raiseDamaged(QStringLiteral("a collection holds itself"));
+    return object;
+}
+
+bool Unarchiver::isBeingDecoded(const Object* object) const
+{
+    for (const Object* o : impl_->decoding)
+        if (o == object)
+            return true;
+    return false;
+}
+
+void Unarchiver::decodeArrayOfObjCType(const char* type, int count, void* elements)
+{
+    TypeLayout layout;
+    QString why;
+    if (!layout.compute(type, &why))
+        raiseInvalid(why);
+    if (count < 0 || (count > 0 && !elements))
+        raiseInvalid(QStringLiteral("array of %1 elements").arg(count));
+    checkCount(qint64(count) * qint64(layout.fields().size()));
+    char* p = static_cast<char*>(elements);
+    if (layout.isByte()) {
+        QByteArray bytes = impl_->readBytes(std::uint64_t(count));
+        std::memcpy(p, bytes.constData(), std::size_t(count));
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        impl_->readElement(layout, p + std::size_t(i) * layout.size());
+}
+
+QByteArray Unarchiver::decodeBytes(int count)
+{
+    if (count < 0)
+        raiseInvalid(QStringLiteral("%1 bytes").arg(count));
+    return impl_->readBytes(std::uint64_t(count));
+}
+
+NSRect Unarchiver::decodeRect()
+{
+    NSRect r;
+    decodeValues("{_NSRect={_NSPoint=ff}{_NSSize=ff}}", &r.origin.x, &r.origin.y, &r.size.width, &r.size.height);
+    return r;
+}
+
+NSSize Unarchiver::decodeSize()
+{
+    NSSize s;
+    decodeValues("{_NSSize=ff}", &s.width, &s.height);
+    return s;
+}
+
+NSPoint Unarchiver::decodePoint()
+{
+    NSPoint p;
+    decodeValues("{_NSPoint=ff}", &p.x, &p.y);
+    return p;
+}
+
+QString Unarchiver::decodeString()
+{
+    Ref<String> string = decodeObjectOfClass<String>();
+    return string ? string->string() : QString();
+}
+
+int Unarchiver::versionForClassName(const QString& name) const
+{
+    return impl_->in.versionForClassName(name.toUtf8());
+}
+
+bool Unarchiver::isAtEnd() const
+{
+    return impl_->atEndOfLevel();
+}
+
+qint64 Unarchiver::bytesLeft() const
+{
+    return impl_->in.bytesLeft();
+}
+
+void Unarchiver::checkCount(qint64 count) const
+{
+    if (count < 0 || count > MaxCount || count > bytesLeft())
+        raiseDamaged(QStringLiteral("count %1 with %2 bytes left").arg(count).arg(bytesLeft()));
+}
+
+Ref<Object> Unarchiver::unarchiveObjectWithData(const QByteArray& data)
+{
+    Unarchiver unarchiver(data);
+    return unarchiver.decodeObject();
+}
+
+Ref<Object> Unarchiver::unarchiveObjectWithFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
+        return {};
+    return unarchiveObjectWithData(file.readAll());
+}

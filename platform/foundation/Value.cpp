@@ -1,0 +1,58 @@
+#include "platform/foundation/Value.h"
+#include "platform/foundation/Archivable.h"
+#include "platform/foundation/Archiver.h"
+#include "platform/foundation/TypeSequence.h"
+#include "platform/foundation/Unarchiver.h"
+
+QUILLO_DEFINE_NAMED_CLASS(Value, Object, "NSValue")
+QUILLO_ARCHIVABLE(Value, 0)
+
+Value::Value(QByteArray objCType, std::vector<ArchiveValue> values)
+    : objCType_(std::move(objCType)), values_(std::move(values))
+{
+}
+
+bool Value::isHeldType(const QByteArray& type)
+{
+    TypeSequence sequence;
+    if (type.isEmpty() || !sequence.parse(type, nullptr) || sequence.isEmpty())
+        return false;
+    std::size_t count = 0;
+    for (TypeSequence::Cursor c(&sequence); !c.atEnd(); c.take(c.leftInNode())) {
+        if (!TypeSequence::isIntegerCode(c.code()) && !TypeSequence::isRealCode(c.code()))
+            return false;
+        count += c.isByteArray() ? 1 : std::size_t(c.leftInNode());
+        if (count > MaxValues)
+            return false;
+    }
+    return true;
+}
+
+bool Value::isEqual(const Object* other) const
+{
+    if (!other || !other->isKindOf<Value>())
+        return false;
+    const Value* value = static_cast<const Value*>(other);
+    if (value->objCType_ != objCType_ || value->values_.size() != values_.size())
+        return false;
+    for (std::size_t i = 0; i < values_.size(); ++i)
+        if (!(value->values_[i].storage() == values_[i].storage()))
+            return false;
+    return true;
+}
+
+void Value::encodeWithCoder(Archiver& coder) const
+{
+    coder.encodeValues("*", objCType_);
+    coder.encodeValueList(objCType_.constData(), values_);
+}
+
+void Value::initWithCoder(Unarchiver& coder)
+{
+    QByteArray type;
+    coder.decodeValues("*", &type);
+    if (!isHeldType(type))
+        coder.raiseDamaged(QStringLiteral("a value of type \"%1\" cannot be read").arg(QString::fromLatin1(type.left(64))));
+    objCType_ = type;
+    values_ = coder.decodeValueList(type.constData());
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/foundation/ArchiveValue.h"
+#include "platform/foundation/Object.h"
+#include <QByteArray>
+#include <vector>
+
+// A value of a C type held as an object: its type encoding ("i", "{_NSPoint=ff}") and its values in
+// the order of the type's scalar fields (a byte array "[Nc]" as one QByteArray). Archived as NSValue:
+// a "*" group with the type encoding, then one group of that type with the values. Only numeric types
+// (structs and arrays of them included) are held.
+class Value : public Object {
+    QUILLO_CLASS(Value)
+public:
+    Value() = default;
+    Value(QByteArray objCType, std::vector<ArchiveValue> values);
+
+    const QByteArray& objCType() const { return objCType_; }
+    const std::vector<ArchiveValue>& values() const { return values_; }
+
+    // Whether type is one a Value holds: well-formed, numeric fields only, and not too many of them.
+    static bool isHeldType(const QByteArray& type);
+    static constexpr std::size_t MaxValues = 4096;
+
+    bool isEqual(const Object* other) const override;
+    void encodeWithCoder(Archiver& coder) const override;
+    void initWithCoder(Unarchiver& coder) override;
+
+protected:
+    QByteArray objCType_;
+    std::vector<ArchiveValue> values_;
+};

@@ -1,0 +1,57 @@
+#include "ArchiveTestSupport.h"
+#include "platform/foundation/ArchiveDumper.h"
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace archivetest;
+
+namespace {
+
+QByteArray dumped(const QByteArray& bytes)
+{
+    QByteArray text;
+    ArchiveDumper dumper([&](int depth, const QString& item) { text += QByteArray(depth * 2, ' ') + item.toUtf8() + '\n'; });
+    dumper.dump(bytes);
+    return text;
+}
+
+QString toolPath() { return QStringLiteral(QUILLO_BINARY_DIR "/quillo-archive-dump"); }
+
+TEST(ArchiveDump, PrintsTheStructureOfAFixture)
+{
+    EXPECT_EQ(dumped(fixture("NSDictionaryNested")), fixture("NSDictionaryNested.dump"));
+}
+
+TEST(ArchiveDump, WalksClassesItDoesNotKnow)
+{
+    QByteArray unknown = fixture("NSArrayNested").replace("NSString", "XYString").replace("NSNumber", "XYNumber");
+    QByteArray text = dumped(unknown);
+    EXPECT_TRUE(text.contains("      @ object #3 XYString\n        class #4 XYString v1\n        class ref #2 NSObject\n"
+                              "        group \"+\"\n          + \"top\"\n")) << text.constData();
+    EXPECT_TRUE(text.contains("* ref #9 \"q\"")) << text.constData();
+}
+
+TEST(ArchiveDump, ToolPrintsAndFailsWithOneLine)
+{
+    if (!QFile::exists(toolPath()))
+        GTEST_SKIP() << "the dump tool is not built";
+    QProcess tool;
+    tool.start(toolPath(), {fixturePath("NSDictionaryNested")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitCode(), 0);
+    EXPECT_EQ(tool.readAllStandardOutput(), fixture("NSDictionaryNested.dump"));
+
+    QTemporaryDir dir;
+    QFile cut(dir.filePath("cut"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(fixture("NSDictionaryNested").left(100));
+    cut.close();
+    tool.start(toolPath(), {cut.fileName()});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitCode(), 1);
+    QByteArray error = tool.readAllStandardError();
+    EXPECT_EQ(error.count('\n'), 1);
+    EXPECT_TRUE(error.startsWith("quillo-archive-dump: ") && error.contains(": damaged archive at byte ")) << error.constData();
+}
+
+} // namespace

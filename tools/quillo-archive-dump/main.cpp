@@ -1,0 +1,33 @@
+// quillo-archive-dump FILE: prints the structure of a typed-stream archive, one item a line,
+// indented by nesting. Exits 1 with a one-line error when the file cannot be read or is damaged.
+#include "platform/foundation/ArchiveDumper.h"
+#include "platform/foundation/Exception.h"
+#include <QFile>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: quillo-archive-dump FILE\n");
+        return 2;
+    }
+    const char* path = argv[1];
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "quillo-archive-dump: %s: %s\n", path, qPrintable(file.errorString()));
+        return 1;
+    }
+    QByteArray data = file.readAll();
+    ArchiveDumper dumper([](int depth, const QString& item) {
+        QByteArray line = QByteArray(depth * 2, ' ') + item.toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
+    });
+    try {
+        dumper.dump(data);
+    } catch (const Exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "quillo-archive-dump: %s: %s\n", path, qPrintable(e.reason()));
+        return 1;
+    }
+    return 0;
+}
