@@ -1,0 +1,372 @@
+#include "graphics/ApplicationServices.h"
+#include "graphics/Graphic.h"
+#include "graphics/InspectorServices.h"
+#include "graphics/PageViewServices.h"
+#include "graphics/VDRect.h"
+#include "platform/appkit/Event.h"
+#include "platform/appkit/EventQueue.h"
+#include "platform/appkit/Window.h"
+#include <cmath>
+
+namespace {
+
+constexpr double Pi = 3.1415927;
+constexpr double PeriodicDelay = 0.1;
+constexpr double PeriodicPeriod = 0.1;
+
+bool namesRightSide(int code) { return (code & 12) == 12; }
+bool namesLeftSide(int code) { return (code & 4) == 0; }
+bool namesTopSide(int code) { return (code & 3) == 3; }
+bool namesBottomSide(int code) { return (code & 1) == 0; }
+
+// A knob square: KNOB_WIDTH x KNOB_HEIGHT with its lower-left corner at (x, y).
+NSRect knobSquare(float x, float y)
+{
+    return NSMakeRect(x, y, Graphic::knobWidth(), Graphic::knobHeight());
+}
+
+bool isWhole(float value) { return value == std::floor(value); }
+
+float usableZoom()
+{
+    const float zoom = ApplicationServices::shared().zoom();
+    return zoom > 0 ? zoom : 1;
+}
+
+Ref<Event> nextTrackingEvent(Window* window, unsigned mask)
+{
+    return window ? window->nextEventMatchingMask(mask) : EventQueue::shared().nextEvent(mask);
+}
+
+void flush(Window* window)
+{
+    if (window)
+        window->flushWindow();
+}
+
+class FocusLock {
+public:
+    explicit FocusLock(PageViewServices* view) : view_(view) { view_->lockFocus(); }
+    ~FocusLock() { view_->unlockFocus(); }
+    FocusLock(const FocusLock&) = delete;
+    FocusLock& operator=(const FocusLock&) = delete;
+
+private:
+    PageViewServices* view_;
+};
+
+// DrawStatus 1 and, when asked, periodic events while a tracking loop runs; both are restored by end()
+// or, when the loop ends by an exception, on leaving the scope.
+class TrackingScope {
+public:
+    explicit TrackingScope(bool periodic) : savedDrawStatus_(Graphic::DrawStatus)
+    {
+        Graphic::DrawStatus = 1;
+        EventQueue& queue = EventQueue::shared();
+        if (periodic && !queue.periodicEventsRunning()) {
+            queue.startPeriodicEvents(PeriodicDelay, PeriodicPeriod);
+            startedPeriodic_ = true;
+        }
+    }
+    ~TrackingScope() { end(); }
+    TrackingScope(const TrackingScope&) = delete;
+    TrackingScope& operator=(const TrackingScope&) = delete;
+
+    void end()
+    {
+        if (ended_)
+            return;
+        ended_ = true;
+        if (startedPeriodic_)
+            EventQueue::shared().stopPeriodicEvents();
+        Graphic::DrawStatus = savedDrawStatus_;
+    }
+
+private:
+    int savedDrawStatus_;
+    bool startedPeriodic_ = false;
+    bool ended_ = false;
+};
+
+}
+
+// ---- Hit testing
+
+bool Graphic::isOpaque() const { return isFilled(); }
+
+bool Graphic::hit(NSPoint point)
+{
+    if (!isActive() || isLocked() || !isVisible())
+        return false;
+    return NSPointInRect(point, g2Flag(RotationSet) ? outerBounds_ : bounds_);
+}
+
+int Graphic::knobHit(NSPoint point)
+{
+    if (g2Flag(RotationSet))
+        point = convertPointFromView(point);
+    return checkIfKnobHit(point);
+}
+
+int Graphic::checkIfKnobHit(NSPoint p)
+{
+    if (!isActive() || isLocked() || !isVisible())
+        return NoHit;
+    const int bodyOrMiss = NSPointInRect(p, bounds_) && isOpaque() ? BodyHit : NoHit;
+    if (!isSelected())
+        return bodyOrMiss;
+    // A rotated graphic is tested in its own unrotated frame, which the page rectangle of extendedBounds
+    // does not describe; there the knob squares alone decide.
+    if (!g2Flag(RotationSet) && !NSPointInRect(p, extendedBounds()))
+        return NoHit;
+
+    const float x0 = bounds_.origin.x - (knobWidth() - 1) / 2;
+    const float y0 = bounds_.origin.y - (knobHeight() - 1) / 2;
+    const float width = bounds_.size.width, height = bounds_.size.height;
+    const float hw = width / 2, hh = height / 2;
+    const float halfY = isWhole(hh) ? 0 : 0.5f;
+    const float halfX = isWhole(hw) ? 0 : 0.5f;
+    const int mask = cornerMask();
+    for (int code : KnobOrder) {
+        if (!showsKnob(mask, code))
+            continue;
+        NSRect square;
+        switch (code) {
+        case LowerLeftKnob: square = knobSquare(x0, y0); break;
+        case LeftKnob: square = knobSquare(x0, y0 + hh - halfY); break;
+        case UpperLeftKnob: square = knobSquare(x0, y0 + height); break;
+        case TopKnob: square = knobSquare(x0 + hw - halfX, y0 + height); break;
+        case UpperRightKnob: square = knobSquare(x0 + width, y0 + height); break;
+        case RightKnob: square = knobSquare(x0 + width, y0 + hh - halfY); break;
+        case LowerRightKnob: square = knobSquare(x0 + width, y0); break;
+        default: square = knobSquare(x0 + hw + halfX, y0); break;
+        }
+        if (NSPointInRect(p, square))
+            return code;
+    }
+    return bodyOrMiss;
+}
+
+// ---- Moving a corner
+
+int Graphic::moveCorner(int code, NSPoint point, bool constrain)
+{
+    if (!g2Flag(RotationSet))
+        return reallyMoveCorner(code, point, constrain);
+    code = reallyMoveCorner(code, convertPointFromView(point), constrain);
+    recalcOuterBounds();
+    return code;
+}
+
+int Graphic::reallyMoveCorner(int code, NSPoint p, bool)
+{
+    const bool rotated = rotation_ != 0;
+    const double theta = rotation_ * Pi / 180;
+    const double sine = std::sin(theta), cosine = std::cos(theta);
+    NSRect& r = bounds_;
+
+    if (namesRightSide(code) || namesLeftSide(code)) {
+        const bool right = namesRightSide(code);
+        const float d = right ? p.x - (r.origin.x + r.size.width) : r.origin.x - p.x;
+        r.size.width += d;
+        if (!right)
+            r.origin.x = p.x;
+        if (rotated) {
+            const double dy = sine * d / 2, dx = (cosine * d - d) / 2;
+            r.origin.y = float(right ? r.origin.y + dy : r.origin.y - dy);
+            r.origin.x = float(right ? r.origin.x + dx : r.origin.x - dx);
+        }
+        if (r.size.width <= 0) {
+            r.origin.x += r.size.width;
+            r.size.width = -r.size.width;
+            code = right ? code & ~12 : code | 12;
+        }
+    }
+
+    if (namesTopSide(code) || namesBottomSide(code)) {
+        const bool top = namesTopSide(code);
+        const float d = top ? p.y - (r.origin.y + r.size.height) : r.origin.y - p.y;
+        r.size.height += d;
+        if (!top)
+            r.origin.y = p.y;
+        if (rotated) {
+            const double dx = sine * d / 2, dy = (cosine * d - d) / 2;
+            r.origin.x = float(top ? r.origin.x - dx : r.origin.x + dx);
+            r.origin.y = float(top ? r.origin.y + dy : r.origin.y - dy);
+        }
+        if (r.size.height <= 0) {
+            r.origin.y += r.size.height;
+            r.size.height = -r.size.height;
+            code = top ? code & ~3 : code | 3;
+        }
+    }
+
+    if (code != LowerLeftKnob) {
+        code &= 15;
+        if (code == 0)
+            code = LowerLeftKnob;
+    }
+    return code;
+}
+
+void Graphic::constrainCorner(int code, float ratio)
+{
+    NSRect& r = bounds_;
+    if (r.size.height == 0 || r.size.width == 0 || !(ratio > 0) || !std::isfinite(ratio)
+        || r.size.width / r.size.height == ratio)
+        return;
+
+    switch (code) {
+    case LowerLeftKnob: case UpperLeftKnob: case LowerRightKnob: case UpperRightKnob: {
+        const bool tooWide = r.size.width / r.size.height > ratio;
+        const bool left = code == LowerLeftKnob || code == UpperLeftKnob;
+        const bool bottom = code == LowerLeftKnob || code == LowerRightKnob;
+        constrainCorner(tooWide ? (left ? LeftKnob : RightKnob) : (bottom ? BottomKnob : TopKnob), ratio);
+        return;
+    }
+    case RightKnob: case LeftKnob: {
+        const float width = ratio * r.size.height;
+        if (code == LeftKnob)
+            r.origin.x += r.size.width - width;
+        r.size.width = width;
+        if (width != 0)
+            r = NSIntegralRect(r);
+        return;
+    }
+    case TopKnob: case BottomKnob: {
+        const float height = r.size.width / ratio;
+        if (code == BottomKnob)
+            r.origin.y += r.size.height - height;
+        r.size.height = height;
+        if (height != 0)
+            r = NSIntegralRect(r);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// ---- The resize and creation loops
+
+void Graphic::resize(Event* event, int code, PageViewServices* view)
+{
+    if (!event || !view || !isVisible() || isLocked() || !isActive() || !isSelected() || code == BodyHit)
+        return;
+    Window* window = view->window();
+    InspectorServices* inspector = ApplicationServices::shared().inspector();
+    InspectorNudger* nudger = inspector ? inspector->nudger() : nullptr;
+
+    bool keepRatio = (event->modifierFlags() & NSAlternateKeyMask)
+        && ((bounds_.size.width != 0 && bounds_.size.height != 0) || code == CreationKnob);
+    if (constrainByDefault())
+        keepRatio = !keepRatio;
+    const float ratio = keepRatio && bounds_.size.height != 0 ? bounds_.size.width / bounds_.size.height : 0;
+
+    if (code == CreationKnob) {
+        bounds_.size = NSMakeSize(1, 1);
+        code = UpperRightKnob;
+    }
+
+    deselect();
+    const NSRect startRect = extendedBounds();
+    FocusLock focus(view);
+    deactivate();
+    view->cache(startRect, false);
+    activate();
+    draw(NSRect{});
+    flush(window);
+
+    const bool canScroll = view->canScroll();
+    TrackingScope scope(canScroll);
+    const unsigned mask = NSLeftMouseUpMask | NSLeftMouseDraggedMask | (canScroll ? NSPeriodicMask : 0);
+
+    NSRect lastRect = startRect;
+    NSPoint lastPoint = NSMakePoint(-1, -1);
+    Ref<Event> current(event);
+    while (current->type() != NSLeftMouseUp) {
+        const NSPoint remembered = current->locationInWindow();
+        current = nextTrackingEvent(window, mask);
+        if (current->type() == NSPeriodic)
+            current = current->withLocation(remembered);
+        NSPoint p = view->convertPointFromBase(current->locationInWindow());
+        p = view->gridOrGuide(extraPointConvertInResize(p));
+        if (p == lastPoint)
+            continue;
+
+        code = moveCorner(code, p, keepRatio);
+        if (keepRatio)
+            constrainCorner(code, ratio);
+        afterConstrainInResize();
+        const NSRect newRect = extendedBounds();
+        if (window)
+            window->disableFlushWindow();
+        view->drawRect(lastRect);
+        if (canScroll) {
+            view->updateRulers(nullptr);
+            view->scrollPointToVisible(p);
+        }
+        draw(NSRect{});
+        view->updateRulers(VDRect::rect(bounds_).get());
+        if (nudger)
+            nudger->loadBounds(bounds_);
+        if (window)
+            window->enableFlushWindow();
+        flush(window);
+        lastRect = newRect;
+        lastPoint = p;
+    }
+
+    scope.end();
+    select();
+    afterResize();
+
+    NSRect refresh = NSUnionRect(lastRect, extendedBounds());
+    if (g2Flag(RotationSet)) {
+        recalcOuterBounds();
+        refresh = NSUnionRect(refresh, extendedBounds());
+    }
+    freeCache();
+    refresh = NSInsetRect(refresh, -2, -2);
+    view->cache(refresh, false);
+    view->updateTrackedLinks(NSUnionRect(refresh, startRect));
+    view->updateRulers(nullptr);
+    flush(window);
+}
+
+bool Graphic::create(Event* event, PageViewServices* view)
+{
+    if (!event || !view)
+        return false;
+    const NSPoint origin = view->gridOrGuide(view->convertPointFromBase(event->locationInWindow()));
+    const float spacing = view->gridSpacing();
+    setBounds(NSMakeRect(origin.x, origin.y, naturalAspectRatio() * spacing, spacing));
+    resize(event, CreationKnob, view);
+    if (isValid()) {
+        select();
+        activate();
+        return true;
+    }
+    deselect();
+    deactivate();
+    view->display();
+    return false;
+}
+
+bool Graphic::isValid()
+{
+    const float least = 4 / usableZoom();
+    if (bounds_.size.width >= least && bounds_.size.height >= least) {
+        if (InspectorServices* inspector = ApplicationServices::shared().inspector())
+            inspector->graphicComplete(this);
+        return true;
+    }
+    ApplicationServices::shared().graphicNotValid();
+    return false;
+}
+
+void Graphic::showRulerPoint(NSPoint point, PageViewServices* view)
+{
+    if (view)
+        view->updateRulers(VDRect::rect(NSMakeRect(point.x, point.y, 0, 0)).get());
+}
