@@ -1,4 +1,6 @@
 #include "platform/appkit/Color.h"
+#include "platform/foundation/Archiver.h"
+#include "platform/foundation/Unarchiver.h"
 #include <QColor>
 #include <algorithm>
 #include <atomic>
@@ -255,3 +257,53 @@ QColor Color::toQColor() const
 void Color::setIgnoresAlpha(bool ignores) { ignoresAlphaSwitch.store(ignores); }
 
 bool Color::ignoresAlpha() { return ignoresAlphaSwitch.load(); }
+
+// The archive form: a "c" group with the kind, then the components with alpha as one float group
+// ("ffff" RGB, "ff" white, "fffff" CMYK), or for a named colour the catalogue, the name and the colour.
+void Color::encodeWithCoder(Archiver& coder) const
+{
+    Object::encodeWithCoder(coder);
+    coder.encodeValues("c", char(kind_));
+    const auto& v = components_;
+    switch (kind_) {
+    case CalibratedRGB:
+    case DeviceRGB: coder.encodeValues("ffff", v[0], v[1], v[2], alpha_); break;
+    case CalibratedWhite:
+    case DeviceWhite: coder.encodeValues("ff", v[0], alpha_); break;
+    case DeviceCMYK: coder.encodeValues("fffff", v[0], v[1], v[2], v[3], alpha_); break;
+    case Named:
+        coder.encodeString(catalog_);
+        coder.encodeString(name_);
+        coder.encodeObject(named_);
+        break;
+    }
+}
+
+void Color::initWithCoder(Unarchiver& coder)
+{
+    Object::initWithCoder(coder);
+    char kind = 0;
+    coder.decodeValues("c", &kind);
+    float c[5] = {0, 0, 0, 0, 1};
+    switch (kind) {
+    case CalibratedRGB:
+    case DeviceRGB: coder.decodeValues("ffff", &c[0], &c[1], &c[2], &c[4]); break;
+    case CalibratedWhite:
+    case DeviceWhite: coder.decodeValues("ff", &c[0], &c[4]); break;
+    case DeviceCMYK: coder.decodeValues("fffff", &c[0], &c[1], &c[2], &c[3], &c[4]); break;
+    case Named: {
+        catalog_ = coder.decodeString();
+        name_ = coder.decodeString();
+        named_ = coder.decodeObjectOfClass<Color>();
+        if (!named_)
+            named_ = black();
+        c[4] = named_->alphaComponent();
+        break;
+    }
+    default: coder.raiseDamaged(QStringLiteral("unknown colour kind %1").arg(int(kind)));
+    }
+    kind_ = Kind(kind);
+    for (int i = 0; i < 4; ++i)
+        components_[i] = pinned(c[i]);
+    alpha_ = pinned(c[4]);
+}

@@ -92,6 +92,9 @@ public:
     static void setIgnoresAlpha(bool ignores);
     static bool ignoresAlpha();
 
+    void encodeWithCoder(Archiver& coder) const override;
+    void initWithCoder(Unarchiver& coder) override;
+
 private:
     Color(Kind kind, std::array<float, 4> components, float alpha);
     // The colour this one draws as: itself, or the colour a named colour stands for.

@@ -1,4 +1,6 @@
 #include "platform/appkit/Color.h"
+#include "platform/foundation/Archiver.h"
+#include "platform/foundation/Unarchiver.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +133,69 @@ TEST(Color, IsRegisteredAsTheArchivedColourClass)
     EXPECT_TRUE(c->isArchivable());
     EXPECT_EQ(c->version(), 0);
     EXPECT_TRUE(c->make()->isKindOf<Color>());
+}
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray b;
+    for (int v : values)
+        b.append(char(v));
+    return b;
+}
+
+// The archive of a root colour: header, the "@" group, the class NSColor version 0 over NSObject,
+// then the groups the colour writes, then the end of the object.
+QByteArray colourArchive(const QByteArray& groups)
+{
+    return bytes({0x04, 0x0b}) + "streamtyped" + bytes({0x81, 0xe8, 0x03, 0x84, 0x01, '@', 0x84, 0x84, 0x84, 0x07})
+        + "NSColor" + bytes({0x00, 0x84, 0x84, 0x08}) + "NSObject" + bytes({0x00, 0x85}) + groups + bytes({0x86});
+}
+
+TEST(ColorArchive, WritesTheKindThenOneFloatGroup)
+{
+    const QByteArray kindGroup = bytes({0x84, 0x01, 'c'});
+    struct Case {
+        const char* what;
+        Ref<Color> color;
+        QByteArray groups;
+    };
+    const Case cases[] = {
+        {"calibrated RGB", Color::calibratedRGB(0.5f, 0.25f, 1, 1),
+         kindGroup + bytes({0x01, 0x84, 0x04}) + "ffff"
+             + bytes({0x83, 0x00, 0x00, 0x00, 0x3f, 0x83, 0x00, 0x00, 0x80, 0x3e, 0x01, 0x01})},
+        {"device RGB", Color::deviceRGB(0, 1, 0, 1), kindGroup + bytes({0x02, 0x84, 0x04}) + "ffff" + bytes({0x00, 0x01, 0x00, 0x01})},
+        {"calibrated white", Color::black(), kindGroup + bytes({0x03, 0x84, 0x02}) + "ff" + bytes({0x00, 0x01})},
+        {"device white", Color::deviceWhite(0.5f, 0), kindGroup + bytes({0x04, 0x84, 0x02}) + "ff" + bytes({0x83, 0x00, 0x00, 0x00, 0x3f, 0x00})},
+        {"device CMYK", Color::deviceCMYK(0, 1, 0, 0, 1), kindGroup + bytes({0x05, 0x84, 0x05}) + "fffff" + bytes({0x00, 0x01, 0x00, 0x00, 0x01})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Archiver::archivedDataWithRootObject(c.color.get()).toHex(' '), colourArchive(c.groups).toHex(' '));
+    }
+}
+
+TEST(ColorArchive, ReadsBackEqualInEverySpace)
+{
+    const Ref<Color> colors[] = {
+        Color::calibratedRGB(0.950266f, 1, 0.545895f, 1), Color::deviceRGB(0.1f, 0.2f, 0.3f, 0.4f),
+        Color::lightGray(),      Color::deviceWhite(0.75f, 0.5f),
+        Color::deviceCMYK(0.32f, 0.76f, 0.29f, 0.04f, 0.05f),
+        Color::named("System", "controlColor", Color::calibratedWhite(0.667f, 1)),
+    };
+    for (const Ref<Color>& color : colors) {
+        SCOPED_TRACE(color->description().toStdString());
+        QByteArray data = Archiver::archivedDataWithRootObject(color.get());
+        Ref<Color> read = refCast<Color>(Unarchiver::unarchiveObjectWithData(data));
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read->isEqual(color.get()));
+        EXPECT_EQ(Archiver::archivedDataWithRootObject(read.get()), data);
+    }
+}
+
+TEST(ColorArchive, RefusesAnUnknownKind)
+{
+    QByteArray data = colourArchive(bytes({0x84, 0x01, 'c', 0x09, 0x84, 0x02}) + "ff" + bytes({0x00, 0x01}));
+    EXPECT_THROW(Unarchiver::unarchiveObjectWithData(data), Exception);
 }
 
 } // namespace
