@@ -1,0 +1,3 @@
+#include "canvas/FlippedView.h"
+
+QUILLO_DEFINE_CLASS(FlippedView, View)

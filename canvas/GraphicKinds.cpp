@@ -1,0 +1,34 @@
+#include "canvas/GraphicKinds.h"
+#include "graphics/Graphic.h"
+#include "platform/foundation/Class.h"
+
+bool GraphicKinds::isKindNamed(const Graphic* graphic, const char* className)
+{
+    const Class* cls = Class::named(QLatin1String(className));
+    return graphic && cls && graphic->isKindOfClass(cls);
+}
+
+bool GraphicKinds::isGroupLike(const Graphic* graphic)
+{
+    return isGroup(graphic) || isKindNamed(graphic, "PathText");
+}
+
+bool GraphicKinds::needsExtendedBounds(const Graphic* graphic)
+{
+    if (isKindNamed(graphic, "MLine") || isKindNamed(graphic, "Arc") || isKindNamed(graphic, "PaintBrush"))
+        return true;
+    if (isKindNamed(graphic, "TextGraphic"))
+        return graphic->isFramed();
+    if (graphic->lineArrow() <= 0)
+        return false;
+    for (const char* boxed : {"Group", "MRectangle", "GXGraphic", "Image", "BoxGraphic"})
+        if (isKindNamed(graphic, boxed))
+            return false;
+    return true;
+}
+
+QList<Graphic*> GraphicKinds::components(const Graphic*)
+{
+    // TODO(undo): answer the group's components once the group class is in the tree.
+    return {};
+}

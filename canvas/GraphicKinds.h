@@ -1,0 +1,22 @@
+#pragma once
+#include <QList>
+
+class Graphic;
+
+// Kind tests the pages make on graphics of other subsystems, by class name through the class registry:
+// a class that is not loaded has no members. Subclasses count as their class.
+class GraphicKinds {
+public:
+    static bool isKindNamed(const Graphic* graphic, const char* className);
+
+    static bool isGroup(const Graphic* graphic) { return isKindNamed(graphic, "Group"); }
+    // A group or a path text: graphics that hold other graphics.
+    static bool isGroupLike(const Graphic* graphic);
+    static bool isImage(const Graphic* graphic) { return isKindNamed(graphic, "Image"); }
+    // Whether a bounding box that is to be tight still needs the graphic's extended bounds (lines,
+    // arcs, brush strokes, framed text and graphics with arrow heads).
+    static bool needsExtendedBounds(const Graphic* graphic);
+
+    // The components of a group, front first; empty for any other graphic.
+    static QList<Graphic*> components(const Graphic* graphic);
+};

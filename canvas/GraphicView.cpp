@@ -1,0 +1,797 @@
+#include "canvas/GraphicView.h"
+#include "canvas/CanvasServices.h"
+#include "canvas/FlippedView.h"
+#include "canvas/GraphicKinds.h"
+#include "canvas/PatternServices.h"
+#include "canvas/undo/CreateGraphicsChange.h"
+#include "graphics/ApplicationServices.h"
+#include "graphics/Graphic.h"
+#include "graphics/InspectorServices.h"
+#include "platform/appkit/Presenter.h"
+#include "platform/appkit/Window.h"
+#include "platform/appkit/WindowDelegate.h"
+#include "platform/dps/PostScriptWriter.h"
+#include "platform/dps/RasterDrawContext.h"
+#include "platform/foundation/StringTable.h"
+#include "platform/foundation/UserDefaults.h"
+#include <QtDebug>
+#include <algorithm>
+#include <cmath>
+
+QUILLO_DEFINE_CLASS(GraphicView, View)
+
+namespace {
+
+bool extraPrecise()
+{
+    return UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Extra_Precise"));
+}
+
+NSRect unionOf(const GraphicView::GraphicList& graphics, const std::function<NSRect(const Graphic&)>& box)
+{
+    NSRect area;
+    for (auto it = graphics.crbegin(); it != graphics.crend(); ++it)
+        area = NSUnionRect(box(**it), area);
+    return area;
+}
+
+NSRect rounded(const NSRect& rect)
+{
+    return extraPrecise() ? rect : NSIntegralRect(rect);
+}
+
+QString vorlanLibString(const char* key)
+{
+    return localizedString(QStringLiteral("vorlanLib"), QLatin1String(key));
+}
+
+}
+
+GraphicView::GraphicView()
+{
+    initGraphicView();
+}
+
+GraphicView::GraphicView(NSRect frame) : View(frame)
+{
+    initGraphicView();
+}
+
+GraphicView::~GraphicView()
+{
+    if (editView_ && editView_->superview())
+        editView_->removeFromSuperview();
+}
+
+void GraphicView::initGraphicView()
+{
+    static const bool versionSet = (staticClass().setVersion(ClassVersion), true);
+    (void)versionSet;
+    zoom_ = 1;
+    cacheImage_ = createCacheWithSize(bounds().size);
+    gridSpacing_ = 10;
+    flags_.gridDisabled = true;
+    gridColor_ = Color::calibratedWhite(0.8333333f, 1);
+    editView_ = createEditView();
+}
+
+QImage GraphicView::createCacheWithSize(NSSize size) const
+{
+    int width = int(std::floor(zoom_ * size.width)), height = int(std::floor(zoom_ * size.height));
+    if (width <= 0 || height <= 0)
+        return QImage();
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+Ref<View> GraphicView::createEditView()
+{
+    setAutoresizesSubviews(true);
+    NSRect frame = this->frame();
+    frame.origin = NSPoint();
+    Ref<View> edit = makeRef<FlippedView>(frame);
+    edit->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+    addSubview(edit);
+    return edit;
+}
+
+// ---- The lists
+
+Graphic* GraphicView::selectedGraphic() const
+{
+    return slist_.size() == 1 ? slist_.first().get() : nullptr;
+}
+
+int GraphicView::indexOfGraphic(const Graphic* graphic) const
+{
+    for (int i = int(glist_.size()) - 1; i >= 0; --i)
+        if (glist_[i].get() == graphic)
+            return i;
+    return -1;
+}
+
+QList<Graphic*> GraphicView::selectionPointers() const
+{
+    QList<Graphic*> pointers;
+    pointers.reserve(slist_.size());
+    for (const Ref<Graphic>& graphic : slist_)
+        pointers.append(graphic.get());
+    return pointers;
+}
+
+namespace {
+
+void insertClamped(GraphicView::GraphicList& list, Graphic* graphic, int index)
+{
+    if (!graphic)
+        return;
+    Ref<Graphic> keep(graphic);
+    list.removeAll(keep);
+    list.insert(std::clamp(index, 0, int(list.size())), keep);
+}
+
+}
+
+void GraphicView::insertIntoGlist(Graphic* graphic, int index)
+{
+    insertClamped(glist_, graphic, index);
+}
+
+void GraphicView::removeFromGlist(Graphic* graphic)
+{
+    glist_.removeAll(Ref<Graphic>(graphic));
+}
+
+void GraphicView::insertIntoSlist(Graphic* graphic, int index)
+{
+    insertClamped(slist_, graphic, index);
+}
+
+void GraphicView::removeFromSlist(Graphic* graphic)
+{
+    slist_.removeAll(Ref<Graphic>(graphic));
+}
+
+// ---- Insertion and removal
+
+void GraphicView::insertGraphic(Graphic* graphic)
+{
+    if (!graphic)
+        return;
+    Ref<Graphic> keep(graphic);
+    if (graphic->isSelected())
+        insertIntoSlist(graphic, 0);
+    insertIntoGlist(graphic, 0);
+    graphic->wasAddedTo(this);
+    cache(NSInsetRect(graphic->extendedBounds(), -10, -10));
+    if (GraphicKinds::isGroupLike(graphic))
+        flags_.groupInSlist = true;
+    flushWindow();
+    updateInspector();
+}
+
+void GraphicView::insertGraphicWithDeselectOthers(Graphic* graphic)
+{
+    deselectAll(this);
+    insertGraphic(graphic);
+}
+
+void GraphicView::removeGraphic(Graphic* graphic)
+{
+    if (!graphic || indexOfGraphic(graphic) < 0)
+        return;
+    Ref<Graphic> keep(graphic);
+    NSRect former = graphic->extendedBounds();
+    removeFromGlist(graphic);
+    removeFromSlist(graphic);
+    if (GraphicKinds::isGroupLike(graphic))
+        resetGroupInSlist();
+    graphic->wasRemovedFrom(this);
+    cache(former);
+    flushWindow();
+}
+
+void GraphicView::removeGraphics(const GraphicList& graphics)
+{
+    GraphicList removed = graphics;
+    NSRect area;
+    for (const Ref<Graphic>& graphic : removed) {
+        area = NSUnionRect(graphic->extendedBounds(), area);
+        removeFromGlist(graphic.get());
+        graphic->wasRemovedFrom(this);
+        removeFromSlist(graphic.get());
+    }
+    resetGroupInSlist();
+    cache(area);
+    flushWindow();
+}
+
+void GraphicView::addGraphics(const GraphicList& graphics, bool reverseOrder)
+{
+    GraphicList added = graphics;
+    NSRect former;
+    bool hadSelection = deselectSlist(&former);
+    auto add = [this](const Ref<Graphic>& graphic) {
+        graphic->select();
+        insertIntoGlist(graphic.get(), 0);
+        if (!slist_.contains(graphic))
+            slist_.append(graphic);
+        graphic->wasAddedTo(this);
+    };
+    if (reverseOrder)
+        std::for_each(added.cbegin(), added.cend(), add);
+    else
+        std::for_each(added.crbegin(), added.crend(), add);
+    resetGroupInSlist();
+    recacheSelection();
+    if (hadSelection)
+        cache(former);
+    flushWindow();
+}
+
+void GraphicView::addGraphicsToCenter(const GraphicList& graphics)
+{
+    NSRect area = unroundedBBoxOfArray(graphics);
+    NSRect page = bounds();
+    NSPoint offset;
+    if (area.size.width < page.size.width)
+        offset.x = std::floor((page.size.width - area.size.width) / 2);
+    if (area.size.height < page.size.height)
+        offset.y = std::floor((page.size.height - area.size.height) / 2);
+    if (offset.x != 0 || offset.y != 0)
+        for (const Ref<Graphic>& graphic : graphics)
+            graphic->moveBy(&offset);
+    addGraphics(graphics, true);
+}
+
+Graphic* GraphicView::placeGraphic(Graphic* graphic, NSPoint point, bool move)
+{
+    if (!graphic)
+        return nullptr;
+    Ref<Graphic> keep(graphic);
+    if (!scaleGraphicAsNeeded(graphic))
+        return nullptr;
+    if (move)
+        graphic->centerAt(point);
+    pullIntoPage(graphic);
+    graphic->moveIntoBounds(bounds());
+    graphic->resetIdentifier();
+    Ref<CreateGraphicsChange> change = makeRef<CreateGraphicsChange>(this, graphic);
+    change->startChangeIn(this);
+    insertGraphicWithDeselectOthers(graphic);
+    scrollGraphicToVisible(graphic);
+    change->endChange();
+    return graphic;
+}
+
+// Moves the graphic the least that brings its extended bounds onto the page; a graphic larger than
+// the page in an axis is centred on it in that axis.
+void GraphicView::pullIntoPage(Graphic* graphic)
+{
+    NSRect g = graphic->extendedBounds(), p = bounds();
+    if (NSMinX(g) > NSMinX(p) && NSMinY(g) > NSMinY(p) && NSMaxX(g) < NSMaxX(p) && NSMaxY(g) < NSMaxY(p))
+        return;
+    NSRect q = p;
+    if (q.size.width < g.size.width)
+        q.origin.x = std::floor(g.origin.x - (q.size.width - g.size.width) / 2);
+    else if (NSMinX(q) > NSMinX(g))
+        q.origin.x = g.origin.x;
+    else if (NSMaxX(q) < NSMaxX(g))
+        q.origin.x = NSMaxX(g) - q.size.width;
+    if (q.size.height < g.size.height)
+        q.origin.y = std::floor(g.origin.y - (q.size.height - g.size.height) / 2);
+    else if (NSMinY(q) > NSMinY(g))
+        q.origin.y = g.origin.y;
+    else if (NSMaxY(q) < NSMaxY(g))
+        q.origin.y = NSMaxY(g) - q.size.height;
+    NSPoint offset = NSMakePoint(p.origin.x - q.origin.x, p.origin.y - q.origin.y);
+    if (offset.x != 0 || offset.y != 0)
+        graphic->moveBy(&offset);
+}
+
+bool GraphicView::scaleGraphicAsNeeded(Graphic* graphic)
+{
+    NSSize size = graphic->bounds().size, page = bounds().size;
+    if (size.width <= page.width && size.height <= page.height)
+        return true;
+    if (Window* window = this->window())
+        window->orderFront();
+    if (GraphicKinds::isKindNamed(graphic, "TextGraphic")) {
+        float width = size.width > page.width ? 0.95f * page.width : size.width;
+        float height = size.height > page.height ? 0.95f * page.height : size.height;
+        graphic->sizeTo(width, height);
+        return true;
+    }
+    int answer = NSAlertDefaultReturn;
+    if (Presenter* presenter = Presenter::current())
+        answer = presenter->runAlert({vorlanLibString("Load Image"),
+                                      vorlanLibString("The image is too large to fit. Scale it to fit?"),
+                                      vorlanLibString("Scale"), vorlanLibString("Don't Scale"),
+                                      vorlanLibString("Cancel")});
+    if (answer == NSAlertOtherReturn)
+        return false;
+    if (answer == NSAlertDefaultReturn) {
+        float factor = std::min(0.95f * page.width / size.width, 0.95f * page.height / size.height);
+        graphic->sizeTo(size.width * factor, size.height * factor);
+    }
+    return true;
+}
+
+// ---- Selection
+
+void GraphicView::getSelection()
+{
+    slist_.clear();
+    for (const Ref<Graphic>& graphic : glist_)
+        if (graphic->isSelected())
+            slist_.append(graphic);
+    resetGroupInSlist();
+}
+
+void GraphicView::selectGraphic(Graphic* graphic, bool draw)
+{
+    if (!graphic)
+        return;
+    Ref<Graphic> keep(graphic);
+    deselectAll(this);
+    sendToWindowDelegate(QStringLiteral("clearEditor"));
+    graphic->select();
+    graphic->activate();
+    flags_.groupInSlist = GraphicKinds::isGroupLike(graphic);
+    insertIntoSlist(graphic, 0);
+    if (draw) {
+        recacheSelection();
+        flushWindow();
+    } else {
+        getSelection();
+    }
+}
+
+void GraphicView::selectAll(Object* sender)
+{
+    if (glist_.isEmpty())
+        return;
+    slist_.clear();
+    for (const Ref<Graphic>& graphic : glist_) {
+        if (graphic->isLocked())
+            continue;
+        graphic->select();
+        slist_.append(graphic);
+    }
+    resetGroupInSlist();
+    recacheSelection();
+    flags_.selectAll = true;
+    if (sender != this)
+        flushWindow();
+}
+
+void GraphicView::deselectAll(Object* sender)
+{
+    if (slist_.isEmpty())
+        return;
+    NSRect box = getBBoxOfArray(slist_);
+    for (const Ref<Graphic>& graphic : slist_)
+        graphic->deselect();
+    cache(box, false);
+    slist_.clear();
+    flags_.groupInSlist = false;
+    if (sender != this)
+        flushWindow();
+}
+
+bool GraphicView::deselectSlist(NSRect* formerBox)
+{
+    if (slist_.isEmpty())
+        return false;
+    if (formerBox)
+        *formerBox = getBBoxOfArray(slist_);
+    for (const Ref<Graphic>& graphic : slist_)
+        graphic->deselect();
+    slist_.clear();
+    flags_.groupInSlist = false;
+    return true;
+}
+
+void GraphicView::resetGroupInSlist()
+{
+    flags_.groupInSlist = std::any_of(slist_.cbegin(), slist_.cend(),
+                                      [](const Ref<Graphic>& g) { return GraphicKinds::isGroupLike(g.get()); });
+}
+
+void GraphicView::resetLockedFlag()
+{
+    flags_.locked = std::any_of(glist_.cbegin(), glist_.cend(), [](const Ref<Graphic>& g) { return g->isLocked(); });
+}
+
+// ---- Bounding boxes
+
+NSRect GraphicView::getBBoxOfArray(const GraphicList& graphics, bool extended)
+{
+    if (graphics.isEmpty())
+        return NSRect();
+    NSRect area = unionOf(graphics, [extended](const Graphic& g) { return extended ? g.extendedBounds() : g.bounds(); });
+    return rounded(area);
+}
+
+NSRect GraphicView::getBestBBoxOfArray(const GraphicList& graphics)
+{
+    if (graphics.isEmpty())
+        return NSRect();
+    NSRect area = unionOf(graphics, [](const Graphic& g) {
+        return GraphicKinds::needsExtendedBounds(&g) ? g.extendedBounds() : g.bounds();
+    });
+    return rounded(area);
+}
+
+NSRect GraphicView::unroundedBBoxOfArray(const GraphicList& graphics)
+{
+    return unionOf(graphics, [](const Graphic& g) { return g.extendedBounds(); });
+}
+
+// ---- Attribute messages to the selection
+
+void GraphicView::graphicsPerform(const QString& selector, bool draw)
+{
+    performOnSelection(selector, AttributeValue(), draw);
+}
+
+void GraphicView::graphicsPerform(const QString& selector, const AttributeValue& argument, bool draw)
+{
+    performOnSelection(selector, argument, draw);
+}
+
+void GraphicView::performOnSelection(const QString& selector, const AttributeValue& argument, bool draw)
+{
+    const AttributeTable& table = AttributeTable::shared();
+    GraphicList selection = slist_;
+    if (!draw) {
+        for (auto it = selection.crbegin(); it != selection.crend(); ++it)
+            table.set(**it, selector, argument);
+        return;
+    }
+    if (selection.isEmpty())
+        return;
+    NSRect area = unroundedBBoxOfArray(selection);
+    for (const Ref<Graphic>& graphic : selection) {
+        if (!table.set(*graphic, selector, argument))
+            continue;
+        graphic->getReadyToDisplay();
+        area = NSUnionRect(graphic->extendedBounds(), area);
+    }
+    cache(area);
+}
+
+void GraphicView::redrawGraphics(const GraphicList& graphics, const std::function<void()>& change)
+{
+    if (graphics.isEmpty()) {
+        change();
+        return;
+    }
+    GraphicList kept = graphics;
+    NSRect before = getBBoxOfArray(kept);
+    change();
+    for (const Ref<Graphic>& graphic : GraphicList(slist_))
+        graphic->getReadyToDisplay();
+    NSRect after = getBBoxOfArray(kept);
+    cache(NSUnionRect(before, after));
+}
+
+// ---- Accessors and hooks
+
+void GraphicView::setPageTitle(const QString& title)
+{
+    pageTitle_ = title.isEmpty() ? QString() : title;
+}
+
+const Class* GraphicView::currentGraphic() const
+{
+    return CanvasServices::shared().currentGraphic();
+}
+
+void GraphicView::setCurrentGraphic(const Class* graphicClass)
+{
+    CanvasServices::shared().setCurrentGraphic(graphicClass);
+}
+
+bool GraphicView::sendToWindowDelegate(const QString& action)
+{
+    Window* window = this->window();
+    auto* delegate = window ? dynamic_cast<Responder*>(window->delegate()) : nullptr;
+    return delegate && delegate->performAction(action, this);
+}
+
+void GraphicView::dirty()
+{
+    sendToWindowDelegate(QStringLiteral("dirty"));
+}
+
+bool GraphicView::isDirty() const
+{
+    return window() && window()->isDocumentEdited();
+}
+
+bool GraphicView::canScroll() const
+{
+    return !(visibleRect() == bounds());
+}
+
+void GraphicView::updateInspector()
+{
+    if (InspectorServices* inspector = ApplicationServices::shared().inspector())
+        inspector->loadInspectors(selectionPointers(), this);
+}
+
+void GraphicView::defaultInspector(Object*)
+{
+    InspectorServices* inspector = ApplicationServices::shared().inspector();
+    if (!inspector)
+        return;
+    if (Graphic* graphic = selectedGraphic())
+        inspector->loadInspector(graphic->defaultInspector());
+    else
+        inspector->loadViewInspectorForView(this);
+}
+
+void GraphicView::scrollSelectionToVisible()
+{
+    if (!slist_.isEmpty())
+        scrollRectToVisible(getBBoxOfArray(slist_));
+}
+
+void GraphicView::scrollPointToVisible(NSPoint point)
+{
+    scrollRectToVisible(NSMakeRect(point.x - 5, point.y - 5, 10, 10));
+}
+
+void GraphicView::scrollPointToCenter(NSPoint point)
+{
+    NSRect visible = visibleRect();
+    scrollPoint(NSMakePoint(std::floor(point.x - visible.size.width / 2),
+                            std::floor(point.y - visible.size.height / 2)));
+}
+
+bool GraphicView::okToDeletePatternNamed(const QString& name)
+{
+    const AttributeTable& table = AttributeTable::shared();
+    bool used = false;
+    for (auto it = glist_.crbegin(); it != glist_.crend(); ++it) {
+        Graphic& graphic = **it;
+        table.set(graphic, QStringLiteral("patternWillBeRemoved:"), AttributeValue(name));
+        auto usePattern = table.get(graphic, QStringLiteral("usePattern"));
+        auto patternName = table.get(graphic, QStringLiteral("patternName"));
+        if (usePattern && usePattern->toBool() && patternName && patternName->toString() == name)
+            used = true;
+    }
+    if (used)
+        cleanUpDirt();
+    return true;
+}
+
+// ---- Redraw requests
+
+void GraphicView::cache(const NSRect&, bool)
+{
+}
+
+void GraphicView::flushWindow()
+{
+    if (Window* window = this->window())
+        window->flushWindow();
+}
+
+void GraphicView::cacheAndFlush(const NSRect& rect)
+{
+    cache(rect);
+    flushWindow();
+}
+
+void GraphicView::cleanUpDirt(Object*)
+{
+    cache(bounds());
+    flushWindow();
+}
+
+void GraphicView::recacheSelection()
+{
+    if (slist_.isEmpty())
+        return;
+    NSRect box = getBBoxOfArray(slist_);
+    flags_.cacheing = true;
+    drawRect(box);
+    flags_.cacheing = false;
+    displayRect(box);
+}
+
+void GraphicView::cacheGraphic(Graphic* graphic)
+{
+    if (!graphic)
+        return;
+    if (!cacheImage_.isNull()) {
+        RasterDrawContext context(cacheImage_, RasterDrawContext::imageBaseMatrix(cacheImage_, zoom_));
+        DrawContext::Focus focus(context);
+        graphic->draw(NSRect());
+    }
+    displayRect(graphic->extendedBounds());
+}
+
+void GraphicView::drawRect(NSRect)
+{
+    qInfo("GraphicViewVorlanDesign does drawSelf:");
+}
+
+// ---- The selection cache
+
+void GraphicView::createCacheImage(QImage& image) const
+{
+    NSSize page = bounds().size;
+    QSize wanted = dontCache() ? QSize(int(std::ceil(page.width)), int(std::ceil(page.height)))
+                               : QSize(int(std::ceil(page.width * zoom_)), int(std::ceil(page.height * zoom_)));
+    if (wanted.isEmpty() || image.size() == wanted)
+        return;
+    QImage resized(wanted, QImage::Format_ARGB32_Premultiplied);
+    resized.fill(Qt::transparent);
+    image = resized;
+}
+
+QImage& GraphicView::selectionCacheImage()
+{
+    static QImage shared;
+    return shared;
+}
+
+QImage& GraphicView::selectionCache()
+{
+    QImage& image = selectionCacheImage();
+    createCacheImage(image);
+    return image;
+}
+
+void GraphicView::cacheSelection()
+{
+    flags_.isCacheingSelection = true;
+    cacheList(slist_, selectionCache(), true);
+    flags_.isCacheingSelection = false;
+}
+
+void GraphicView::compositeSelection(const NSRect& rect)
+{
+    const QImage& image = selectionCacheImage();
+    if (image.isNull())
+        return;
+    lockFocus();
+    if (DrawContext* context = DrawContext::current())
+        context->composite(image, QRectF(0, 0, bounds().size.width * zoom_, bounds().size.height * zoom_),
+                           rect.origin.x, rect.origin.y, DrawContext::CompositeOperation::SourceOver);
+    unlockFocus();
+    flushWindow();
+}
+
+void GraphicView::cacheList(const GraphicList& graphics, QImage& image, bool transparent, bool tight)
+{
+    NSRect area = tight ? getBestBBoxOfArray(graphics) : getBBoxOfArray(graphics);
+    if (image.isNull() || image.width() * zoom_ < area.size.width || image.height() * zoom_ < area.size.height) {
+        int width = std::max(int(std::ceil(image.width() * zoom_)), int(std::ceil(area.size.width)));
+        int height = std::max(int(std::ceil(image.height() * zoom_)), int(std::ceil(area.size.height)));
+        image = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
+    }
+    image.fill(transparent ? Qt::transparent : Qt::white);
+    RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, zoom_));
+    DrawContext::Focus focus(context);
+    context.translate(-area.origin.x, -area.origin.y);
+    if (!transparent) {
+        context.setgray(1);
+        context.rectfill(area.origin.x, area.origin.y, area.size.width + 1, area.size.height + 1);
+    }
+    GraphicList drawn = graphics;
+    for (auto it = drawn.crbegin(); it != drawn.crend(); ++it) {
+        Graphic& graphic = **it;
+        bool selected = graphic.isSelected();
+        if (selected)
+            graphic.deselect();
+        graphic.draw(NSRect());
+        if (selected)
+            graphic.select();
+    }
+}
+
+void GraphicView::setFrame(NSRect frame)
+{
+    NSSize size = frame.size;
+    bool resized = !(size == bounds().size);
+    View::setFrame(frame);
+    if (!resized || flags_.isZooming)
+        return;
+    int width = int(std::ceil(zoom_ * size.width)), height = int(std::ceil(zoom_ * size.height));
+    if (width > 0 && height > 0) {
+        cacheImage_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+        cacheImage_.fill(Qt::transparent);
+    }
+    cache(bounds(), false);
+}
+
+// ---- Printing and EPS output
+
+QStringList GraphicView::patternNamesOf(const GraphicList& graphics)
+{
+    const AttributeTable& table = AttributeTable::shared();
+    QStringList names;
+    for (auto it = graphics.crbegin(); it != graphics.crend(); ++it) {
+        Graphic& graphic = **it;
+        QList<Graphic*> components = GraphicKinds::components(&graphic);
+        if (GraphicKinds::isGroup(&graphic)) {
+            GraphicList nested;
+            for (Graphic* component : components)
+                nested.append(Ref<Graphic>(component));
+            for (const QString& name : patternNamesOf(nested))
+                if (!names.contains(name))
+                    names.append(name);
+            continue;
+        }
+        auto usePattern = table.get(graphic, QStringLiteral("usePattern"));
+        auto patternName = table.get(graphic, QStringLiteral("patternName"));
+        if (!usePattern || !usePattern->toBool() || !patternName)
+            continue;
+        QString name = patternName->toString();
+        if (PatternServices::shared().patternExists(name) && !names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+void GraphicView::blastOutDefs()
+{
+    for (const QString& name : patternNamesOf(glist_))
+        PatternServices::shared().definePattern(name);
+}
+
+void GraphicView::endPageSetup()
+{
+    for (const QString& name : patternNamesOf(glist_))
+        PatternServices::shared().definePattern(name);
+}
+
+void GraphicView::addToPageSetup()
+{
+    float factor = CanvasServices::shared().printScalingFactor();
+    if (factor > 0 && factor != 1)
+        if (DrawContext* context = DrawContext::current())
+            context->scale(factor, factor);
+}
+
+void GraphicView::doShowPage()
+{
+    auto* writer = dynamic_cast<PostScriptWriter*>(DrawContext::current());
+    if (writer && !writer->isDrawingToScreen() && writer->isEncapsulated())
+        writer->showpage();
+}
+
+void GraphicView::emitPatternIn(Graphic* graphic)
+{
+    if (!graphic)
+        return;
+    GraphicList one{Ref<Graphic>(graphic)};
+    bool focused = isFocused();
+    if (!focused)
+        lockFocus();
+    for (const QString& name : patternNamesOf(one))
+        PatternServices::shared().definePattern(name);
+    if (!focused)
+        unlockFocus();
+}
+
+void GraphicView::emitPatternsInList(const GraphicList& graphics)
+{
+    lockFocus();
+    for (const QString& name : patternNamesOf(graphics))
+        PatternServices::shared().definePattern(name);
+    unlockFocus();
+}
+
+bool GraphicView::useGiffer(Graphic* graphic) const
+{
+    bool useGifs = UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("useGifs"));
+    if (useGifs || !graphic || !backgroundImage())
+        return useGifs;
+    return !(GraphicKinds::isImage(graphic) && graphic->isOpaque());
+}

@@ -1,0 +1,236 @@
+#pragma once
+#include "graphics/AttributeTable.h"
+#include "graphics/Graphic.h"
+#include "graphics/PageViewServices.h"
+#include "platform/appkit/Color.h"
+#include "platform/appkit/View.h"
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class Window;
+
+// A page: the ordered list of graphics drawn on one page of a document (index 0 in front, drawn from
+// the back), the selection, and the page's redraw requests. The base class does not draw: every change
+// ends in cache() of the changed area, which the drawing subclass redraws into the page's offscreen cache
+// and onto the screen. Inspectors change graphics only through graphicsPerform().
+//
+// The selection is normally in page order; a Shift-click on a second path puts the new path first, and
+// addGraphics() with reverseOrder NO leaves the added graphics in the order they were added.
+class GraphicView : public View, public PageViewServices {
+    QUILLO_CLASS(GraphicView)
+public:
+    static constexpr int ClassVersion = 420;
+    using GraphicList = QList<Ref<Graphic>>;
+
+    GraphicView();
+    explicit GraphicView(NSRect frame);
+    ~GraphicView() override;
+
+    // ---- The lists
+    const GraphicList& glist() const { return glist_; }
+    const GraphicList& graphics() const { return glist_; }
+    const GraphicList& slist() const { return slist_; }
+    const GraphicList& selectedGraphics() const { return slist_; }
+    // The selected graphic when exactly one is selected.
+    Graphic* selectedGraphic() const;
+    // Empties the graphic list without telling the graphics (another page takes them over).
+    void forgetGlist() { glist_.clear(); }
+    bool isEmpty() const { return glist_.isEmpty(); }
+    bool hasEmptySelection() const { return slist_.isEmpty(); }
+    int indexOfGraphic(const Graphic* graphic) const;
+    QList<Graphic*> selectionPointers() const;
+
+    // List steps of the undo records: no redraw, no notice to the graphic. Indices are clamped to the
+    // list, and a graphic is never in a list twice.
+    void insertIntoGlist(Graphic* graphic, int index);
+    void removeFromGlist(Graphic* graphic);
+    void insertIntoSlist(Graphic* graphic, int index);
+    void removeFromSlist(Graphic* graphic);
+
+    // ---- Insertion and removal (not undoable by themselves; callers wrap them in undo records)
+    virtual void insertGraphic(Graphic* graphic);
+    void insertGraphicWithDeselectOthers(Graphic* graphic);
+    virtual void removeGraphic(Graphic* graphic);
+    void removeGraphics(const GraphicList& graphics);
+    // Selects and adds the graphics at the front; with reverseOrder the last one ends up in front.
+    void addGraphics(const GraphicList& graphics, bool reverseOrder = true);
+    // As addGraphics, centred on the page in each axis where they are smaller than it.
+    void addGraphicsToCenter(const GraphicList& graphics);
+    // Scales the graphic to the page when asked, pulls it into the page, gives it a fresh identifier
+    // and inserts it as one undoable creation. With move, it is centred at the point first. Null when
+    // the user cancelled.
+    Graphic* placeGraphic(Graphic* graphic, NSPoint point = NSPoint(), bool move = false);
+    // NO when the user cancels the scaling of a graphic too large for the page.
+    virtual bool scaleGraphicAsNeeded(Graphic* graphic);
+    virtual void scrollGraphicToVisible(Graphic*) {}
+
+    // ---- Selection
+    // Rebuilds the selection from the graphics' selected marks, in page order.
+    void getSelection();
+    void selectGraphic(Graphic* graphic, bool draw = true);
+    void selectAll(Object* sender = nullptr);
+    void deselectAll(Object* sender = nullptr);
+    // Deselects without redrawing; stores the former selection's box. NO when nothing was selected.
+    bool deselectSlist(NSRect* formerBox);
+    bool groupInSlist() const { return flags_.groupInSlist; }
+    void setGroupInSlist(bool flag) { flags_.groupInSlist = flag; }
+    void resetGroupInSlist();
+    bool selectAllFlag() const { return flags_.selectAll; }
+    void setSelectAllFlag(bool flag) { flags_.selectAll = flag; }
+    bool hasLockedGraphic() const { return flags_.locked; }
+    void resetLockedFlag();
+
+    // ---- Bounding boxes; an empty list gives the zero rectangle
+    // The union of extended bounds (or bounds), in whole units unless Extra_Precise is on.
+    static NSRect getBBoxOfArray(const GraphicList& graphics, bool extended = true);
+    // Bounds for graphics whose drawing stays inside them, extended bounds for the others.
+    static NSRect getBestBBoxOfArray(const GraphicList& graphics);
+    // The union of extended bounds, never rounded.
+    static NSRect unroundedBBoxOfArray(const GraphicList& graphics);
+
+    // ---- Attribute messages to the selection, by selector name through the attribute table. With
+    // draw, the union of the boxes before and after is redrawn.
+    void graphicsPerform(const QString& selector, bool draw = true);
+    void graphicsPerform(const QString& selector, const AttributeValue& argument, bool draw = true);
+    // Runs the change, then redraws the union of the graphics' boxes before and after it.
+    void redrawGraphics(const GraphicList& graphics, const std::function<void()>& change);
+
+    // ---- Accessors and hooks
+    float zoom() const { return zoom_; }
+    View* editView() const { return editView_.get(); }
+    Ref<Color> gridColor() const { return gridColor_; }
+    const QString& pageTitle() const { return pageTitle_; }
+    void setPageTitle(const QString& title);
+    virtual bool hasGuides() const { return flags_.hasGuides; }
+    void setHasGuides(bool flag) { flags_.hasGuides = flag; }
+    bool isZooming() const { return flags_.isZooming; }
+    void setZooming(bool flag) { flags_.isZooming = flag; }
+    bool isCacheingSelection() const { return flags_.isCacheingSelection; }
+    bool isCacheing() const { return flags_.cacheing; }
+    const Class* currentGraphic() const;
+    void setCurrentGraphic(const Class* graphicClass);
+    // Tells the window's delegate (the document) that the page changed outside the undo list.
+    void dirty();
+    bool isDirty() const;
+    bool acceptsFirstMouse(Event*) override { return true; }
+    bool acceptsFirstResponder() override { return true; }
+    virtual void updateInspector();
+    void defaultInspector(Object* sender = nullptr);
+    void scrollSelectionToVisible();
+    void scrollPointToCenter(NSPoint point);
+    // Tells every graphic the pattern goes away, and redraws the page when one of them used it.
+    bool okToDeletePatternNamed(const QString& name);
+    virtual bool isClipRectSelected() const { return false; }
+    virtual Graphic* clipRect() const { return nullptr; }
+    virtual bool graphicIsQOB(Graphic*, NSPoint) const { return false; }
+    virtual void beforeResize() {}
+    virtual void afterResize() {}
+
+    // ---- Redraw requests
+    // Redraws the rectangle into the cache and the screen; the drawing subclass implements it.
+    void cache(const NSRect& rect, bool updateLinks) override;
+    void cache(const NSRect& rect) { cache(rect, true); }
+    void cacheAndFlush(const NSRect& rect);
+    void cleanUpDirt(Object* sender = nullptr);
+    // Draws the selection's box into the cache and shows it.
+    void recacheSelection();
+    // Draws the graphic into the cache and shows its extended bounds.
+    void cacheGraphic(Graphic* graphic);
+    void drawRect(NSRect rect) override;
+    virtual bool dontCache() const { return false; }
+    const QImage& cacheImage() const { return cacheImage_; }
+
+    // ---- The selection cache, one image shared by all pages, used while the selection is dragged
+    // Sizes the image (a new one when null) to the page at the current zoom.
+    void createCacheImage(QImage& image) const;
+    static QImage& selectionCacheImage();
+    QImage& selectionCache();
+    void cacheSelection();
+    void compositeSelection(const NSRect& rect);
+    void moveDrawing(const NSRect& rect) { compositeSelection(rect); }
+
+    // ---- Renders the graphics, from the back, into the image, which grows to their area when it is
+    // smaller; selected graphics show no knobs.
+    void cacheList(const GraphicList& graphics, QImage& image, bool transparent = true, bool tight = false);
+
+    // The page size; a new size resizes the cache and redraws the page, unless a zoom change is under way.
+    void setFrame(NSRect frame) override;
+
+    // ---- Printing and EPS output, called while the page is written as PostScript
+    // Defines the procedures of the patterns the page's graphics use.
+    void blastOutDefs();
+    void endPrologue() { blastOutDefs(); }
+    void endPageSetup();
+    void addToPageSetup();
+    void beginTrailer() { doShowPage(); }
+    // EPS output ends with a showpage; printing does not.
+    void doShowPage();
+    void emitPatternIn(Graphic* graphic);
+    void emitPatternsInList(const GraphicList& graphics);
+    // The pattern names the graphics use, each once, searching from the back.
+    static QStringList patternNamesOf(const GraphicList& graphics);
+
+    // Whether the graphic's picture is written as GIF (else JPEG) in web export.
+    bool useGiffer(Graphic* graphic) const;
+    // The page's background image graphic while it is shown; the template image belongs to the
+    // product page.
+    virtual Graphic* backgroundImage() const { return nullptr; }
+
+    // ---- What a graphic's resize and creation loops ask of the page
+    Window* window() const override { return View::window(); }
+    NSPoint convertPointFromBase(NSPoint point) const override { return convertPointFromView(point, nullptr); }
+    float gridSpacing() const override { return gridSpacing_; }
+    NSPoint gridOrGuide(NSPoint point) override { return point; }
+    void display() override { View::display(); }
+    void updateTrackedLinks(const NSRect&) override {}
+    bool canScroll() const override;
+    void scrollPointToVisible(NSPoint point) override;
+    void updateRulers(VDRect*) override {}
+    void lockFocus() override { View::lockFocus(); }
+    void unlockFocus() override { View::unlockFocus(); }
+
+protected:
+    QImage createCacheWithSize(NSSize size) const;
+    void flushWindow();
+    // Sends an action to the window's delegate when it answers it.
+    bool sendToWindowDelegate(const QString& action);
+    void pullIntoPage(Graphic* graphic);
+    // The bounding box of the selection.
+    NSRect selectionBox() const { return getBBoxOfArray(slist_); }
+
+    struct Flags {
+        bool groupInSlist = false;
+        bool cacheing = false;
+        bool suspendLinkUpdate = false;
+        bool showGrid = false;
+        bool locked = false;
+        bool gridDisabled = false;
+        bool readAnotherFlag = false;
+        bool selectAll = false;
+        bool dragCopyOk = false;
+        bool dragLinkOk = false;
+        bool serviceActsOnSelection = false;
+        bool isZooming = false;
+        bool hasFXFile = false;
+        bool isCacheingSelection = false;
+        bool hasGuides = false;
+        bool hasLayers = false;
+    };
+
+    GraphicList glist_;
+    GraphicList slist_;
+    QImage cacheImage_;
+    float gridSpacing_ = 10;
+    Flags flags_;
+    Ref<Color> gridColor_;
+    QString pageTitle_;
+    Ref<View> editView_;
+    float zoom_ = 1;
+
+private:
+    void initGraphicView();
+    Ref<View> createEditView();
+    void performOnSelection(const QString& selector, const AttributeValue& argument, bool draw);
+};

@@ -1,0 +1,3 @@
+#include "canvas/GraphicViewGravix.h"
+
+QUILLO_DEFINE_CLASS(GraphicViewGravix, GraphicViewVorlanDesign)

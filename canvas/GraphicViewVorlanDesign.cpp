@@ -1,0 +1,3 @@
+#include "canvas/GraphicViewVorlanDesign.h"
+
+QUILLO_DEFINE_CLASS(GraphicViewVorlanDesign, GraphicView)

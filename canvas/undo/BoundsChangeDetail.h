@@ -1,0 +1,23 @@
+#pragma once
+#include "canvas/undo/ChangeDetail.h"
+#include "platform/appkit/Geometry.h"
+
+// Saves its graphic's bounds at start; the move-to and size-to details restore them on undo and apply
+// their record's value on redo. A group is moved or sized as one graphic.
+class BoundsChangeDetail : public ChangeDetail {
+    QUILLO_CLASS(BoundsChangeDetail)
+public:
+    BoundsChangeDetail() = default;
+
+    bool useNestedDetails() const override { return false; }
+    void recordIt() override;
+    const NSRect& oldBounds() const { return oldBounds_; }
+
+protected:
+    // Back to the saved origin; restoreBounds sizes first, then moves.
+    void restoreOrigin();
+    void restoreBounds();
+
+private:
+    NSRect oldBounds_;
+};

@@ -1,0 +1,82 @@
+#pragma once
+#include "platform/appkit/Responder.h"
+#include <QList>
+#include <QString>
+
+class Change;
+
+// The undo list of one document: at most ten done records, the records undone since, the record in
+// progress, and the counts the document's dirty state follows from. Records find it as the responder
+// that answers "changeInProgress"; the Undo and Redo commands reach it as actions. Documents derive
+// from it and override the notification hooks to mark their window edited.
+class ChangeManager : public Responder {
+    QUILLO_CLASS(ChangeManager)
+public:
+    static constexpr int MaxDoneChanges = 10;
+
+    // What menu validation sees of a menu item: its action and its title, which validation may change.
+    struct MenuItem {
+        QString action;
+        QString title;
+        bool enabled = false;
+    };
+
+    ChangeManager();
+    ~ChangeManager() override;
+
+    bool canUndo() const;
+    bool canRedo() const;
+    bool isDirty() const;
+
+    // Commands; the sender is not used.
+    virtual void dirty(Object* sender = nullptr);
+    virtual void clean(Object* sender = nullptr);
+    void reset(Object* sender = nullptr);
+    void disableChanges(Object* sender = nullptr);
+    void enableChanges(Object* sender = nullptr);
+    void undoOrRedoChange(Object* sender = nullptr);
+    void undoChange(Object* sender = nullptr);
+    void redoChange(Object* sender = nullptr);
+
+    // Answers whether the item is enabled (also stored in it) and sets its title.
+    virtual bool validateMenuItem(MenuItem& item);
+    // Sets the item's title only when it differs from the current one.
+    void updateMenuCell(MenuItem& item, const QString& title);
+
+    // The protocol with the records. changeInProgress answers YES when the record may go ahead (kept, or
+    // as a part of the record in progress); changeComplete YES when the record went onto the list.
+    bool changeInProgress(Change* change);
+    bool changeComplete(Change* change);
+
+    // Told after a record was added, undone or redone.
+    virtual void changeWasDone() {}
+    virtual void changeWasUndone() {}
+    virtual void changeWasRedone() {}
+
+    int numberOfDoneChanges() const { return numberOfDoneChanges_; }
+    int numberOfUndoneChanges() const { return numberOfUndoneChanges_; }
+    bool changesDisabled() const { return changesDisabled_ > 0; }
+    Change* lastChange() const { return lastChange_; }
+    Change* nextChange() const { return nextChange_; }
+
+private:
+    friend class ChangeManagerTestSeam;
+
+    [[noreturn]] static void raiseFault(int code);
+    void checkUndoable() const;
+    void checkRedoable() const;
+    void checkCompleted(const Change* change) const;
+    void dropUndoneChanges();
+    void dropOldestChange();
+    void registerActions();
+
+    QList<Ref<Change>> changeList_;
+    Change* lastChange_ = nullptr;
+    Change* nextChange_ = nullptr;
+    Ref<Change> changeInProgress_;
+    int numberOfDoneChanges_ = 0;
+    int numberOfUndoneChanges_ = 0;
+    int numberOfDoneChangesAtLastClean_ = 0;
+    bool someChangesForgotten_ = false;
+    int changesDisabled_ = 0;
+};

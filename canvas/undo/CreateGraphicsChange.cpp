@@ -1,0 +1,57 @@
+#include "canvas/undo/CreateGraphicsChange.h"
+#include "canvas/GraphicView.h"
+#include "graphics/ApplicationServices.h"
+#include "graphics/Graphic.h"
+#include "graphics/InspectorServices.h"
+#include "platform/foundation/StringTable.h"
+
+QUILLO_DEFINE_ABSTRACT_CLASS(CreateGraphicsChange, Change)
+
+CreateGraphicsChange::CreateGraphicsChange(GraphicView* view, Graphic* graphic)
+    : graphicView_(view), graphic_(graphic)
+{
+}
+
+CreateGraphicsChange::~CreateGraphicsChange() = default;
+
+QString CreateGraphicsChange::changeName() const
+{
+    QString format = localizedOperationName(QStringLiteral("New %@"));
+    // TODO(undo): the graphic's own title once graphics answer one; until then the kind's title.
+    QString title = graphic_ ? localizedString(QStringLiteral("vorlanLib"), graphic_->className()) : QString();
+    int at = format.indexOf(QLatin1String("%@"));
+    return at < 0 ? format : format.replace(at, 2, title);
+}
+
+bool CreateGraphicsChange::incorporateChange(Change* change)
+{
+    const Class* startEditing = Class::named(QStringLiteral("StartEditingGraphicsChange"));
+    if (!startEditing || !change->isKindOfClass(startEditing))
+        return false;
+    startEditingChange_ = change;
+    return true;
+}
+
+void CreateGraphicsChange::reloadInspector()
+{
+    if (InspectorServices* inspector = ApplicationServices::shared().inspector())
+        inspector->loadGraphic(graphicView_->selectedGraphic());
+}
+
+void CreateGraphicsChange::undoChange()
+{
+    if (startEditingChange_)
+        startEditingChange_->undoChange();
+    graphicView_->removeGraphic(graphic_.get());
+    reloadInspector();
+    Change::undoChange();
+}
+
+void CreateGraphicsChange::redoChange()
+{
+    graphicView_->insertGraphic(graphic_.get());
+    reloadInspector();
+    if (startEditingChange_)
+        startEditingChange_->redoChange();
+    Change::redoChange();
+}

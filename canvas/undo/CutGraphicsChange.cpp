@@ -1,0 +1,3 @@
+#include "canvas/undo/CutGraphicsChange.h"
+
+QUILLO_DEFINE_ABSTRACT_CLASS(CutGraphicsChange, DeleteGraphicsChange)

@@ -1,0 +1,29 @@
+#include "canvas/undo/DeleteGraphicsChange.h"
+#include "canvas/GraphicView.h"
+#include "canvas/undo/OrderChangeDetail.h"
+
+QUILLO_DEFINE_ABSTRACT_CLASS(DeleteGraphicsChange, GraphicsChange)
+
+const Class* DeleteGraphicsChange::changeDetailClass() const
+{
+    return &OrderChangeDetail::staticClass();
+}
+
+void DeleteGraphicsChange::saveBeforeChange()
+{
+    GraphicsChange::saveBeforeChange();
+    for (const Ref<ChangeDetail>& detail : changeDetails_)
+        static_cast<OrderChangeDetail*>(detail.get())->recordGraphicPositionIn(graphicView_);
+}
+
+void DeleteGraphicsChange::undoDetails()
+{
+    OrderChangeDetail::reinsertGraphics(changeDetails_, graphicView_);
+    graphicView_->getSelection();
+}
+
+void DeleteGraphicsChange::redoDetails()
+{
+    OrderChangeDetail::removeGraphics(changeDetails_, graphicView_);
+    graphicView_->resetGroupInSlist();
+}

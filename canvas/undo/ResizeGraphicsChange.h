@@ -1,0 +1,23 @@
+#pragma once
+#include "canvas/undo/GraphicsChange.h"
+#include "platform/appkit/Geometry.h"
+
+// Resizing one graphic by a knob: its bounds before, and at undo its bounds after.
+class ResizeGraphicsChange : public GraphicsChange {
+    QUILLO_CLASS(ResizeGraphicsChange)
+public:
+    ResizeGraphicsChange(GraphicView* view, Graphic* graphic) : GraphicsChange(view, graphic), graphic_(graphic) {}
+
+    QString changeName() const override { return localizedOperationName(QStringLiteral("Resize")); }
+    const Class* changeDetailClass() const override { return nullptr; }
+    void saveBeforeChange() override;
+    void undoDetails() override;
+    void redoDetails() override;
+
+private:
+    void applyBounds(const NSRect& bounds);
+
+    Graphic* graphic_;
+    NSRect oldBounds_;
+    NSRect newBounds_;
+};

@@ -1,0 +1,21 @@
+#pragma once
+#include "canvas/undo/GraphicsChange.h"
+#include "platform/appkit/Geometry.h"
+
+// The size nudge of the size-and-location inspector: every selected graphic grew by the vector.
+class SizeByGraphicsChange : public GraphicsChange {
+    QUILLO_CLASS(SizeByGraphicsChange)
+public:
+    SizeByGraphicsChange(GraphicView* view, NSPoint sizeBy) : GraphicsChange(view), sizeBy_(sizeBy) {}
+
+    QString changeName() const override { return localizedOperationName(QStringLiteral("Resize")); }
+    const Class* changeDetailClass() const override { return nullptr; }
+    void undoDetails() override;
+    void redoDetails() override;
+    NSPoint sizeBy() const { return sizeBy_; }
+
+private:
+    void changeSizesBy(NSSize delta);
+
+    NSPoint sizeBy_;
+};

@@ -1,0 +1,159 @@
+#include "CanvasTestSupport.h"
+#include "graphics/ApplicationServices.h"
+#include "platform/foundation/UserDefaults.h"
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+#include <ostream>
+
+QUILLO_DEFINE_CLASS(TestShape, Graphic)
+QUILLO_DEFINE_CLASS(PlainShape, Graphic)
+QUILLO_DEFINE_CLASS(RecordingGraphicView, GraphicView)
+
+namespace {
+
+// Settings go to a private folder, and the Qt objects the views need exist.
+class CanvasTestEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(configHome_.isValid());
+        qputenv("QUILLO_CONFIG_HOME", configHome_.path().toUtf8());
+        UserDefaults::resetStandardUserDefaults();
+        if (!QApplication::instance())
+            app_ = std::make_unique<QApplication>(argc_, argv_);
+        TestShape::registerTestAttributes();
+    }
+
+private:
+    QTemporaryDir configHome_;
+    int argc_ = 1;
+    char name_[16] = "test_canvas";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new CanvasTestEnvironment);
+
+class TestApplicationServices : public ApplicationServices {
+public:
+    explicit TestApplicationServices(InspectorServices* inspector) : inspector_(inspector) {}
+    float zoom() const override { return 1; }
+    int currentLayer() const override { return 0; }
+    QString libraryDirectory(bool) const override { return {}; }
+    bool lockDrawsMinimum() const override { return false; }
+    int screenDepth() const override { return 24; }
+    Ref<Object> crossCursor() const override { return {}; }
+    void graphicNotValid() override {}
+    InspectorServices* inspector() const override { return inspector_; }
+
+private:
+    InspectorServices* inspector_;
+};
+
+std::unique_ptr<TestApplicationServices> services;
+
+}
+
+Ref<TestShape> TestShape::at(float x, float y, float w, float h)
+{
+    Ref<TestShape> shape = Graphic::make<TestShape>();
+    shape->deselect();
+    shape->setBounds(NSMakeRect(x, y, w, h));
+    return shape;
+}
+
+void TestShape::registerTestAttributes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    AttributeTable& t = AttributeTable::shared();
+    t.addGetter(QStringLiteral("count"), &TestShape::count);
+    t.addSetter(QStringLiteral("setCount:"), &TestShape::setCount);
+    t.addGetter(QStringLiteral("weightPtr"), &TestShape::weightPtr);
+    t.addSetter(QStringLiteral("changeWeight:"), &TestShape::changeWeight);
+    t.addGetter(QStringLiteral("flag"), &TestShape::flag);
+    t.addSetter(QStringLiteral("setFlag:"), &TestShape::setFlag);
+    t.addGetter(QStringLiteral("startColor"), &TestShape::startColor);
+    t.addSetter(QStringLiteral("changeStartColor:"), &TestShape::changeStartColor);
+    t.addGetter(QStringLiteral("endColor"), &TestShape::endColor);
+    t.addSetter(QStringLiteral("changeEndColor:"), &TestShape::changeEndColor);
+    t.addGetter(QStringLiteral("spanPtr"), &TestShape::spanPtr);
+    t.addSetter(QStringLiteral("changeSpan:"), &TestShape::changeSpan);
+    t.addGetter(QStringLiteral("offsetPtr"), &TestShape::offsetPtr);
+    t.addSetter(QStringLiteral("changeOffset:"), &TestShape::changeOffset);
+    t.addGetter(QStringLiteral("framePtr"), &TestShape::framePtr);
+    t.addSetter(QStringLiteral("changeFrame:"), &TestShape::changeFrame);
+    t.addGetter(QStringLiteral("tag"), &TestShape::tag);
+    t.addSetter(QStringLiteral("setTag:"), &TestShape::setTag);
+    t.addGetter(QStringLiteral("payload"), &TestShape::payload);
+    t.addSetter(QStringLiteral("setPayload:"), &TestShape::setPayload);
+    t.addGetter(QStringLiteral("label"), &TestShape::label);
+    t.addSetter(QStringLiteral("setLabel:"), &TestShape::setLabel);
+}
+
+void PageFixture::SetUp()
+{
+    services = std::make_unique<TestApplicationServices>(&inspector);
+    ApplicationServices::setShared(services.get());
+    manager = makeRef<ChangeManager>();
+    view = makeRef<RecordingGraphicView>();
+    view->setNextResponder(manager.get());
+}
+
+void PageFixture::TearDown()
+{
+    manager->reset();
+    ApplicationServices::setShared(nullptr);
+    services.reset();
+}
+
+void PageFixture::addToPage(const QList<Ref<TestShape>>& shapes)
+{
+    for (auto it = shapes.crbegin(); it != shapes.crend(); ++it)
+        view->insertGraphic(it->get());
+}
+
+void PageFixture::select(const QList<Ref<TestShape>>& shapes)
+{
+    view->deselectAll(view.get());
+    for (const Ref<TestShape>& shape : shapes)
+        shape->select();
+    view->getSelection();
+}
+
+QList<Graphic*> PageFixture::pageOrder() const
+{
+    QList<Graphic*> order;
+    for (const Ref<Graphic>& graphic : view->glist())
+        order.append(graphic.get());
+    return order;
+}
+
+TestTranslations::TestTranslations() : previous_(qgetenv("QUILLO_RESOURCES"))
+{
+    QString source = qEnvironmentVariable("QUILLO_SOURCE_DIR", QStringLiteral(QUILLO_SOURCE_DIR));
+    qputenv("QUILLO_RESOURCES", (source + QStringLiteral("/tests/canvas/fixtures/resources")).toUtf8());
+}
+
+TestTranslations::~TestTranslations()
+{
+    if (previous_.isNull())
+        qunsetenv("QUILLO_RESOURCES");
+    else
+        qputenv("QUILLO_RESOURCES", previous_);
+}
+
+void PrintTo(const NSRect& r, std::ostream* os)
+{
+    *os << "(" << r.origin.x << ", " << r.origin.y << ", " << r.size.width << ", " << r.size.height << ")";
+}
+
+void PrintTo(const NSPoint& p, std::ostream* os)
+{
+    *os << "(" << p.x << ", " << p.y << ")";
+}
