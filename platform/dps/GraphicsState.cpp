@@ -1,0 +1,27 @@
+#include "platform/dps/GraphicsState.h"
+#include <algorithm>
+
+static double clampUnit(double v)
+{
+    return std::clamp(v, 0.0, 1.0);
+}
+
+void PSColor::toRGB(double& r, double& g, double& b) const
+{
+    const double* v = components;
+    switch (space) {
+    case Space::Gray:
+        r = g = b = clampUnit(v[0]);
+        break;
+    case Space::RGB:
+        r = clampUnit(v[0]);
+        g = clampUnit(v[1]);
+        b = clampUnit(v[2]);
+        break;
+    case Space::CMYK:
+        r = 1 - std::min(1.0, clampUnit(v[0]) + clampUnit(v[3]));
+        g = 1 - std::min(1.0, clampUnit(v[1]) + clampUnit(v[3]));
+        b = 1 - std::min(1.0, clampUnit(v[2]) + clampUnit(v[3]));
+        break;
+    }
+}

@@ -1,0 +1,39 @@
+#include "platform/dps/PSMatrix.h"
+
+PSMatrix PSMatrix::rotation(double degrees)
+{
+    // Quarter turns are exact, so rotating by 90 and back leaves no rounding in the matrix.
+    double turns = degrees / 90;
+    double cosine, sine;
+    if (turns == std::floor(turns)) {
+        static const double cosines[4] = {1, 0, -1, 0};
+        int quarter = int(std::fmod(std::fmod(turns, 4) + 4, 4));
+        cosine = cosines[quarter];
+        sine = cosines[(quarter + 3) % 4];
+    } else {
+        double radians = degrees * M_PI / 180;
+        cosine = std::cos(radians);
+        sine = std::sin(radians);
+    }
+    return {cosine, sine, -sine, cosine, 0, 0};
+}
+
+std::optional<PSMatrix> PSMatrix::inverted() const
+{
+    if (!isUsable())
+        return std::nullopt;
+    double det = determinant();
+    PSMatrix m{d / det, -b / det, -c / det, a / det, 0, 0};
+    m.tx = -(tx * m.a + ty * m.c);
+    m.ty = -(tx * m.b + ty * m.d);
+    return m;
+}
+
+double PSMatrix::maximumScale() const
+{
+    // Largest singular value of the 2x2 part.
+    double s = a * a + b * b + c * c + d * d;
+    double det = determinant();
+    double root = std::sqrt(std::max(0.0, s * s - 4 * det * det));
+    return std::sqrt((s + root) / 2);
+}

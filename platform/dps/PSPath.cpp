@@ -1,0 +1,194 @@
+#include "platform/dps/PSPath.h"
+#include <cmath>
+
+void PSPath::clear()
+{
+    elements_.clear();
+    currentPoint_ = subpathStart_ = QPointF();
+}
+
+void PSPath::moveTo(QPointF p)
+{
+    if (!elements_.empty() && elements_.back().type == ElementType::MoveTo)
+        elements_.back().points[0] = p;
+    else
+        elements_.push_back({ElementType::MoveTo, {p}});
+    currentPoint_ = subpathStart_ = p;
+}
+
+void PSPath::startSubpathIfClosed()
+{
+    if (!elements_.empty() && elements_.back().type == ElementType::ClosePath)
+        elements_.push_back({ElementType::MoveTo, {subpathStart_}});
+}
+
+void PSPath::lineTo(QPointF p)
+{
+    startSubpathIfClosed();
+    elements_.push_back({ElementType::LineTo, {p}});
+    currentPoint_ = p;
+}
+
+void PSPath::curveTo(QPointF c1, QPointF c2, QPointF p)
+{
+    startSubpathIfClosed();
+    elements_.push_back({ElementType::CurveTo, {c1, c2, p}});
+    currentPoint_ = p;
+}
+
+void PSPath::closePath()
+{
+    if (elements_.empty() || elements_.back().type == ElementType::ClosePath)
+        return;
+    elements_.push_back({ElementType::ClosePath, {}});
+    currentPoint_ = subpathStart_;
+}
+
+void PSPath::appendClosedOutline(const QPainterPath& outline)
+{
+    bool open = false;
+    for (int i = 0; i < outline.elementCount(); ++i) {
+        const QPainterPath::Element& e = outline.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            if (open)
+                closePath();
+            moveTo(e);
+            open = true;
+            break;
+        case QPainterPath::LineToElement:
+            lineTo(e);
+            break;
+        case QPainterPath::CurveToElement:
+            curveTo(e, outline.elementAt(i + 1), outline.elementAt(i + 2));
+            i += 2;
+            break;
+        case QPainterPath::CurveToDataElement:
+            break;
+        }
+    }
+    if (open)
+        closePath();
+}
+
+void PSPath::flattenCurve(PSPath& out, QPointF p0, QPointF p1, QPointF p2, QPointF p3, double flatness, int depth)
+{
+    // Flat enough when both control points lie within flatness of the chord.
+    QPointF chord = p3 - p0;
+    double length = std::hypot(chord.x(), chord.y());
+    auto distance = [&](QPointF p) {
+        if (length == 0)
+            return std::hypot(p.x() - p0.x(), p.y() - p0.y());
+        return std::abs((p.x() - p0.x()) * chord.y() - (p.y() - p0.y()) * chord.x()) / length;
+    };
+    if (depth >= 16 || (distance(p1) <= flatness && distance(p2) <= flatness)) {
+        out.lineTo(p3);
+        return;
+    }
+    QPointF p01 = (p0 + p1) / 2, p12 = (p1 + p2) / 2, p23 = (p2 + p3) / 2;
+    QPointF p012 = (p01 + p12) / 2, p123 = (p12 + p23) / 2;
+    QPointF mid = (p012 + p123) / 2;
+    flattenCurve(out, p0, p01, p012, mid, flatness, depth + 1);
+    flattenCurve(out, mid, p123, p23, p3, flatness, depth + 1);
+}
+
+PSPath PSPath::flattened(double flatness) const
+{
+    flatness = std::max(flatness, 0.01);
+    PSPath out;
+    QPointF last;
+    for (const Element& e : elements_) {
+        switch (e.type) {
+        case ElementType::MoveTo:
+            out.moveTo(e.points[0]);
+            break;
+        case ElementType::LineTo:
+            out.lineTo(e.points[0]);
+            break;
+        case ElementType::CurveTo:
+            flattenCurve(out, last, e.points[0], e.points[1], e.points[2], flatness, 0);
+            break;
+        case ElementType::ClosePath:
+            out.closePath();
+            break;
+        }
+        last = e.type == ElementType::ClosePath ? out.currentPoint() : e.points[e.type == ElementType::CurveTo ? 2 : 0];
+    }
+    return out;
+}
+
+QPainterPath PSPath::toPainterPath(Qt::FillRule rule) const
+{
+    QPainterPath path;
+    path.setFillRule(rule);
+    for (const Element& e : elements_) {
+        switch (e.type) {
+        case ElementType::MoveTo:
+            path.moveTo(e.points[0]);
+            break;
+        case ElementType::LineTo:
+            path.lineTo(e.points[0]);
+            break;
+        case ElementType::CurveTo:
+            path.cubicTo(e.points[0], e.points[1], e.points[2]);
+            break;
+        case ElementType::ClosePath:
+            path.closeSubpath();
+            break;
+        }
+    }
+    return path;
+}
+
+QRectF PSPath::controlPointBounds() const
+{
+    bool first = true;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (const Element& e : elements_) {
+        int count = e.type == ElementType::CurveTo ? 3 : e.type == ElementType::ClosePath ? 0 : 1;
+        for (int i = 0; i < count; ++i) {
+            QPointF p = e.points[i];
+            if (first) {
+                x0 = x1 = p.x();
+                y0 = y1 = p.y();
+                first = false;
+            } else {
+                x0 = std::min(x0, p.x());
+                x1 = std::max(x1, p.x());
+                y0 = std::min(y0, p.y());
+                y1 = std::max(y1, p.y());
+            }
+        }
+    }
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+bool PSPath::isRectangle(QRectF* rect) const
+{
+    // moveto, three or four linetos, closepath; every edge horizontal or vertical.
+    size_t n = elements_.size();
+    if (n < 5 || n > 6 || elements_[0].type != ElementType::MoveTo || elements_[n - 1].type != ElementType::ClosePath)
+        return false;
+    std::vector<QPointF> corners{elements_[0].points[0]};
+    for (size_t i = 1; i + 1 < n; ++i) {
+        if (elements_[i].type != ElementType::LineTo)
+            return false;
+        corners.push_back(elements_[i].points[0]);
+    }
+    if (corners.size() == 5) {
+        if (corners[4] != corners[0])
+            return false;
+        corners.pop_back();
+    }
+    if (corners.size() != 4)
+        return false;
+    // The second and fourth corners must be the two other corners of the box spanned by the first
+    // and the third.
+    QPointF c0 = corners[0], c2 = corners[2];
+    QPointF p(c0.x(), c2.y()), q(c2.x(), c0.y());
+    bool boxed = (corners[1] == p && corners[3] == q) || (corners[1] == q && corners[3] == p);
+    if (!boxed)
+        return false;
+    *rect = QRectF(corners[0], corners[2]).normalized();
+    return true;
+}

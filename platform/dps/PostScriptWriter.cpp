@@ -1,0 +1,342 @@
+#include "platform/dps/PostScriptWriter.h"
+#include "platform/dps/FontService.h"
+#include "platform/dps/PSSyntax.h"
+#include "platform/dps/Windows1252Encoding.h"
+#include <QIODevice>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+const int lineLength = 80;
+const int bufferLimit = 1 << 16;
+
+bool keepsOwnEncoding(const QString& name)
+{
+    QString face = FontService::standardFaceName(name);
+    return name == QLatin1String("Symbol") || name == QLatin1String("ZapfDingbats")
+        || face == QLatin1String("StandardSymbolsPS") || face == QLatin1String("D050000L")
+        || name == QLatin1String("StandardSymbolsPS") || name == QLatin1String("D050000L");
+}
+
+QString singleLine(const QString& text)
+{
+    QList<QByteArray> lines = PSSyntax::commentLines(text);
+    return QString::fromUtf8(lines.join(' '));
+}
+
+} // namespace
+
+PostScriptWriter::PostScriptWriter(QIODevice* output, const PSMatrix& defaultMatrix)
+    : DrawContext(defaultMatrix), device_(output)
+{
+}
+
+PostScriptWriter::~PostScriptWriter()
+{
+    flush();
+}
+
+QByteArray PostScriptWriter::data() const
+{
+    return buffer_ + line_ + (line_.isEmpty() ? "" : "\n");
+}
+
+void PostScriptWriter::write(const QByteArray& bytes)
+{
+    buffer_.append(bytes);
+    if (device_ && buffer_.size() >= bufferLimit) {
+        device_->write(buffer_);
+        buffer_.clear();
+    }
+}
+
+void PostScriptWriter::flush()
+{
+    endLine();
+    if (device_ && !buffer_.isEmpty()) {
+        device_->write(buffer_);
+        buffer_.clear();
+    }
+}
+
+void PostScriptWriter::appendToken(const QByteArray& token)
+{
+    if (!line_.isEmpty() && line_.size() + 1 + token.size() > lineLength)
+        endLine();
+    if (!line_.isEmpty())
+        line_.append(' ');
+    line_.append(token);
+}
+
+void PostScriptWriter::endLine()
+{
+    if (line_.isEmpty())
+        return;
+    line_.append('\n');
+    write(line_);
+    line_.clear();
+}
+
+void PostScriptWriter::writeLine(const QByteArray& line)
+{
+    endLine();
+    write(line + '\n');
+}
+
+// Operators -----------------------------------------------------------------------------------
+
+void PostScriptWriter::emitOperator(const char* name, std::initializer_list<PSValue> operands)
+{
+    for (const PSValue& operand : operands) {
+        QByteArray token;
+        PSSyntax::appendValue(token, operand);
+        appendToken(token);
+    }
+    appendToken(name);
+}
+
+void PostScriptWriter::emitPostScript(const QByteArray& code)
+{
+    endLine();
+    write(code.endsWith('\n') ? code : code + '\n');
+}
+
+void PostScriptWriter::emitComment(const QList<QByteArray>& lines)
+{
+    endLine();
+    for (const QByteArray& line : lines)
+        write("%% " + line + '\n');
+}
+
+void PostScriptWriter::ensureSupportProcedures()
+{
+    if (supportWritten_)
+        return;
+    emitPostScript(supportProcedures());
+    supportWritten_ = true;
+    supportInsidePage_ = pageSaveDepth_ >= 0;
+}
+
+void PostScriptWriter::emitFontSelection(const QString& name, double size)
+{
+    if (!fontSet_.contains(name)) {
+        fontSet_.insert(name);
+        documentFonts_.append(name);
+    }
+    QByteArray literal = '/' + name.toLatin1();
+    if (keepsOwnEncoding(name)) {
+        appendToken(literal);
+        appendToken(PSSyntax::number(size));
+        appendToken("selectfont");
+        return;
+    }
+    ensureSupportProcedures();
+    appendToken(literal);
+    appendToken(PSSyntax::number(size));
+    appendToken("QF");
+}
+
+void PostScriptWriter::emitImage(const QImage& picture, const PSMatrix& m)
+{
+    // Transparent pixels are flattened onto white paper.
+    QImage rgb(picture.size(), QImage::Format_RGB32);
+    rgb.fill(Qt::white);
+    {
+        QPainter painter(&rgb);
+        painter.drawImage(0, 0, picture);
+    }
+    int w = rgb.width(), h = rgb.height();
+    QByteArray head = "gsave ";
+    PSSyntax::appendValue(head, PSValue::numbers({m.a, m.b, m.c, m.d, m.tx, m.ty}));
+    head += " concat " + QByteArray::number(w) + ' ' + QByteArray::number(h) + " 8 [" + QByteArray::number(w)
+        + " 0 0 -" + QByteArray::number(h) + " 0 " + QByteArray::number(h)
+        + "] currentfile /ASCIIHexDecode filter false 3 colorimage";
+    writeLine(head);
+    static const char hex[] = "0123456789abcdef";
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        QByteArray line;
+        line.reserve(w * 6 + 1);
+        for (int x = 0; x < w; ++x) {
+            for (int channel : {qRed(row[x]), qGreen(row[x]), qBlue(row[x])}) {
+                line.append(hex[channel >> 4]);
+                line.append(hex[channel & 15]);
+            }
+            if (line.size() >= 240) {
+                write(line + '\n');
+                line.clear();
+            }
+        }
+        if (!line.isEmpty())
+            write(line + '\n');
+    }
+    writeLine("> grestore");
+}
+
+// Document structure --------------------------------------------------------------------------
+
+void PostScriptWriter::writeStructureComment(const QByteArray& keyword, const QString& value)
+{
+    writeLine("%%" + keyword + ": " + singleLine(value).toUtf8());
+}
+
+void PostScriptWriter::writeBoundingBox(const QByteArray& keyword, const NSRect& box)
+{
+    QByteArray line = "%%" + keyword + ":";
+    for (double v : {std::floor(NSMinX(box)), std::floor(NSMinY(box)), std::ceil(NSMaxX(box)), std::ceil(NSMaxY(box))})
+        line += ' ' + QByteArray::number(qint64(v));
+    writeLine(line);
+}
+
+void PostScriptWriter::beginDocument()
+{
+    pageCount_ = 0;
+}
+
+void PostScriptWriter::beginPrologueBBox(const NSRect& boundingBox, const QString& creationDate,
+                                         const QString& createdBy, const QStringList& fonts, const QString& forWhom,
+                                         int pages, const QString& title)
+{
+    writeLine(encapsulated_ ? "%!PS-Adobe-3.0 EPSF-3.0" : "%!PS-Adobe-3.0");
+    if (!title.isEmpty())
+        writeStructureComment("Title", title);
+    if (!createdBy.isEmpty())
+        writeStructureComment("Creator", createdBy);
+    if (!creationDate.isEmpty())
+        writeStructureComment("CreationDate", creationDate);
+    if (!forWhom.isEmpty())
+        writeStructureComment("For", forWhom);
+    writeBoundingBox("BoundingBox", boundingBox);
+    fontsAtEnd_ = fonts.isEmpty();
+    QStringList validFonts;
+    for (const QString& font : fonts)
+        if (PSSyntax::isValidName(font))
+            validFonts.append(font);
+    writeStructureComment("DocumentFonts", fontsAtEnd_ ? QStringLiteral("(atend)") : validFonts.join(QLatin1Char(' ')));
+    pagesAtEnd_ = pages < 0;
+    writeStructureComment("Pages", pagesAtEnd_ ? QStringLiteral("(atend)") : QString::number(pages));
+}
+
+void PostScriptWriter::endHeaderComments()
+{
+    writeLine("%%EndComments");
+    writeLine("%%BeginProlog");
+    ensureSupportProcedures();
+}
+
+void PostScriptWriter::endPrologue()
+{
+    writeLine("%%EndProlog");
+}
+
+void PostScriptWriter::beginSetup()
+{
+    writeLine("%%BeginSetup");
+}
+
+void PostScriptWriter::endSetup()
+{
+    writeLine("%%EndSetup");
+}
+
+void PostScriptWriter::beginPage(int ordinal, const QString& label, const NSRect& boundingBox, const QStringList& fonts)
+{
+    ++pageCount_;
+    QString text = singleLine(label);
+    QByteArray labelText = text.isEmpty() ? QByteArray::number(ordinal)
+        : text.contains(QLatin1Char(' ')) ? PSSyntax::string(text.toUtf8()) : text.toUtf8();
+    writeLine("%%Page: " + labelText + ' ' + QByteArray::number(ordinal));
+    if (!NSIsEmptyRect(boundingBox))
+        writeBoundingBox("PageBoundingBox", boundingBox);
+    QStringList validFonts;
+    for (const QString& font : fonts)
+        if (PSSyntax::isValidName(font))
+            validFonts.append(font);
+    if (!validFonts.isEmpty())
+        writeStructureComment("PageFonts", validFonts.join(QLatin1Char(' ')));
+}
+
+void PostScriptWriter::beginPageSetupRect(const NSRect& rect, NSPoint placement)
+{
+    writeLine("%%BeginPageSetup");
+    writeLine("/QuilloPageSave save def");
+    pageSaveDepth_ = saveDepth();
+    pushState();
+    double dx = placement.x - rect.origin.x, dy = placement.y - rect.origin.y;
+    if (dx != 0 || dy != 0)
+        translate(dx, dy);
+}
+
+void PostScriptWriter::addToPageSetup()
+{
+}
+
+void PostScriptWriter::endPageSetup()
+{
+    writeLine("%%EndPageSetup");
+}
+
+void PostScriptWriter::endPage()
+{
+    if (pageSaveDepth_ >= 0) {
+        writeLine("QuilloPageSave restore");
+        popStatesTo(pageSaveDepth_);
+        pageSaveDepth_ = -1;
+        // Definitions made inside the page went with its save level.
+        if (supportInsidePage_)
+            supportWritten_ = supportInsidePage_ = false;
+    }
+    if (!encapsulated_)
+        writeLine("showpage");
+    writeLine("%%PageTrailer");
+}
+
+void PostScriptWriter::beginTrailer()
+{
+    writeLine("%%Trailer");
+    if (fontsAtEnd_)
+        writeStructureComment("DocumentFonts", documentFonts_.join(QLatin1Char(' ')));
+    if (pagesAtEnd_)
+        writeStructureComment("Pages", QString::number(pageCount_));
+}
+
+void PostScriptWriter::endTrailer()
+{
+    writeLine("%%EOF");
+}
+
+void PostScriptWriter::endDocument()
+{
+    flush();
+}
+
+QByteArray PostScriptWriter::supportProcedures()
+{
+    QByteArray code = "/QuilloEncoding 256 array def\n"
+                      "0 1 255 {QuilloEncoding exch /.notdef put} for\n"
+                      "QuilloEncoding 32 [";
+    QByteArray line;
+    for (int byte = 32; byte < 256; ++byte) {
+        line += '/';
+        line += Windows1252Encoding::glyphName(byte);
+        if (line.size() > 70 || byte == 255) {
+            code += '\n' + line;
+            line.clear();
+        } else {
+            line += ' ';
+        }
+    }
+    code += "\n] putinterval\n"
+            "/QFonts 20 dict def\n"
+            "/QFontKey {128 string cvs dup length 3 add string dup 0 (QL-) putinterval\n"
+            " dup 3 4 -1 roll putinterval cvn} bind def\n"
+            "/QF {exch dup QFonts exch known not {\n"
+            " dup dup dup findfont dup length dict begin\n"
+            "  {1 index /FID ne {def} {pop pop} ifelse} forall\n"
+            "  /Encoding QuilloEncoding def\n"
+            " currentdict end\n"
+            " exch QFontKey exch definefont QFonts 3 1 roll put\n"
+            "} if QFonts exch get exch scalefont setfont} bind def\n";
+    return code;
+}

@@ -1,0 +1,91 @@
+#pragma once
+#include "platform/appkit/Geometry.h"
+#include "platform/dps/DrawContext.h"
+#include <QByteArray>
+#include <QSet>
+#include <QStringList>
+
+class QIODevice;
+
+// The drawing context of printing, EPS output and the PostScript pasteboard type: writes every
+// operation as PostScript text. Numbers are written in the C locale whatever the process locale,
+// strings escaped, names only when valid, comments one line at a time with control characters
+// removed. Fonts are re-encoded to Windows-1252 the first time they are used, so that characters
+// beyond ASCII print as the right glyphs; the symbol faces keep their own encoding.
+//
+// The document-structure hooks write the structuring comments of a conforming document in the
+// order a print job calls them: beginDocument, beginPrologueBBox, endHeaderComments (which opens
+// the prologue with the writer's own definitions), the program's procedure set, endPrologue,
+// beginSetup, endSetup, then for each page beginPage, beginPageSetupRect, addToPageSetup,
+// endPageSetup, the drawing, endPage; then beginTrailer, endTrailer, endDocument.
+class PostScriptWriter : public DrawContext {
+public:
+    // Writes to the device when there is one (the writer does not own it), else into data().
+    explicit PostScriptWriter(QIODevice* output = nullptr, const PSMatrix& defaultMatrix = PSMatrix());
+    ~PostScriptWriter() override;
+
+    bool isDrawingToScreen() const override { return false; }
+
+    // EPS output: the header says so and pages end without showpage.
+    void setEncapsulated(bool encapsulated) { encapsulated_ = encapsulated; }
+    bool isEncapsulated() const { return encapsulated_; }
+
+    // The text written so far, when writing without a device.
+    QByteArray data() const;
+    void flush();
+
+    // The PostScript names of the fonts selected so far, in the order of first use.
+    const QStringList& documentFonts() const { return documentFonts_; }
+
+    // Document structure.
+    void beginDocument();
+    void beginPrologueBBox(const NSRect& boundingBox, const QString& creationDate, const QString& createdBy,
+                           const QStringList& fonts, const QString& forWhom, int pages, const QString& title);
+    void endHeaderComments();
+    void endPrologue();
+    void beginSetup();
+    void endSetup();
+    void beginPage(int ordinal, const QString& label, const NSRect& boundingBox, const QStringList& fonts);
+    void beginPageSetupRect(const NSRect& rect, NSPoint placement);
+    void addToPageSetup();
+    void endPageSetup();
+    void endPage();
+    void beginTrailer();
+    void endTrailer();
+    void endDocument();
+
+    // The writer's own prologue definitions (the re-encoding vector and the font selection
+    // procedure); endHeaderComments writes them, and a writer that has not written them writes them
+    // before the first font it selects.
+    static QByteArray supportProcedures();
+
+protected:
+    bool emitsOperators() const override { return true; }
+    void emitOperator(const char* name, std::initializer_list<PSValue> operands) override;
+    void emitPostScript(const QByteArray& code) override;
+    void emitFontSelection(const QString& name, double size) override;
+    void emitComment(const QList<QByteArray>& lines) override;
+    void emitImage(const QImage& picture, const PSMatrix& unitSquareToUser) override;
+
+private:
+    void appendToken(const QByteArray& token);
+    void endLine();
+    void writeLine(const QByteArray& line);
+    void writeStructureComment(const QByteArray& keyword, const QString& value);
+    void writeBoundingBox(const QByteArray& keyword, const NSRect& box);
+    void ensureSupportProcedures();
+    void write(const QByteArray& bytes);
+
+    QIODevice* device_;
+    QByteArray buffer_;
+    QByteArray line_;
+    bool encapsulated_ = false;
+    bool supportWritten_ = false;
+    bool supportInsidePage_ = false;
+    bool fontsAtEnd_ = false;
+    bool pagesAtEnd_ = false;
+    int pageCount_ = 0;
+    int pageSaveDepth_ = -1;
+    QStringList documentFonts_;
+    QSet<QString> fontSet_;
+};

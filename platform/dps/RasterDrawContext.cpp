@@ -1,0 +1,157 @@
+#include "platform/dps/RasterDrawContext.h"
+#include <QDebug>
+#include <QPen>
+
+namespace {
+
+RasterDrawContext::PatternPainter& patternPainter()
+{
+    static RasterDrawContext::PatternPainter painter;
+    return painter;
+}
+
+QPainter::CompositionMode compositionMode(DrawContext::CompositeOperation op)
+{
+    using Op = DrawContext::CompositeOperation;
+    switch (op) {
+    case Op::Clear: return QPainter::CompositionMode_Clear;
+    case Op::Copy: return QPainter::CompositionMode_Source;
+    case Op::SourceOver: return QPainter::CompositionMode_SourceOver;
+    case Op::SourceIn: return QPainter::CompositionMode_SourceIn;
+    case Op::SourceOut: return QPainter::CompositionMode_SourceOut;
+    case Op::SourceAtop: return QPainter::CompositionMode_SourceAtop;
+    case Op::DestinationOver: return QPainter::CompositionMode_DestinationOver;
+    case Op::DestinationIn: return QPainter::CompositionMode_DestinationIn;
+    case Op::DestinationOut: return QPainter::CompositionMode_DestinationOut;
+    case Op::DestinationAtop: return QPainter::CompositionMode_DestinationAtop;
+    case Op::XOR: return QPainter::CompositionMode_Xor;
+    case Op::PlusDarker: return QPainter::CompositionMode_Darken;
+    case Op::Highlight: return QPainter::CompositionMode_Lighten;
+    case Op::PlusLighter: return QPainter::CompositionMode_Plus;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+} // namespace
+
+RasterDrawContext::RasterDrawContext(QImage& image, const PSMatrix& baseMatrix, bool drawingToScreen)
+    : DrawContext(baseMatrix), image_(image), drawingToScreen_(drawingToScreen)
+{
+    painter_.begin(&image_);
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+}
+
+RasterDrawContext::~RasterDrawContext()
+{
+    painter_.end();
+}
+
+PSMatrix RasterDrawContext::imageBaseMatrix(const QImage& image, double zoom)
+{
+    return {zoom, 0, 0, -zoom, 0, double(image.height())};
+}
+
+void RasterDrawContext::setPatternPainter(PatternPainter painter)
+{
+    patternPainter() = std::move(painter);
+}
+
+void RasterDrawContext::antialiasChanged()
+{
+    painter_.setRenderHint(QPainter::Antialiasing, antialias());
+}
+
+void RasterDrawContext::prepare()
+{
+    painter_.setTransform(QTransform());
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!clipDirty_)
+        return;
+    clipDirty_ = false;
+    if (!state().hasClip)
+        painter_.setClipping(false);
+    else if (state().clipIsRectangle)
+        painter_.setClipRect(state().clipRectangle);
+    else
+        painter_.setClipPath(state().clip);
+}
+
+QColor RasterDrawContext::currentColor() const
+{
+    double r, g, b;
+    state().color.toRGB(r, g, b);
+    return QColor::fromRgbF(float(r), float(g), float(b), float(state().alpha));
+}
+
+void RasterDrawContext::paintFill(const QPainterPath& devicePath)
+{
+    prepare();
+    if (!state().pattern.isEmpty() && patternPainter() && patternPainter()(painter_, devicePath, state().pattern))
+        return;
+    painter_.fillPath(devicePath, currentColor());
+}
+
+QPen RasterDrawContext::strokePen(bool cosmetic, double deviceScale) const
+{
+    const GraphicsState& s = state();
+    QPen pen(currentColor());
+    static const Qt::PenCapStyle caps[3] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
+    static const Qt::PenJoinStyle joins[3] = {Qt::SvgMiterJoin, Qt::RoundJoin, Qt::BevelJoin};
+    pen.setCapStyle(caps[s.lineCap]);
+    pen.setJoinStyle(joins[s.lineJoin]);
+    // Qt measures the miter from the joint, in pen widths; PostScript across the whole join.
+    pen.setMiterLimit(s.miterLimit / 2);
+    double width = cosmetic ? 1 : s.lineWidth;
+    pen.setWidthF(cosmetic ? 0 : width);
+    pen.setCosmetic(cosmetic);
+    if (!s.dash.empty()) {
+        // Qt's dash lengths are in pen widths: device pixels for a cosmetic pen.
+        double unit = cosmetic ? 1 / deviceScale : width;
+        QList<qreal> pattern;
+        for (double d : s.dash)
+            pattern.append(d / unit);
+        if (pattern.size() % 2)
+            pattern.append(pattern);
+        pen.setDashPattern(pattern);
+        pen.setDashOffset(s.dashOffset / unit);
+    }
+    return pen;
+}
+
+void RasterDrawContext::paintStroke(const PSPath& devicePath)
+{
+    prepare();
+    const GraphicsState& s = state();
+    double deviceScale = s.ctm.maximumScale();
+    bool cosmetic = s.lineWidth * deviceScale < 1;
+    if (cosmetic) {
+        painter_.strokePath(devicePath.toPainterPath(), strokePen(true, deviceScale));
+        return;
+    }
+    // Stroke in user space, so that the width and the dash follow the matrix as PostScript's do.
+    QTransform toDevice = s.ctm.toTransform();
+    QPainterPath userPath = toDevice.inverted().map(devicePath.toPainterPath());
+    painter_.setTransform(toDevice);
+    painter_.strokePath(userPath, strokePen(false, deviceScale));
+    painter_.setTransform(QTransform());
+}
+
+void RasterDrawContext::paintComposite(const QImage& image, const QRect& sourcePixels, QPointF deviceLowerLeft,
+                                       CompositeOperation op)
+{
+    prepare();
+    painter_.setCompositionMode(compositionMode(op));
+    QPoint topLeft(qRound(deviceLowerLeft.x()), qRound(deviceLowerLeft.y()) - sourcePixels.height());
+    painter_.drawImage(topLeft, image, sourcePixels);
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void RasterDrawContext::paintImage(const QImage& picture, const PSMatrix& unitSquareToDevice)
+{
+    prepare();
+    // The image's top row lies at the unit square's top edge (y = 1).
+    QTransform pixelsToUnit(1.0 / picture.width(), 0, 0, -1.0 / picture.height(), 0, 1);
+    painter_.setTransform(pixelsToUnit * unitSquareToDevice.toTransform());
+    painter_.drawImage(QPointF(0, 0), picture);
+    painter_.setTransform(QTransform());
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include "platform/dps/DrawContext.h"
+#include <QImage>
+#include <QPainter>
+#include <functional>
+
+// The drawing context of windows, caches and bitmaps: paints into a QImage through QPainter.
+// Fills use the non-zero rule and eofill the even-odd rule; a stroke thinner than one device pixel
+// (width 0 included) is drawn one pixel wide, as PostScript paints every pixel a line touches.
+// Anti-aliasing is off until switched on. The default matrix is the device's base: the view's in a
+// window, the image's in a cache or bitmap.
+class RasterDrawContext : public DrawContext {
+public:
+    // Paints into image, which must outlive the context; baseMatrix maps user space to its pixels.
+    RasterDrawContext(QImage& image, const PSMatrix& baseMatrix, bool drawingToScreen = true);
+    ~RasterDrawContext() override;
+
+    // The base of an image drawn at a zoom: user space y up, one unit zoom pixels, origin at the
+    // image's lower-left corner.
+    static PSMatrix imageBaseMatrix(const QImage& image, double zoom = 1);
+
+    bool isDrawingToScreen() const override { return drawingToScreen_; }
+    QImage& target() { return image_; }
+
+    // Paints the area of the current path (device space) with a named pattern; set once at start-up
+    // by the pattern library. Without one, or when it answers false, the area takes the current colour.
+    using PatternPainter = std::function<bool(QPainter& painter, const QPainterPath& area, const QString& pattern)>;
+    static void setPatternPainter(PatternPainter painter);
+
+protected:
+    bool paintsPixels() const override { return true; }
+    void paintFill(const QPainterPath& devicePath) override;
+    void paintStroke(const PSPath& devicePath) override;
+    void paintComposite(const QImage& image, const QRect& sourcePixels, QPointF deviceLowerLeft,
+                        CompositeOperation op) override;
+    void paintImage(const QImage& picture, const PSMatrix& unitSquareToDevice) override;
+    void clipChanged() override { clipDirty_ = true; }
+    void antialiasChanged() override;
+
+private:
+    void prepare();
+    QColor currentColor() const;
+    QPen strokePen(bool cosmetic, double deviceScale) const;
+
+    QImage& image_;
+    QPainter painter_;
+    bool drawingToScreen_;
+    bool clipDirty_ = true;
+};

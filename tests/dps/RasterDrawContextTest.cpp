@@ -1,0 +1,231 @@
+#include "platform/dps/RasterDrawContext.h"
+#include "tests/dps/GuiApp.h"
+#include "tests/dps/ImageComparison.h"
+#include "tests/dps/QtPrinting.h"
+#include <gtest/gtest.h>
+#include <QSet>
+
+namespace {
+
+QImage whiteImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+bool isBlack(const QImage& image, int x, int y)
+{
+    return (image.pixel(x, y) & 0xffffff) == 0;
+}
+
+// The rows (top first) in which column x is painted.
+QList<int> inkedRows(const QImage& image, int x)
+{
+    QList<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        if ((image.pixel(x, y) & 0xffffff) != 0xffffff)
+            rows.append(y);
+    return rows;
+}
+
+TEST(RasterDrawContextTest, UserSpaceIsYUpFromTheImageBase)
+{
+    struct Case {
+        double zoom;
+        QRect painted;
+    };
+    for (const Case& test : {Case{1, QRect(0, 10, 10, 10)}, Case{2, QRect(0, 0, 20, 20)}}) {
+        QImage image = whiteImage(20, 20);
+        {
+            RasterDrawContext c(image, RasterDrawContext::imageBaseMatrix(image, test.zoom));
+            c.rectfill(0, 0, 10, 10);
+        }
+        EXPECT_EQ(inkedPixels(image), test.painted.width() * test.painted.height()) << "zoom " << test.zoom;
+        EXPECT_TRUE(isBlack(image, test.painted.left(), test.painted.top()));
+        EXPECT_TRUE(isBlack(image, test.painted.right(), test.painted.bottom()));
+    }
+}
+
+TEST(RasterDrawContextTest, FillIsNonZeroAndEofillEvenOdd)
+{
+    // Two squares turning the same way: the inner one is inside twice.
+    auto draw = [](bool evenOdd) {
+        QImage image = whiteImage(30, 30);
+        RasterDrawContext c(image, RasterDrawContext::imageBaseMatrix(image));
+        for (double inset : {0.0, 10.0}) {
+            c.moveto(inset, inset);
+            c.lineto(30 - inset, inset);
+            c.lineto(30 - inset, 30 - inset);
+            c.lineto(inset, 30 - inset);
+            c.closepath();
+        }
+        evenOdd ? c.eofill() : c.fill();
+        return image;
+    };
+    QImage nonZero = draw(false), evenOdd = draw(true);
+    EXPECT_TRUE(isBlack(nonZero, 15, 15));
+    EXPECT_TRUE(isBlack(nonZero, 5, 5));
+    EXPECT_FALSE(isBlack(evenOdd, 15, 15));
+    EXPECT_TRUE(isBlack(evenOdd, 5, 5));
+}
+
+TEST(RasterDrawContextTest, StrokesThinnerThanAPixelAreOnePixelWide)
+{
+    struct Case {
+        double width;
+        double zoom;
+        int rows;
+    };
+    const Case cases[] = {{0, 1, 1}, {0.3, 1, 1}, {0.9, 1, 1}, {0, 4, 1}, {0.2, 4, 1}, {3, 1, 3}, {1, 4, 4}};
+    for (const Case& test : cases) {
+        QImage image = whiteImage(40, 40);
+        {
+            RasterDrawContext c(image, RasterDrawContext::imageBaseMatrix(image, test.zoom));
+            c.setlinewidth(test.width);
+            c.moveto(0, 5.1);
+            c.lineto(40, 5.1);
+            c.stroke();
+        }
+        EXPECT_EQ(inkedRows(image, 20).size(), test.rows) << "width " << test.width << " zoom " << test.zoom;
+    }
+}
+
+TEST(RasterDrawContextTest, CmykConvertsByTheFixedFormula)
+{
+    struct Case {
+        double c, m, y, k;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {0.2, 0.3, 0.4, 0.1, qRgb(178, 153, 128)},
+        {0, 0, 0, 1, qRgb(0, 0, 0)},
+        {1, 1, 1, 0, qRgb(0, 0, 0)},
+        {0.5, 0, 0, 0.6, qRgb(0, 102, 102)},
+        {0, 0, 0, 0, qRgb(255, 255, 255)},
+    };
+    for (const Case& test : cases) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        {
+            RasterDrawContext c(image, RasterDrawContext::imageBaseMatrix(image));
+            c.setcmykcolor(test.c, test.m, test.y, test.k);
+            c.rectfill(0, 0, 4, 4);
+        }
+        QRgb p = image.pixel(1, 1);
+        EXPECT_NEAR(qRed(p), qRed(test.expected), 1) << test.c << ' ' << test.m << ' ' << test.y << ' ' << test.k;
+        EXPECT_NEAR(qGreen(p), qGreen(test.expected), 1);
+        EXPECT_NEAR(qBlue(p), qBlue(test.expected), 1);
+    }
+}
+
+TEST(RasterDrawContextTest, AntiAliasingIsOffUntilSwitchedOnAndSurvivesGrestore)
+{
+    auto colours = [](bool switchOn) {
+        QImage image = whiteImage(40, 40);
+        RasterDrawContext c(image, RasterDrawContext::imageBaseMatrix(image));
+        if (switchOn) {
+            c.gsave();
+            c.setantialias(true);
+            c.grestore();
+        }
+        c.arc(20, 20, 13.3, 0, 360);
+        c.fill();
+        QSet<QRgb> seen;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                seen.insert(image.pixel(x, y));
+        return seen.size();
+    };
+    EXPECT_EQ(colours(false), 2);
+    EXPECT_GT(colours(true), 2);
+}
+
+TEST(RasterDrawContextTest, ClipLimitsPaintingUntilRestored)
+{
+    QImage image = whiteImage(20, 20);
+    {
+        RasterDrawContext c(image, RasterDrawContext::imageBaseMatrix(image));
+        c.gsave();
+        c.rectclip(0, 0, 5, 5);
+        c.rectclip(2, 2, 10, 10);
+        c.rectfill(0, 0, 20, 20);
+        c.grestore();
+        c.setgray(0.5);
+        c.rectfill(15, 15, 5, 5);
+        // An even-odd clip of a ring leaves its hole unpainted.
+        c.gsave();
+        c.newpath();
+        c.arc(15, 5, 5, 0, 360);
+        c.closepath();
+        c.moveto(17, 5);
+        c.arc(15, 5, 2, 0, 360);
+        c.eoclip();
+        c.newpath();
+        c.setgray(0);
+        c.rectfill(10, 0, 10, 10);
+        c.grestore();
+    }
+    EXPECT_TRUE(isBlack(image, 3, 16));   // user (3, 3): inside both clips
+    EXPECT_FALSE(isBlack(image, 1, 18));  // user (1, 1): outside the second
+    EXPECT_NEAR(qRed(image.pixel(17, 2)), 128, 1); // grey after the grestore
+    EXPECT_TRUE(isBlack(image, 11, 15));  // in the ring
+    EXPECT_FALSE(isBlack(image, 15, 14)); // in its hole
+}
+
+TEST(RasterDrawContextTest, TextIsLaidOutWithDesignMetrics)
+{
+    guiApp();
+    QImage image = whiteImage(100, 40);
+    RasterDrawContext c(image, RasterDrawContext::imageBaseMatrix(image));
+    c.selectfont(QStringLiteral("Helvetica"), 20);
+    EXPECT_NEAR(c.stringwidth("AB").x(), 26.6797, 1e-3);
+    c.moveto(10, 10);
+    c.show("AB");
+    EXPECT_NEAR(c.currentpoint()->x(), 10 + 26.6797, 1e-3);
+    EXPECT_NEAR(c.currentpoint()->y(), 10, 1e-9);
+    // The glyphs lie between the baseline and the cap height (14.6 points for "A" and "B").
+    EXPECT_GT(inkedPixels(image), 100);
+    for (int y = 0; y < 40; ++y) {
+        bool rowInked = false;
+        for (int x = 0; x < 100; ++x)
+            rowInked = rowInked || (image.pixel(x, y) & 0xffffff) != 0xffffff;
+        int userY = 40 - y;
+        if (userY < 10 || userY > 26) {
+            EXPECT_FALSE(rowInked) << "row " << y;
+        }
+    }
+}
+
+TEST(RasterDrawContextTest, CompositeCopiesPixelsUnscaled)
+{
+    QImage source(4, 2, QImage::Format_ARGB32);
+    source.fill(qRgba(0, 0, 255, 255));
+    source.setPixel(0, 0, qRgba(255, 0, 0, 255)); // top-left
+    QImage image = whiteImage(10, 10);
+    {
+        RasterDrawContext c(image, RasterDrawContext::imageBaseMatrix(image, 2));
+        // The whole source with its lower-left corner at user (1, 1): device (2, 8).
+        c.composite(source, QRectF(0, 0, 4, 2), 1, 1, DrawContext::CompositeOperation::Copy);
+    }
+    EXPECT_EQ(image.pixel(2, 6) & 0xffffff, 0xff0000u);
+    EXPECT_EQ(image.pixel(5, 7) & 0xffffff, 0x0000ffu);
+    EXPECT_EQ(inkedPixels(image), 8);
+}
+
+TEST(RasterDrawContextTest, ImageFillsItsRectangleUpright)
+{
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    picture.setPixel(0, 0, qRgb(255, 0, 0)); // top-left
+    QImage image = whiteImage(20, 20);
+    {
+        RasterDrawContext c(image, RasterDrawContext::imageBaseMatrix(image));
+        c.image(picture, QRectF(0, 0, 10, 10));
+    }
+    EXPECT_EQ(image.pixel(2, 12) & 0xffffff, 0xff0000u);
+    EXPECT_TRUE(isBlack(image, 8, 18));
+    EXPECT_EQ(inkedPixels(image), 100);
+}
+
+} // namespace
