@@ -1,0 +1,281 @@
+#include "platform/appkit/Application.h"
+#include "platform/appkit/ApplicationDelegate.h"
+#include "platform/appkit/EventFilter.h"
+#include "platform/appkit/EventQueue.h"
+#include "platform/appkit/ModeScope.h"
+#include "platform/appkit/Presenter.h"
+#include "platform/appkit/Window.h"
+#include "platform/appkit/WindowDelegate.h"
+#include "platform/appkit/WindowHost.h"
+#include "platform/foundation/Exception.h"
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <algorithm>
+
+QUILLO_DEFINE_ABSTRACT_CLASS(Application, Responder)
+
+Application* NSApp = nullptr;
+
+namespace {
+// On fake time, a modal run or script that needs more than this much time is one that never ends.
+constexpr double longestFakeRun = 3600;
+}
+
+Application::Application()
+{
+    if (NSApp) Exception::raise(Exception::InternalInconsistency, QStringLiteral("There is already an application object"));
+    NSApp = this;
+    EventQueue::shared().setDispatcher([this] { dispatchQueuedEvents(); });
+}
+
+Application::~Application()
+{
+    EventQueue::shared().setDispatcher(nullptr);
+    onScreen_.clear();
+    NSApp = nullptr;
+}
+
+// Windows.
+
+std::vector<Window*> Application::windows() const
+{
+    return Window::allWindows();
+}
+
+std::vector<Window*> Application::orderedWindows() const
+{
+    std::vector<Window*> windows;
+    for (const Ref<Window>& w : onScreen_) windows.push_back(w.get());
+    return windows;
+}
+
+Window* Application::windowWithWindowNumber(int number) const
+{
+    return Window::windowWithNumber(number);
+}
+
+void Application::setKeyWindow(Window* window)
+{
+    if (window == keyWindow_) return;
+    Window* old = keyWindow_;
+    keyWindow_ = window;
+    if (old && old->delegate()) old->delegate()->windowDidResignKey(old);
+    if (window && window->delegate()) window->delegate()->windowDidBecomeKey(window);
+}
+
+void Application::setMainWindow(Window* window)
+{
+    if (window == mainWindow_) return;
+    Window* old = mainWindow_;
+    mainWindow_ = window;
+    if (old && old->delegate()) old->delegate()->windowDidResignMain(old);
+    if (window && window->delegate()) window->delegate()->windowDidBecomeMain(window);
+}
+
+void Application::windowOrderedFront(Window* window)
+{
+    Ref<Window> keep(window);
+    std::erase_if(onScreen_, [window](const Ref<Window>& w) { return w.get() == window; });
+    onScreen_.insert(onScreen_.begin(), keep);
+}
+
+void Application::windowOrderedOut(Window* window)
+{
+    std::erase_if(onScreen_, [window](const Ref<Window>& w) { return w.get() == window; });
+}
+
+void Application::windowWillGo(Window* window)
+{
+    if (keyWindow_ == window) keyWindow_ = nullptr;
+    if (mainWindow_ == window) mainWindow_ = nullptr;
+    for (auto& session : sessions_)
+        if (session->window == window) {
+            session->window = nullptr;
+            session->code = NSRunAbortedResponse;
+        }
+}
+
+// Events.
+
+void Application::sendEvent(Event* event)
+{
+    Ref<Event> keep(event);
+    currentEvent_ = keep;
+    if (event->type() == NSAppKitDefined && event->subtype() == QtInputHeldBack) {
+        EventFilter::deliverHeldBack(event);
+        return;
+    }
+    if (event->type() == NSPeriodic) return;
+    if (blockedByModal(event)) {
+        if (event->type() == NSLeftMouseDown) beep();
+        return;
+    }
+    if (Window* window = event->window()) window->sendEvent(event);
+}
+
+bool Application::blockedByModal(const Event* event) const
+{
+    if (sessions_.empty() || !event->isInputEvent()) return false;
+    Window* modal = sessions_.back()->window;
+    return !modal || event->windowNumber() != modal->windowNumber();
+}
+
+Ref<Event> Application::nextEventMatchingMask(unsigned mask, double until, const QString& mode, bool dequeue)
+{
+    Ref<Event> event = EventQueue::shared().nextEvent(mask, until, mode, dequeue);
+    if (event && dequeue) currentEvent_ = event;
+    return event;
+}
+
+void Application::postEvent(Ref<Event> event, bool atStart)
+{
+    EventQueue::shared().postEvent(std::move(event), atStart);
+}
+
+void Application::dispatchQueuedEvents()
+{
+    EventQueue& queue = EventQueue::shared();
+    while (Ref<Event> event = queue.takeFirst()) sendEvent(event.get());
+    updateWindows();
+}
+
+void Application::runScriptedEvents(double until)
+{
+    EventClock& clock = EventClock::shared();
+    EventQueue& queue = EventQueue::shared();
+    RunLoop& runLoop = RunLoop::current();
+    const double start = clock.now();
+    for (;;) {
+        if (clock.isFake()) queue.deliverDueEvents();
+        runLoop.fireDueEntries();
+        dispatchQueuedEvents();
+        if (!clock.isFake()) return;
+        double next = std::min(queue.nextArrivalTime(false), runLoop.nextFireTime(runLoop.currentMode()));
+        if (next >= EventClock::distantFuture || next > until || next - start > longestFakeRun) return;
+        clock.advanceTo(next);
+    }
+}
+
+void Application::updateWindows()
+{
+    for (Window* window : orderedWindows()) window->update();
+}
+
+// Actions.
+
+Responder* Application::targetForAction(const QString& action) const
+{
+    auto inWindow = [&action](Window* w) -> Responder* {
+        if (!w) return nullptr;
+        for (Responder* r = w->firstResponder(); r; r = r->nextResponder())
+            if (r->respondsToAction(action)) return r;
+        if (w->respondsToAction(action)) return w;
+        if (auto d = dynamic_cast<Responder*>(w->delegate()); d && d->respondsToAction(action)) return d;
+        return nullptr;
+    };
+    if (Responder* r = inWindow(keyWindow_)) return r;
+    if (mainWindow_ != keyWindow_)
+        if (Responder* r = inWindow(mainWindow_)) return r;
+    if (respondsToAction(action)) return const_cast<Application*>(this);
+    if (auto d = dynamic_cast<Responder*>(delegate_); d && d->respondsToAction(action)) return d;
+    return nullptr;
+}
+
+bool Application::sendAction(const QString& action, Responder* target, Object* sender)
+{
+    Responder* responder = target ? target : targetForAction(action);
+    return responder && responder->performAction(action, sender);
+}
+
+// Modal runs and sessions.
+
+int Application::runModalForWindow(Window* window)
+{
+    Presenter* presenter = Presenter::current();
+    if (!presenter) Exception::raise(Exception::InternalInconsistency, QStringLiteral("No presenter for a modal run"));
+    return presenter->runModalForWindow(window);
+}
+
+void Application::stopModalWithCode(int code)
+{
+    if (sessions_.empty()) return;
+    sessions_.back()->code = code;
+    if (auto dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+}
+
+ModalSession* Application::beginModalSession(Window* window)
+{
+    sessions_.push_back(std::make_unique<ModalSession>(ModalSession{window, NSRunContinuesResponse}));
+    if (window) {
+        if (WindowHost* host = window->host(); host && host->windowModality() != Qt::ApplicationModal) {
+            bool shown = host->isVisible();
+            if (shown) host->hide();
+            host->setWindowModality(Qt::ApplicationModal);
+            if (shown) host->show();
+        }
+        window->makeKeyAndOrderFront(nullptr);
+    }
+    return sessions_.back().get();
+}
+
+int Application::runModalSession(ModalSession* session)
+{
+    {
+        ModeScope inMode(RunLoop::ModalPanelMode);
+        if (EventClock::shared().isFake())
+            EventQueue::shared().deliverDueEvents();
+        else if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        RunLoop::current().fireDueEntries();
+        dispatchQueuedEvents();
+    }
+    return session ? session->code : NSRunAbortedResponse;
+}
+
+void Application::endModalSession(ModalSession* session)
+{
+    auto it = std::find_if(sessions_.begin(), sessions_.end(), [session](const auto& s) { return s.get() == session; });
+    if (it == sessions_.end()) return;
+    if (Window* window = (*it)->window)
+        if (WindowHost* host = window->host()) host->setWindowModality(Qt::NonModal);
+    sessions_.erase(it);
+}
+
+Window* Application::modalWindow() const
+{
+    return sessions_.empty() ? nullptr : sessions_.back()->window;
+}
+
+void Application::waitForModalInput()
+{
+    ModeScope inMode(RunLoop::ModalPanelMode);
+    EventClock& clock = EventClock::shared();
+    if (!clock.isFake()) {
+        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return;
+    }
+    double next = std::min(EventQueue::shared().nextArrivalTime(false),
+                           RunLoop::current().nextFireTime(RunLoop::ModalPanelMode));
+    if (next >= EventClock::distantFuture || next - clock.now() > longestFakeRun)
+        Exception::raise(Exception::InternalInconsistency, QStringLiteral("A modal run waits for input that never comes"));
+    clock.advanceTo(next);
+}
+
+int Application::run()
+{
+    if (delegate_) delegate_->applicationWillFinishLaunching(this);
+    if (delegate_) delegate_->applicationDidFinishLaunching(this);
+    return QCoreApplication::instance() ? QCoreApplication::exec() : 0;
+}
+
+void Application::terminate(Object*)
+{
+    if (delegate_ && !delegate_->applicationShouldTerminate(this)) return;
+    if (delegate_) delegate_->applicationWillTerminate(this);
+    QCoreApplication::quit();
+}
+
+void Application::beep()
+{
+    QApplication::beep();
+}

@@ -1,0 +1,85 @@
+#pragma once
+#include "platform/appkit/EventClock.h"
+#include "platform/appkit/ModalSession.h"
+#include "platform/appkit/Responder.h"
+#include "platform/appkit/RunLoop.h"
+#include <memory>
+#include <vector>
+
+class ApplicationDelegate;
+class Window;
+
+// The application object: the windows on screen front to back, the key and main windows, the event being
+// handled, dispatch of queued events, untargeted actions and modal runs. A modal run or session keeps
+// input for its window; input for the other windows is dropped. There is one, reached through NSApp.
+class Application : public Responder {
+    QUILLO_CLASS(Application)
+public:
+    Application();
+    ~Application() override;
+
+    // Windows.
+    std::vector<Window*> windows() const;
+    std::vector<Window*> orderedWindows() const;
+    Window* windowWithWindowNumber(int number) const;
+    Window* keyWindow() const { return keyWindow_; }
+    Window* mainWindow() const { return mainWindow_; }
+    void setKeyWindow(Window* window);
+    void setMainWindow(Window* window);
+
+    // Events.
+    Event* currentEvent() const { return currentEvent_.get(); }
+    void setCurrentEvent(Ref<Event> event) { currentEvent_ = std::move(event); }
+    virtual void sendEvent(Event* event);
+    Ref<Event> nextEventMatchingMask(unsigned mask, double until = EventClock::distantFuture,
+                                     const QString& mode = RunLoop::EventTrackingMode, bool dequeue = true);
+    void postEvent(Ref<Event> event, bool atStart);
+    // Sends every queued event, in order, then brings the windows on screen up to date.
+    void dispatchQueuedEvents();
+    // On fake time: lets scripted events arrive and timers fire as fake time runs on, dispatching as it
+    // goes, until nothing more is scheduled (or until `until`).
+    void runScriptedEvents(double until = EventClock::distantFuture);
+    void updateWindows();
+
+    // Actions.
+    Responder* targetForAction(const QString& action) const;
+    bool sendAction(const QString& action, Responder* target, Object* sender);
+
+    // Modal runs (through the Presenter) and sessions.
+    int runModalForWindow(Window* window);
+    void stopModal() { stopModalWithCode(NSRunStoppedResponse); }
+    void abortModal() { stopModalWithCode(NSRunAbortedResponse); }
+    void stopModalWithCode(int code);
+    ModalSession* beginModalSession(Window* window);
+    int runModalSession(ModalSession* session);
+    void endModalSession(ModalSession* session);
+    Window* modalWindow() const;
+    // Waits for the next input or timer of a modal run; on fake time moves the clock to it, and raises
+    // when nothing more can come.
+    void waitForModalInput();
+
+    ApplicationDelegate* delegate() const { return delegate_; }
+    void setDelegate(ApplicationDelegate* delegate) { delegate_ = delegate; }
+    // Tells the delegate about launching and runs Qt's event loop until terminate.
+    int run();
+    void terminate(Object* sender = nullptr);
+    static void beep();
+
+    // For windows.
+    void windowOrderedFront(Window* window);
+    void windowOrderedOut(Window* window);
+    void windowWillGo(Window* window);
+
+private:
+    bool blockedByModal(const Event* event) const;
+
+    std::vector<Ref<Window>> onScreen_;  // front first; the list keeps windows on screen alive
+    Window* keyWindow_ = nullptr;
+    Window* mainWindow_ = nullptr;
+    Ref<Event> currentEvent_;
+    std::vector<std::unique_ptr<ModalSession>> sessions_;
+    ApplicationDelegate* delegate_ = nullptr;
+};
+
+// The application object, null before it is made.
+extern Application* NSApp;

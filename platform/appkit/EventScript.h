@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/appkit/Event.h"
+#include <deque>
+#include <vector>
+
+// A scripted source of input events for tests: each event arrives in the queue when the fake clock reaches
+// its time stamp, as if the user had made it then. Install it with EventQueue::setScript.
+class EventScript {
+public:
+    void add(Ref<Event> event);
+    void mouse(EventType type, int windowNumber, NSPoint location, double time, unsigned flags = 0,
+               int clickCount = 1);
+    void key(EventType type, int windowNumber, const QString& characters, double time, unsigned flags = 0);
+
+    bool isEmpty() const { return events_.empty(); }
+    double nextTime() const;
+    bool hasEventMatching(unsigned mask) const;
+    // Removes and answers the events due at `time` or earlier, in order.
+    std::vector<Ref<Event>> takeDue(double time);
+    void clear() { events_.clear(); }
+
+private:
+    std::deque<Ref<Event>> events_;  // sorted by time stamp; equal stamps keep the order they were added in
+};

@@ -1,0 +1,79 @@
+#include "platform/appkit/Presenter.h"
+#include "platform/appkit/Application.h"
+#include "platform/foundation/Exception.h"
+#include <QFileInfo>
+
+namespace {
+Presenter* currentPresenter = nullptr;
+
+Presenter& required()
+{
+    if (!currentPresenter)
+        Exception::raise(Exception::InternalInconsistency, QStringLiteral("No presenter has been set"));
+    return *currentPresenter;
+}
+}
+
+Presenter* Presenter::current()
+{
+    return currentPresenter;
+}
+
+void Presenter::setCurrent(Presenter* presenter)
+{
+    currentPresenter = presenter;
+}
+
+int Presenter::runAlert(const AlertRequest& request)
+{
+    AlertRequest r = request;
+    if (r.defaultButton.isEmpty()) r.defaultButton = QStringLiteral("OK");
+    return presentAlert(r);
+}
+
+PanelAnswer Presenter::runOpenPanel(const OpenPanelRequest& request)
+{
+    PanelAnswer answer = presentOpenPanel(request);
+    if (!request.allowsMultipleSelection && answer.paths.size() > 1) answer.paths = QStringList{answer.paths.first()};
+    if (answer.ok && answer.paths.isEmpty()) answer.ok = false;
+    return answer;
+}
+
+PanelAnswer Presenter::runSavePanel(const SavePanelRequest& request)
+{
+    PanelAnswer answer = presentSavePanel(request);
+    if (answer.paths.isEmpty()) answer.ok = false;
+    if (!answer.ok) return PanelAnswer::cancelled();
+    QString path = answer.paths.first();
+    if (!request.requiredFileType.isEmpty()
+        && QFileInfo(path).suffix().compare(request.requiredFileType, Qt::CaseInsensitive) != 0)
+        path += QLatin1Char('.') + request.requiredFileType;
+    return PanelAnswer::chose({path});
+}
+
+int Presenter::runModalForWindow(Window* window)
+{
+    return presentModal(window);
+}
+
+int Presenter::runSessionUntilStopped(Window* window, const std::function<void()>& started)
+{
+    if (!NSApp) Exception::raise(Exception::InternalInconsistency, QStringLiteral("A modal run needs the application object"));
+    ModalSession* session = NSApp->beginModalSession(window);
+    int code = NSRunContinuesResponse;
+    try {
+        if (started) started();
+        while ((code = NSApp->runModalSession(session)) == NSRunContinuesResponse) NSApp->waitForModalInput();
+    } catch (...) {
+        NSApp->endModalSession(session);
+        throw;
+    }
+    NSApp->endModalSession(session);
+    return code;
+}
+
+int NSRunAlertPanel(const QString& title, const QString& message, const QString& defaultButton,
+                    const QString& alternateButton, const QString& otherButton)
+{
+    return required().runAlert({title, message, defaultButton, alternateButton, otherButton});
+}

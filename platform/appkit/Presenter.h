@@ -1,0 +1,77 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+class Window;
+
+// Answers of alerts, as the original platform numbered them.
+enum {
+    NSAlertDefaultReturn = 1,
+    NSAlertAlternateReturn = 0,
+    NSAlertOtherReturn = -1,
+};
+
+struct AlertRequest {
+    QString title;
+    QString message;
+    QString defaultButton;    // "OK" when empty
+    QString alternateButton;  // no button when empty
+    QString otherButton;      // no button when empty
+};
+
+struct OpenPanelRequest {
+    QString title;
+    QString directory;
+    QStringList allowedFileTypes;  // extensions without the dot; any file when empty
+    bool allowsMultipleSelection = false;
+    bool canChooseDirectories = false;
+    QWidget* accessory = nullptr;  // stays the caller's
+};
+
+struct SavePanelRequest {
+    QString title;
+    QString directory;
+    QString file;
+    QString requiredFileType;  // added to a chosen name that lacks it
+    QWidget* accessory = nullptr;  // stays the caller's
+};
+
+// The answer of an open or save panel: the chosen paths, or none when the user cancelled.
+struct PanelAnswer {
+    bool ok = false;
+    QStringList paths;
+    QString path() const { return paths.isEmpty() ? QString() : paths.first(); }
+    static PanelAnswer cancelled() { return {}; }
+    static PanelAnswer chose(const QStringList& paths) { return {true, paths}; }
+};
+
+// Every alert, open or save panel and modal run of the program goes through the current presenter: on
+// screen that is the Qt one, in tests a scripted one, so that nothing blocks a headless run.
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+
+    static Presenter* current();
+    static void setCurrent(Presenter* presenter);
+
+    int runAlert(const AlertRequest& request);
+    PanelAnswer runOpenPanel(const OpenPanelRequest& request);
+    PanelAnswer runSavePanel(const SavePanelRequest& request);
+    // Runs the window modally until stopModal or abortModal; answers the platform's code.
+    int runModalForWindow(Window* window);
+
+protected:
+    virtual int presentAlert(const AlertRequest& request) = 0;
+    virtual PanelAnswer presentOpenPanel(const OpenPanelRequest& request) = 0;
+    virtual PanelAnswer presentSavePanel(const SavePanelRequest& request) = 0;
+    virtual int presentModal(Window* window) = 0;
+
+    // A modal session for the window, run until something stops it; `started` runs once it has begun.
+    static int runSessionUntilStopped(Window* window, const std::function<void()>& started = {});
+};
+
+// The platform's alert call: title, message and up to three buttons; answers 1, 0 or -1.
+int NSRunAlertPanel(const QString& title, const QString& message, const QString& defaultButton,
+                    const QString& alternateButton = {}, const QString& otherButton = {});

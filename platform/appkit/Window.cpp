@@ -1,0 +1,662 @@
+#include "platform/appkit/Window.h"
+#include "platform/appkit/Application.h"
+#include "platform/appkit/EventQueue.h"
+#include "platform/appkit/FrameStore.h"
+#include "platform/appkit/WindowDelegate.h"
+#include "platform/appkit/WindowHost.h"
+#include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+QUILLO_DEFINE_CLASS(Window, Responder)
+
+namespace {
+std::map<int, Window*>& registry()
+{
+    static std::map<int, Window*> windows;
+    return windows;
+}
+
+int nextWindowNumber = 1;
+
+float screenHeight()
+{
+    QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+    return screen ? float(screen->geometry().height()) : 0;
+}
+
+bool hasWidgets()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+QRect toDevice(const QTransform& t, NSRect r)
+{
+    return t.mapRect(QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height)).toAlignedRect();
+}
+}
+
+Window::Window() : Window(NSMakeRect(0, 0, 100, 100)) {}
+
+Window::Window(NSRect contentRect, unsigned styleMask, NSBackingStoreType, bool)
+    : number_(nextWindowNumber++), styleMask_(styleMask), frame_(contentRect)
+{
+    registry()[number_] = this;
+    firstResponder_ = this;
+    frame_.size.width = std::max(1.0f, frame_.size.width);
+    frame_.size.height = std::max(1.0f, frame_.size.height);
+    resizeBacking(frame_.size);
+    setContentView(makeRef<View>(NSMakeRect(0, 0, frame_.size.width, frame_.size.height)));
+    if (hasWidgets()) createHost();
+}
+
+Window::~Window()
+{
+    if (NSApp) NSApp->windowWillGo(this);
+    registry().erase(number_);
+    if (contentView_) contentView_->setWindow(nullptr);
+    overlayPainter_.reset();
+    backingPainter_.reset();
+    if (host_) {
+        host_->detachWindow();
+        host_->hide();
+        host_->deleteLater();
+    }
+}
+
+Window* Window::windowWithNumber(int number)
+{
+    auto it = registry().find(number);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+std::vector<Window*> Window::allWindows()
+{
+    std::vector<Window*> windows;
+    for (const auto& [number, window] : registry()) windows.push_back(window);
+    return windows;
+}
+
+WindowHost* Window::host() const
+{
+    return host_.data();
+}
+
+void Window::createHost()
+{
+    host_ = new WindowHost(this);
+    applyFrameToHost();
+    setTitle(title_);
+}
+
+// Content and frame.
+
+void Window::setContentView(Ref<View> view)
+{
+    if (contentView_) {
+        contentView_->setWindow(nullptr);
+        if (contentView_->nextResponder() == this) contentView_->setNextResponder(nullptr);
+    }
+    contentView_ = view ? view : makeRef<View>();
+    contentView_->setFrame(NSMakeRect(0, 0, frame_.size.width, frame_.size.height));
+    contentView_->setWindow(this);
+    contentView_->setNextResponder(this);
+    contentView_->setNeedsDisplay(true);
+}
+
+void Window::setFrame(NSRect frame, bool displayNow)
+{
+    if (!(frame.size.width >= 1) || !(frame.size.height >= 1) || !std::isfinite(frame.origin.x)
+        || !std::isfinite(frame.origin.y))
+        return;
+    if (delegate_) frame.size = delegate_->windowWillResizeToSize(this, frame.size);
+    bool resized = !(frame.size == frame_.size);
+    bool moved = !(frame.origin == frame_.origin);
+    frame_ = frame;
+    if (resized) {
+        resizeBacking(frame.size);
+        contentView_->setFrameSize(frame.size);
+    }
+    applyFrameToHost();
+    if (resized && displayNow) display();
+    if (resized && delegate_) delegate_->windowDidResize(this);
+    if (moved && delegate_) delegate_->windowDidMove(this);
+    if (resized || moved) saveFrameIfNamed();
+}
+
+void Window::setFrameOrigin(NSPoint origin)
+{
+    setFrame({origin, frame_.size}, false);
+}
+
+void Window::setFrameTopLeftPoint(NSPoint point)
+{
+    setFrame({{point.x, point.y - frame_.size.height}, frame_.size}, false);
+}
+
+void Window::setContentSize(NSSize size)
+{
+    setFrame({frame_.origin, size}, true);
+}
+
+void Window::center()
+{
+    QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+    if (!screen) return;
+    QRect area = screen->availableGeometry();
+    float x = float(area.x()) + (float(area.width()) - frame_.size.width) / 2;
+    float top = float(area.y()) + (float(area.height()) - frame_.size.height) / 3;
+    setFrameOrigin({std::floor(x), std::floor(screenHeight() - top - frame_.size.height)});
+}
+
+NSPoint Window::convertBaseToScreen(NSPoint p) const
+{
+    return {p.x + frame_.origin.x, p.y + frame_.origin.y};
+}
+
+NSPoint Window::convertScreenToBase(NSPoint p) const
+{
+    return {p.x - frame_.origin.x, p.y - frame_.origin.y};
+}
+
+void Window::applyFrameToHost()
+{
+    if (!host_) return;
+    applyingFrame_ = true;
+    int top = int(std::lround(screenHeight() - frame_.origin.y - frame_.size.height));
+    host_->setGeometry(int(std::lround(frame_.origin.x)), top, int(std::lround(frame_.size.width)),
+                       int(std::lround(frame_.size.height)));
+    applyingFrame_ = false;
+}
+
+void Window::hostMovedOrResized(const QRect& g)
+{
+    if (applyingFrame_ || g.width() < 1 || g.height() < 1) return;
+    NSRect frame = NSMakeRect(float(g.x()), screenHeight() - float(g.y()) - float(g.height()), float(g.width()),
+                              float(g.height()));
+    if (frame == frame_) return;
+    bool resized = !(frame.size == frame_.size);
+    frame_ = frame;
+    if (resized) {
+        resizeBacking(frame.size);
+        contentView_->setFrameSize(frame.size);
+        display();
+        if (delegate_) delegate_->windowDidResize(this);
+    } else if (delegate_) {
+        delegate_->windowDidMove(this);
+    }
+    saveFrameIfNamed();
+}
+
+void Window::resizeBacking(NSSize size)
+{
+    if (backingPainterUsers_ > 0 || overlayPainter_) return;  // never swap the image under a painter
+    QSize pixels(std::max(1, int(std::lround(size.width))), std::max(1, int(std::lround(size.height))));
+    if (backing_.size() == pixels) return;
+    backing_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    backing_.fill(background_);
+    overlay_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    overlay_.fill(Qt::transparent);
+    dirty_ = backing_.rect();
+}
+
+// Title and edited mark.
+
+void Window::setTitle(const QString& title)
+{
+    title_ = title;
+    if (host_) host_->setWindowTitle(title_ + QStringLiteral("[*]"));
+}
+
+void Window::setTitleWithRepresentedFilename(const QString& path)
+{
+    representedFilename_ = path;
+    QFileInfo info(path);
+    setTitle(QStringLiteral("%1  \u2014  %2").arg(info.fileName(), info.absolutePath()));
+    if (host_) host_->setWindowFilePath(path);
+}
+
+void Window::setDocumentEdited(bool edited)
+{
+    documentEdited_ = edited;
+    if (host_) host_->setWindowModified(edited);
+}
+
+// Order, key and main.
+
+void Window::orderFront(Object*)
+{
+    bool wasVisible = visible_;
+    visible_ = true;
+    if (NSApp) NSApp->windowOrderedFront(this);
+    if (host_) {
+        host_->show();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) host_->raise();
+    }
+    if (!wasVisible) {
+        displayIfNeeded();
+        flushWindowIfNeeded();
+    }
+}
+
+void Window::orderOut(Object*)
+{
+    if (!visible_) return;
+    Ref<Window> keep(this);
+    visible_ = false;
+    if (host_) host_->hide();
+    forgetKeyAndMain();
+    if (NSApp) NSApp->windowOrderedOut(this);
+}
+
+void Window::makeKeyAndOrderFront(Object* sender)
+{
+    orderFront(sender);
+    makeKeyWindow();
+    makeMainWindow();
+}
+
+void Window::makeKeyWindow()
+{
+    if (!canBecomeKeyWindow() || !NSApp || NSApp->keyWindow() == this) return;
+    NSApp->setKeyWindow(this);
+    if (host_) host_->activateWindow();
+}
+
+void Window::makeMainWindow()
+{
+    if (canBecomeMainWindow() && NSApp) NSApp->setMainWindow(this);
+}
+
+bool Window::isKeyWindow() const
+{
+    return NSApp && NSApp->keyWindow() == this;
+}
+
+bool Window::isMainWindow() const
+{
+    return NSApp && NSApp->mainWindow() == this;
+}
+
+void Window::forgetKeyAndMain()
+{
+    if (!NSApp) return;
+    if (NSApp->keyWindow() == this) NSApp->setKeyWindow(nullptr);
+    if (NSApp->mainWindow() == this) NSApp->setMainWindow(nullptr);
+}
+
+void Window::performClose(Object*)
+{
+    if (delegate_ && !delegate_->windowShouldClose(this)) {
+        QApplication::beep();
+        return;
+    }
+    close();
+}
+
+void Window::close()
+{
+    Ref<Window> keep(this);
+    if (delegate_) delegate_->windowWillClose(this);
+    orderOut(nullptr);
+}
+
+void Window::hostAskedToClose()
+{
+    performClose(nullptr);
+}
+
+void Window::hostActivated()
+{
+    if (visible_ && NSApp && NSApp->keyWindow() != this && canBecomeKeyWindow()) {
+        NSApp->setKeyWindow(this);
+        makeMainWindow();
+    }
+}
+
+// Responders.
+
+bool Window::makeFirstResponder(Responder* responder)
+{
+    if (responder == firstResponder_) return true;
+    if (auto view = dynamic_cast<View*>(responder); view && view->window() != this) return false;
+    if (firstResponder_ && firstResponder_ != this && !firstResponder_->resignFirstResponder()) return false;
+    firstResponder_ = this;
+    if (!responder || responder == this) return true;
+    if (!responder->acceptsFirstResponder() || !responder->becomeFirstResponder()) return false;
+    firstResponder_ = responder;
+    return true;
+}
+
+View* Window::fieldEditor(bool create, Object*)
+{
+    if (!fieldEditor_ && create && fieldEditorFactory_) fieldEditor_ = fieldEditorFactory_();
+    return fieldEditor_.get();
+}
+
+void Window::endEditingFor(Object*)
+{
+    if (fieldEditor_ && firstResponder_ == fieldEditor_.get()) makeFirstResponder(nullptr);
+}
+
+void Window::viewWillLeave(View* view)
+{
+    if (auto first = dynamic_cast<View*>(firstResponder_); first && first->isDescendantOf(view)) firstResponder_ = this;
+    if (mouseDownView_ && mouseDownView_->isDescendantOf(view)) mouseDownView_ = nullptr;
+    cursorRectsValid_ = false;
+}
+
+// Events.
+
+void Window::sendEvent(Event* event)
+{
+    Ref<Window> keep(this);
+    switch (event->type()) {
+    case NSLeftMouseDown:
+    case NSRightMouseDown:
+        sendMouseDown(event);
+        break;
+    case NSLeftMouseDragged:
+    case NSRightMouseDragged:
+    case NSLeftMouseUp:
+    case NSRightMouseUp:
+        if (Ref<View> target = mouseTarget(event)) target->dispatchEvent(event);
+        if (event->type() == NSLeftMouseUp || event->type() == NSRightMouseUp) mouseDownView_ = nullptr;
+        break;
+    case NSMouseMoved:
+        updateCursor(event->locationInWindow());
+        if (acceptsMouseMoved_ && firstResponder_) firstResponder_->mouseMoved(event);
+        break;
+    case NSKeyDown:
+    case NSKeyUp:
+    case NSFlagsChanged:
+        (firstResponder_ ? firstResponder_ : this)->dispatchEvent(event);
+        break;
+    case NSCursorUpdate:
+        updateCursor(event->locationInWindow());
+        break;
+    default:
+        break;
+    }
+}
+
+// A press in a window that was not key only brings it forward, unless the view takes first clicks.
+void Window::sendMouseDown(Event* event)
+{
+    bool wasKey = isKeyWindow() || !canBecomeKeyWindow();
+    if (!wasKey) makeKeyAndOrderFront(nullptr);
+    Ref<View> hit(contentView_->hitTest(event->locationInWindow()));
+    if (!hit || (!wasKey && !hit->acceptsFirstMouse(event))) return;
+    mouseDownView_ = hit;
+    hit->dispatchEvent(event);
+}
+
+View* Window::mouseTarget(Event* event)
+{
+    if (mouseDownView_ && mouseDownView_->window() == this) return mouseDownView_.get();
+    return contentView_->hitTest(event->locationInWindow());
+}
+
+Ref<Event> Window::nextEventMatchingMask(unsigned mask, double until, const QString& mode, bool dequeue)
+{
+    if (NSApp) return NSApp->nextEventMatchingMask(mask, until, mode, dequeue);
+    return EventQueue::shared().nextEvent(mask, until, mode, dequeue);
+}
+
+Event* Window::currentEvent() const
+{
+    return NSApp ? NSApp->currentEvent() : nullptr;
+}
+
+void Window::postEvent(Ref<Event> event, bool atStart)
+{
+    EventQueue::shared().postEvent(std::move(event), atStart);
+}
+
+void Window::setAcceptsMouseMovedEvents(bool flag)
+{
+    acceptsMouseMoved_ = flag;
+}
+
+NSPoint Window::mouseLocationOutsideOfEventStream() const
+{
+    if (host_ && !EventClock::shared().isFake()) {
+        QPoint p = host_->mapFromGlobal(QCursor::pos());
+        return {float(p.x()), float(backing_.height() - p.y())};
+    }
+    return EventQueue::shared().lastMouseLocation();
+}
+
+// Drawing and flushing.
+
+void Window::display()
+{
+    viewsNeedDisplay_ = false;
+    contentView_->displayRectIgnoringOpacity(contentView_->bounds());
+    flushWindowIfNeeded();
+}
+
+void Window::displayIfNeeded()
+{
+    if (!viewsNeedDisplay_) return;
+    viewsNeedDisplay_ = false;
+    contentView_->displayIfNeeded();
+}
+
+void Window::update()
+{
+    displayIfNeeded();
+    flushWindowIfNeeded();
+}
+
+void Window::flushWindow()
+{
+    if (flushDisabled_ > 0 || dirty_.isEmpty()) return;
+    if (host_) host_->showFlushed(backing_, overlay_, dirty_);
+    dirty_ = QRect();
+}
+
+void Window::flushWindowIfNeeded()
+{
+    flushWindow();
+}
+
+void Window::setBackgroundColor(const QColor& color)
+{
+    background_ = color;
+    contentView_->setNeedsDisplay(true);
+}
+
+QTransform Window::baseToDevice() const
+{
+    return QTransform(1, 0, 0, -1, 0, backing_.height());
+}
+
+QPainter* Window::beginBackingPainter()
+{
+    if (!backingPainter_) backingPainter_ = std::make_unique<QPainter>(&backing_);
+    ++backingPainterUsers_;
+    return backingPainter_.get();
+}
+
+void Window::endBackingPainter()
+{
+    if (backingPainterUsers_ > 0 && --backingPainterUsers_ == 0) backingPainter_.reset();
+}
+
+void Window::markBackingDirty(const QRect& rect)
+{
+    dirty_ |= rect & backing_.rect();
+}
+
+void Window::fillBackground()
+{
+    if (!backingPainter_) return;
+    backingPainter_->save();
+    backingPainter_->resetTransform();
+    backingPainter_->fillRect(backing_.rect(), background_);
+    backingPainter_->restore();
+}
+
+void Window::scrollBacking(const QRect& area, int dx, int dy)
+{
+    QImage moved = backing_.copy(area);
+    QPainter* painter = beginBackingPainter();
+    painter->save();
+    painter->resetTransform();
+    painter->setClipRect(area);
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(area.topLeft() + QPoint(dx, dy), moved);
+    painter->restore();
+    endBackingPainter();
+    if (!overlayPainter_) {
+        QPainter clear(&overlay_);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        clear.fillRect(area, Qt::transparent);
+    }
+    markBackingDirty(area);
+}
+
+QPainter* Window::beginInstanceDrawing(View* view)
+{
+    if (overlayPainter_ || !view || view->window() != this) return nullptr;
+    overlayPainter_ = std::make_unique<QPainter>(&overlay_);
+    QTransform t = view->transformToWindow() * baseToDevice();
+    QRect clip = toDevice(t, view->visibleRect()) & overlay_.rect();
+    overlayPainter_->setClipRect(clip);
+    overlayPainter_->setTransform(t);
+    markBackingDirty(clip);
+    return overlayPainter_.get();
+}
+
+void Window::endInstanceDrawing()
+{
+    overlayPainter_.reset();
+}
+
+void Window::clearOverlay()
+{
+    if (overlayPainter_) return;
+    overlay_.fill(Qt::transparent);
+    markBackingDirty(overlay_.rect());
+}
+
+void Window::clearOverlayRect(NSRect rect)
+{
+    if (overlayPainter_) return;
+    QRect area = toDevice(baseToDevice(), rect) & overlay_.rect();
+    QPainter clear(&overlay_);
+    clear.setCompositionMode(QPainter::CompositionMode_Source);
+    clear.fillRect(area, Qt::transparent);
+    markBackingDirty(area);
+}
+
+// Frames kept under a name.
+
+bool Window::setFrameAutosaveName(const QString& name)
+{
+    if (name.isEmpty()) {
+        autosaveName_.clear();
+        return true;
+    }
+    for (Window* other : allWindows())
+        if (other != this && other->autosaveName_ == name) return false;
+    autosaveName_ = name;
+    setFrameUsingName(name);
+    saveFrameUsingName(name);
+    return true;
+}
+
+void Window::saveFrameIfNamed() const
+{
+    if (!autosaveName_.isEmpty()) saveFrameUsingName(autosaveName_);
+}
+
+void Window::saveFrameUsingName(const QString& name) const
+{
+    if (!name.isEmpty()) FrameStore::saveFrame(name, stringWithSavedFrame());
+}
+
+bool Window::setFrameUsingName(const QString& name)
+{
+    QString saved = FrameStore::savedFrame(name);
+    return !saved.isEmpty() && setFrameFromString(saved);
+}
+
+// "x y width height" of the frame followed by the screen's "x y width height".
+QString Window::stringWithSavedFrame() const
+{
+    QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+    QRect s = screen ? screen->geometry() : QRect();
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+        .arg(std::lround(frame_.origin.x)).arg(std::lround(frame_.origin.y))
+        .arg(std::lround(frame_.size.width)).arg(std::lround(frame_.size.height))
+        .arg(s.x()).arg(s.y()).arg(s.width()).arg(s.height());
+}
+
+// A saved frame from an older run may be damaged or come from another screen: it is used only when
+// its numbers make sense, and a frame that would be wholly off the screen is moved back onto it.
+bool Window::setFrameFromString(const QString& string)
+{
+    QStringList parts = string.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() < 4) return false;
+    float v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts[i].toFloat(&ok);
+        if (!ok || !std::isfinite(v[i]) || std::fabs(v[i]) > 100000) return false;
+    }
+    NSRect frame = NSMakeRect(v[0], v[1], v[2], v[3]);
+    if (!(frame.size.width >= 1) || !(frame.size.height >= 1)) return false;
+    if (!(styleMask_ & NSResizableWindowMask)) frame.size = frame_.size;
+    QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+    if (screen) {
+        NSRect visible = NSMakeRect(0, 0, float(screen->geometry().width()), screenHeight());
+        if (!NSIntersectsRect(frame, visible)) frame.origin = {0, visible.size.height - frame.size.height};
+    }
+    setFrame(frame, isVisible());
+    return true;
+}
+
+// Cursor rectangles.
+
+void Window::resetCursorRects()
+{
+    std::function<void(View*)> reset = [&reset](View* v) {
+        v->discardCursorRects();
+        v->resetCursorRects();
+        for (const Ref<View>& sub : v->subviews()) reset(sub.get());
+    };
+    reset(contentView_.get());
+    cursorRectsValid_ = true;
+}
+
+const QCursor* Window::cursorAt(NSPoint point)
+{
+    if (!cursorRectsValid_) resetCursorRects();
+    std::function<const QCursor*(View*)> find = [&find, point](View* v) -> const QCursor* {
+        if (v->isHidden()) return nullptr;
+        const auto& subs = v->subviews();
+        for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+            if (const QCursor* c = find(it->get())) return c;
+        NSRect visible = v->visibleRect();
+        for (const CursorRect& r : v->cursorRects()) {
+            NSRect inBase = v->convertRectToView(NSIntersectionRect(r.rect, visible), nullptr);
+            if (NSPointInRect(point, inBase)) return &r.cursor;
+        }
+        return nullptr;
+    };
+    return find(contentView_.get());
+}
+
+void Window::updateCursor(NSPoint point)
+{
+    if (!host_) return;
+    const QCursor* cursor = cursorAt(point);
+    host_->setCursor(cursor ? *cursor : QCursor(Qt::ArrowCursor));
+}

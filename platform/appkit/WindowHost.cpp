@@ -1,0 +1,62 @@
+#include "platform/appkit/WindowHost.h"
+#include "platform/appkit/EventFilter.h"
+#include "platform/appkit/Window.h"
+#include <QCloseEvent>
+#include <QPainter>
+
+WindowHost::WindowHost(Window* window) : QWidget(nullptr), window_(window)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    if (window && window->styleMask() == NSBorderlessWindowMask) setWindowFlag(Qt::FramelessWindowHint);
+    EventFilter::install();
+}
+
+void WindowHost::showFlushed(const QImage& backing, const QImage& overlay, const QRect& rect)
+{
+    QRect area = rect;
+    if (screen_.size() != backing.size()) {
+        screen_ = QImage(backing.size(), QImage::Format_ARGB32_Premultiplied);
+        area = screen_.rect();
+    }
+    QPainter painter(&screen_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(area, backing, area);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(area, overlay, area);
+    painter.end();
+    update(area);
+}
+
+void WindowHost::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(event->rect(), palette().window());
+    if (!screen_.isNull()) painter.drawImage(event->rect(), screen_, event->rect());
+}
+
+void WindowHost::moveEvent(QMoveEvent*)
+{
+    if (window_) window_->hostMovedOrResized(geometry());
+}
+
+void WindowHost::resizeEvent(QResizeEvent*)
+{
+    if (window_) window_->hostMovedOrResized(geometry());
+}
+
+// The window decides whether it closes; the widget itself only hides when the window says so.
+void WindowHost::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (window_) window_->hostAskedToClose();
+}
+
+void WindowHost::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && window_) window_->hostActivated();
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <QImage>
+#include <QWidget>
+
+class Window;
+
+// The Qt widget that shows a Window: it paints what the window last flushed (its content with the
+// instance-drawing overlay on top) and reports moves, resizes, activation and close requests. Qt
+// controls of the window sit inside it as child widgets. Input reaches the window through the event
+// filter, not through this widget's handlers.
+class WindowHost : public QWidget {
+    Q_OBJECT
+public:
+    explicit WindowHost(Window* window);
+
+    Window* window() const { return window_; }
+    void detachWindow() { window_ = nullptr; }
+
+    // What the host shows, as last flushed.
+    const QImage& screenImage() const { return screen_; }
+    void showFlushed(const QImage& backing, const QImage& overlay, const QRect& rect);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    Window* window_;
+    QImage screen_;
+};

@@ -1,0 +1,204 @@
+#include "WindowTestEnvironment.h"
+#include "platform/appkit/EventQueue.h"
+#include "platform/appkit/WindowDelegate.h"
+#include "platform/appkit/WindowHost.h"
+#include "platform/foundation/Exception.h"
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+class WindowTest : public ScriptedAppTest {};
+
+QColor hostPixel(Window* window, int x, int yUp)
+{
+    QImage shown = window->host()->grab().toImage();
+    return shown.pixelColor(x, shown.height() - 1 - yUp);
+}
+
+void fillUnderFocus(View* view, NSRect rect, const QColor& color)
+{
+    view->lockFocus();
+    View::focusPainter()->fillRect(QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height), color);
+    view->unlockFocus();
+}
+
+TEST_F(WindowTest, FlushShowsWhatViewsDrewAndNothingWhileFlushingIsDisabled)
+{
+    Ref<Window> window = makeKeyWindow(100, 80);
+    window->setBackgroundColor(Qt::white);
+    Ref<View> view = makeRef<View>(NSMakeRect(20, 10, 50, 50));
+    window->contentView()->addSubview(view);
+    window->display();
+
+    fillUnderFocus(view.get(), NSMakeRect(0, 0, 10, 10), Qt::red);  // window points (20, 10) to (30, 20)
+    EXPECT_EQ(window->backingImage().pixelColor(25, 80 - 1 - 15), QColor(Qt::red));
+    EXPECT_EQ(hostPixel(window.get(), 25, 15), QColor(Qt::white));  // drawn, not yet flushed
+    window->flushWindow();
+    EXPECT_EQ(hostPixel(window.get(), 25, 15), QColor(Qt::red));
+    EXPECT_EQ(hostPixel(window.get(), 35, 15), QColor(Qt::white));
+
+    window->disableFlushWindow();
+    fillUnderFocus(view.get(), NSMakeRect(0, 0, 10, 10), Qt::blue);
+    window->flushWindow();
+    window->update();
+    EXPECT_EQ(hostPixel(window.get(), 25, 15), QColor(Qt::red));
+    window->enableFlushWindow();
+    window->flushWindow();
+    EXPECT_EQ(hostPixel(window.get(), 25, 15), QColor(Qt::blue));
+}
+
+TEST_F(WindowTest, DrawingUnderFocusStaysInsideTheView)
+{
+    Ref<Window> window = makeKeyWindow(100, 100);
+    window->setBackgroundColor(Qt::white);
+    window->display();
+    Ref<View> view = makeRef<View>(NSMakeRect(10, 10, 20, 20));
+    window->contentView()->addSubview(view);
+    fillUnderFocus(view.get(), NSMakeRect(-50, -50, 200, 200), Qt::green);
+    window->flushWindow();
+    EXPECT_EQ(hostPixel(window.get(), 10, 10), QColor(Qt::green));
+    EXPECT_EQ(hostPixel(window.get(), 29, 29), QColor(Qt::green));
+    EXPECT_EQ(hostPixel(window.get(), 30, 30), QColor(Qt::white));
+    EXPECT_EQ(hostPixel(window.get(), 9, 20), QColor(Qt::white));
+}
+
+TEST_F(WindowTest, InstanceDrawingLiesOverTheContentUntilCleared)
+{
+    Ref<Window> window = makeKeyWindow(60, 60);
+    window->setBackgroundColor(Qt::white);
+    window->display();
+    QPainter* marks = window->beginInstanceDrawing(window->contentView());
+    ASSERT_TRUE(marks);
+    marks->fillRect(QRectF(5, 5, 10, 10), Qt::black);
+    window->endInstanceDrawing();
+    window->flushWindow();
+    EXPECT_EQ(hostPixel(window.get(), 8, 8), QColor(Qt::black));
+    EXPECT_EQ(window->backingImage().pixelColor(8, 60 - 1 - 8), QColor(Qt::white));
+    window->clearOverlay();
+    window->flushWindow();
+    EXPECT_EQ(hostPixel(window.get(), 8, 8), QColor(Qt::white));
+}
+
+class ActionView : public View {
+public:
+    explicit ActionView(const QString& action) { addAction(action, [this](Object*) { ++performed; }); }
+    bool acceptsFirstResponder() override { return true; }
+    int performed = 0;
+};
+
+class DelegateResponder : public Responder, public WindowDelegate {
+public:
+    DelegateResponder() { addAction("save", [this](Object*) { ++saved; }); }
+    int saved = 0;
+};
+
+TEST_F(WindowTest, UntargetedActionsGoToTheFirstResponderThatAnswers)
+{
+    Ref<Window> window = makeKeyWindow(50, 50);
+    Ref<View> outer = makeRef<ActionView>("copy");
+    Ref<ActionView> inner = makeRef<ActionView>("paste");
+    window->contentView()->addSubview(outer);
+    outer->addSubview(inner);
+    ASSERT_TRUE(window->makeFirstResponder(inner.get()));
+    DelegateResponder delegate;
+    window->setDelegate(&delegate);
+
+    EXPECT_TRUE(NSApp->sendAction("paste", nullptr, nullptr));
+    EXPECT_TRUE(NSApp->sendAction("copy", nullptr, nullptr));  // up the chain to the superview
+    EXPECT_TRUE(NSApp->sendAction("save", nullptr, nullptr));  // the window's delegate
+    EXPECT_FALSE(NSApp->sendAction("print", nullptr, nullptr));
+    EXPECT_EQ(inner->performed, 1);
+    EXPECT_EQ(static_cast<ActionView*>(outer.get())->performed, 1);
+    EXPECT_EQ(delegate.saved, 1);
+    window->setDelegate(nullptr);
+}
+
+TEST_F(WindowTest, FirstResponderFallsBackToTheWindowWhenItsViewLeaves)
+{
+    Ref<Window> window = makeKeyWindow(50, 50);
+    Ref<View> holder = makeRef<View>(NSMakeRect(0, 0, 50, 50));
+    Ref<ActionView> field = makeRef<ActionView>("paste");
+    window->contentView()->addSubview(holder);
+    holder->addSubview(field);
+    window->makeFirstResponder(field.get());
+    holder->removeFromSuperview();
+    EXPECT_EQ(window->firstResponder(), window.get());
+    EXPECT_FALSE(window->makeFirstResponder(field.get()));  // no longer in this window
+}
+
+TEST_F(WindowTest, FramesAreKeptUnderANameAndDamagedOnesAreRefused)
+{
+    {
+        Ref<Window> first = makeRef<Window>(NSMakeRect(40, 50, 300, 200));
+        ASSERT_TRUE(first->setFrameAutosaveName("Inspector"));
+        Ref<Window> rival = makeRef<Window>(NSMakeRect(0, 0, 10, 10));
+        EXPECT_FALSE(rival->setFrameAutosaveName("Inspector"));
+        first->setFrame(NSMakeRect(60, 70, 320, 240), false);
+    }
+    Ref<Window> later = makeRef<Window>(NSMakeRect(0, 0, 100, 100));
+    EXPECT_TRUE(later->setFrameAutosaveName("Inspector"));
+    EXPECT_EQ(later->frame(), NSMakeRect(60, 70, 320, 240));
+
+    const char* damaged[] = {"", "1 2 3", "a b c d", "0 0 -5 10", "0 0 10 nan", "0 0 1e9 10"};
+    for (const char* text : damaged) EXPECT_FALSE(later->setFrameFromString(text)) << text;
+    EXPECT_EQ(later->frame(), NSMakeRect(60, 70, 320, 240));
+}
+
+class ButtonView : public View {
+public:
+    using View::View;
+    std::function<void()> pressed;
+    int presses = 0;
+    void mouseDown(Event*) override
+    {
+        ++presses;
+        if (pressed) pressed();
+    }
+};
+
+TEST_F(WindowTest, AModalRunKeepsInputForItsWindowUntilStopped)
+{
+    Ref<Window> document = makeKeyWindow(100, 100);
+    Ref<ButtonView> behind = makeRef<ButtonView>(NSMakeRect(0, 0, 100, 100));
+    document->contentView()->addSubview(behind);
+
+    Ref<Window> panel = makeRef<Window>(NSMakeRect(200, 200, 80, 40));
+    Ref<ButtonView> ok = makeRef<ButtonView>(NSMakeRect(0, 0, 80, 40));
+    ok->pressed = [] { NSApp->stopModal(); };
+    panel->contentView()->addSubview(ok);
+
+    presenter.answerModal([&](Window* w) {
+        EXPECT_EQ(NSApp->modalWindow(), w);
+        double now = EventClock::shared().now();
+        script.mouse(NSLeftMouseDown, document->windowNumber(), {50, 50}, now + 0.1);
+        script.mouse(NSLeftMouseDown, w->windowNumber(), {10, 10}, now + 0.2);
+    });
+    EXPECT_EQ(NSApp->runModalForWindow(panel.get()), NSRunStoppedResponse);
+    EXPECT_EQ(ok->presses, 1);
+    EXPECT_EQ(behind->presses, 0);
+    EXPECT_EQ(NSApp->modalWindow(), nullptr);
+
+    presenter.answerModal([](Window*) {});  // nothing ever stops it: the test fails instead of hanging
+    EXPECT_THROW(NSApp->runModalForWindow(panel.get()), Exception);
+    EXPECT_EQ(NSApp->modalWindow(), nullptr);
+
+    ModalSession* session = NSApp->beginModalSession(panel.get());
+    EXPECT_EQ(NSApp->runModalSession(session), NSRunContinuesResponse);
+    NSApp->abortModal();
+    EXPECT_EQ(NSApp->runModalSession(session), NSRunAbortedResponse);
+    NSApp->endModalSession(session);
+}
+
+TEST_F(WindowTest, TitleAndEditedMarkReachTheHost)
+{
+    Ref<Window> window = makeKeyWindow(50, 50);
+    window->setTitleWithRepresentedFilename("/tmp/plans/Kitchen.quillo");
+    window->setDocumentEdited(true);
+    EXPECT_TRUE(window->host()->windowTitle().startsWith("Kitchen.quillo"));
+    EXPECT_TRUE(window->host()->isWindowModified());
+    window->setDocumentEdited(false);
+    EXPECT_FALSE(window->host()->isWindowModified());
+}
+
+}  // namespace
