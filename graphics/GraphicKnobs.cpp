@@ -1,6 +1,7 @@
 #include "graphics/ApplicationServices.h"
 #include "graphics/Graphic.h"
 #include "graphics/InspectorServices.h"
+#include "graphics/PSOperations.h"
 #include "graphics/PageViewServices.h"
 #include "graphics/VDRect.h"
 #include "platform/appkit/Event.h"
@@ -313,6 +314,7 @@ void Graphic::resize(Event* event, int code, PageViewServices* view)
         if (window)
             window->enableFlushWindow();
         flush(window);
+        PSWait();
         lastRect = newRect;
         lastPoint = p;
     }

@@ -4,6 +4,7 @@
 #include "platform/appkit/EventClock.h"
 #include "platform/appkit/EventQueue.h"
 #include "platform/appkit/EventScript.h"
+#include "platform/dps/RecordingDrawContext.h"
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -17,6 +18,18 @@ public:
 class KnobSquareByDefault : public KnobSquare {
 public:
     bool constrainByDefault() const override { return true; }
+};
+
+// Notes the DrawStatus each time it is drawn.
+class KnobStatusBox : public Graphic {
+public:
+    using Graphic::draw;
+    std::vector<int> drawStatuses;
+    bool draw() override
+    {
+        drawStatuses.push_back(DrawStatus);
+        return true;
+    }
 };
 
 class KnobLoop : public ::testing::Test {
@@ -94,10 +107,14 @@ TEST_F(KnobLoop, ResizeOutsideTheVisibleAreaGetsPeriodicEventsAtTheLastLocationA
 
 TEST_F(KnobLoop, ResizeOfAPageThatCannotScrollTakesOnlyDragsAndTheRelease)
 {
-    Ref<Graphic> g = selectedBox(NSMakeRect(10, 10, 100, 50));
+    Ref<KnobStatusBox> g = Graphic::make<KnobStatusBox>();
+    g->setBounds(NSMakeRect(10, 10, 100, 50));
+    view.graphic = g.get();
     drag(NSMakePoint(150, 80), 0.05);
     drag(NSMakePoint(150, 80), 0.3);
     release(NSMakePoint(160, 90), 0.8);
+    RecordingDrawContext screen(true);
+    DrawContext::Focus focus(screen);
 
     g->resize(press(NSMakePoint(110, 60)).get(), Graphic::UpperRightKnob, &view);
 
@@ -105,6 +122,7 @@ TEST_F(KnobLoop, ResizeOfAPageThatCannotScrollTakesOnlyDragsAndTheRelease)
     EXPECT_NEAR(view.conversions[1].time, 0.3, 1e-9);
     EXPECT_TRUE(view.scrolledTo.empty());
     EXPECT_EQ(view.calls.count("drawRect"), 2) << "an unchanged point draws nothing";
+    EXPECT_EQ(g->drawStatuses, (std::vector<int>{0, 1, 1})) << "drawn once before the loop, then after each change";
     EXPECT_EQ(g->bounds(), NSMakeRect(10, 10, 150, 80));
 }
 
