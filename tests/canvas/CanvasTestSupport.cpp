@@ -92,6 +92,7 @@ void TestShape::registerTestAttributes()
     t.addSetter(QStringLiteral("setTag:"), &TestShape::setTag);
     t.addGetter(QStringLiteral("payload"), &TestShape::payload);
     t.addSetter(QStringLiteral("setPayload:"), &TestShape::setPayload);
+    t.addGetter(QStringLiteral("missingPtr"), &TestShape::missingPtr);
     t.addGetter(QStringLiteral("label"), &TestShape::label);
     t.addSetter(QStringLiteral("setLabel:"), &TestShape::setLabel);
 }

@@ -34,6 +34,7 @@ public:
     void setTag(QByteArray t) { tag_ = std::move(t); }
     Ref<Object> payload() const { return payload_; }
     void setPayload(Ref<Object> o) { payload_ = std::move(o); }
+    const float* missingPtr() const { return nullptr; }
     QString label() const { return label_; }
     void setLabel(QString s) { label_ = std::move(s); }
 
