@@ -7,13 +7,13 @@
 #include "graphics/ApplicationServices.h"
 #include "graphics/Graphic.h"
 #include "graphics/InspectorServices.h"
+#include "graphics/VDDefaults.h"
 #include "platform/appkit/Presenter.h"
 #include "platform/appkit/Window.h"
 #include "platform/appkit/WindowDelegate.h"
 #include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/foundation/StringTable.h"
-#include "platform/foundation/UserDefaults.h"
 #include <QtDebug>
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,7 @@ namespace {
 
 bool extraPrecise()
 {
-    return UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Extra_Precise"));
+    return VDGetDefaultBoolValue(QStringLiteral("Extra_Precise"));
 }
 
 NSRect unionOf(const GraphicView::GraphicList& graphics, const std::function<NSRect(const Graphic&)>& box)
@@ -790,7 +790,7 @@ void GraphicView::emitPatternsInList(const GraphicList& graphics)
 
 bool GraphicView::useGiffer(Graphic* graphic) const
 {
-    bool useGifs = UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("useGifs"));
+    bool useGifs = VDGetDefaultBoolValue(QStringLiteral("useGifs"));
     if (useGifs || !graphic || !backgroundImage())
         return useGifs;
     return !(GraphicKinds::isImage(graphic) && graphic->isOpaque());
