@@ -1,7 +1,6 @@
 #include "CanvasTestSupport.h"
 #include "graphics/ApplicationServices.h"
 #include "platform/foundation/UserDefaults.h"
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
@@ -13,7 +12,7 @@ QUILLO_DEFINE_CLASS(RecordingGraphicView, GraphicView)
 
 namespace {
 
-// Settings go to a private folder, and the Qt objects the views need exist.
+// Settings go to a private folder.
 class CanvasTestEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
@@ -21,17 +20,11 @@ public:
         ASSERT_TRUE(configHome_.isValid());
         qputenv("QUILLO_CONFIG_HOME", configHome_.path().toUtf8());
         UserDefaults::resetStandardUserDefaults();
-        if (!QApplication::instance())
-            app_ = std::make_unique<QApplication>(argc_, argv_);
         TestShape::registerTestAttributes();
     }
 
 private:
     QTemporaryDir configHome_;
-    int argc_ = 1;
-    char name_[16] = "test_canvas";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
 };
 
 [[maybe_unused]] ::testing::Environment* const environment =
