@@ -250,71 +250,113 @@ void Graphic::constrainCorner(int code, float ratio)
 
 // ---- The resize and creation loops
 
+namespace {
+
+// The next event of the loop; a periodic event comes as a copy at the location of the event before it,
+// so that autoscrolling keeps following the last mouse position.
+Ref<Event> nextResizeEvent(Window* window, unsigned mask, const Event& current)
+{
+    const NSPoint remembered = current.locationInWindow();
+    Ref<Event> next = nextTrackingEvent(window, mask);
+    return next->type() == NSPeriodic ? next->withLocation(remembered) : next;
+}
+
+// Redraws the page's cache without the graphic and shows the graphic on top of it, where the loop
+// redraws it after each change. Answers the rectangle the graphic covered.
+NSRect liftOffThePage(Graphic& graphic, PageViewServices* view)
+{
+    graphic.deselect();
+    const NSRect covered = graphic.extendedBounds();
+    graphic.deactivate();
+    view->cache(covered, false);
+    graphic.activate();
+    graphic.draw(NSRect{});
+    flush(view->window());
+    return covered;
+}
+
+// After a change: the old place repainted from the page, the graphic drawn anew, rulers and the
+// size inspector told.
+void showResizeStep(Graphic& graphic, PageViewServices* view, const NSRect& oldRect, NSPoint point, bool canScroll)
+{
+    Window* window = view->window();
+    if (window)
+        window->disableFlushWindow();
+    view->drawRect(oldRect);
+    if (canScroll) {
+        view->updateRulers(nullptr);
+        view->scrollPointToVisible(point);
+    }
+    graphic.draw(NSRect{});
+    view->updateRulers(VDRect::rect(graphic.bounds()).get());
+    InspectorServices* inspector = ApplicationServices::shared().inspector();
+    if (InspectorNudger* nudger = inspector ? inspector->nudger() : nullptr)
+        nudger->loadBounds(graphic.bounds());
+    if (window)
+        window->enableFlushWindow();
+    flush(window);
+    PSWait();
+}
+
+// Puts the resized graphic back into the page's cache.
+void settleOnThePage(Graphic& graphic, PageViewServices* view, const NSRect& startRect, const NSRect& lastRect)
+{
+    NSRect refresh = NSUnionRect(lastRect, graphic.extendedBounds());
+    if (graphic.g2Flag(Graphic::RotationSet)) {
+        graphic.recalcOuterBounds();
+        refresh = NSUnionRect(refresh, graphic.extendedBounds());
+    }
+    graphic.freeCache();
+    refresh = NSInsetRect(refresh, -2, -2);
+    view->cache(refresh, false);
+    view->updateTrackedLinks(NSUnionRect(refresh, startRect));
+    view->updateRulers(nullptr);
+    flush(view->window());
+}
+
+// Alternate keeps the ratio of a box that has one (or of a new graphic); graphics that keep it by
+// default are freed by Alternate instead.
+bool keepsRatio(const Graphic& graphic, const Event& press, int code)
+{
+    const NSSize size = graphic.bounds().size;
+    const bool keep = (press.modifierFlags() & NSAlternateKeyMask)
+        && ((size.width != 0 && size.height != 0) || code == Graphic::CreationKnob);
+    return graphic.constrainByDefault() ? !keep : keep;
+}
+
+}
+
 void Graphic::resize(Event* event, int code, PageViewServices* view)
 {
     if (!event || !view || !isVisible() || isLocked() || !isActive() || !isSelected() || code == BodyHit)
         return;
-    Window* window = view->window();
-    InspectorServices* inspector = ApplicationServices::shared().inspector();
-    InspectorNudger* nudger = inspector ? inspector->nudger() : nullptr;
-
-    bool keepRatio = (event->modifierFlags() & NSAlternateKeyMask)
-        && ((bounds_.size.width != 0 && bounds_.size.height != 0) || code == CreationKnob);
-    if (constrainByDefault())
-        keepRatio = !keepRatio;
+    const bool keepRatio = keepsRatio(*this, *event, code);
     const float ratio = keepRatio && bounds_.size.height != 0 ? bounds_.size.width / bounds_.size.height : 0;
-
     if (code == CreationKnob) {
         bounds_.size = NSMakeSize(1, 1);
         code = UpperRightKnob;
     }
 
-    deselect();
-    const NSRect startRect = extendedBounds();
     FocusLock focus(view);
-    deactivate();
-    view->cache(startRect, false);
-    activate();
-    draw(NSRect{});
-    flush(window);
-
+    const NSRect startRect = liftOffThePage(*this, view);
     const bool canScroll = view->canScroll();
     TrackingScope scope(canScroll);
     const unsigned mask = NSLeftMouseUpMask | NSLeftMouseDraggedMask | (canScroll ? NSPeriodicMask : 0);
 
     NSRect lastRect = startRect;
     NSPoint lastPoint = NSMakePoint(-1, -1);
-    Ref<Event> current(event);
-    while (current->type() != NSLeftMouseUp) {
-        const NSPoint remembered = current->locationInWindow();
-        current = nextTrackingEvent(window, mask);
-        if (current->type() == NSPeriodic)
-            current = current->withLocation(remembered);
-        NSPoint p = view->convertPointFromBase(current->locationInWindow());
-        p = view->gridOrGuide(extraPointConvertInResize(p));
+    for (Ref<Event> current(event); current->type() != NSLeftMouseUp;) {
+        current = nextResizeEvent(view->window(), mask, *current);
+        const NSPoint mouse = view->convertPointFromBase(current->locationInWindow());
+        const NSPoint p = view->gridOrGuide(extraPointConvertInResize(mouse));
         if (p == lastPoint)
             continue;
-
         code = moveCorner(code, p, keepRatio);
         if (keepRatio)
             constrainCorner(code, ratio);
         afterConstrainInResize();
         const NSRect newRect = extendedBounds();
-        if (window)
-            window->disableFlushWindow();
-        view->drawRect(lastRect);
-        if (canScroll) {
-            view->updateRulers(nullptr);
-            view->scrollPointToVisible(p);
-        }
-        draw(NSRect{});
-        view->updateRulers(VDRect::rect(bounds_).get());
-        if (nudger)
-            nudger->loadBounds(bounds_);
-        if (window)
-            window->enableFlushWindow();
-        flush(window);
-        PSWait();
+        showResizeStep(*this, view, lastRect, p, canScroll);
         lastRect = newRect;
         lastPoint = p;
     }
@@ -322,18 +364,7 @@ void Graphic::resize(Event* event, int code, PageViewServices* view)
     scope.end();
     select();
     afterResize();
-
-    NSRect refresh = NSUnionRect(lastRect, extendedBounds());
-    if (g2Flag(RotationSet)) {
-        recalcOuterBounds();
-        refresh = NSUnionRect(refresh, extendedBounds());
-    }
-    freeCache();
-    refresh = NSInsetRect(refresh, -2, -2);
-    view->cache(refresh, false);
-    view->updateTrackedLinks(NSUnionRect(refresh, startRect));
-    view->updateRulers(nullptr);
-    flush(window);
+    settleOnThePage(*this, view, startRect, lastRect);
 }
 
 bool Graphic::create(Event* event, PageViewServices* view)
