@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/foundation/Ref.h"
+#include <QString>
+
+class Object;
+class InspectorServices;
+
+// What the graphic model asks of the running application. The application sets its implementation at
+// start-up; until then (and in tools without an application) a neutral stand-in answers: zoom 1, layer 0,
+// no inspector.
+class ApplicationServices {
+public:
+    virtual ~ApplicationServices() = default;
+
+    // The current zoom of the page being edited, 1 at 100 %.
+    virtual float zoom() const = 0;
+    // The layer number new graphics go to.
+    virtual int currentLayer() const = 0;
+    // The user's library folder; with useSavePath the DefaultSavePath setting when it names a folder.
+    virtual QString libraryDirectory(bool useSavePath) const = 0;
+    // Whether locked graphics draw in their reduced form (the LockDrawsMinimum setting).
+    virtual bool lockDrawsMinimum() const = 0;
+    // Bits per pixel of the main screen.
+    virtual int screenDepth() const = 0;
+    // The cross cursor of the drawing tools; null where there are no cursors.
+    virtual Ref<Object> crossCursor() const = 0;
+    // A graphic that refuses to be created reports it here; the application drops the current tool.
+    virtual void graphicNotValid() = 0;
+    // The inspector panel's controller, null when there is none.
+    virtual InspectorServices* inspector() const = 0;
+
+    // The application's services, or the neutral stand-in when none is set.
+    static ApplicationServices& shared();
+    // Sets the services (not owned); null restores the stand-in.
+    static void setShared(ApplicationServices* services);
+};

@@ -1,0 +1,437 @@
+#pragma once
+#include "graphics/AnimationRecord.h"
+#include "graphics/HTMLRecord.h"
+#include "platform/appkit/Color.h"
+#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Object.h"
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class Archiver;
+class Unarchiver;
+class Event;
+class PageViewServices;
+class GraphicView;
+
+// The base of every drawable object on a page: its box, rotation and scales, line width, fill and line
+// colours, three flag words, layer, identifier, and the optional link record, note and animation record.
+// A graphic made by a tool is constructed and then sent init(); one read from an archive is constructed
+// and sent initWithCoder() instead, so that it keeps its saved identifier.
+class Graphic : public Object {
+    QUILLO_CLASS(Graphic)
+public:
+    static constexpr int ClassVersion = 421;
+
+    // A 16-bit flag word. Bits are numbered from 0, the least significant; a field of several bits holds
+    // a small number with its low bit first. Archives write the words bit by bit, and older ones hold
+    // them in the reverse bit order.
+    struct FlagWord {
+        std::uint16_t bits = 0;
+        bool test(int bit) const { return (bits >> bit) & 1u; }
+        void set(int bit, bool on) { bits = std::uint16_t(on ? bits | (1u << bit) : bits & ~(1u << bit)); }
+        unsigned field(int shift, int width) const { return (bits >> shift) & ((1u << width) - 1); }
+        void setField(int shift, int width, unsigned value)
+        {
+            const unsigned mask = ((1u << width) - 1) << shift;
+            bits = std::uint16_t((bits & ~mask) | ((value << shift) & mask));
+        }
+    };
+
+    // gFlags bits.
+    enum GFlag {
+        Selected = 0, Active = 1, Eofill = 2, IsFramed = 3, Downhill = 4, Initialized = 5,
+        LinewidthSet = 6, GraySet = 7, LinejoinShift = 8, LinecapShift = 10, Fill = 12, Locked = 13,
+        ArrowShift = 14,
+    };
+    // g2Flags bits.
+    enum G2Flag {
+        RotationSet = 0, BorderGraySet = 1, ColorSet = 2, BorderColorSet = 3, XscaleSet = 4, YscaleSet = 5,
+        Closepath = 6, HasMiter = 7, HasFlat = 8, FlipV = 9, FlipH = 10, Hidden = 11, LayerNotZero = 12,
+        DrawMode = 13, CantMove = 14, LockDrawsMinimum = 15,
+    };
+    // g3Flags fields (run time only).
+    enum G3Flag { ScreenShift = 0, TransferShift = 5, IsSavingTiff = 10 };
+
+    Graphic();
+    ~Graphic() override;
+
+    // Makes a graphic of class T and initialises it as a new graphic.
+    template <class T>
+    static Ref<T> make()
+    {
+        Ref<T> graphic = makeRef<T>();
+        graphic->init();
+        return graphic;
+    }
+
+    // ---- Class-wide state
+    // 1 while a graphic is being resized or created interactively: graphics then draw a cheap preview.
+    static inline int DrawStatus = 0;
+
+    static float knobWidth();
+    static float knobHeight();
+    // Knob sizes are odd, at least 5 and at most 19: 4 and 5 give 5, 8 gives 9, 30 gives 19.
+    static void setKnobWidth(int n);
+    static Ref<Color> handleColor();
+    static void setHandleColor(const Ref<Color>& color);
+    static int screenDepth();
+    static void getScreenDepth();
+    static bool canDoAntialias();
+    static bool canDoEPSAntialias();
+    static bool isEditable() { return false; }
+    static Ref<Object> cursor();
+
+    static int currentGraphicIdentifier();
+    static int nextCurrentGraphicIdentifier();
+    // Raises the counter to n when n is larger (a document read keeps its graphics' numbers unique).
+    static void updateCurrentGraphicIdentifier(int n);
+
+    // ---- Life cycle
+    // A new graphic: selected, active and framed, the LineWidth setting, the initial colours, the next
+    // identifier, the application's current layer.
+    virtual void init();
+    virtual void getBasicColors();
+
+    // ---- Identity
+    int identifier() const { return identifier_; }
+    QString identifierString() const { return QString::number(identifier_); }
+    virtual Graphic* graphicIdentifiedBy(int identifier);
+    virtual void resetIdentifier();
+
+    // ---- Boolean options
+    bool booleanForKey(const QString& key) const;
+    void setBooleanKey(const QString& key, bool value);
+    bool hasGraphicDict() const { return !graphicDict_.isEmpty(); }
+    const QList<QPair<QString, bool>>& graphicDict() const { return graphicDict_; }
+    bool overSample() const;
+    virtual void changeOverSample(bool flag);
+
+    // ---- Flag words
+    int gFlags() const { return gFlags_.bits; }
+    int g2Flags() const { return g2Flags_.bits; }
+    int g3Flags() const { return g3Flags_.bits; }
+    void setGFlags(int flags) { gFlags_.bits = std::uint16_t(flags); }
+    void setG2Flags(int flags) { g2Flags_.bits = std::uint16_t(flags); }
+    void setG3Flags(int flags) { g3Flags_.bits = std::uint16_t(flags); }
+    bool gFlag(GFlag bit) const { return gFlags_.test(bit); }
+    bool g2Flag(G2Flag bit) const { return g2Flags_.test(bit); }
+
+    void select() { gFlags_.set(Selected, true); }
+    void deselect() { gFlags_.set(Selected, false); }
+    void activate() { gFlags_.set(Active, true); }
+    void deactivate() { gFlags_.set(Active, false); }
+    bool isSelected() const { return gFlags_.test(Selected); }
+    bool isActive() const { return gFlags_.test(Active); }
+
+    virtual void lockGraphic();
+    virtual void unlockGraphic();
+    void setLocked(bool flag);
+    bool isLocked() const { return gFlags_.test(Locked); }
+    bool isVisible() const { return !g2Flags_.test(Hidden); }
+    virtual void setVisible(bool flag);
+    bool canMove() const { return !g2Flags_.test(CantMove); }
+    void setCanMove(bool flag) { g2Flags_.set(CantMove, !flag); }
+    bool drawMode() const { return g2Flags_.test(DrawMode); }
+    void setDrawMode(bool flag) { g2Flags_.set(DrawMode, flag); }
+    bool isSavingTiff() const { return g3Flags_.test(IsSavingTiff); }
+    void setIsSavingTiff(bool flag) { g3Flags_.set(IsSavingTiff, flag); }
+
+    int layerNumber() const { return layerNumber_; }
+    virtual void setLayerNumber(int n);
+
+    // The group that contains the graphic (not owned), null at the top level of a page.
+    Graphic* group() const { return group_; }
+    void setGroup(Graphic* group) { group_ = group; }
+
+    // ---- Inspectors (not owned)
+    virtual Object* defaultInspector();
+    virtual Object* firstInspector();
+    virtual Object* secondInspector();
+    void setLastFirstInspector(Object* inspector);
+    void setLastSecondInspector(Object* inspector);
+
+    // ---- Cache hook: sent whenever the graphic's appearance changes.
+    virtual void freeCache() {}
+
+    // ---- Page hooks: a page tells a graphic when the graphic joins or leaves it.
+    virtual void wasAddedTo(GraphicView*) {}
+    virtual void wasRemovedFrom(GraphicView*) {}
+
+    // ---- Geometry
+    const NSRect& bounds() const { return bounds_; }
+    virtual void setBounds(const NSRect& rect);
+    const NSRect& outerBounds() const { return outerBounds_; }
+    NSPoint origin() const { return bounds_.origin; }
+    NSSize size() const { return bounds_.size; }
+    void getCenter(NSPoint* center) const;
+    virtual void recalcOuterBounds();
+    // The rectangle to redraw for the graphic, handles and arrow heads included, in whole units.
+    virtual NSRect extendedBounds() const;
+    // A page point in the graphic's unrotated frame.
+    NSPoint convertPointFromView(NSPoint point) const;
+
+    float rotation() const { return rotation_; }
+    const float* rotationPtr() const { return &rotation_; }
+    virtual void setRotation(float angle);
+    void changeRotation(const float* angle);
+    void setRotationWithPtr(const float* angle) { changeRotation(angle); }
+
+    float xscale() const { return xscale_; }
+    float yscale() const { return yscale_; }
+    const float* xscalePtr() const { return &xscale_; }
+    const float* yscalePtr() const { return &yscale_; }
+    void setXscale(float x, float y);
+    void changeXscale(const float* x);
+    void changeYscale(const float* y);
+    virtual void changeXscaleAndYscale(float x, float y);
+    void changeXscaleAndYscalePtr(const NSSize* scales);
+    // A shared pair holding the two scales, valid until the next call.
+    const NSSize* xscaleAndYscale() const;
+    virtual void revertToDefaultMatrix();
+    virtual void scaleBy(const float* factor);
+    virtual void flipH();
+    virtual void flipV();
+    bool hFlip() const { return g2Flags_.test(FlipH); }
+    bool vFlip() const { return g2Flags_.test(FlipV); }
+    void getXScale(float* x, float* y, float* angle, bool* horizontalFlip, bool* verticalFlip) const;
+    void setXScale(float x, float y, float angle, bool horizontalFlip, bool verticalFlip);
+    void getRotRect(NSRect* rect) const;
+    static void getSkewedRectOf(const NSRect& source, NSRect* destination, float kx, float ky);
+
+    // ---- Moving (rounded to device pixels unless the Extra_Precise setting is on)
+    virtual void moveBy(const NSPoint* offset);
+    virtual void moveTo(NSPoint point);
+    void changeOrigin(NSPoint point) { moveTo(point); }
+    void moveUpperLeftTo(const NSPoint* point);
+    void centerAt(NSPoint point);
+    void setXTo(float x);
+    void setUpperYTo(float y);
+    void moveLeftEdgeTo(const float* x);
+    void moveBottomEdgeTo(const float* y);
+    void moveRightEdgeTo(const float* x);
+    void moveTopEdgeTo(const float* y);
+    void moveHorizontalCenterTo(const float* x);
+    void moveVerticalCenterTo(const float* y);
+    void moveByIfCan(const NSPoint* offset);
+    // Brings a graphic that lies wholly outside the rectangle back to its middle.
+    bool moveIntoBounds(const NSRect& rect);
+
+    // ---- Sizing (rounded down to whole units unless Extra_Precise)
+    virtual void sizeTo(float width, float height);
+    void sizeToSize(const NSSize* size);
+    void changeSizeBy(const NSSize* delta);
+    void setWidthTo(float width);
+    void setHeightTo(float height);
+    void scaleTo(const float* factor);
+    // The grid function answers the grid point of a page point (the page view's grid).
+    using GridFunction = std::function<NSPoint(NSPoint)>;
+    void alignToGrid(const GridFunction& grid);
+    void sizeToGrid(const GridFunction& grid);
+    // Keeps the upper-right corner's sides free and the box at the graphic's natural width / height.
+    void sizeToNaturalAspectRatio();
+    // Scales the current drawing context so that the box fills the size (the smaller factor on both axes
+    // when maintainAspect); nothing for an empty box.
+    void setScaleToFitInto(NSSize size, bool maintainAspect) const;
+
+    // ---- Transforms shared by graphics, groups and images. Points are (x, y) float pairs; a null pivot
+    // coordinate means the middle of the points' bounding box; the neutral shear is (0, 1).
+    static void transformPoints(float* points, int count, float sx, float sy, float angle, float tx, float ty,
+                                float kx = 0, float ky = 1, const float* px = nullptr, const float* py = nullptr,
+                                bool useSkew = true, bool flipH = false, bool flipV = false);
+    // The same steps in reverse order. It inverts nothing itself: to undo a forward transform pass the
+    // reciprocal scales, the negated angle, translation and pivot, and the reciprocal of ky.
+    static void invTransformPoints(float* points, int count, float sx, float sy, float angle, float tx, float ty,
+                                   float kx = 0, float ky = 1, const float* px = nullptr, const float* py = nullptr,
+                                   bool useSkew = true, bool flipH = false, bool flipV = false);
+    // The bounding box of the rectangle's four corners transformed (a null pivot is the centre).
+    static void transformRect(NSRect* rect, float sx, float sy, float angle, float tx, float ty, float kx = 0,
+                              float ky = 1, const float* px = nullptr, const float* py = nullptr,
+                              bool useSkew = true, bool flipH = false, bool flipV = false);
+    // The same transform as a PostScript matrix; here a null pivot counts as 0.
+    static void getConcatMatrix(float matrix[6], float sx, float sy, float angle, float tx, float ty, float kx = 0,
+                                float ky = 1, const float* px = nullptr, const float* py = nullptr,
+                                bool useSkew = true, bool flipH = false, bool flipV = false);
+    static bool isIdentityMatrix(const float matrix[6]);
+
+    // ---- Attributes the base class holds
+    Ref<Color> color() const { return color_; }
+    Ref<Color> fillColor() const { return color(); }
+    Ref<Color> bgColor() const { return color(); }
+    Ref<Color> backgroundColor() const { return color(); }
+    virtual void changeColor(Ref<Color> color);
+    void setFillColor(Ref<Color> c) { changeColor(std::move(c)); }
+    void changeBgColor(Ref<Color> c) { changeColor(std::move(c)); }
+    void setBackgroundColor(Ref<Color> c) { changeColor(std::move(c)); }
+    void changeBackgroundColor(Ref<Color> c);
+    Ref<Color> borderColor() const { return borderColor_; }
+    Ref<Color> lineColor() const { return borderColor(); }
+    Ref<Color> outColor() const { return borderColor(); }
+    Ref<Color> outEndColor() const { return borderColor(); }
+    virtual void changeBorderColor(Ref<Color> color);
+    void changeOutColor(Ref<Color> c) { changeBorderColor(std::move(c)); }
+
+    float lineWidth() const { return linewidth_; }
+    float outWidth() const { return linewidth_; }
+    const float* lineWidthPtr() const { return &linewidth_; }
+    const float* outWidthPtr() const { return &linewidth_; }
+    virtual void setLineWidth(const float* width);
+    void changeOutWidth(const float* width) { setLineWidth(width); }
+    int lineCap() const { return int(gFlags_.field(LinecapShift, 2)); }
+    virtual void setLineCap(int cap);
+    int lineJoin() const { return int(gFlags_.field(LinejoinShift, 2)); }
+    virtual void setLineJoin(int join);
+    int lineArrow() const { return int(gFlags_.field(ArrowShift, 2)); }
+    virtual void setLineArrow(int arrow);
+    // 0 no fill, 1 even-odd, 2 non-zero winding.
+    int fill() const;
+    virtual void setFill(int mode);
+    bool isFilled() const { return gFlags_.test(Eofill) || gFlags_.test(Fill); }
+    bool usePlainFill() const { return isFilled(); }
+    bool isFramed() const { return gFlags_.test(IsFramed); }
+    virtual void setFramed(bool flag);
+    bool useOutline() const { return !(gFlags_.test(Fill) && !gFlags_.test(IsFramed)); }
+    void changeUseOutline(bool flag) { setFramed(flag); }
+    bool useFill() const { return gFlags_.test(Fill); }
+    virtual void changeUseFill(bool flag);
+    bool closePath() const { return g2Flags_.test(Closepath); }
+
+    // ---- Note and records
+    // The note, null when there is none (an empty note is never kept).
+    const QString& note() const { return note_; }
+    virtual void setNote(const QString& note);
+    Ref<HTMLRecord> htmlRecord() const;
+    // Holds a copy of the record; null removes it.
+    virtual void setHtmlRecord(Ref<HTMLRecord> record);
+    Ref<AnimationRecord> animationRecord() const;
+    virtual void setAnimationRecord(Ref<AnimationRecord> record);
+
+    // ---- Archive
+    void encodeWithCoder(Archiver& coder) const override;
+    void initWithCoder(Unarchiver& coder) override;
+    void writeGraphicFlags(Archiver& coder) const;
+    void readGraphicFlags(Unarchiver& coder);
+    // A counted byte string for subclasses: "i" length, then the bytes as one "[Nc]" array.
+    static void writeUserData(Archiver& coder, const QByteArray& data);
+    static QByteArray readUserData(Unarchiver& coder);
+    // The colour form of the oldest archives (read below class version 400).
+    static Ref<Color> decodeNXColor(Unarchiver& coder);
+    // An independent copy through an archive round trip: same identifier, own colours and records.
+    Ref<Graphic> deepCopy() const;
+    Ref<Graphic> copy() const { return deepCopy(); }
+
+    // Registers the base class's attribute messages in the attribute table (done once at load).
+    static void registerAttributes();
+
+    // Knobs, creation and resizing
+    // A knob's code is column * 4 + row, each 0 (left, bottom), 1 (middle) or 3 (right, top); the
+    // lower-left corner is 16 so that 0 can mean the body.
+    enum KnobCode {
+        LowerLeftKnob = 16, LeftKnob = 1, UpperLeftKnob = 3, TopKnob = 7, UpperRightKnob = 15, RightKnob = 13,
+        LowerRightKnob = 12, BottomKnob = 4, BodyHit = 0, NoHit = -1, CreationKnob = 32,
+    };
+    // The order in which knobs are tested and drawn.
+    static constexpr int KnobOrder[8] = {16, 1, 3, 7, 15, 13, 12, 4};
+    static bool showsKnob(int mask, int code) { return (unsigned(mask) >> code) & 1u; }
+    // Operations a subclass may hand back to the base version (handledByGraphic, handledByMetaGraphic).
+    enum BaseOperation { KnobTestOperation = 1, ResizeOperation = 3, CreationOperation = 4, HandlesOperation = 5,
+                         CornerMoveOperation = 6 };
+
+    // A page point: a knob code, BodyHit or NoHit (a rotated graphic is tested in its own frame).
+    virtual int knobHit(NSPoint point);
+    // A point in the graphic's unrotated frame: a knob code, BodyHit or NoHit.
+    virtual int checkIfKnobHit(NSPoint point);
+    virtual bool hit(NSPoint point);
+    virtual bool isOpaque() const;
+    // Moves the edges the knob code names to the point and answers the code after the box turned over.
+    virtual int moveCorner(int code, NSPoint point, bool constrain);
+    virtual int reallyMoveCorner(int code, NSPoint point, bool constrain);
+    // Shrinks the box to the width / height ratio, keeping the sides opposite the knob.
+    virtual void constrainCorner(int code, float ratio);
+    // The interactive loops: they track the mouse from the press until the button goes up.
+    virtual void resize(Event* event, int code, PageViewServices* view);
+    virtual bool create(Event* event, PageViewServices* view);
+    virtual bool isValid();
+    virtual NSPoint extraPointConvertInResize(NSPoint point) { return point; }
+    virtual void afterConstrainInResize() {}
+    virtual void afterResize() {}
+    // The preferred width / height, 0 for none.
+    virtual float naturalAspectRatio() const { return 0; }
+    virtual bool constrainByDefault() const { return false; }
+    // One bit (1 << code) for each knob the graphic shows.
+    virtual int cornerMask() const { return -1; }
+    virtual bool handledByGraphic(int) const { return false; }
+    virtual bool handledByMetaGraphic(int) const { return false; }
+    void showRulerPoint(NSPoint point, PageViewServices* view);
+
+    // Drawing and handles
+    // Draws the graphic where it meets rect, everywhere for an empty rect; false when it drew nothing.
+    // Subclasses override draw() and keep this entry visible with `using Graphic::draw;`.
+    virtual bool draw(const NSRect& rect);
+    virtual bool draw();
+    virtual void unitDraw() {}
+    // Sets the colour and stroke parameters and saves the graphics state, which draw(rect) restores.
+    virtual void setGraphicsState();
+    virtual void setLineColor();
+    virtual void setFillColor();
+    virtual void drawHandles();
+    void drawNormalHandles();
+    void drawOuterHandles();
+    // Knobs around a rectangle of the given size centred on the origin.
+    void drawRotationalRect(const NSRect& rect);
+    static void drawXAt(float x, float y);
+    virtual bool drawLocked();
+    static void setAntiAliasOn();
+    static void setAntiAliasOff();
+    // Writes the note into printed and exported output, one comment line per line of the note.
+    void outputNote();
+    virtual void doTransforms();
+    virtual void inverseTransforms();
+    void clipDraw();
+    void strokeDraw();
+    virtual void drawPath();
+    virtual void drawPathAndStroke();
+    virtual Object* freeCache(const float* zoom);
+    virtual bool isCacheable() const { return true; }
+    virtual void setCacheable(bool) {}
+    virtual void getReadyToDisplay() {}
+    virtual void update() {}
+    virtual void zoomGraphicTo(const float* newZoom, const float* oldZoom);
+
+protected:
+    NSRect bounds_;
+    NSRect outerBounds_;
+    float rotation_ = 0;
+    float xscale_ = 1;
+    float yscale_ = 1;
+    float linewidth_ = 0;
+    Ref<Color> color_;
+    Ref<Color> borderColor_;
+    FlagWord gFlags_;
+    FlagWord g2Flags_;
+    FlagWord g3Flags_;
+    int layerNumber_ = 0;
+    int identifier_ = 0;
+    Ref<HTMLRecord> htmlRecord_;
+    QString note_;
+    Ref<AnimationRecord> animationRecord_;
+    QList<QPair<QString, bool>> graphicDict_;
+    Object* lastFirstInspector_ = nullptr;
+    Object* lastSecondInspector_ = nullptr;
+    Graphic* group_ = nullptr;
+
+    // The rounding rules of moves and sizes.
+    static bool extraPrecise();
+
+private:
+    // Brings the presence bits of the optional archive rows up to date.
+    void updatePresenceBits();
+    void readFlagsBeforeVersion2(Unarchiver& coder);
+    void readFlagsAndRows(Unarchiver& coder, int version);
+    Ref<Color> readColor(Unarchiver& coder, int version, bool present);
+    Ref<Object> graphicDictObject() const;
+    void takeGraphicDict(const Ref<Object>& dictionary, Unarchiver& coder);
+};

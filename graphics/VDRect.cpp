@@ -1,0 +1,3 @@
+#include "graphics/VDRect.h"
+
+QUILLO_DEFINE_CLASS(VDRect, Object)
