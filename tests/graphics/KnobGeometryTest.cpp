@@ -40,25 +40,37 @@ TEST_F(KnobGeometry, KnobHitTestOfAnUnrotatedBox)
 {
     struct Case {
         const char* name;
+        NSRect box;
         bool selected, filled, locked;
         NSPoint point;
         int expected;
     };
+    const NSRect small = NSMakeRect(0, 0, 10, 10);
+    // Half of 21 is not whole: the middle knobs sit half a unit towards the lower left (1, 7, 13) or,
+    // for the bottom one, half a unit to the right.
+    const NSRect odd = NSMakeRect(0, 0, 21, 21);
     const Case cases[] = {
-        {"upper-right corner", true, false, false, {10, 10}, 15},
-        {"bottom middle", true, false, false, {5, 0}, 4},
-        {"lower-left corner", true, false, false, {0, 0}, 16},
-        {"right middle", true, false, false, {10, 5}, 13},
-        {"inside, unfilled", true, false, false, {5, 5}, -1},
-        {"inside, filled", true, true, false, {5, 5}, 0},
-        {"outside the extended bounds", true, true, false, {40, 40}, -1},
-        {"unselected, unfilled, inside", false, false, false, {5, 5}, -1},
-        {"unselected, filled, inside", false, true, false, {5, 5}, 0},
-        {"unselected: knobs cannot be hit", false, true, false, {10, 10}, -1},
-        {"locked", true, true, true, {10, 10}, -1},
+        {"upper-right corner", small, true, false, false, {10, 10}, 15},
+        {"bottom middle", small, true, false, false, {5, 0}, 4},
+        {"lower-left corner", small, true, false, false, {0, 0}, 16},
+        {"right middle", small, true, false, false, {10, 5}, 13},
+        {"inside, unfilled", small, true, false, false, {5, 5}, -1},
+        {"inside, filled", small, true, true, false, {5, 5}, 0},
+        {"outside the extended bounds", small, true, true, false, {40, 40}, -1},
+        {"unselected, unfilled, inside", small, false, false, false, {5, 5}, -1},
+        {"unselected, filled, inside", small, false, true, false, {5, 5}, 0},
+        {"unselected: knobs cannot be hit", small, false, true, false, {10, 10}, -1},
+        {"locked", small, true, true, true, {10, 10}, -1},
+        {"odd width: bottom middle shifted right", odd, true, false, false, {14.5f, 0}, 4},
+        {"odd width: left of the bottom knob", odd, true, false, false, {7.5f, 0}, -1},
+        {"odd width: top middle shifted left", odd, true, false, false, {7.5f, 21}, 7},
+        {"odd width: right of the top knob", odd, true, false, false, {14.5f, 21}, -1},
+        {"odd height: left middle shifted down", odd, true, false, false, {0, 7.5f}, 1},
+        {"odd height: above the left knob", odd, true, false, false, {0, 14.5f}, -1},
+        {"odd height: right middle shifted down", odd, true, false, false, {21, 7.5f}, 13},
     };
     for (const Case& c : cases) {
-        Ref<Graphic> g = boxAt(NSMakeRect(0, 0, 10, 10));
+        Ref<Graphic> g = boxAt(c.box);
         c.selected ? g->select() : g->deselect();
         g->setFill(c.filled ? 2 : 0);
         g->setLocked(c.locked);
