@@ -6,6 +6,7 @@
 #include "canvas/undo/CreateGraphicsChange.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/Graphic.h"
+#include "graphics/drawAll.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Presenter.h"
@@ -741,6 +742,8 @@ QStringList GraphicView::patternNamesOf(const GraphicList& graphics)
 
 void GraphicView::blastOutDefs()
 {
+    if (DrawContext* context = DrawContext::current())
+        PSInit(*context);
     for (const QString& name : patternNamesOf(glist_))
         PatternServices::shared().definePattern(name);
 }
@@ -766,26 +769,29 @@ void GraphicView::doShowPage()
         writer->showpage();
 }
 
+// The drawing of a print job or an export has its context current already; otherwise the page's own.
+void GraphicView::withDrawingFocus(const std::function<void()>& draw)
+{
+    bool needsFocus = !DrawContext::current() && window();
+    if (needsFocus)
+        lockFocus();
+    draw();
+    if (needsFocus)
+        unlockFocus();
+}
+
 void GraphicView::emitPatternIn(Graphic* graphic)
 {
-    if (!graphic)
-        return;
-    GraphicList one{Ref<Graphic>(graphic)};
-    bool focused = isFocused();
-    if (!focused)
-        lockFocus();
-    for (const QString& name : patternNamesOf(one))
-        PatternServices::shared().definePattern(name);
-    if (!focused)
-        unlockFocus();
+    if (graphic)
+        emitPatternsInList({Ref<Graphic>(graphic)});
 }
 
 void GraphicView::emitPatternsInList(const GraphicList& graphics)
 {
-    lockFocus();
-    for (const QString& name : patternNamesOf(graphics))
-        PatternServices::shared().definePattern(name);
-    unlockFocus();
+    withDrawingFocus([&] {
+        for (const QString& name : patternNamesOf(graphics))
+            PatternServices::shared().definePattern(name);
+    });
 }
 
 bool GraphicView::useGiffer(Graphic* graphic) const

@@ -159,7 +159,7 @@ public:
     void setFrame(NSRect frame) override;
 
     // ---- Printing and EPS output, called while the page is written as PostScript
-    // Defines the procedures of the patterns the page's graphics use.
+    // Defines the procedure set and the procedures of the patterns the page's graphics use.
     void blastOutDefs();
     void endPrologue() { blastOutDefs(); }
     void endPageSetup();
@@ -197,6 +197,7 @@ protected:
     // Sends an action to the window's delegate when it answers it.
     bool sendToWindowDelegate(const QString& action);
     void pullIntoPage(Graphic* graphic);
+    void withDrawingFocus(const std::function<void()>& draw);
     // The bounding box of the selection.
     NSRect selectionBox() const { return getBBoxOfArray(slist_); }
 

@@ -87,6 +87,8 @@ void TestShape::registerTestAttributes()
     t.addSetter(QStringLiteral("setPayload:"), &TestShape::setPayload);
     t.addGetter(QStringLiteral("missingPtr"), &TestShape::missingPtr);
     t.addGetter(QStringLiteral("label"), &TestShape::label);
+    t.addGetter(QStringLiteral("usePattern"), &TestShape::usesPattern);
+    t.addGetter(QStringLiteral("patternName"), &TestShape::pattern);
     t.addSetter(QStringLiteral("setLabel:"), &TestShape::setLabel);
 }
 

@@ -36,6 +36,9 @@ public:
     void setPayload(Ref<Object> o) { payload_ = std::move(o); }
     const float* missingPtr() const { return nullptr; }
     QString label() const { return label_; }
+    bool usesPattern() const { return !pattern_.isEmpty(); }
+    QString pattern() const { return pattern_; }
+    void setPattern(QString name) { pattern_ = std::move(name); }
     void setLabel(QString s) { label_ = std::move(s); }
 
     static void registerTestAttributes();
@@ -51,6 +54,7 @@ private:
     QByteArray tag_;
     Ref<Object> payload_;
     QString label_;
+    QString pattern_;
 };
 
 // A shape that answers no attribute of its own: its class registers nothing.

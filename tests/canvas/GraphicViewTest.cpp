@@ -1,5 +1,7 @@
 #include "CanvasTestSupport.h"
 #include "graphics/VDDefaults.h"
+#include "canvas/PatternServices.h"
+#include "graphics/drawAll.h"
 #include "platform/appkit/ScriptedPresenter.h"
 #include "platform/dps/PostScriptWriter.h"
 #include <QImage>
@@ -179,6 +181,38 @@ TEST_F(GraphicViewTest, OnlyAnEPSEndsWithAShowpage)
         view->beginTrailer();
         EXPECT_EQ(writer.data().contains("showpage"), eps) << eps;
     }
+}
+
+// A pattern registry of two patterns that notes which ones it was asked to define.
+class RecordingPatterns : public PatternServices {
+public:
+    bool patternExists(const QString& name) const override { return name == "Bricks" || name == "Dots"; }
+    void definePattern(const QString& name) override { defined.append(name); }
+    QStringList defined;
+};
+
+TEST_F(GraphicViewTest, ThePrologueDefinesTheProcedureSetAndEachPatternInUseOnce)
+{
+    RecordingPatterns patterns;
+    PatternServices::setShared(&patterns);
+    QList<Ref<TestShape>> shapes = three();
+    shapes.append(TestShape::at(0, 0));
+    shapes[0]->setPattern(QStringLiteral("Dots"));
+    shapes[1]->setPattern(QStringLiteral("Unknown"));
+    shapes[2]->setPattern(QStringLiteral("Bricks"));
+    shapes[3]->setPattern(QStringLiteral("Dots"));
+    addToPage(shapes);
+
+    PostScriptWriter writer;
+    DrawContext::Focus focus(writer);
+    view->endPrologue();
+    EXPECT_TRUE(writer.data().contains(PSInitText().left(200)));
+    EXPECT_EQ(patterns.defined, (QStringList{QStringLiteral("Dots"), QStringLiteral("Bricks")}));
+
+    patterns.defined.clear();
+    view->emitPatternIn(shapes[0].get());
+    EXPECT_EQ(patterns.defined, QStringList{QStringLiteral("Dots")});
+    PatternServices::setShared(nullptr);
 }
 
 TEST_F(GraphicViewTest, TheWebPictureFormatFollowsTheSettingAndTheBackground)
