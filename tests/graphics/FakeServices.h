@@ -80,17 +80,21 @@ public:
 // registers a value (nothing is written to a file).
 class TestSettings {
 public:
-    TestSettings()
+    TestSettings() : savedHome_(qgetenv("QUILLO_CONFIG_HOME"))
     {
-        if (qEnvironmentVariableIsEmpty("QUILLO_CONFIG_HOME"))
-            qputenv("QUILLO_CONFIG_HOME", QFile::encodeName(folder_.path()));
+        // A store of its own, so that values other tests wrote cannot shadow the registered ones.
+        qputenv("QUILLO_CONFIG_HOME", QFile::encodeName(folder_.path()));
         UserDefaults::resetStandardUserDefaults();
         set("LineWidth", "1.0");
         set("UseAntialias", "yes");
         set("TextUseAntialias", "no");
         set("Extra_Precise", "no");
     }
-    ~TestSettings() { UserDefaults::resetStandardUserDefaults(); }
+    ~TestSettings()
+    {
+        qputenv("QUILLO_CONFIG_HOME", savedHome_);
+        UserDefaults::resetStandardUserDefaults();
+    }
 
     void set(const QString& key, const QVariant& value)
     {
@@ -101,4 +105,5 @@ public:
 
 private:
     QTemporaryDir folder_;
+    QByteArray savedHome_;
 };
