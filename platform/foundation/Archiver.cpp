@@ -2,6 +2,7 @@
 #include "platform/foundation/Class.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Object.h"
+#include "platform/foundation/PointerTable.h"
 #include "platform/foundation/String.h"
 #include "platform/foundation/TypeLayout.h"
 #include "platform/foundation/TypeSequence.h"
@@ -33,7 +34,7 @@ std::int64_t narrowed(std::int64_t value, char code)
 struct Archiver::Impl {
     Archiver& owner;
     TypedStreamWriter out;
-    std::unordered_map<const void*, int> numbers; // objects and classes
+    PointerTable numbers; // objects and classes
     std::unordered_map<std::string, int> cStrings;
     std::vector<Ref<Object>> kept;
     int nextNumber = 0;
@@ -43,16 +44,16 @@ struct Archiver::Impl {
     int number(const void* item)
     {
         int n = nextNumber++;
-        numbers.emplace(item, n);
+        numbers.insert(item, n);
         return n;
     }
 
     void writeClass(const Class* c)
     {
         for (; c; c = c->superclass()) {
-            auto found = numbers.find(c);
-            if (found != numbers.end()) {
-                out.writeReference(found->second);
+            int found = numbers.find(c);
+            if (found >= 0) {
+                out.writeReference(found);
                 return;
             }
             out.writeHead(TypedStreamReader::New);
@@ -69,9 +70,9 @@ struct Archiver::Impl {
             out.writeHead(TypedStreamReader::Nil);
             return;
         }
-        auto found = numbers.find(object);
-        if (found != numbers.end()) {
-            out.writeReference(found->second);
+        int found = numbers.find(object);
+        if (found >= 0) {
+            out.writeReference(found);
             return;
         }
         out.writeHead(TypedStreamReader::New);

@@ -6,6 +6,8 @@
 #include "platform/foundation/String.h"
 #include "platform/foundation/Unarchiver.h"
 #include <QHash>
+#include <algorithm>
+#include <vector>
 #include <limits>
 
 QUILLO_DEFINE_NAMED_CLASS(Dictionary, Object, "NSDictionary")
@@ -151,6 +153,73 @@ void Dictionary::initWithCoder(Unarchiver& coder)
     for (int i = 0; i < count; ++i) {
         Ref<Object> key = coder.decodeContainedObject();
         Ref<Object> value = coder.decodeContainedObject();
-        setEntry(std::move(key), std::move(value));
+        entries_.append(Entry(std::move(key), std::move(value)));
     }
+    collapseEqualKeys();
+}
+
+// Entries with equal keys become one, in the place of the first, with the value of the last: what
+// inserting them one by one gives, found by hash rather than by comparing every pair.
+void Dictionary::collapseEqualKeys()
+{
+    if (entries_.size() < 2)
+        return;
+    if (entries_.size() <= 16) {
+        collapseEqualKeysOfFew();
+        return;
+    }
+    std::vector<std::pair<std::size_t, qsizetype>> hashes;
+    hashes.reserve(std::size_t(entries_.size()));
+    for (qsizetype i = 0; i < entries_.size(); ++i)
+        hashes.emplace_back(keyHash(entries_[i].first.get()), i);
+    std::sort(hashes.begin(), hashes.end());
+    std::vector<bool> dropped(std::size_t(entries_.size()), false);
+    bool any = false;
+    for (std::size_t run = 0; run < hashes.size();) {
+        std::size_t end = run + 1;
+        while (end < hashes.size() && hashes[end].first == hashes[run].first)
+            ++end;
+        for (std::size_t a = run; a < end; ++a) {
+            qsizetype first = hashes[a].second;
+            if (dropped[std::size_t(first)])
+                continue;
+            for (std::size_t b = a + 1; b < end; ++b) {
+                qsizetype later = hashes[b].second;
+                if (!dropped[std::size_t(later)] && entries_[first].first->isEqual(entries_[later].first.get())) {
+                    entries_[first].second = entries_[later].second;
+                    dropped[std::size_t(later)] = true;
+                    any = true;
+                }
+            }
+        }
+        run = end;
+    }
+    if (!any)
+        return;
+    QList<Entry> kept;
+    for (qsizetype i = 0; i < entries_.size(); ++i)
+        if (!dropped[std::size_t(i)])
+            kept.append(entries_[i]);
+    entries_ = std::move(kept);
+    indexed_ = false;
+}
+
+void Dictionary::collapseEqualKeysOfFew()
+{
+    std::size_t hashes[16];
+    for (qsizetype i = 0; i < entries_.size(); ++i)
+        hashes[i] = keyHash(entries_[i].first.get());
+    for (qsizetype later = 1; later < entries_.size();) {
+        qsizetype first = 0;
+        while (first < later && !(hashes[first] == hashes[later] && entries_[first].first->isEqual(entries_[later].first.get())))
+            ++first;
+        if (first == later) {
+            ++later;
+            continue;
+        }
+        entries_[first].second = entries_[later].second;
+        entries_.removeAt(later);
+        std::copy(hashes + later + 1, hashes + entries_.size() + 1, hashes + later);
+    }
+    indexed_ = false;
 }

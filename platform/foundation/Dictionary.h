@@ -38,6 +38,8 @@ protected:
 
 private:
     static std::size_t keyHash(const Object* key);
+    void collapseEqualKeys();
+    void collapseEqualKeysOfFew();
     // Built on the first lookup of a larger dictionary and kept up to date by setEntry.
     mutable std::unordered_multimap<std::size_t, qsizetype> index_;
     mutable bool indexed_ = false;

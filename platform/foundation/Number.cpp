@@ -19,7 +19,19 @@ const ArchiveValue zero = ArchiveValue::from(0);
 
 } // namespace
 
-Number::Number(char type, ArchiveValue value) : Value(QByteArray(1, type), {std::move(value)}) {}
+// Numbers of one type share the bytes of their type encoding.
+static QByteArray typeEncoding(char type)
+{
+    static QByteArray encodings[128];
+    auto code = static_cast<unsigned char>(type);
+    if (code >= 128)
+        return QByteArray(1, type);
+    if (encodings[code].isNull())
+        encodings[code] = QByteArray(1, type);
+    return encodings[code];
+}
+
+Number::Number(char type, ArchiveValue value) : Value(typeEncoding(type), {std::move(value)}) {}
 
 Ref<Number> Number::numberWithBool(bool value) { return make('c', value ? 1 : 0); }
 Ref<Number> Number::numberWithChar(signed char value) { return make('c', value); }

@@ -8,6 +8,8 @@ QUILLO_ARCHIVABLE(String, 1)
 
 bool String::isEqual(const Object* other) const
 {
+    if (other == this)
+        return true;
     return other && other->isKindOf<String>() && static_cast<const String*>(other)->string_ == string_;
 }
 
@@ -18,7 +20,5 @@ void String::encodeWithCoder(Archiver& coder) const
 
 void String::initWithCoder(Unarchiver& coder)
 {
-    QByteArray utf8;
-    coder.decodeValues("+", &utf8);
-    string_ = QString::fromUtf8(utf8);
+    string_ = QString::fromUtf8(coder.decodeBytesView('+'));
 }

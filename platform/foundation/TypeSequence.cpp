@@ -1,6 +1,5 @@
 #include "platform/foundation/TypeSequence.h"
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -158,14 +157,31 @@ char TypeSequence::singleCode() const
     return 0;
 }
 
+namespace {
+
+struct CodeTable {
+    bool scalar[256] = {};
+    bool integer[256] = {};
+    constexpr CodeTable()
+    {
+        for (const char* c = "cCsSiIlLqQfd*+%:@#"; *c; ++c)
+            scalar[static_cast<unsigned char>(*c)] = true;
+        for (const char* c = "cCsSiIlLqQ"; *c; ++c)
+            integer[static_cast<unsigned char>(*c)] = true;
+    }
+};
+constexpr CodeTable codes;
+
+} // namespace
+
 bool TypeSequence::isScalarCode(char code)
 {
-    return code != 0 && std::strchr("cCsSiIlLqQfd*+%:@#", code) != nullptr;
+    return codes.scalar[static_cast<unsigned char>(code)];
 }
 
 bool TypeSequence::isIntegerCode(char code)
 {
-    return code != 0 && std::strchr("cCsSiIlLqQ", code) != nullptr;
+    return codes.integer[static_cast<unsigned char>(code)];
 }
 
 bool TypeSequence::isRealCode(char code) { return code == 'f' || code == 'd'; }
@@ -203,8 +219,10 @@ bool TypeSequence::isCompatible(char written, char wanted)
     return isStringCode(written) && isStringCode(wanted);
 }
 
-TypeSequence::Cursor::Cursor(const TypeSequence* sequence) : sequence_(sequence)
+void TypeSequence::Cursor::reset(const TypeSequence* sequence)
 {
+    sequence_ = sequence;
+    depth_ = 0;
     frames_[0] = Frame{0, int(sequence->nodes_.size()), 1};
     settle(0);
 }

@@ -44,7 +44,10 @@ public:
     class Cursor {
     public:
         Cursor() = default;
-        explicit Cursor(const TypeSequence* sequence);
+        explicit Cursor(const TypeSequence* sequence) { reset(sequence); }
+        // Starts over at the first leaf of sequence; clear() leaves the cursor at its end.
+        void reset(const TypeSequence* sequence);
+        void clear() { node_ = -1; left_ = 0; depth_ = 0; }
 
         bool atEnd() const { return node_ < 0; }
         char code() const { return current().code; }
@@ -53,9 +56,9 @@ public:
         void take(std::uint64_t n);
 
     private:
-        struct Frame {
-            int begin = 0, end = 0;
-            std::uint64_t remaining = 0;
+        struct Frame { // left uninitialised until used: cursors are reset for every group
+            int begin, end;
+            std::uint64_t remaining;
         };
         const Node& current() const { return sequence_->nodes_[std::size_t(node_)]; }
         void settle(int index);

@@ -241,6 +241,7 @@ TypedStreamReader::CString TypedStreamReader::readCString()
     } else {
         result.entry = referenceAfterHead(head, EntryKind::CString);
     }
-    result.bytes = sharedString(entries_[std::size_t(result.entry)].data);
+    result.string = entries_[std::size_t(result.entry)].data;
+    result.bytes = sharedString(result.string);
     return result;
 }

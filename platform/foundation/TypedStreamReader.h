@@ -87,6 +87,7 @@ public:
     struct CString {
         QByteArrayView bytes;
         int entry = -1;   // -1 for nil
+        int string = -1;  // its index among the shared strings
         bool isNew = false;
     };
     CString readCString();

@@ -1,26 +1,44 @@
 #include "platform/foundation/TypedStreamWriter.h"
 #include "platform/foundation/TypedStreamReader.h"
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 TypedStreamWriter::TypedStreamWriter(bool bigEndian) : bigEndian_(bigEndian)
 {
-    buffer_.reserve(4096);
+    buffer_.resize(4096);
     writeByte(4);
     writeByte(11);
     writeRawBytes(bigEndian ? "typedstream" : "streamtyped");
     writeInteger(1000);
 }
 
+void TypedStreamWriter::grow(std::size_t more)
+{
+    buffer_.resize(std::max(buffer_.size() * 2, used_ + more));
+}
+
+void TypedStreamWriter::writeRawBytes(QByteArrayView bytes)
+{
+    std::size_t n = std::size_t(bytes.size());
+    if (buffer_.size() - used_ < n)
+        grow(n);
+    if (n)
+        std::memcpy(&buffer_[used_], bytes.data(), n);
+    used_ += n;
+}
+
 template <class T>
 void TypedStreamWriter::writeFixed(T value)
 {
     T ordered = bigEndian_ ? qToBigEndian(value) : qToLittleEndian(value);
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &ordered, sizeof(T));
-    buffer_.append(bytes, sizeof(T));
+    if (buffer_.size() - used_ < sizeof(T))
+        grow(sizeof(T));
+    std::memcpy(&buffer_[used_], &ordered, sizeof(T));
+    used_ += sizeof(T);
 }
 
 void TypedStreamWriter::writeInteger(std::int64_t value)
@@ -71,13 +89,21 @@ void TypedStreamWriter::writeByteString(QByteArrayView bytes)
 void TypedStreamWriter::writeSharedString(QByteArrayView bytes)
 {
     std::string_view key(bytes.data(), std::size_t(bytes.size()));
+    Recent& recent = recent_[(reinterpret_cast<std::uintptr_t>(bytes.data()) >> 3) % std::size(recent_)];
+    if (recent.address == bytes.data() && texts_[std::size_t(recent.index)] == key) {
+        writeReference(recent.index);
+        return;
+    }
     auto found = strings_.find(key);
     if (found != strings_.end()) {
-        writeInteger(std::int64_t(found->second) + ReferenceBase);
+        recent = Recent{bytes.data(), found->second};
+        writeReference(found->second);
         return;
     }
     int index = int(strings_.size());
-    strings_.emplace(std::string(key), index);
+    auto stored = strings_.emplace(std::string(key), index).first;
+    texts_.push_back(stored->first);
+    recent = Recent{bytes.data(), index};
     writeHead(TypedStreamReader::New);
     writeByteString(bytes);
 }

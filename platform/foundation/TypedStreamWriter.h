@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 // The token level of writing a typed stream: the header, head bytes, integers, reals, byte strings
 // and the shared-string table. The Archiver keeps the numbering of objects, classes and C strings.
@@ -12,12 +13,17 @@ class TypedStreamWriter {
 public:
     explicit TypedStreamWriter(bool bigEndian = false);
 
-    QByteArray data() const { return QByteArray(buffer_.data(), qsizetype(buffer_.size())); }
-    qsizetype size() const { return qsizetype(buffer_.size()); }
+    QByteArray data() const { return QByteArray(buffer_.data(), qsizetype(used_)); }
+    qsizetype size() const { return qsizetype(used_); }
 
-    void writeHead(std::int8_t head) { buffer_.push_back(char(head)); }
-    void writeByte(std::uint8_t byte) { buffer_.push_back(char(byte)); }
-    void writeRawBytes(QByteArrayView bytes) { buffer_.append(bytes.data(), std::size_t(bytes.size())); }
+    void writeHead(std::int8_t head) { writeByte(std::uint8_t(head)); }
+    void writeByte(std::uint8_t byte)
+    {
+        if (used_ == buffer_.size())
+            grow(1);
+        buffer_[used_++] = char(byte);
+    }
+    void writeRawBytes(QByteArrayView bytes);
     // The shortest form: a small integer on its own, else a tag and 2, 4 or 8 bytes.
     void writeInteger(std::int64_t value);
     // f or d: a whole number in the range of a 32-bit integer is written as an integer, as the
@@ -33,12 +39,22 @@ public:
 private:
     template <class T>
     void writeFixed(T value);
+    void grow(std::size_t more);
 
     struct StringHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
-    std::string buffer_;
+    std::string buffer_; // its first used_ bytes are the stream
+    std::size_t used_ = 0;
     bool bigEndian_;
     std::unordered_map<std::string, int, StringHash, std::equal_to<>> strings_;
+    // Type strings are mostly literals passed again and again: a small cache by address finds
+    // their index at once, confirmed against the text stored for it.
+    struct Recent {
+        const char* address = nullptr;
+        int index = -1;
+    };
+    Recent recent_[64];
+    std::vector<std::string_view> texts_;
 };

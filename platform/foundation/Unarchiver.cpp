@@ -28,12 +28,14 @@ struct Unarchiver::Impl {
     std::vector<Ref<Object>> objects;     // by entry number
     std::vector<const Class*> classes;    // resolved classes, by entry number
     std::deque<TypeSequence::Cursor> cursors; // the group being read at each nesting level
+    TypeSequence::Cursor* current = nullptr;  // cursors[depth]
     std::vector<const Object*> decoding;  // objects whose initWithCoder is running
+    std::vector<QByteArray> stringCopies; // shared strings handed out as values, by string index
     int depth = 0;
 
-    Impl(Unarchiver& u, const QByteArray& data) : owner(u), in(data) { cursors.emplace_back(); }
+    Impl(Unarchiver& u, const QByteArray& data) : owner(u), in(data) { current = &cursors.emplace_back(); }
 
-    TypeSequence::Cursor& cursor() { return cursors[std::size_t(depth)]; }
+    TypeSequence::Cursor& cursor() { return *current; }
 
     // The current group with at least one value left, reading the next group when needed.
     TypeSequence::Cursor& groupWithValues()
@@ -42,7 +44,7 @@ struct Unarchiver::Impl {
         while (c.atEnd()) {
             if (depth > 0 && in.peekHead() == TypedStreamReader::EndOfObject)
                 in.raiseDamaged(QStringLiteral("the object ends before its class read all its values"));
-            c = TypeSequence::Cursor(&in.readGroupType());
+            c.reset(&in.readGroupType());
         }
         return c;
     }
@@ -91,13 +93,13 @@ struct Unarchiver::Impl {
             return ArchiveValue(ArchiveValue::Storage(in.readRealValue(written)));
         case '*': {
             TypedStreamReader::CString s = in.readCString();
-            return ArchiveValue(ArchiveValue::Storage(s.entry < 0 ? QByteArray() : nonNull(s.bytes)));
+            return ArchiveValue(ArchiveValue::Storage(s.entry < 0 ? QByteArray() : stringValue(s.string)));
         }
         case '+':
             return ArchiveValue(ArchiveValue::Storage(nonNull(in.readByteString())));
         case '%': case ':': {
             int index = in.readSharedString(true);
-            return ArchiveValue(ArchiveValue::Storage(index < 0 ? QByteArray() : nonNull(in.sharedString(index))));
+            return ArchiveValue(ArchiveValue::Storage(index < 0 ? QByteArray() : stringValue(index)));
         }
         case '#': {
             int entry = in.readClass();
@@ -106,6 +108,17 @@ struct Unarchiver::Impl {
         default: // '@'
             return ArchiveValue(ArchiveValue::Storage(readObject(nullptr)));
         }
+    }
+
+    // One copy per shared string, shared by every value that names it.
+    const QByteArray& stringValue(int index)
+    {
+        if (stringCopies.size() <= std::size_t(index))
+            stringCopies.resize(std::size_t(index) + 1);
+        QByteArray& copy = stringCopies[std::size_t(index)];
+        if (copy.isNull())
+            copy = nonNull(in.sharedString(index));
+        return copy;
     }
 
     static QByteArray nonNull(QByteArrayView bytes)
@@ -179,13 +192,15 @@ struct Unarchiver::Impl {
                 ++impl.depth;
                 if (impl.cursors.size() <= std::size_t(impl.depth))
                     impl.cursors.emplace_back();
-                impl.cursor() = TypeSequence::Cursor();
+                impl.current = &impl.cursors[std::size_t(impl.depth)];
+                impl.current->clear();
                 impl.decoding.push_back(o);
             }
             ~Level()
             {
                 impl.decoding.pop_back();
                 --impl.depth;
+                impl.current = &impl.cursors[std::size_t(impl.depth)];
             }
         } level(*this, object);
         object->initWithCoder(owner);
@@ -210,7 +225,7 @@ struct Unarchiver::Impl {
         while (c.atEnd()) {
             if (depth == 0 ? in.atEnd() : in.peekHead() == TypedStreamReader::EndOfObject)
                 return true;
-            c = TypeSequence::Cursor(&in.readGroupType());
+            c.reset(&in.readGroupType());
         }
         return false;
     }
@@ -269,8 +284,24 @@ ArchiveValue Unarchiver::decodeValue(char type)
     return impl_->readValue(type);
 }
 
+QByteArrayView Unarchiver::decodeBytesView(char type)
+{
+    if (!TypeSequence::isStringCode(type))
+        raiseInvalid(QStringLiteral("'%1' is not a string type character").arg(codeText(type)));
+    char written = impl_->takeValue(type);
+    TypedStreamReader& in = impl_->in;
+    if (written == '+') {
+        QByteArrayView bytes = in.readByteString();
+        return bytes.isNull() ? QByteArrayView("") : bytes;
+    }
+    int index = written == '*' ? in.readCString().string : in.readSharedString(true);
+    return index < 0 ? QByteArrayView() : in.sharedString(index);
+}
+
 std::vector<ArchiveValue> Unarchiver::decodeValueList(const char* types)
 {
+    if (types[0] && !types[1] && TypeSequence::isScalarCode(types[0]))
+        return {impl_->readValue(types[0])};
     TypeSequence request;
     QString why;
     if (!request.parse(types, &why))

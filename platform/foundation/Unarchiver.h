@@ -51,6 +51,9 @@ public:
     std::vector<ArchiveValue> decodeValueList(const char* types);
     // One value of a single scalar type character.
     ArchiveValue decodeValue(char type);
+    // One value of a string type (* + % :) seen in the archive's own bytes, without a copy: valid
+    // while this Unarchiver lives. Nil gives a null view.
+    QByteArrayView decodeBytesView(char type);
 
     // One "@" value: null for nil.
     Ref<Object> decodeObject();

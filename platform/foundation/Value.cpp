@@ -14,6 +14,8 @@ Value::Value(QByteArray objCType, std::vector<ArchiveValue> values)
 
 bool Value::isHeldType(const QByteArray& type)
 {
+    if (type.size() == 1)
+        return TypeSequence::isIntegerCode(type[0]) || TypeSequence::isRealCode(type[0]);
     TypeSequence sequence;
     if (type.isEmpty() || !sequence.parse(type, nullptr) || sequence.isEmpty())
         return false;

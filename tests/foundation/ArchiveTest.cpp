@@ -412,6 +412,30 @@ TEST(ArchiveCollections, DictionaryKeepsInsertionOrderAndFindsKeysByValue)
     Ref<Object> back = decode(encode(d));
     EXPECT_TRUE(back->isEqual(d.get()));
     EXPECT_EQ(encode(back), encode(d));
+
+}
+
+// An archive naming a key more than once reads as one entry in the place of the first, with the
+// value of the last, as inserting the entries one by one would give.
+TEST(ArchiveCollections, RepeatedKeysInAnArchiveCollapse)
+{
+    Ref<Dictionary> twice = refCast<Dictionary>(decode(fixture("NSDictionary").replace("k1", "k2")));
+    ASSERT_TRUE(twice);
+    ASSERT_EQ(twice->count(), 1);
+    EXPECT_TRUE(twice->objectForKey(QStringLiteral("k2"))->isEqual(q(1).get()));
+
+    for (int size : {6, 40}) {
+        auto d = makeRef<MutableDictionary>();
+        for (int i = 0; i < size; ++i)
+            d->setObject(q(i), QStringLiteral("k%1").arg(i, 2, 10, QLatin1Char('0')));
+        QByteArray bytes = encode(d).replace("k03", "k01").replace("k05", "k01");
+        Ref<Dictionary> back = refCast<Dictionary>(decode(bytes));
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->count(), size - 2) << size;
+        EXPECT_TRUE(refCast<String>(back->entries()[1].first)->string() == "k01");
+        EXPECT_TRUE(back->entries()[1].second->isEqual(q(5).get())) << size;
+        EXPECT_TRUE(refCast<String>(back->entries()[3].first)->string() == "k04");
+    }
 }
 
 TEST(ArchiveCollections, NumbersCompareByValueAcrossTypes)
