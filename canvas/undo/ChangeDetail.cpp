@@ -23,32 +23,27 @@ void ChangeDetail::initGraphic(Graphic* graphic, GraphicsChange* change)
     changeExpected_ = personalChangeExpected();
 }
 
-void ChangeDetail::recordDetail()
+void ChangeDetail::forward(void (ChangeDetail::*nested)(), void (ChangeDetail::*own)())
 {
     if (detailsDetails_.isEmpty()) {
-        recordIt();
+        (this->*own)();
         return;
     }
     for (const Ref<ChangeDetail>& detail : detailsDetails_)
-        detail->recordDetail();
+        (detail.get()->*nested)();
+}
+
+void ChangeDetail::recordDetail()
+{
+    forward(&ChangeDetail::recordDetail, &ChangeDetail::recordIt);
 }
 
 void ChangeDetail::undoDetail()
 {
-    if (detailsDetails_.isEmpty()) {
-        undoIt();
-        return;
-    }
-    for (const Ref<ChangeDetail>& detail : detailsDetails_)
-        detail->undoDetail();
+    forward(&ChangeDetail::undoDetail, &ChangeDetail::undoIt);
 }
 
 void ChangeDetail::redoDetail()
 {
-    if (detailsDetails_.isEmpty()) {
-        redoIt();
-        return;
-    }
-    for (const Ref<ChangeDetail>& detail : detailsDetails_)
-        detail->redoDetail();
+    forward(&ChangeDetail::redoDetail, &ChangeDetail::redoIt);
 }

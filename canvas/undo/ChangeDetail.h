@@ -34,6 +34,9 @@ public:
     virtual bool personalChangeExpected() const { return true; }
 
 private:
+    // Sends the nested step to every nested detail, or runs this detail's own step when there are none.
+    void forward(void (ChangeDetail::*nested)(), void (ChangeDetail::*own)());
+
     Graphic* graphic_ = nullptr;
     GraphicsChange* change_ = nullptr;
     QList<Ref<ChangeDetail>> detailsDetails_;
