@@ -58,11 +58,7 @@ GraphicView::GraphicView(NSRect frame) : View(frame)
     initGraphicView();
 }
 
-GraphicView::~GraphicView()
-{
-    if (editView_ && editView_->superview())
-        editView_->removeFromSuperview();
-}
+GraphicView::~GraphicView() = default;
 
 void GraphicView::initGraphicView()
 {

@@ -3,7 +3,6 @@
 #include "graphics/ApplicationServices.h"
 #include "graphics/Graphic.h"
 #include "graphics/InspectorServices.h"
-#include "platform/foundation/StringTable.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(CreateGraphicsChange, Change)
 
@@ -17,8 +16,7 @@ CreateGraphicsChange::~CreateGraphicsChange() = default;
 QString CreateGraphicsChange::changeName() const
 {
     QString format = localizedOperationName(QStringLiteral("New %@"));
-    // TODO(undo): the graphic's own title once graphics answer one; until then the kind's title.
-    QString title = graphic_ ? localizedString(QStringLiteral("vorlanLib"), graphic_->className()) : QString();
+    QString title = graphic_ ? graphic_->title() : QString();
     int at = format.indexOf(QLatin1String("%@"));
     return at < 0 ? format : format.replace(at, 2, title);
 }
