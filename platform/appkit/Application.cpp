@@ -26,6 +26,7 @@ Application::Application()
     if (NSApp) Exception::raise(Exception::InternalInconsistency, QStringLiteral("There is already an application object"));
     NSApp = this;
     EventQueue::shared().setDispatcher([this] { dispatchQueuedEvents(); });
+    EventFilter::install();
 }
 
 Application::~Application()

@@ -1,6 +1,5 @@
 #include "platform/appkit/ClipView.h"
 #include "platform/appkit/Window.h"
-#include <QPainter>
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
@@ -105,6 +104,5 @@ bool ClipView::autoscroll(Event* event)
 
 void ClipView::drawRect(NSRect rect)
 {
-    if (QPainter* painter = focusPainter())
-        painter->fillRect(QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height), background_);
+    fillRectWithColor(rect, background_);
 }

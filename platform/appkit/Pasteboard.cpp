@@ -120,7 +120,7 @@ int Pasteboard::addTypes(const QStringList& types, PasteboardOwner* owner)
 
 bool Pasteboard::setData(const QByteArray& data, const QString& type)
 {
-    if (!types_.contains(type)) return false;
+    if (!holdsType(type)) return false;
     data_.insert(type, data);
     return true;
 }
@@ -135,10 +135,23 @@ bool Pasteboard::setPropertyList(const QStringList& list, const QString& type)
     return setData(list.join(QLatin1Char('\n')).toUtf8(), type);
 }
 
+// Data read from outside names a private type it has not seen in this run by its MIME name; asked for
+// by the type's own name, the entry takes that name.
+bool Pasteboard::holdsType(const QString& type)
+{
+    if (types_.contains(type)) return true;
+    QString mime = mimeTypeForType(type);
+    qsizetype index = types_.indexOf(mime);
+    if (index < 0 || mime == type) return false;
+    types_[index] = type;
+    if (data_.contains(mime)) data_.insert(type, data_.take(mime));
+    return true;
+}
+
 QByteArray Pasteboard::dataForType(const QString& type)
 {
     if (readsSystemClipboard()) return systemClipboardData(type);
-    if (!types_.contains(type)) return {};
+    if (!holdsType(type)) return {};
     auto it = data_.constFind(type);
     if (it != data_.constEnd()) return it.value();
     if (owner_ && !asked_.contains(type)) {
@@ -166,9 +179,14 @@ QStringList Pasteboard::types()
 
 QString Pasteboard::availableTypeFromArray(const QStringList& wanted)
 {
-    QStringList held = types();
+    if (!readsSystemClipboard()) {
+        for (const QString& type : wanted)
+            if (holdsType(type)) return type;
+        return {};
+    }
+    QStringList held = systemClipboardTypes();
     for (const QString& type : wanted)
-        if (held.contains(type)) return type;
+        if (held.contains(type) || held.contains(mimeTypeForType(type))) return type;
     return {};
 }
 

@@ -67,6 +67,7 @@ private:
     explicit Pasteboard(const QString& name) : name_(name) {}
     static void ownerGone(PasteboardOwner* owner);
     bool isGeneral() const { return name_ == NSGeneralPboard; }
+    bool holdsType(const QString& type);
     bool readsSystemClipboard() const;
     void offerToSystemClipboard();
     void systemClipboardChanged();

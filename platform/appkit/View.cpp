@@ -1,25 +1,37 @@
 #include "platform/appkit/View.h"
 #include "platform/appkit/ClipView.h"
 #include "platform/appkit/Window.h"
+#include "platform/dps/RasterDrawContext.h"
 #include "platform/foundation/Exception.h"
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 QUILLO_DEFINE_CLASS(View, Responder)
 
+// One locked focus: a drawing context of its own over the window's backing pixels, whose default
+// matrix is the view's base. Members go in reverse order: the previous context is current again
+// before this one ends.
 struct View::Focus {
     View* view;
     Window* window;
     NSRect rect;
-    QPainter* painter;
+    PSMatrix base;
+    std::unique_ptr<QImage> surface;
+    std::unique_ptr<RasterDrawContext> context;
+    std::unique_ptr<DrawContext::Focus> current;
 };
 
 namespace {
-std::vector<View::Focus>& focusStack()
+std::vector<std::unique_ptr<View::Focus>>& focusStack()
 {
-    static std::vector<View::Focus> stack;
+    static std::vector<std::unique_ptr<View::Focus>> stack;
     return stack;
+}
+
+PSMatrix psMatrix(const QTransform& t)
+{
+    return {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
 }
 
 NSRect mapRect(const QTransform& t, NSRect r)
@@ -305,54 +317,80 @@ void View::lockFocus()
 void View::lockFocusInRect(NSRect rect)
 {
     if (!window_) Exception::raise(Exception::InternalInconsistency, QStringLiteral("lockFocus on a view without a window"));
-    QPainter* painter = window_->beginBackingPainter();
-    painter->save();
-    focusStack().push_back({this, window_, rect, painter});
-    applyFocus(focusStack().back());
+    auto focus = std::make_unique<Focus>();
+    focus->view = this;
+    focus->window = window_;
+    focus->rect = rect;
+    focus->base = psMatrix(transformToWindow() * window_->baseToDevice());
+    focus->surface = std::make_unique<QImage>(window_->backingSurface());
+    focus->context = std::make_unique<RasterDrawContext>(*focus->surface, focus->base, true);
+    focus->current = std::make_unique<DrawContext::Focus>(*focus->context);
+    window_->focusBegan();
+    clipFocus(*focus);
+    focusStack().push_back(std::move(focus));
 }
 
 void View::unlockFocus()
 {
     auto& stack = focusStack();
-    auto it = std::find_if(stack.rbegin(), stack.rend(), [this](const Focus& f) { return f.view == this; });
+    auto it = std::find_if(stack.rbegin(), stack.rend(), [this](const auto& f) { return f->view == this; });
     if (it == stack.rend()) return;
-    Focus focus = *it;
-    stack.erase(std::next(it).base());
-    focus.painter->restore();
-    focus.window->endBackingPainter();
-    refocus();
+    // Focus is a stack: unlocking an outer focus ends the inner ones too.
+    size_t index = size_t(stack.rend() - it) - 1;
+    while (stack.size() > index) {
+        Window* window = stack.back()->window;
+        stack.pop_back();
+        window->focusEnded();
+    }
 }
 
-// Sets the painter to the focused view's current place: after a scroll the view has moved under its focus.
+// Clips the focus to the view's visible part and marks that part of the window as drawn.
+void View::clipFocus(Focus& focus)
+{
+    NSRect visible = NSIntersectionRect(focus.rect, focus.view->visibleRect());
+    if (NSIsEmptyRect(visible)) visible = NSMakeRect(visible.origin.x, visible.origin.y, 0, 0);
+    focus.context->rectclip(visible.origin.x, visible.origin.y, visible.size.width, visible.size.height);
+    QTransform toDevice = focus.base.toTransform();
+    focus.window->markBackingDirty(deviceRect(toDevice, visible));
+}
+
+// A scroll while focus is locked moves the focused view: its context follows, keeping what the drawing
+// code has concatenated onto the base.
 void View::refocus()
 {
-    if (!focusStack().empty()) applyFocus(focusStack().back());
-}
-
-void View::applyFocus(const Focus& focus)
-{
-    View* view = focus.view;
-    QTransform toDevice = view->transformToWindow() * focus.window->baseToDevice();
-    QRect clip = deviceRect(toDevice, NSIntersectionRect(focus.rect, view->visibleRect()));
-    focus.painter->resetTransform();
-    focus.painter->setClipRect(clip);
-    focus.painter->setTransform(toDevice);
-    focus.window->markBackingDirty(clip);
+    if (focusStack().empty()) return;
+    Focus& focus = *focusStack().back();
+    PSMatrix base = psMatrix(focus.view->transformToWindow() * focus.window->baseToDevice());
+    if (base == focus.base) return;
+    std::optional<PSMatrix> oldBaseInverse = focus.base.inverted();
+    if (!oldBaseInverse) return;
+    PSMatrix user = focus.context->currentmatrix() * *oldBaseInverse;
+    focus.base = base;
+    focus.context->setmatrix(base);
+    focus.context->initclip();
+    clipFocus(focus);
+    focus.context->setmatrix(user * base);
 }
 
 bool View::isFocused() const
 {
-    return !focusStack().empty() && focusStack().back().view == this;
+    return !focusStack().empty() && focusStack().back()->view == this;
 }
 
 View* View::focusView()
 {
-    return focusStack().empty() ? nullptr : focusStack().back().view;
+    return focusStack().empty() ? nullptr : focusStack().back()->view;
 }
 
-QPainter* View::focusPainter()
+void View::fillRectWithColor(NSRect rect, const QColor& color)
 {
-    return focusStack().empty() ? nullptr : focusStack().back().painter;
+    DrawContext* context = DrawContext::current();
+    if (!context) return;
+    context->gsave();
+    context->setrgbcolor(color.redF(), color.greenF(), color.blueF());
+    context->setalpha(color.alphaF());
+    context->rectfill(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    context->grestore();
 }
 
 void View::display()
@@ -373,7 +411,7 @@ void View::displayRectIgnoringOpacity(NSRect rect)
     rect = NSIntersectionRect(rect, visibleRect());
     if (NSIsEmptyRect(rect)) return;
     lockFocusInRect(rect);
-    if (!superview_ && !isOpaque()) window_->fillBackground();
+    if (!superview_ && !isOpaque()) fillRectWithColor(rect, window_->backgroundColor());
     drawRect(rect);
     unlockFocus();
     if (NSContainsRect(rect, invalidRect_)) invalidRect_ = {};

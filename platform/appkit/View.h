@@ -1,12 +1,12 @@
 #pragma once
 #include "platform/appkit/Geometry.h"
 #include "platform/appkit/Responder.h"
+#include <QColor>
 #include <QCursor>
 #include <QTransform>
 #include <vector>
 
 class ClipView;
-class QPainter;
 class Window;
 
 // How a view follows a change of its superview's size.
@@ -91,13 +91,14 @@ public:
     NSRect visibleRect() const;
 
     // Drawing.
+    // Drawing goes through DrawContext::current(), in this view's coordinates, while focus is locked.
     virtual void drawRect(NSRect rect);
-    void lockFocus();
-    void unlockFocus();
+    virtual void lockFocus();
+    virtual void unlockFocus();
     bool isFocused() const;
     static View* focusView();
-    // The painter of the focused view's drawing, in that view's coordinates; null without focus.
-    static QPainter* focusPainter();
+    // Fills a rectangle of the focused view with a colour through the current context.
+    static void fillRectWithColor(NSRect rect, const QColor& color);
     // Brings the focus up to date after the focused view moved (a scroll while focus is locked).
     static void refocus();
     struct Focus;
@@ -133,7 +134,7 @@ private:
     friend class Window;
     void setWindow(Window* window);
     void boundsOrFrameChanged();
-    static void applyFocus(const Focus& focus);
+    static void clipFocus(Focus& focus);
 
     NSRect frame_;
     NSRect bounds_;

@@ -4,6 +4,7 @@
 #include "platform/appkit/FrameStore.h"
 #include "platform/appkit/WindowDelegate.h"
 #include "platform/appkit/WindowHost.h"
+#include "platform/dps/RasterDrawContext.h"
 #include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
@@ -60,8 +61,7 @@ Window::~Window()
     if (NSApp) NSApp->windowWillGo(this);
     registry().erase(number_);
     if (contentView_) contentView_->setWindow(nullptr);
-    overlayPainter_.reset();
-    backingPainter_.reset();
+    instance_.reset();
     if (host_) {
         host_->detachWindow();
         host_->hide();
@@ -195,7 +195,7 @@ void Window::hostMovedOrResized(const QRect& g)
 
 void Window::resizeBacking(NSSize size)
 {
-    if (backingPainterUsers_ > 0 || overlayPainter_) return;  // never swap the image under a painter
+    if (focusCount_ > 0 || instance_) return;  // never swap the pixels under a drawing context
     QSize pixels(std::max(1, int(std::lround(size.width))), std::max(1, int(std::lround(size.height))));
     if (backing_.size() == pixels) return;
     backing_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -477,16 +477,27 @@ QTransform Window::baseToDevice() const
     return QTransform(1, 0, 0, -1, 0, backing_.height());
 }
 
-QPainter* Window::beginBackingPainter()
+namespace {
+// Another QImage over the same pixels: painters on different images may be active at once, and each
+// drawing context keeps one painter for its whole life.
+QImage surfaceOver(const QImage& image)
 {
-    if (!backingPainter_) backingPainter_ = std::make_unique<QPainter>(&backing_);
-    ++backingPainterUsers_;
-    return backingPainter_.get();
+    return QImage(const_cast<uchar*>(image.constBits()), image.width(), image.height(), image.bytesPerLine(),
+                  image.format());
 }
 
-void Window::endBackingPainter()
+void clearRect(const QImage& image, const QRect& area)
 {
-    if (backingPainterUsers_ > 0 && --backingPainterUsers_ == 0) backingPainter_.reset();
+    QImage surface = surfaceOver(image);
+    QPainter painter(&surface);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(area, Qt::transparent);
+}
+}
+
+QImage Window::backingSurface() const
+{
+    return surfaceOver(backing_);
 }
 
 void Window::markBackingDirty(const QRect& rect)
@@ -494,65 +505,57 @@ void Window::markBackingDirty(const QRect& rect)
     dirty_ |= rect & backing_.rect();
 }
 
-void Window::fillBackground()
-{
-    if (!backingPainter_) return;
-    backingPainter_->save();
-    backingPainter_->resetTransform();
-    backingPainter_->fillRect(backing_.rect(), background_);
-    backingPainter_->restore();
-}
-
 void Window::scrollBacking(const QRect& area, int dx, int dy)
 {
     QImage moved = backing_.copy(area);
-    QPainter* painter = beginBackingPainter();
-    painter->save();
-    painter->resetTransform();
-    painter->setClipRect(area);
-    painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->drawImage(area.topLeft() + QPoint(dx, dy), moved);
-    painter->restore();
-    endBackingPainter();
-    if (!overlayPainter_) {
-        QPainter clear(&overlay_);
-        clear.setCompositionMode(QPainter::CompositionMode_Source);
-        clear.fillRect(area, Qt::transparent);
-    }
+    QImage surface = backingSurface();
+    QPainter painter(&surface);
+    painter.setClipRect(area);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(area.topLeft() + QPoint(dx, dy), moved);
+    painter.end();
+    if (!instance_) clearRect(overlay_, area);
     markBackingDirty(area);
 }
 
-QPainter* Window::beginInstanceDrawing(View* view)
+struct Window::InstanceDrawing {
+    QImage surface;
+    std::unique_ptr<RasterDrawContext> context;
+    std::unique_ptr<DrawContext::Focus> current;
+};
+
+DrawContext* Window::beginInstanceDrawing(View* view)
 {
-    if (overlayPainter_ || !view || view->window() != this) return nullptr;
-    overlayPainter_ = std::make_unique<QPainter>(&overlay_);
+    if (instance_ || !view || view->window() != this) return nullptr;
     QTransform t = view->transformToWindow() * baseToDevice();
-    QRect clip = toDevice(t, view->visibleRect()) & overlay_.rect();
-    overlayPainter_->setClipRect(clip);
-    overlayPainter_->setTransform(t);
-    markBackingDirty(clip);
-    return overlayPainter_.get();
+    PSMatrix base{t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
+    instance_ = std::make_unique<InstanceDrawing>();
+    instance_->surface = surfaceOver(overlay_);
+    instance_->context = std::make_unique<RasterDrawContext>(instance_->surface, base, true);
+    instance_->current = std::make_unique<DrawContext::Focus>(*instance_->context);
+    NSRect visible = view->visibleRect();
+    instance_->context->rectclip(visible.origin.x, visible.origin.y, visible.size.width, visible.size.height);
+    markBackingDirty(toDevice(t, visible));
+    return instance_->context.get();
 }
 
 void Window::endInstanceDrawing()
 {
-    overlayPainter_.reset();
+    instance_.reset();
 }
 
 void Window::clearOverlay()
 {
-    if (overlayPainter_) return;
-    overlay_.fill(Qt::transparent);
+    if (instance_) return;
+    clearRect(overlay_, overlay_.rect());
     markBackingDirty(overlay_.rect());
 }
 
 void Window::clearOverlayRect(NSRect rect)
 {
-    if (overlayPainter_) return;
+    if (instance_) return;
     QRect area = toDevice(baseToDevice(), rect) & overlay_.rect();
-    QPainter clear(&overlay_);
-    clear.setCompositionMode(QPainter::CompositionMode_Source);
-    clear.fillRect(area, Qt::transparent);
+    clearRect(overlay_, area);
     markBackingDirty(area);
 }
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class QPainter;
+class DrawContext;
 class WindowDelegate;
 class WindowHost;
 
@@ -119,9 +119,10 @@ public:
     QColor backgroundColor() const { return background_; }
     void setBackgroundColor(const QColor& color);
     const QImage& backingImage() const { return backing_; }
-    // Instance drawing: marks drawn over the content without touching it, erased by clearing.
-    QImage& overlayImage() { return overlay_; }
-    QPainter* beginInstanceDrawing(View* view);
+    // Instance drawing: marks drawn over the content without touching it, erased by clearing. While it
+    // lasts, the answered context (current, in the view's coordinates) draws into the overlay.
+    const QImage& overlayImage() const { return overlay_; }
+    DrawContext* beginInstanceDrawing(View* view);
     void endInstanceDrawing();
     void clearOverlay();
     void clearOverlayRect(NSRect rectInBase);
@@ -143,10 +144,11 @@ public:
 
     // For the views and the host.
     QTransform baseToDevice() const;
-    QPainter* beginBackingPainter();
-    void endBackingPainter();
+    // An image over the backing pixels themselves: each drawing context paints through one of its own.
+    QImage backingSurface() const;
+    void focusBegan() { ++focusCount_; }
+    void focusEnded() { if (focusCount_ > 0) --focusCount_; }
     void markBackingDirty(const QRect& deviceRect);
-    void fillBackground();
     void scrollBacking(const QRect& area, int dx, int dy);
     void viewWillLeave(View* view);
     void hostMovedOrResized(const QRect& geometry);
@@ -179,9 +181,9 @@ private:
     QImage backing_;
     QImage overlay_;
     QRect dirty_;
-    std::unique_ptr<QPainter> backingPainter_;
-    int backingPainterUsers_ = 0;
-    std::unique_ptr<QPainter> overlayPainter_;
+    int focusCount_ = 0;
+    struct InstanceDrawing;
+    std::unique_ptr<InstanceDrawing> instance_;
 
     Responder* firstResponder_ = nullptr;
     Ref<View> mouseDownView_;

@@ -1,6 +1,5 @@
 #include "WindowTestEnvironment.h"
 #include "platform/appkit/ClipView.h"
-#include <QPainter>
 
 namespace {
 
@@ -96,10 +95,9 @@ public:
     using View::View;
     void drawRect(NSRect rect) override
     {
-        QPainter* p = focusPainter();
         for (int x = int(NSMinX(rect)) / 10 * 10; x < NSMaxX(rect); x += 10)
             for (int y = int(NSMinY(rect)) / 10 * 10; y < NSMaxY(rect); y += 10)
-                p->fillRect(QRectF(x, y, 10, 10), QColor((x * 7) % 256, (y * 5) % 256, (x + y) % 256));
+                fillRectWithColor(NSMakeRect(x, y, 10, 10), QColor((x * 7) % 256, (y * 5) % 256, (x + y) % 256));
     }
 };
 
@@ -143,6 +141,17 @@ TEST_F(ViewTest, ScrollingMovesDrawnPixelsAndDrawsOnlyWhatComesIntoSight)
         direct.window->display();
         EXPECT_EQ(scrolled.window->backingImage(), direct.window->backingImage()) << p.x << "," << p.y;
     }
+}
+
+TEST_F(ViewTest, DrawingAfterAScrollUnderLockedFocusLandsWhereTheViewNowIs)
+{
+    ScrollFixture f;
+    f.document->lockFocus();
+    f.document->scrollRectToVisible(NSMakeRect(100, 100, 10, 10));  // the clip view now shows (50, 60) up
+    View::fillRectWithColor(NSMakeRect(100, 100, 10, 10), Qt::black);
+    f.document->unlockFocus();
+    // Document point (105, 105) is at window point (10 + 55, 10 + 45).
+    EXPECT_EQ(f.window->backingImage().pixelColor(65, 100 - 1 - 55), QColor(Qt::black));
 }
 
 TEST_F(ViewTest, DisplayDrawsOnlyWhatNeedsIt)

@@ -3,7 +3,7 @@
 #include "platform/appkit/WindowDelegate.h"
 #include "platform/appkit/WindowHost.h"
 #include "platform/foundation/Exception.h"
-#include <QPainter>
+#include "platform/dps/DrawContext.h"
 #include <QPixmap>
 
 namespace {
@@ -19,7 +19,8 @@ QColor hostPixel(Window* window, int x, int yUp)
 void fillUnderFocus(View* view, NSRect rect, const QColor& color)
 {
     view->lockFocus();
-    View::focusPainter()->fillRect(QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height), color);
+    ASSERT_TRUE(DrawContext::current());
+    View::fillRectWithColor(rect, color);
     view->unlockFocus();
 }
 
@@ -63,14 +64,47 @@ TEST_F(WindowTest, DrawingUnderFocusStaysInsideTheView)
     EXPECT_EQ(hostPixel(window.get(), 9, 20), QColor(Qt::white));
 }
 
+TEST_F(WindowTest, EachFocusDrawsThroughAContextBasedOnItsView)
+{
+    Ref<Window> window = makeKeyWindow(100, 100);
+    window->setBackgroundColor(Qt::white);
+    Ref<View> outer = makeRef<View>(NSMakeRect(10, 10, 50, 50));
+    Ref<View> inner = makeRef<View>(NSMakeRect(5, 5, 20, 20));
+    inner->setFlipped(true);
+    window->contentView()->addSubview(outer);
+    outer->addSubview(inner);
+    window->display();
+
+    outer->lockFocus();
+    DrawContext* outerContext = DrawContext::current();
+    ASSERT_TRUE(outerContext);
+    EXPECT_EQ(outerContext->defaultmatrix().toTransform().map(QPointF(0, 0)), QPointF(10, 90));
+    inner->lockFocus();
+    DrawContext* innerContext = DrawContext::current();
+    ASSERT_NE(innerContext, outerContext);
+    EXPECT_EQ(innerContext->defaultmatrix().toTransform().map(QPointF(0, 0)), QPointF(15, 65));  // top left
+    View::fillRectWithColor(NSMakeRect(0, 0, 4, 4), Qt::red);
+    inner->unlockFocus();
+    EXPECT_EQ(DrawContext::current(), outerContext);
+    View::fillRectWithColor(NSMakeRect(30, 30, 4, 4), Qt::blue);
+    outer->unlockFocus();
+    EXPECT_EQ(DrawContext::current(), nullptr);
+
+    const QImage& pixels = window->backingImage();
+    EXPECT_EQ(pixels.pixelColor(16, 66), QColor(Qt::red));
+    EXPECT_EQ(pixels.pixelColor(41, 100 - 41), QColor(Qt::blue));
+}
+
 TEST_F(WindowTest, InstanceDrawingLiesOverTheContentUntilCleared)
 {
     Ref<Window> window = makeKeyWindow(60, 60);
     window->setBackgroundColor(Qt::white);
     window->display();
-    QPainter* marks = window->beginInstanceDrawing(window->contentView());
+    DrawContext* marks = window->beginInstanceDrawing(window->contentView());
     ASSERT_TRUE(marks);
-    marks->fillRect(QRectF(5, 5, 10, 10), Qt::black);
+    EXPECT_EQ(DrawContext::current(), marks);
+    marks->setgray(0);
+    marks->rectfill(5, 5, 10, 10);
     window->endInstanceDrawing();
     window->flushWindow();
     EXPECT_EQ(hostPixel(window.get(), 8, 8), QColor(Qt::black));
