@@ -16,6 +16,10 @@ class Unarchiver;
 class Event;
 class PageViewServices;
 class GraphicView;
+// Attribute protocol; names, notes and links
+class LinkServices;
+class Pasteboard;
+class View;
 
 // The base of every drawable object on a page: its box, rotation and scales, line width, fill and line
 // colours, three flag words, layer, identifier, and the optional link record, note and animation record.
@@ -308,6 +312,247 @@ public:
     virtual void setHtmlRecord(Ref<HTMLRecord> record);
     Ref<AnimationRecord> animationRecord() const;
     virtual void setAnimationRecord(Ref<AnimationRecord> record);
+
+    // Attribute protocol: the attributes of subclasses (effects, text, patterns, radius ...), which any
+    // graphic answers. Here they answer fixed defaults and ignore changes; a subclass that has one
+    // overrides the pair. Float setters take a pointer and ignore a null one.
+    // Multiple copies.
+    virtual int number() const { return 1; }
+    virtual void changeNumber(int) {}
+    virtual float deltaX() const { return 2; }
+    virtual float deltaY() const { return -2; }
+    virtual void changeDeltaX(const float*) {}
+    virtual void changeDeltaY(const float*) {}
+    virtual void changeDeltaXandY(const NSPoint*) {}
+    virtual Ref<Color> multipleStartColor() const;
+    virtual Ref<Color> multipleEndColor() const;
+    virtual void changeMultipleStartColor(Ref<Color>) {}
+    virtual void changeMultipleEndColor(Ref<Color>) {}
+    virtual int multipleStepMethod() const { return 0; }
+    virtual void changeMultipleStepMethod(int) {}
+    virtual float multipleReduction() const { return 100; }
+    virtual void changeMultipleReduction(const float*) {}
+    virtual bool useMultiple() const { return false; }
+    virtual void changeUseMultiple(bool) {}
+    virtual bool fillTopCopy() const { return true; }
+    virtual void changeFillTopCopy(bool) {}
+    virtual bool outlineTopCopy() const { return true; }
+    virtual void changeOutlineTopCopy(bool) {}
+    virtual bool useLittle() const { return false; }
+    virtual void changeUseLittle(bool) {}
+    // Outline rings.
+    virtual float outEndWidth() const { return 5; }
+    virtual void changeOutEndWidth(const float*) {}
+    virtual int outlineNeonStepMethod() const { return 0; }
+    virtual void changeOutlineNeonStepMethod(int) {}
+    virtual int outlineNeonNumber() const { return 4; }
+    virtual void changeOutlineNeonNumber(int) {}
+    virtual int outStepMethod() const { return 0; }
+    virtual void changeOutStepMethod(int) {}
+    virtual bool useNeon() const { return false; }
+    virtual void changeUseNeon(bool) {}
+    virtual void changeOutEndColor(Ref<Color>) {}
+    // Graduated and pattern fills. The pattern is an opaque object here.
+    virtual int fillMethod() const { return 0; }
+    virtual void changeFillMethod(int) {}
+    virtual int fillDirection() const { return 0; }
+    virtual void changeFillDirection(int) {}
+    virtual int numFillSteps() const { return 1; }
+    virtual void changeNumFillSteps(int) {}
+    virtual float fillLineWidth() const { return 0.2f; }
+    virtual void changeFillLineWidth(const float*) {}
+    virtual Ref<Color> fillStartColor() const { return color(); }
+    virtual void changeFillStartColor(Ref<Color> c) { changeColor(std::move(c)); }
+    virtual Ref<Color> fillEndColor() const;
+    virtual void changeFillEndColor(Ref<Color>) {}
+    virtual Ref<Color> fillUnderLineColor() const;
+    virtual void changeFillUnderLineColor(Ref<Color>) {}
+    // A pair shared by all graphics, (0.3, 0.3) again at every call.
+    virtual const NSPoint* fillOffset() const;
+    virtual void changeFillOffset(const NSPoint*) {}
+    virtual bool fillIfNeeded() const { return false; }
+    virtual void changeFillIfNeeded(bool) {}
+    virtual bool fillUnderLines() const { return false; }
+    virtual void changeFillUnderLines(bool) {}
+    virtual bool clipWithLines() const { return false; }
+    virtual void changeClipWithLines(bool) {}
+    virtual bool usePattern() const { return false; }
+    virtual void changeUsePattern(bool) {}
+    virtual QString patternName() const { return QStringLiteral("Default_Pattern"); }
+    virtual void setPatternName(const QString&) {}
+    virtual void setPatternNameOnly(const QString&) {}
+    virtual bool acceptPattern(Object*, NSPoint) { return false; }
+    virtual Graphic* patternAcceptorAt(NSPoint) { return nullptr; }
+    virtual void patternWillBeRemoved(const QString&) {}
+    // Skew and shadow.
+    virtual float xShear() const { return 0; }
+    virtual float yShear() const { return 1; }
+    virtual void changeXShear(const float*) {}
+    virtual void changeYShear(const float*) {}
+    virtual void changeXShearAndY(const NSPoint*) {}
+    virtual bool useSkew() const { return false; }
+    virtual void changeUseSkew(bool) {}
+    virtual float shadX() const { return 0; }
+    virtual float shadY() const { return 1; }
+    virtual void changeShadX(const float*) {}
+    virtual void changeShadY(const float*) {}
+    virtual void changeShadXandY(const NSPoint*) {}
+    virtual Ref<Color> shadColor() const;
+    virtual void changeShadColor(Ref<Color>) {}
+    virtual float shadOff() const { return 0; }
+    virtual void changeShadOff(const float*) {}
+    virtual bool useShadow() const { return false; }
+    virtual void changeUseShadow(bool) {}
+    virtual bool useShadowOffset() const { return false; }
+    virtual void changeUseShadowOffset(bool) {}
+    virtual bool shadowTopCopy() const { return false; }
+    virtual void changeShadowTopCopy(bool) {}
+    // Rose (radial repeats).
+    virtual int roseStepMethod() const { return 0; }
+    virtual void changeRoseStepMethod(int) {}
+    virtual int numberRoseCopies() const { return 5; }
+    virtual void changeNumberRoseCopies(int) {}
+    virtual float roseAngle() const { return 360; }
+    virtual void changeRoseAngle(const float*) {}
+    virtual Ref<Color> roseStartColor() const;
+    virtual Ref<Color> roseEndColor() const;
+    virtual void changeRoseStartColor(Ref<Color>) {}
+    virtual void changeRoseEndColor(Ref<Color>) {}
+    // Radius. The pointer getters answer floats shared by all graphics, set again at every call.
+    virtual float radius() const { return 25; }
+    virtual void setRadius(float) {}
+    virtual void changeRadius(const float*) {}
+    virtual const float* radiusPtr() const;
+    virtual const float* relativeRadiusPtr() const;
+    virtual bool radiusIsRelative() const { return false; }
+    virtual void changeRadiusIsRelative(bool) {}
+    virtual float radiusToRelative() const { return 0; }
+    virtual void changeRelativeRadius(const float*) {}
+    virtual bool useDefaultRadius() const { return true; }
+    virtual void changeUseDefaultRadius(bool) {}
+    virtual bool autoCenter() const { return true; }
+    virtual void changeAutoCenter(bool) {}
+    // Stroke details.
+    virtual float flat() const { return 1; }
+    virtual void changeFlat(const float*) {}
+    virtual float miterLimit() const { return 10; }
+    virtual void changeMiterLimit(const float*) {}
+    virtual int dash() const { return 0; }
+    virtual void setDash(int) {}
+    virtual void changeClosePath(bool) {}
+    // Text.
+    // The process name.
+    virtual QString string() const;
+    virtual QString stringValue() const { return string(); }
+    virtual void setStringValue(const QString&) {}
+    virtual int effect() const { return 0; }
+    virtual void setEffect(int) {}
+    virtual Ref<Color> textColor() const;
+    virtual void setTextColor(Ref<Color>) {}
+    void changeTextColor(Ref<Color> c) { setTextColor(std::move(c)); }
+    virtual void setGraphicTextColor(Ref<Color>) {}
+    virtual int textAlignment() const { return 0; }
+    virtual void setTextAlignment(int) {}
+    virtual bool useKern() const { return false; }
+    virtual void changeUseKern(bool) {}
+    virtual float kernForWhere(int) const { return 0; }
+    virtual bool fontNameInNote() const { return false; }
+    virtual void changeFontNameInNote(bool) {}
+    virtual float interHeight() const { return 0; }
+    // A float shared by all graphics, 0 again at every call.
+    virtual const float* interHeightPtr() const;
+    virtual void setInterHeight(float) {}
+    virtual void changeInterHeight(const float*) {}
+    virtual void tighten() {}
+    virtual void loosen() {}
+    virtual void collapse() {}
+    virtual int textBorder() const { return 0; }
+    virtual void setTextBorder(int) {}
+    virtual bool isBackgroundTransparent() const { return false; }
+    virtual void setBackgroundTransparent(bool) {}
+    virtual bool useBgColor() const { return false; }
+    virtual void changeUseBgColor(bool) {}
+    virtual bool hasText() const { return false; }
+    virtual bool canBeEditedBy(const Class*) const { return false; }
+    virtual bool edit(Event*, View*) { return false; }
+    virtual Object* fieldRep() { return nullptr; }
+    virtual bool userClearedGraphic() const { return false; }
+    // Kind.
+    virtual int graphicType() const { return -1; }
+    virtual void setGraphicType(int) {}
+    virtual int graphicStyle() const { return -1; }
+    virtual void setGraphicStyle(int) {}
+    // Output.
+    virtual bool canEmitEPS() const { return false; }
+    virtual bool canEmitTIFF() const { return false; }
+    // What a page keeps in the graphic's place after reading it; null removes it.
+    virtual Ref<Graphic> replaceWithImage() { return Ref<Graphic>(this); }
+    virtual float rotateOffsetX() const { return 0; }
+    virtual float rotateOffsetY() const { return 0; }
+    // Page and object links.
+    virtual void setGraphicView(GraphicView*) {}
+    virtual void readInByView(GraphicView*) {}
+    virtual void graphicWillMove() {}
+    virtual void graphicDidMove() {}
+    virtual void disposeOfPointers() {}
+    virtual void getGroupTranslation(NSPoint*) {}
+    virtual Object* link() const { return nullptr; }
+    virtual void setLink(Object*) {}
+    virtual Graphic* graphicLinkedBy(Object*) { return nullptr; }
+    virtual void reviveLink(Object*) {}
+    virtual bool mightBeLinked() const { return false; }
+    virtual void readLinkFromPasteboard(Pasteboard*, Object* /*manager*/, bool /*useNewIdentifier*/) {}
+    virtual void possiblyDrawLink() {}
+    // The grey level of the line colour, which a shape both filled and outlined strokes in.
+    float outlineGray() const;
+    // Obsolete grey level: both only print a line asking for the colour messages.
+    void setGray(float gray);
+    float gray() const;
+
+    // Grouping hooks. A group sends the group messages to its components when it is scaled or rotated.
+    virtual bool canBeGrouped() const { return true; }
+    virtual int graphicCount() const { return 1; }
+    virtual void groupScaled(NSSize) {}
+    virtual void groupRotated(const float*) {}
+    virtual void groupWillRotate(const float*) {}
+    // The other graphic's flag words, line width, colours and antialias option.
+    virtual void takeEffectsFrom(Graphic* other);
+    // takeEffectsFrom, then its rotation, scales and bounds (the outer bounds are left as they are).
+    virtual void becomeLike(Graphic* other);
+
+    // Colour drop: a colour dropped near an edge (4 screen pixels) goes to the line, elsewhere to the fill.
+    virtual Graphic* colorAcceptorAt(NSPoint point);
+    virtual bool nearEdge(NSPoint point);
+    // Whether value lies in [target - t, target + t]; for points, both coordinates.
+    static bool withinTol(float t, float value, float target);
+    static bool withinTol(float t, const NSPoint* point, NSPoint target);
+    // 3 for the line colour, 4 for the fill colour.
+    virtual int whatWillBeColoredAt(NSPoint point);
+    virtual void acceptColor(Ref<Color> color, NSPoint point);
+
+    // The plain twin: the class a page makes instead of a drawing class when Command is held. Graphic
+    // answers Rectangle; a class that has another twin (or is its own) registers it at load.
+    static const Class* plainGraphic(const Class* drawingClass);
+    static void setPlainGraphic(const Class& drawingClass, const Class& twin);
+
+    // Names, notes and links
+    // The kind's title: the class name looked up in the vorlanLib table.
+    virtual QString title() const;
+    // Up to 17 characters ("+" added when cut) through cleanedUpTitle; empty for an empty text.
+    static QString formattedTitle(const QString& text);
+    // Whitespace and line ends become spaces; such a character at the very end is dropped.
+    static QString cleanedUpTitle(const QString& text);
+    // The first n characters; empty for an empty text.
+    static QString reduceString(const QString& text, int n);
+    // The note, or the title and identifier ("Rectangle_12").
+    QString graphicName() const;
+    // The note (or title) cut to 10 characters, then "_" and the identifier.
+    QString formattedGraphicName() const;
+    // "Brochure_03_Rectangl_12": the document name without extension cut to 8, the page (0-based index)
+    // plus 1 in two digits, and formattedGraphicName. Web export and animation output name files so.
+    QString graphicNameForDoc(const HTMLRecordDocument* document, int pageIndex) const;
+    // Offered every mouse-down on the graphic first: a Command-click in the bounds follows the web link.
+    virtual bool handleEvent(Event* event, NSPoint point, LinkServices* view);
 
     // ---- Archive
     void encodeWithCoder(Archiver& coder) const override;
