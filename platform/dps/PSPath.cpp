@@ -71,25 +71,20 @@ void PSPath::appendClosedOutline(const QPainterPath& outline)
         closePath();
 }
 
-void PSPath::flattenCurve(PSPath& out, QPointF p0, QPointF p1, QPointF p2, QPointF p3, double flatness, int depth)
+void PSPath::flattenCurve(PSPath& out, QPointF p0, QPointF p1, QPointF p2, QPointF p3, double flatness)
 {
-    // Flat enough when both control points lie within flatness of the chord.
-    QPointF chord = p3 - p0;
-    double length = std::hypot(chord.x(), chord.y());
-    auto distance = [&](QPointF p) {
-        if (length == 0)
-            return std::hypot(p.x() - p0.x(), p.y() - p0.y());
-        return std::abs((p.x() - p0.x()) * chord.y() - (p.y() - p0.y()) * chord.x()) / length;
-    };
-    if (depth >= 16 || (distance(p1) <= flatness && distance(p2) <= flatness)) {
-        out.lineTo(p3);
-        return;
+    // Equal steps in the curve's parameter, 2^k of them: enough that the second differences of the
+    // control points (which bound how far a chord strays from the curve) stay within the flatness.
+    QPointF d0 = p0 - 2 * p1 + p2, d1 = p1 - 2 * p2 + p3;
+    double bend = std::max(std::abs(d0.x()), std::abs(d1.x())) + std::max(std::abs(d0.y()), std::abs(d1.y()));
+    int steps = 1;
+    for (double q = std::ceil(bend / flatness); q > 1 && steps < 1024; q = std::ceil(q / 4))
+        steps *= 2;
+    for (int i = 1; i < steps; ++i) {
+        double t = double(i) / steps, u = 1 - t;
+        out.lineTo(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
     }
-    QPointF p01 = (p0 + p1) / 2, p12 = (p1 + p2) / 2, p23 = (p2 + p3) / 2;
-    QPointF p012 = (p01 + p12) / 2, p123 = (p12 + p23) / 2;
-    QPointF mid = (p012 + p123) / 2;
-    flattenCurve(out, p0, p01, p012, mid, flatness, depth + 1);
-    flattenCurve(out, mid, p123, p23, p3, flatness, depth + 1);
+    out.lineTo(p3);
 }
 
 PSPath PSPath::flattened(double flatness) const
@@ -106,7 +101,7 @@ PSPath PSPath::flattened(double flatness) const
             out.lineTo(e.points[0]);
             break;
         case ElementType::CurveTo:
-            flattenCurve(out, last, e.points[0], e.points[1], e.points[2], flatness, 0);
+            flattenCurve(out, last, e.points[0], e.points[1], e.points[2], flatness);
             break;
         case ElementType::ClosePath:
             out.closePath();

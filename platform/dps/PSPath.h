@@ -44,8 +44,7 @@ public:
 
 private:
     void startSubpathIfClosed();
-    static void flattenCurve(PSPath& out, QPointF p0, QPointF p1, QPointF p2, QPointF p3,
-                             double flatness, int depth);
+    static void flattenCurve(PSPath& out, QPointF p0, QPointF p1, QPointF p2, QPointF p3, double flatness);
 
     std::vector<Element> elements_;
     QPointF currentPoint_;

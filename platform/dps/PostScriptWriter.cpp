@@ -88,12 +88,14 @@ void PostScriptWriter::writeLine(const QByteArray& line)
 
 void PostScriptWriter::emitOperator(const char* name, std::initializer_list<PSValue> operands)
 {
+    // An operation and its operands stay on one line.
+    QByteArray step;
     for (const PSValue& operand : operands) {
-        QByteArray token;
-        PSSyntax::appendValue(token, operand);
-        appendToken(token);
+        PSSyntax::appendValue(step, operand);
+        step.append(' ');
     }
-    appendToken(name);
+    step.append(name);
+    appendToken(step);
 }
 
 void PostScriptWriter::emitPostScript(const QByteArray& code)
@@ -124,17 +126,13 @@ void PostScriptWriter::emitFontSelection(const QString& name, double size)
         fontSet_.insert(name);
         documentFonts_.append(name);
     }
-    QByteArray literal = '/' + name.toLatin1();
+    QByteArray step = '/' + name.toLatin1() + ' ' + PSSyntax::number(size);
     if (keepsOwnEncoding(name)) {
-        appendToken(literal);
-        appendToken(PSSyntax::number(size));
-        appendToken("selectfont");
+        appendToken(step + " selectfont");
         return;
     }
     ensureSupportProcedures();
-    appendToken(literal);
-    appendToken(PSSyntax::number(size));
-    appendToken("QF");
+    appendToken(step + " QF");
 }
 
 void PostScriptWriter::emitImage(const QImage& picture, const PSMatrix& m)

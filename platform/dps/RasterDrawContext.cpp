@@ -99,8 +99,7 @@ QPen RasterDrawContext::strokePen(bool cosmetic, double deviceScale) const
     static const Qt::PenJoinStyle joins[3] = {Qt::SvgMiterJoin, Qt::RoundJoin, Qt::BevelJoin};
     pen.setCapStyle(caps[s.lineCap]);
     pen.setJoinStyle(joins[s.lineJoin]);
-    // Qt measures the miter from the joint, in pen widths; PostScript across the whole join.
-    pen.setMiterLimit(s.miterLimit / 2);
+    pen.setMiterLimit(s.miterLimit);
     double width = cosmetic ? 1 : s.lineWidth;
     pen.setWidthF(cosmetic ? 0 : width);
     pen.setCosmetic(cosmetic);
