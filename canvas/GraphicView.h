@@ -1,9 +1,11 @@
 #pragma once
 #include "graphics/AttributeTable.h"
 #include "graphics/Graphic.h"
+#include "graphics/Layer.h"
 #include "graphics/PageViewServices.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/View.h"
+#include "platform/foundation/Dictionary.h"
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -234,4 +236,60 @@ private:
     void initGraphicView();
     Ref<View> createEditView();
     void performOnSelection(const QString& selector, const AttributeValue& argument, bool draw);
+
+    // ==== Page archive: the fields a page stores and its archive (canvas/GraphicViewArchive.cpp) ====
+public:
+    // What the page archive asks of the pattern library, which sets it at start-up: the registered
+    // patterns of the names a page uses, for writing; the patterns a page read, to register or replace
+    // by the registered ones of their names; and the zoom of older pages, for the application.
+    struct ArchiveHooks {
+        std::function<QList<Ref<Object>>(const QStringList& names)> patternsNamed;
+        std::function<void(const QList<Ref<Object>>& patterns)> checkAndLoadPatterns;
+        std::function<void(float zoom)> setLoadZoom;
+    };
+    static void setArchiveHooks(ArchiveHooks hooks);
+
+    void encodeWithCoder(Archiver& coder) const override;
+    void initWithCoder(Unarchiver& coder) override;
+    void writeGViewFlags(Archiver& coder) const;
+    void readGViewFlags(Unarchiver& coder);
+    void writeThemOtherFlags(Archiver& coder) const;
+    void readThemOtherFlags(Unarchiver& coder);
+
+    // A spacing that is not positive keeps the default of 10; a null colour changes nothing.
+    void setGridSpacing(float spacing);
+    void setGridColor(Ref<Color> color);
+    bool showGrid() const { return flags_.showGrid; }
+    void setShowGrid(bool flag) { flags_.showGrid = flag; }
+    bool gridDisabled() const { return flags_.gridDisabled; }
+    void setGridDisabled(bool flag) { flags_.gridDisabled = flag; }
+    bool hasLayers() const { return flags_.hasLayers; }
+    const QList<Ref<Layer>>& layerList() const { return layerList_; }
+    void setLayerList(const QList<Ref<Layer>>& layers);
+    int nextLayerNumber() const { return nextLayerNumber_; }
+    void setNextLayerNumber(int number) { nextLayerNumber_ = number; }
+    bool hasImage() const { return hasImage_; }
+    bool imageVisible() const { return imageVisible_; }
+    const QString& templateImagePath() const { return templateImagePath_; }
+    Ref<Dictionary> ivarDictionary() const { return ivarDictionary_; }
+    void setPageIvarDictionary(Ref<Dictionary> dictionary);
+
+protected:
+    void setGViewFlagsWord(std::uint16_t word);
+    QList<Ref<Layer>> layerList_;
+    int nextLayerNumber_ = 0;
+    bool hasImage_ = false;
+    bool imageVisible_ = false;
+    Ref<Graphic> templateImage_;
+    QString templateImagePath_;
+    Ref<Dictionary> ivarDictionary_;
+
+private:
+    void readPageFields(Unarchiver& coder, int version);
+    void readOldPageFields(Unarchiver& coder, int version);
+    void readOldPatternsAndFlags(Unarchiver& coder, int version);
+    void readEditView(Unarchiver& coder);
+    void handOverPatterns(const Ref<Object>& patterns);
+    void finishReadingPage();
+    // ==== end of the page archive block ====
 };
