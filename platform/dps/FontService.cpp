@@ -1,4 +1,5 @@
 #include "platform/dps/FontService.h"
+#include <QCoreApplication>
 #include <QDebug>
 #include <fontconfig/fontconfig.h>
 #include <utility>
@@ -75,8 +76,13 @@ bool initFontconfig()
 
 FontService& FontService::shared()
 {
-    static FontService service;
-    return service;
+    // Never destroyed: the faces must go before the application object and the font engines it
+    // tears down, so they are dropped when the application ends, not at exit.
+    static FontService* service = [] {
+        qAddPostRoutine([] { FontService::shared().faces_.clear(); });
+        return new FontService;
+    }();
+    return *service;
 }
 
 QString FontService::standardFaceName(const QString& postScriptName)
