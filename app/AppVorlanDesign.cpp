@@ -1,0 +1,266 @@
+#include "app/AppVorlanDesign.h"
+#include "app/AppCursor.h"
+#include "app/ApplicationDocument.h"
+#include "app/FolderHelpers.h"
+#include "app/PanelWindow.h"
+#include "graphics/VDDefaults.h"
+#include "platform/appkit/Color.h"
+#include "platform/appkit/Window.h"
+#include "platform/appkit/WindowDelegate.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <cmath>
+
+QUILLO_DEFINE_ABSTRACT_CLASS(AppVorlanDesign, Application)
+
+AppVorlanDesign::AppVorlanDesign()
+{
+    addAction(QStringLiteral("terminate"), [this](Object* sender) { terminate(sender); });
+    connectSessionSignals();
+}
+
+AppVorlanDesign::~AppVorlanDesign()
+{
+    QObject::disconnect(commitDataConnection_);
+    QObject::disconnect(aboutToQuitConnection_);
+}
+
+void AppVorlanDesign::connectSessionSignals()
+{
+    auto gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!gui) return;
+    commitDataConnection_ = QObject::connect(gui, &QGuiApplication::commitDataRequest, gui,
+                                             [this](QSessionManager& manager) {
+                                                 if (manager.allowsInteraction()) {
+                                                     powerOff();
+                                                     manager.release();
+                                                 }
+                                                 removeTemporaryFolder();
+                                             });
+    aboutToQuitConnection_ = QObject::connect(gui, &QCoreApplication::aboutToQuit, gui,
+                                              [this] { removeTemporaryFolder(); });
+}
+
+// Documents.
+
+ApplicationDocument* AppVorlanDesign::documentInWindow(const Window* window)
+{
+    return window ? dynamic_cast<ApplicationDocument*>(window->delegate()) : nullptr;
+}
+
+ApplicationDocument* AppVorlanDesign::currentDocument() const
+{
+    return documentInWindow(mainWindow());
+}
+
+std::vector<Window*> AppVorlanDesign::documentWindows() const
+{
+    std::vector<Window*> found;
+    for (Window* window : windows())
+        if (window->isVisible() && !isPanelWindow(window) && documentInWindow(window)) found.push_back(window);
+    return found;
+}
+
+// Tools.
+
+void AppVorlanDesign::setCurrentGraphic(const Class* graphic)
+{
+    currentGraphic_ = graphic;
+    cursorMode_ = 0;
+    tellCurrentDocumentResetCursor();
+}
+
+void AppVorlanDesign::tellCurrentDocumentResetCursor() const
+{
+    if (ApplicationDocument* document = currentDocument()) document->resetCursor();
+}
+
+// Zoom.
+
+float AppVorlanDesign::zoom() const
+{
+    if (isLoadingDocument_) return loadZoom_;
+    ApplicationDocument* document = currentDocument();
+    float viewZoom = document ? document->viewZoom() : 0;
+    return viewZoom == 0 ? 1 : viewZoom;
+}
+
+// Length units.
+
+float AppVorlanDesign::pointsPerUnit(int units)
+{
+    switch (units) {
+    case UnitCentimetres: return 28.346457f;
+    case UnitPoints: return 1;
+    case UnitPicas: return 12;
+    default: return 72;
+    }
+}
+
+float AppVorlanDesign::conversion() const
+{
+    return pointsPerUnit(defaultUnits());
+}
+
+int AppVorlanDesign::defaultUnits() const
+{
+    return VDGetDefaultIntValue(QStringLiteral("RulerUnits"));
+}
+
+int AppVorlanDesign::convertToPoints(float units) const
+{
+    float points = units * conversion();
+    return int(std::floor(double(points) + 0.5));
+}
+
+float AppVorlanDesign::convertToUnits(int points) const
+{
+    return float(points) / conversion();
+}
+
+float AppVorlanDesign::fconvertToPoints(float units) const
+{
+    return units * conversion();
+}
+
+float AppVorlanDesign::fconvertToUnits(float points) const
+{
+    return points / conversion();
+}
+
+// Settings.
+
+int AppVorlanDesign::undoLevels() const { return VDGetDefaultIntValue(QStringLiteral("UndoLevels")); }
+bool AppVorlanDesign::drawBorder() const { return !VDGetDefaultBoolValue(QStringLiteral("DontDrawPageBorder")); }
+bool AppVorlanDesign::startWithRulers() const { return VDGetDefaultBoolValue(QStringLiteral("StartWithRulers")); }
+Ref<Color> AppVorlanDesign::pageBorderColor() const { return VDGetDefaultColorValue(QStringLiteral("PageBorderColor")); }
+bool AppVorlanDesign::lockDrawsMinimum() const { return VDGetDefaultBoolValue(QStringLiteral("LockDrawsMinimum")); }
+bool AppVorlanDesign::printFileName() const { return VDGetDefaultBoolValue(QStringLiteral("PrintFileNameAndDate")); }
+bool AppVorlanDesign::wantsAlpha() const { return VDGetDefaultBoolValue(QStringLiteral("TIFFHasAlpha")); }
+
+int AppVorlanDesign::bitDepth() const
+{
+    int depth = VDGetDefaultIntValue(QStringLiteral("TIFFBitDepth"));
+    return depth == 0 ? 520 : depth;
+}
+
+// Cursors.
+
+void AppVorlanDesign::sendEvent(Event* event)
+{
+    if (event->type() < NSAppKitDefined) followModifiers(event->modifierFlags());
+    Application::sendEvent(event);
+}
+
+void AppVorlanDesign::followModifiers(unsigned flags)
+{
+    if (!(flags & NSControlKeyMask)) {
+        if (cursorPushed_ != CursorNotPushed) {
+            cursorPushed_ = CursorNotPushed;
+            tellCurrentDocumentResetCursor();
+        }
+        return;
+    }
+    if (flags & NSShiftKeyMask) {
+        cursorPushed_ = (flags & NSAlternateKeyMask) ? CursorZoomOut : CursorZoomIn;
+        tellCurrentDocumentResetCursor();
+    } else if (!(flags & NSAlternateKeyMask) && currentGraphic()) {
+        cursorPushed_ = CursorArrowForTool;
+        tellCurrentDocumentResetCursor();
+    }
+}
+
+Ref<Object> AppVorlanDesign::toolCursor() const
+{
+    return currentGraphic_ ? Ref<Object>(crossCursor()) : Ref<Object>();
+}
+
+Ref<AppCursor> AppVorlanDesign::cursor() const
+{
+    switch (cursorPushed_) {
+    case CursorNotPushed:
+        if (Ref<AppCursor> tool = refCast<AppCursor>(toolCursor())) return tool;
+        return arrowCursor();
+    case CursorZoomOut: return zoomOutCursor();
+    case CursorZoomIn: return zoomInCursor();
+    default: return arrowCursor();
+    }
+}
+
+Ref<AppCursor> AppVorlanDesign::arrowCursor() { return AppCursor::shared(AppCursor::Arrow); }
+Ref<AppCursor> AppVorlanDesign::crossCursor() { return AppCursor::shared(AppCursor::Cross); }
+Ref<AppCursor> AppVorlanDesign::zoomInCursor() { return AppCursor::shared(AppCursor::ZoomIn); }
+Ref<AppCursor> AppVorlanDesign::zoomOutCursor() { return AppCursor::shared(AppCursor::ZoomOut); }
+Ref<AppCursor> AppVorlanDesign::handCursor() { return AppCursor::shared(AppCursor::Hand); }
+Ref<AppCursor> AppVorlanDesign::pencilCursor() { return AppCursor::shared(AppCursor::Pencil); }
+Ref<AppCursor> AppVorlanDesign::autoTraceCursor() { return AppCursor::shared(AppCursor::AutoTrace); }
+Ref<AppCursor> AppVorlanDesign::questionCursor() { return AppCursor::shared(AppCursor::Question); }
+Ref<AppCursor> AppVorlanDesign::horizCursor() { return AppCursor::shared(AppCursor::GuideHorizontal); }
+Ref<AppCursor> AppVorlanDesign::vertCursor() { return AppCursor::shared(AppCursor::GuideVertical); }
+
+// Folders.
+
+QString AppVorlanDesign::dataHome()
+{
+    QString configured = qEnvironmentVariable("XDG_DATA_HOME");
+    if (QDir::isAbsolutePath(configured)) return QDir::cleanPath(configured);
+    QString home = qEnvironmentVariable("HOME");
+    if (!QDir::isAbsolutePath(home)) return {};
+    return QDir::cleanPath(home + QStringLiteral("/.local/share"));
+}
+
+QString AppVorlanDesign::defaultLibraryDirectory() const
+{
+    QString home = dataHome();
+    if (home.isEmpty() || !createWritableDirectory(home)) return {};
+    QString library = QDir(home).filePath(ProgramName);
+    return directoryOK(library) ? library : QString();
+}
+
+QString AppVorlanDesign::libraryDirectory(bool useSavePath) const
+{
+    if (useSavePath) {
+        QString savePath = VDGetDefaultStringValue(QStringLiteral("DefaultSavePath"));
+        if (!savePath.isEmpty() && QFileInfo(savePath).isDir()) return savePath;
+    }
+    return defaultLibraryDirectory();
+}
+
+QString AppVorlanDesign::localLibrary() const
+{
+    QString configured = VDGetDefaultStringValue(LocalLibrarySetting);
+    if (configured.isEmpty()) configured = qEnvironmentVariable(LocalLibraryVariable);
+    return configured.isEmpty() ? DefaultLocalLibrary : QDir::cleanPath(configured);
+}
+
+QString AppVorlanDesign::currentDirectory() const
+{
+    if (ApplicationDocument* document = currentDocument()) {
+        QString directory = document->directory();
+        if (!directory.isEmpty()) return directory;
+    }
+    if (haveOpenedDocument_ && !openPanelDirectory_.isEmpty()) return openPanelDirectory_;
+    return QDir::homePath();
+}
+
+// Quitting.
+
+void AppVorlanDesign::terminate(Object* sender)
+{
+    if (!cleanUpWorld()) return;
+    terminating_ = true;
+    Application::terminate(sender);
+}
+
+bool AppVorlanDesign::cleanUpWorld()
+{
+    removeTemporaryFolder();
+    return true;
+}
+
+void AppVorlanDesign::powerOff()
+{
+    cleanUpWorld();
+}

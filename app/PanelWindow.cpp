@@ -1,0 +1,3 @@
+#include "app/PanelWindow.h"
+
+QUILLO_DEFINE_CLASS(PanelWindow, Window)

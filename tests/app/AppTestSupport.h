@@ -1,0 +1,125 @@
+#pragma once
+#include "app/AppGravix.h"
+#include "app/ApplicationDocument.h"
+#include "app/DefaultsQL.h"
+#include "app/QuilloApplication.h"
+#include "platform/appkit/EventClock.h"
+#include "platform/appkit/EventQueue.h"
+#include "platform/appkit/RunLoop.h"
+#include "platform/appkit/ScriptedPresenter.h"
+#include "platform/appkit/Window.h"
+#include "platform/appkit/WindowDelegate.h"
+#include "platform/foundation/UserDefaults.h"
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// The Qt application of the test program: the program's own, so that its exception reporting is the one
+// under test; made once under the offscreen platform.
+inline QuilloApplication* appTestApplication()
+{
+    static QuilloApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_app";
+        static char* argv[] = {name, nullptr};
+        return new QuilloApplication(argc, argv);
+    }();
+    return app;
+}
+
+// A document window for the application's questions: its answers are set by the test, and it counts
+// what it is asked.
+class FakeDocument : public WindowDelegate, public ApplicationDocument {
+public:
+    explicit FakeDocument(bool edited = false) : edited(edited)
+    {
+        window = makeRef<Window>(NSMakeRect(0, 0, 200, 150));
+        window->setDelegate(this);
+    }
+    ~FakeDocument() override { window->setDelegate(nullptr); }
+
+    bool isEdited() const override { return edited; }
+    bool hasFile() const override { return withFile; }
+    bool anyPageHasGraphics() const override { return withGraphics; }
+    const Class* currentGraphic() const override { return tool; }
+    Ref<Object> currentToolCursor() const override { return toolCursor; }
+    void selectArrowTool() override { tool = nullptr; }
+    void resetCursor() override { ++resetCursorCount; }
+    bool isEditingText() const override { return editingText; }
+    float viewZoom() const override { return zoom; }
+    int currentLayerNumber() const override { return layer; }
+    void save() override { ++saveCount; }
+
+    // The document's save question: answers as the test says, and counts that it was asked.
+    bool windowShouldClose(Window*) override
+    {
+        ++askedToClose;
+        return mayClose;
+    }
+
+    Ref<Window> window;
+    bool edited;
+    bool withFile = false;
+    bool withGraphics = true;
+    const Class* tool = nullptr;
+    Ref<Object> toolCursor;
+    bool editingText = false;
+    float zoom = 1;
+    int layer = 0;
+    bool mayClose = true;
+    int askedToClose = 0;
+    int resetCursorCount = 0;
+    int saveCount = 0;
+};
+
+// A test with the product's application object over a fresh settings store, and folders of its own for
+// the user's data, the local library and the temporary folder. Alerts go to a scripted presenter.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        appTestApplication();
+        ASSERT_TRUE(root.isValid());
+        for (const char* folder : {"config", "data", "runtime", "tmp", "local"}) ASSERT_TRUE(QDir(root.path()).mkdir(folder));
+        qputenv("QUILLO_CONFIG_HOME", path("config").toUtf8());
+        qputenv("XDG_DATA_HOME", path("data").toUtf8());
+        qputenv("XDG_RUNTIME_DIR", path("runtime").toUtf8());
+        qputenv("TMPDIR", path("tmp").toUtf8());
+        qputenv("QUILLO_LOCAL_LIBRARY", path("local").toUtf8());
+        UserDefaults::resetStandardUserDefaults();
+        DefaultsQL::registerDefaults(UserDefaults::standardUserDefaults());
+        EventClock::shared().useFakeTime(0);
+        EventQueue::shared().reset();
+        RunLoop::current().reset();
+        Presenter::setCurrent(&presenter);
+        app = std::make_unique<AppGravix>();
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(presenter.unusedAnswers(), 0u) << "scripted answers were never asked for";
+        documents.clear();
+        app.reset();
+        Presenter::setCurrent(nullptr);
+        EventQueue::shared().reset();
+        RunLoop::current().reset();
+        EventClock::shared().useSystemTime();
+        UserDefaults::resetStandardUserDefaults();
+    }
+
+    QString path(const QString& name) const { return QDir(root.path()).filePath(name); }
+
+    // A document window on screen, made key and main.
+    FakeDocument& openDocument(bool edited = false)
+    {
+        documents.push_back(std::make_unique<FakeDocument>(edited));
+        documents.back()->window->makeKeyAndOrderFront();
+        return *documents.back();
+    }
+
+    QTemporaryDir root;
+    ScriptedPresenter presenter;
+    std::unique_ptr<AppGravix> app;
+    std::vector<std::unique_ptr<FakeDocument>> documents;
+};
