@@ -1,10 +1,13 @@
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
+#include "platform/foundation/Array.h"
 #include "platform/foundation/Data.h"
+#include "platform/foundation/List.h"
 #include "platform/foundation/Number.h"
 #include "platform/foundation/String.h"
 #include "platform/foundation/Unarchiver.h"
+#include "platform/foundation/Value.h"
 #include <QHash>
 #include <algorithm>
 #include <vector>
@@ -24,7 +27,7 @@ Dictionary::Dictionary(const QList<Entry>& entries)
         setEntry(entry.first, entry.second);
 }
 
-std::size_t Dictionary::keyHash(const Object* key)
+std::size_t Dictionary::keyHash(const Object* key, int depth)
 {
     if (!key)
         return 0;
@@ -34,6 +37,21 @@ std::size_t Dictionary::keyHash(const Object* key)
         return qHash(static_cast<const Number*>(key)->doubleValue());
     if (key->isKindOf<Data>())
         return qHash(static_cast<const Data*>(key)->bytes());
+    const QList<Ref<Object>>* elements = nullptr;
+    if (key->isKindOf<Array>())
+        elements = &static_cast<const Array*>(key)->objects();
+    else if (key->isKindOf<List>())
+        elements = &static_cast<const List*>(key)->objects();
+    if (elements) { // the count and the first few elements, a few levels down
+        std::size_t hash = std::size_t(elements->size());
+        for (qsizetype i = 0; i < std::min<qsizetype>(elements->size(), 8) && depth < 3; ++i)
+            hash = hash * 31 + keyHash((*elements)[i].get(), depth + 1);
+        return hash;
+    }
+    if (key->isKindOf<Value>())
+        return qHash(static_cast<const Value*>(key)->objCType());
+    if (key->isKindOf<Dictionary>())
+        return std::size_t(static_cast<const Dictionary*>(key)->count()) * 0x9E3779B9u;
     return qHash(key->isa()->name());
 }
 
@@ -155,18 +173,19 @@ void Dictionary::initWithCoder(Unarchiver& coder)
         Ref<Object> value = coder.decodeContainedObject();
         entries_.append(Entry(std::move(key), std::move(value)));
     }
-    collapseEqualKeys();
+    if (!collapseEqualKeys())
+        coder.raiseDamaged(QStringLiteral("too many dictionary keys that hash alike"));
 }
 
 // Entries with equal keys become one, in the place of the first, with the value of the last: what
 // inserting them one by one gives, found by hash rather than by comparing every pair.
-void Dictionary::collapseEqualKeys()
+bool Dictionary::collapseEqualKeys()
 {
     if (entries_.size() < 2)
-        return;
+        return true;
     if (entries_.size() <= 16) {
         collapseEqualKeysOfFew();
-        return;
+        return true;
     }
     std::vector<std::pair<std::size_t, qsizetype>> hashes;
     hashes.reserve(std::size_t(entries_.size()));
@@ -175,6 +194,10 @@ void Dictionary::collapseEqualKeys()
     std::sort(hashes.begin(), hashes.end());
     std::vector<bool> dropped(std::size_t(entries_.size()), false);
     bool any = false;
+    // Keys that hash alike without being equal cost a comparison each; an archive made to collide
+    // its keys en masse is refused rather than compared pair by pair.
+    std::uint64_t comparisons = 0;
+    const std::uint64_t budget = 64 * std::uint64_t(entries_.size()) + 4096;
     for (std::size_t run = 0; run < hashes.size();) {
         std::size_t end = run + 1;
         while (end < hashes.size() && hashes[end].first == hashes[run].first)
@@ -185,7 +208,11 @@ void Dictionary::collapseEqualKeys()
                 continue;
             for (std::size_t b = a + 1; b < end; ++b) {
                 qsizetype later = hashes[b].second;
-                if (!dropped[std::size_t(later)] && entries_[first].first->isEqual(entries_[later].first.get())) {
+                if (dropped[std::size_t(later)])
+                    continue;
+                if (++comparisons > budget)
+                    return false;
+                if (entries_[first].first->isEqual(entries_[later].first.get())) {
                     entries_[first].second = entries_[later].second;
                     dropped[std::size_t(later)] = true;
                     any = true;
@@ -195,13 +222,14 @@ void Dictionary::collapseEqualKeys()
         run = end;
     }
     if (!any)
-        return;
+        return true;
     QList<Entry> kept;
     for (qsizetype i = 0; i < entries_.size(); ++i)
         if (!dropped[std::size_t(i)])
             kept.append(entries_[i]);
     entries_ = std::move(kept);
     indexed_ = false;
+    return true;
 }
 
 void Dictionary::collapseEqualKeysOfFew()

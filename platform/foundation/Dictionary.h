@@ -37,8 +37,10 @@ protected:
     QList<Entry> entries_;
 
 private:
-    static std::size_t keyHash(const Object* key);
-    void collapseEqualKeys();
+    // Equal keys hash alike.
+    static std::size_t keyHash(const Object* key, int depth = 0);
+    // False when too many keys hash alike to be compared.
+    bool collapseEqualKeys();
     void collapseEqualKeysOfFew();
     // Built on the first lookup of a larger dictionary and kept up to date by setEntry.
     mutable std::unordered_multimap<std::size_t, qsizetype> index_;

@@ -4,7 +4,6 @@
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Unarchiver.h"
 #include <limits>
-#include <vector>
 
 QUILLO_DEFINE_CLASS(List, Object)
 QUILLO_ARCHIVABLE(List, 1)
@@ -34,15 +33,8 @@ void List::initWithCoder(Unarchiver& coder)
         coder.decodeValues("i", &count);
     }
     coder.checkCount(count);
-    if (count == 0)
-        return;
-    std::vector<Ref<Object>> elements(static_cast<std::size_t>(count));
-    coder.decodeArrayOfObjCType("@", count, elements.data());
-    for (const Ref<Object>& element : elements) {
-        if (!element)
-            coder.raiseDamaged(QStringLiteral("a list holds nil"));
-        if (coder.isBeingDecoded(element.get()))
-            coder.raiseDamaged(QStringLiteral("a list holds itself"));
-    }
-    objects_ = QList<Ref<Object>>(elements.begin(), elements.end());
+    // The elements are one "[N@]" group; they read one by one all the same.
+    objects_.reserve(count);
+    for (int i = 0; i < count; ++i)
+        objects_.append(coder.decodeContainedObject());
 }

@@ -2,6 +2,7 @@
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/TypeSequence.h"
 #include "platform/foundation/Unarchiver.h"
+#include <array>
 #include <cmath>
 
 QUILLO_DEFINE_NAMED_CLASS(Number, Value, "NSNumber")
@@ -22,13 +23,14 @@ const ArchiveValue zero = ArchiveValue::from(0);
 // Numbers of one type share the bytes of their type encoding.
 static QByteArray typeEncoding(char type)
 {
-    static QByteArray encodings[128];
+    static const std::array<QByteArray, 128> encodings = [] {
+        std::array<QByteArray, 128> all;
+        for (int c = 0; c < 128; ++c)
+            all[std::size_t(c)] = QByteArray(1, char(c));
+        return all;
+    }();
     auto code = static_cast<unsigned char>(type);
-    if (code >= 128)
-        return QByteArray(1, type);
-    if (encodings[code].isNull())
-        encodings[code] = QByteArray(1, type);
-    return encodings[code];
+    return code < 128 ? encodings[code] : QByteArray(1, type);
 }
 
 Number::Number(char type, ArchiveValue value) : Value(typeEncoding(type), {std::move(value)}) {}

@@ -30,6 +30,8 @@ struct Unarchiver::Impl {
     std::deque<TypeSequence::Cursor> cursors; // the group being read at each nesting level
     TypeSequence::Cursor* current = nullptr;  // cursors[depth]
     std::vector<const Object*> decoding;  // objects whose initWithCoder is running
+    std::vector<bool> unfinished;         // the same, by entry number
+    bool lastWasUnfinished = false;       // whether the last object read is still being decoded
     std::vector<QByteArray> stringCopies; // shared strings handed out as values, by string index
     int depth = 0;
 
@@ -156,9 +158,12 @@ struct Unarchiver::Impl {
                 in.raiseDamaged(QStringLiteral("reference to an object that was never made"));
             if (expected && !object->isKindOfClass(expected))
                 owner.raiseUnexpectedClass(object.get(), *expected);
+            lastWasUnfinished = unfinished[std::size_t(number)];
             return object;
         }
-        return readNewObject(expected);
+        Ref<Object> object = readNewObject(expected);
+        lastWasUnfinished = false;
+        return object;
     }
 
     Ref<Object> readNewObject(const Class* expected)
@@ -176,19 +181,23 @@ struct Unarchiver::Impl {
         if (depth >= MaxDepth)
             in.raiseDamaged(QStringLiteral("objects nested deeper than %1").arg(MaxDepth));
         Ref<Object> object = c->make();
-        if (objects.size() < std::size_t(in.entryCount()))
+        if (objects.size() < std::size_t(in.entryCount())) {
             objects.resize(std::size_t(in.entryCount()) + objects.size() / 2);
+            unfinished.resize(objects.size());
+        }
         objects[std::size_t(number)] = object;
-        decodeBody(object.get());
+        decodeBody(object.get(), number);
         return object;
     }
 
-    void decodeBody(Object* object)
+    void decodeBody(Object* object, int number)
     {
         struct Level {
             Impl& impl;
-            explicit Level(Impl& i, const Object* o) : impl(i)
+            int number;
+            Level(Impl& i, const Object* o, int n) : impl(i), number(n)
             {
+                impl.unfinished[std::size_t(number)] = true;
                 ++impl.depth;
                 if (impl.cursors.size() <= std::size_t(impl.depth))
                     impl.cursors.emplace_back();
@@ -198,11 +207,12 @@ struct Unarchiver::Impl {
             }
             ~Level()
             {
+                impl.unfinished[std::size_t(number)] = false;
                 impl.decoding.pop_back();
                 --impl.depth;
                 impl.current = &impl.cursors[std::size_t(impl.depth)];
             }
-        } level(*this, object);
+        } level(*this, object, number);
         object->initWithCoder(owner);
         finishObject();
     }
@@ -335,7 +345,7 @@ Ref<Object> Unarchiver::decodeContainedObject()
     Ref<Object> object = decodeObject();
     if (!object)
         raiseDamaged(QStringLiteral("a collection holds nil"));
-    if (isBeingDecoded(object.get()))
+    if (impl_->lastWasUnfinished)
         raiseDamaged(QStringLiteral("a collection holds itself"));
     return object;
 }

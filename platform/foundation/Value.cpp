@@ -1,6 +1,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
+#include "platform/foundation/Number.h"
 #include "platform/foundation/TypeSequence.h"
 #include "platform/foundation/Unarchiver.h"
 
@@ -32,7 +33,8 @@ bool Value::isHeldType(const QByteArray& type)
 
 bool Value::isEqual(const Object* other) const
 {
-    if (!other || !other->isKindOf<Value>())
+    // A number equals only numbers (by value, see Number).
+    if (!other || !other->isKindOf<Value>() || other->isKindOf<Number>() != isKindOf<Number>())
         return false;
     const Value* value = static_cast<const Value*>(other);
     if (value->objCType_ != objCType_ || value->values_.size() != values_.size())

@@ -1,6 +1,7 @@
 #include "ArchiveTestSupport.h"
 #include "platform/foundation/List.h"
 #include "platform/foundation/MutableArray.h"
+#include "platform/foundation/MutableDictionary.h"
 #include "platform/foundation/Value.h"
 #include <functional>
 
@@ -82,6 +83,16 @@ TEST(ArchiveDamage, EachKindOfDamageRaisesWithItsReason)
         EXPECT_TRUE(reason.contains(QLatin1String(c.reason))) << c.what << ": \"" << qPrintable(reason) << "\"";
     }
     EXPECT_TRUE(decode(encode(nestedArrays(Unarchiver::MaxDepth))));
+}
+
+// Distinct keys that all hash alike would cost a comparison per pair; such an archive is refused.
+TEST(ArchiveDamage, KeysMadeToCollideAreRefused)
+{
+    auto d = makeRef<MutableDictionary>();
+    for (int i = 0; i < 1500; ++i)
+        d->setObject(q(i), dict({{"k", q(i)}}));
+    QString reason = damageReason(encode(d));
+    EXPECT_TRUE(reason.contains("hash alike")) << qPrintable(reason);
 }
 
 TEST(ArchiveDamage, AnUnexpectedClassIsRefusedBeforeItIsMade)
