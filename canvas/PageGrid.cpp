@@ -1,0 +1,210 @@
+#include "canvas/PageGrid.h"
+#include "canvas/GraphicView.h"
+#include "canvas/undo/GridChange.h"
+#include "graphics/ApplicationServices.h"
+#include "graphics/InspectorServices.h"
+#include "platform/appkit/Event.h"
+#include "platform/appkit/Window.h"
+#include "platform/dps/DrawContext.h"
+#include <cmath>
+
+namespace {
+
+const Event* currentEventOf(const GraphicView& view)
+{
+    Window* window = view.window();
+    return window ? window->currentEvent() : nullptr;
+}
+
+float snapped(float c, float spacing)
+{
+    return std::floor(c / spacing + 0.5f) * spacing;
+}
+
+} // namespace
+
+bool PageGrid::overrideGrid(const Event* event)
+{
+    return event && (event->modifierFlags() & NSCommandKeyMask);
+}
+
+NSPoint PageGrid::grid(const GraphicView& view, NSPoint point)
+{
+    return grid(view, point, currentEventOf(view));
+}
+
+NSPoint PageGrid::grid(const GraphicView& view, NSPoint point, const Event* event)
+{
+    if (overrideGrid(event))
+        return point;
+    if (!gridIsEnabled(view))
+        return NSMakePoint(std::floor(point.x + 0.5f), std::floor(point.y + 0.5f));
+    const float spacing = gridSpacingRegardless(view);
+    return NSMakePoint(snapped(point.x, spacing), snapped(point.y, spacing));
+}
+
+float PageGrid::gridSpacing(const GraphicView& view)
+{
+    return gridSpacing(view, currentEventOf(view));
+}
+
+float PageGrid::gridSpacing(const GraphicView& view, const Event* event)
+{
+    const float spacing = gridSpacingRegardless(view);
+    if (!gridIsEnabled(view) || spacing < 1 || overrideGrid(event))
+        return 1;
+    return spacing;
+}
+
+float PageGrid::gridSpacingRegardless(const GraphicView& view)
+{
+    return view.GraphicView::gridSpacing();
+}
+
+float PageGrid::gridSpacingIfRequired(const GraphicView& view)
+{
+    return gridIsEnabled(view) ? gridSpacingRegardless(view) : 1;
+}
+
+bool PageGrid::gridIsVisible(const GraphicView& view)
+{
+    return view.showGrid();
+}
+
+bool PageGrid::gridIsEnabled(const GraphicView& view)
+{
+    return !view.gridDisabled();
+}
+
+void PageGrid::setGridSpacing(GraphicView& view, float spacing)
+{
+    if (spacing == gridSpacingRegardless(view) || !(spacing > 0))
+        return;
+    Ref<GridChange> change(new GridChange(&view));
+    change->startChangeIn(&view);
+    view.setGridSpacing(spacing);
+    if (gridIsVisible(view))
+        redrawPage(view);
+    change->endChange();
+}
+
+void PageGrid::setGridVisible(GraphicView& view, bool flag)
+{
+    if (flag == gridIsVisible(view))
+        return;
+    Ref<GridChange> change(new GridChange(&view));
+    change->startChangeIn(&view);
+    view.setShowGrid(flag);
+    redrawPage(view);
+    change->endChange();
+}
+
+void PageGrid::setGridEnabled(GraphicView& view, bool flag)
+{
+    if (flag == gridIsEnabled(view))
+        return;
+    Ref<GridChange> change(new GridChange(&view));
+    change->startChangeIn(&view);
+    view.setGridDisabled(!flag);
+    change->endChange();
+}
+
+void PageGrid::setGridColor(GraphicView& view, const Ref<Color>& color)
+{
+    const Ref<Color> current = view.gridColor();
+    if (!color || (current && current->isEqual(color.get())))
+        return;
+    Ref<GridChange> change(new GridChange(&view));
+    change->startChangeIn(&view);
+    view.setGridColor(color);
+    if (gridIsVisible(view))
+        redrawPage(view);
+    change->endChange();
+}
+
+void PageGrid::setGridSpacingAndColor(GraphicView& view, float spacing, const Ref<Color>& color)
+{
+    const Ref<Color> current = view.gridColor();
+    const bool colorDiffers = color && !(current && current->isEqual(color.get()));
+    const bool spacingDiffers = spacing != gridSpacingRegardless(view) && spacing > 0;
+    if (!colorDiffers && !spacingDiffers)
+        return;
+    Ref<GridChange> change(new GridChange(&view));
+    change->startChangeIn(&view);
+    view.setGridColor(color);
+    if (spacingDiffers)
+        view.setGridSpacing(spacing);
+    if (gridIsVisible(view))
+        redrawPage(view);
+    change->endChange();
+}
+
+void PageGrid::enableGrid(GraphicView& view)
+{
+    setGridEnabled(view, !gridIsEnabled(view));
+    refreshGridInspector(view);
+}
+
+void PageGrid::hideGrid(GraphicView& view)
+{
+    setGridVisible(view, !gridIsVisible(view));
+    refreshGridInspector(view);
+}
+
+bool PageGrid::resetGUP(UserPath& path, const GraphicView& view)
+{
+    return resetGUP(path, view.bounds().size, gridSpacingRegardless(view), view.zoom());
+}
+
+bool PageGrid::resetGUP(UserPath& path, NSSize pageSize, float spacing, float zoom)
+{
+    if (!(spacing > 0) || spacing * zoom < MinimumDrawnSpacing)
+        return false;
+    const int horizontal = int(std::floor(pageSize.height / spacing));
+    const int vertical = int(std::floor(pageSize.width / spacing));
+    path.coords.clear();
+    path.coords.reserve(4 * (horizontal + vertical));
+    for (int k = 1; k <= horizontal; ++k)
+        path.coords << 0 << k * spacing << pageSize.width << k * spacing;
+    for (int k = 1; k <= vertical; ++k)
+        path.coords << k * spacing << 0 << k * spacing << pageSize.height;
+    path.ops.clear();
+    for (int line = 0; line < horizontal + vertical; ++line)
+        path.ops.append(char(1)).append(char(3));
+    path.bbox[0] = 0;
+    path.bbox[1] = 0;
+    path.bbox[2] = pageSize.width + 1;
+    path.bbox[3] = pageSize.height + 1;
+    return true;
+}
+
+void PageGrid::redrawPage(GraphicView& view)
+{
+    view.cache(view.bounds(), false);
+    if (Window* window = view.window())
+        window->flushWindow();
+}
+
+void PageGrid::refreshGridInspector(GraphicView& view)
+{
+    if (InspectorServices* inspector = ApplicationServices::shared().inspector())
+        inspector->updateGridInspectorForView(&view);
+}
+
+bool PageGrid::drawGrid(const GraphicView& view, DrawContext& context)
+{
+    UserPath path;
+    if (!gridIsVisible(view) || !resetGUP(path, view) || path.coords.isEmpty())
+        return false;
+    float white = 0.8333333f, alpha = 1;
+    if (const Ref<Color> color = view.gridColor())
+        color->getWhite(&white, &alpha);
+    context.gsave();
+    context.setgray(white);
+    context.setlinewidth(0);
+    context.doUserPath(path.coords.constData(), path.length(),
+                       reinterpret_cast<const unsigned char*>(path.ops.constData()), int(path.ops.size()),
+                       DrawContext::UserPathAction::Stroke);
+    context.grestore();
+    return true;
+}
