@@ -87,6 +87,9 @@ Ref<Event> EventQueue::waitOnSystemTime(unsigned mask, double until, bool dequeu
     deadline.setSingleShot(true);
     deadline.setTimerType(Qt::PreciseTimer);
     for (;;) {
+        // Events posted before a loop that started inside the delivery of a posted event are not
+        // delivered again by a nested wait on every event dispatcher; send them explicitly.
+        QCoreApplication::sendPostedEvents();
         if (Ref<Event> event = find(mask, dequeue)) return event;
         double left = until - EventClock::shared().now();
         if (left <= 0) return nullptr;

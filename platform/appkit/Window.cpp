@@ -2,6 +2,7 @@
 #include "platform/appkit/Application.h"
 #include "platform/appkit/EventQueue.h"
 #include "platform/appkit/FrameStore.h"
+#include "platform/appkit/WidgetView.h"
 #include "platform/appkit/WindowDelegate.h"
 #include "platform/appkit/WindowHost.h"
 #include "platform/dps/RasterDrawContext.h"
@@ -186,6 +187,7 @@ void Window::hostMovedOrResized(const QRect& g)
         resizeBacking(frame.size);
         contentView_->setFrameSize(frame.size);
         display();
+        if (hasWidgetViews_) layoutWidgetViews();
         if (delegate_) delegate_->windowDidResize(this);
     } else if (delegate_) {
         delegate_->windowDidMove(this);
@@ -452,6 +454,16 @@ void Window::update()
 {
     displayIfNeeded();
     flushWindowIfNeeded();
+    if (hasWidgetViews_) layoutWidgetViews();
+}
+
+void Window::layoutWidgetViews()
+{
+    std::function<void(View*)> layout = [&layout](View* v) {
+        if (auto widgetView = dynamic_cast<WidgetView*>(v)) widgetView->layoutWidget();
+        for (size_t i = 0; i < v->subviews().size(); ++i) layout(v->subviews()[i].get());
+    };
+    layout(contentView_.get());
 }
 
 void Window::flushWindow()

@@ -151,6 +151,7 @@ public:
     void markBackingDirty(const QRect& deviceRect);
     void scrollBacking(const QRect& area, int dx, int dy);
     void viewWillLeave(View* view);
+    void widgetViewJoined() { hasWidgetViews_ = true; }
     void hostMovedOrResized(const QRect& geometry);
     void hostAskedToClose();
     void hostActivated();
@@ -193,4 +194,7 @@ private:
     QString autosaveName_;
     bool applyingFrame_ = false;
     bool cursorRectsValid_ = false;
+    bool hasWidgetViews_ = false;
+
+    void layoutWidgetViews();
 };

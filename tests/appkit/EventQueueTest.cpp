@@ -220,6 +220,48 @@ TEST_F(EventQueueTest, QtInputToAHostBecomesEventsInBaseCoordinates)
     EXPECT_EQ(Responder::actionForKey(view->events[3].get()), "moveLeft");
 }
 
+// A press loop without periodic events, for the system clock.
+class TrackingView : public View {
+public:
+    using View::View;
+    std::vector<int> taken;
+    std::vector<int> after;
+    bool acceptsFirstResponder() override { return true; }
+    void mouseDown(Event* down) override
+    {
+        Ref<Event> event(down);
+        while (event->type() != NSLeftMouseUp) {
+            event = window()->nextEventMatchingMask(0x44);
+            taken.push_back(event->type());
+        }
+    }
+    void keyDown(Event* e) override { after.push_back(e->type()); }
+};
+
+TEST_F(EventQueueTest, OnTheSystemClockALoopRunsQtUntilItsEventsArrive)
+{
+    EventClock::shared().useSystemTime();
+    Ref<Window> window = makeKeyWindow(100, 100);
+    Ref<TrackingView> view = makeRef<TrackingView>(NSMakeRect(0, 0, 100, 100));
+    window->contentView()->addSubview(view);
+    ASSERT_TRUE(window->makeFirstResponder(view.get()));
+    WindowHost* host = window->host();
+
+    auto post = [host](QEvent::Type type, Qt::MouseButtons buttons) {
+        QCoreApplication::postEvent(host, new QMouseEvent(type, QPointF(20, 20), host->mapToGlobal(QPointF(20, 20)),
+                                                          Qt::LeftButton, buttons, Qt::NoModifier));
+    };
+    post(QEvent::MouseButtonPress, Qt::LeftButton);
+    post(QEvent::MouseMove, Qt::LeftButton);
+    QCoreApplication::postEvent(host, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    post(QEvent::MouseMove, Qt::LeftButton);
+    post(QEvent::MouseButtonRelease, Qt::NoButton);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(view->taken, (std::vector<int>{NSLeftMouseDragged, NSLeftMouseDragged, NSLeftMouseUp}));
+    EXPECT_EQ(view->after, std::vector<int>{NSKeyDown});
+}
+
 class ClickCounter : public QWidget {
 public:
     int presses = 0;

@@ -1,10 +1,12 @@
 #include "WindowTestEnvironment.h"
 #include "platform/appkit/EventQueue.h"
+#include "platform/appkit/WidgetView.h"
 #include "platform/appkit/WindowDelegate.h"
 #include "platform/appkit/WindowHost.h"
 #include "platform/foundation/Exception.h"
 #include "platform/dps/DrawContext.h"
 #include <QPixmap>
+#include <QPointer>
 
 namespace {
 
@@ -222,6 +224,33 @@ TEST_F(WindowTest, AModalRunKeepsInputForItsWindowUntilStopped)
     NSApp->abortModal();
     EXPECT_EQ(NSApp->runModalSession(session), NSRunAbortedResponse);
     NSApp->endModalSession(session);
+}
+
+TEST_F(WindowTest, QtControlsSitInTheHostWhereTheirViewIs)
+{
+    Ref<Window> window = makeKeyWindow(200, 100);
+    Ref<View> bar = makeRef<View>(NSMakeRect(10, 0, 150, 40));
+    bar->setFlipped(true);
+    auto* button = new QWidget;
+    Ref<WidgetView> holder = makeRef<WidgetView>(NSMakeRect(5, 10, 60, 20), button);
+    bar->addSubview(holder);
+    window->contentView()->addSubview(bar);
+    window->update();
+    EXPECT_EQ(button->parentWidget(), window->host());
+    EXPECT_EQ(button->geometry(), QRect(15, 70, 60, 20));  // 10 below the top of a bar 40 high at y 0
+    EXPECT_TRUE(button->isVisibleTo(window->host()));
+
+    bar->setFrameOrigin({20, 50});
+    window->update();
+    EXPECT_EQ(button->geometry(), QRect(25, 20, 60, 20));
+    bar->setHidden(true);
+    window->update();
+    EXPECT_FALSE(button->isVisibleTo(window->host()));
+
+    QPointer<QWidget> watch(button);
+    holder->removeFromSuperview();
+    holder = nullptr;
+    EXPECT_TRUE(watch.isNull());
 }
 
 TEST_F(WindowTest, TitleAndEditedMarkReachTheHost)
