@@ -178,16 +178,20 @@ QString AppGravix::printInfoPath() const
     return library.isEmpty() ? QString() : QDir(library).filePath(QStringLiteral("OS_PrintInfo"));
 }
 
-Ref<Object> AppGravix::defaultPrintInfo() const
+Ref<PrintInfo> AppGravix::defaultPrintInfo() const
 {
-    QString path = printInfoPath();
-    return PrintInfoStore::readOrMakeDefault(path);
+    return PrintInfoStore::readOrMakeDefault(printInfoPath());
 }
 
-bool AppGravix::saveDefaultPrintInfo(const Object* printInfo)
+bool AppGravix::saveDefaultPrintInfo()
+{
+    return saveDefaultPrintInfo(PrintInfo::sharedPrintInfo().get());
+}
+
+bool AppGravix::saveDefaultPrintInfo(const PrintInfo* printInfo)
 {
     QString path = printInfoPath();
-    if (!path.isEmpty() && PrintInfoStore::write(printInfo, path)) return true;
+    if (PrintInfoStore::write(printInfo, path)) return true;
     NSRunAlertPanel(framework("Save Page Layout"), framework("Can't save file."), framework("OK"));
     return false;
 }

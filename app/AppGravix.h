@@ -1,6 +1,7 @@
 #pragma once
 #include "app/AppVorlanDesign.h"
 #include "graphics/ApplicationServices.h"
+#include "platform/appkit/PrintInfo.h"
 #include <functional>
 
 // The product's application object. It answers the graphic model's questions (it is the application
@@ -51,10 +52,11 @@ public:
     QString localDirectory() const;
     QString templateDirectory(bool local);
     QString printInfoPath() const;
-    // The stored page set-up, or a new one when none can be read.
-    Ref<Object> defaultPrintInfo() const;
-    // Stores the page set-up as the default; a failure is told to the user.
-    bool saveDefaultPrintInfo(const Object* printInfo);
+    // The stored page set-up, or the default one when none can be read.
+    Ref<PrintInfo> defaultPrintInfo() const;
+    // Stores the shared page set-up (or the one given) as the default; a failure is told to the user.
+    bool saveDefaultPrintInfo();
+    bool saveDefaultPrintInfo(const PrintInfo* printInfo);
 
     // Quitting.
     bool cleanUpWorld() override;

@@ -1,42 +1,32 @@
 #include "app/PrintInfoStore.h"
 #include "platform/foundation/Archiver.h"
-#include "platform/foundation/Class.h"
 #include "platform/foundation/Exception.h"
-#include "platform/foundation/Object.h"
 #include "platform/foundation/Unarchiver.h"
 #include <QFile>
 #include <QtDebug>
 
-const Class* PrintInfoStore::printInfoClass()
+Ref<PrintInfo> PrintInfoStore::read(const QString& path)
 {
-    return Class::named(QStringLiteral("NSPrintInfo"));
-}
-
-Ref<Object> PrintInfoStore::read(const QString& path)
-{
-    const Class* expected = printInfoClass();
     QFile file(path);
-    if (!expected || !file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize) return {};
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize) return {};
     try {
         Unarchiver unarchiver(file.readAll());
-        return unarchiver.decodeObjectExpecting(expected);
+        return unarchiver.decodeObjectOfClass<PrintInfo>();
     } catch (const Exception& e) {
         qWarning("Can't read the page set-up in %s: %s", qPrintable(path), qPrintable(e.reason()));
         return {};
     }
 }
 
-Ref<Object> PrintInfoStore::readOrMakeDefault(const QString& path)
+Ref<PrintInfo> PrintInfoStore::readOrMakeDefault(const QString& path)
 {
-    if (Ref<Object> stored = read(path)) return stored;
-    const Class* printInfo = printInfoClass();
-    return printInfo && printInfo->canMake() ? printInfo->make() : Ref<Object>();
+    Ref<PrintInfo> stored = read(path);
+    return stored ? stored : PrintInfo::defaultPrintInfo();
 }
 
-bool PrintInfoStore::write(const Object* printInfo, const QString& path)
+bool PrintInfoStore::write(const PrintInfo* printInfo, const QString& path)
 {
-    const Class* expected = printInfoClass();
-    if (!printInfo || !expected || !printInfo->isKindOfClass(expected)) return false;
+    if (!printInfo || path.isEmpty()) return false;
     try {
         return Archiver::archiveRootObjectToFile(printInfo, path);
     } catch (const Exception& e) {

@@ -98,6 +98,21 @@ TEST(FolderHelpers, PathsToMake)
     EXPECT_FALSE(createWritableDirectory(base + "/plain/below"));
 }
 
+TEST_F(AppFolders, PageSetUpIsKeptInTheLibrary)
+{
+    EXPECT_TRUE(app->defaultPrintInfo()->isEqual(PrintInfo::defaultPrintInfo().get())) << "no file yet";
+    Ref<PrintInfo> landscape = PrintInfo::defaultPrintInfo();
+    landscape->setOrientation(PrintInfo::Landscape);
+    landscape->setLeftMargin(20);
+    PrintInfo::setSharedPrintInfo(landscape);
+
+    EXPECT_TRUE(app->saveDefaultPrintInfo());
+    Ref<PrintInfo> stored = app->defaultPrintInfo();
+    EXPECT_TRUE(stored->isEqual(landscape.get()));
+    EXPECT_NE(stored.get(), landscape.get());
+    PrintInfo::setSharedPrintInfo(nullptr);
+}
+
 TEST_F(AppFolders, PageSetUpThatCannotBeReadOrSavedIsHandled)
 {
     QFile damaged(app->printInfoPath());
@@ -105,11 +120,12 @@ TEST_F(AppFolders, PageSetUpThatCannotBeReadOrSavedIsHandled)
     damaged.write("\x04\x0bstreamtyped garbage");
     damaged.close();
     EXPECT_EQ(PrintInfoStore::read(app->printInfoPath()), nullptr);
-    EXPECT_EQ(PrintInfoStore::read(path("absent")), nullptr);
-    EXPECT_NO_THROW(app->defaultPrintInfo());
+    EXPECT_TRUE(app->defaultPrintInfo()->isEqual(PrintInfo::defaultPrintInfo().get()));
 
     presenter.answerAlert(NSAlertDefaultReturn);
-    EXPECT_FALSE(app->saveDefaultPrintInfo(nullptr));
+    ASSERT_TRUE(QFile::remove(app->printInfoPath()));
+    ASSERT_TRUE(QDir().mkpath(app->printInfoPath() + "/blocked"));
+    EXPECT_FALSE(app->saveDefaultPrintInfo()) << "a folder stands where the file goes";
     ASSERT_EQ(presenter.questions().size(), 1u);
     EXPECT_EQ(presenter.questions().front().title, "Save Page Layout");
     EXPECT_EQ(presenter.questions().front().message, "Can't save file.");
