@@ -197,13 +197,25 @@ void PSProcedureSet::rboxfilled(DrawContext& c, double angle, double x, double y
     c.rectfill(-width / 2, -height / 2, width, height);
 }
 
-void PSProcedureSet::rffb(DrawContext& c, double gray, double angle, double x, double y, double width, double height)
+namespace {
+
+// The fill in the current colour inside a saved state, then the outline in the gray level.
+template <class Fill, class Outline>
+void fillThenOutline(DrawContext& c, double gray, Fill fill, Outline outline)
 {
     c.gsave();
-    rboxfilled(c, angle, x, y, width, height);
+    fill();
     c.grestore();
     c.setgray(gray);
-    rbox(c, angle, x, y, width, height);
+    outline();
+}
+
+} // namespace
+
+void PSProcedureSet::rffb(DrawContext& c, double gray, double angle, double x, double y, double width, double height)
+{
+    fillThenOutline(c, gray, [&] { rboxfilled(c, angle, x, y, width, height); },
+                    [&] { rbox(c, angle, x, y, width, height); });
 }
 
 void PSProcedureSet::roval(DrawContext& c, double angle, double x, double y, double width, double height)
@@ -214,29 +226,28 @@ void PSProcedureSet::roval(DrawContext& c, double angle, double x, double y, dou
     oval(c, width, height, -width / 2, -height / 2);
 }
 
-void PSProcedureSet::rovalstroke(DrawContext& c, double angle, double x, double y, double width, double height)
+void PSProcedureSet::rotatedOval(DrawContext& c, double angle, double x, double y, double width, double height, bool filled)
 {
     roval(c, angle, x, y, width, height);
     c.initmatrix();
-    c.stroke();
+    filled ? c.fill() : c.stroke();
     c.grestore();
+}
+
+void PSProcedureSet::rovalstroke(DrawContext& c, double angle, double x, double y, double width, double height)
+{
+    rotatedOval(c, angle, x, y, width, height, false);
 }
 
 void PSProcedureSet::rovalfill(DrawContext& c, double angle, double x, double y, double width, double height)
 {
-    roval(c, angle, x, y, width, height);
-    c.initmatrix();
-    c.fill();
-    c.grestore();
+    rotatedOval(c, angle, x, y, width, height, true);
 }
 
 void PSProcedureSet::rofs(DrawContext& c, double gray, double angle, double x, double y, double width, double height)
 {
-    c.gsave();
-    rovalfill(c, angle, x, y, width, height);
-    c.grestore();
-    c.setgray(gray);
-    rovalstroke(c, angle, x, y, width, height);
+    fillThenOutline(c, gray, [&] { rovalfill(c, angle, x, y, width, height); },
+                    [&] { rovalstroke(c, angle, x, y, width, height); });
 }
 
 void PSProcedureSet::flipH(DrawContext& c, double width)

@@ -44,4 +44,5 @@ public:
 private:
     static void roundedRectanglePath(DrawContext& c, double x, double y, double width, double height, double radius);
     static void roundBoxSides(DrawContext& c, double straightWidth, double straightHeight, double radius);
+    static void rotatedOval(DrawContext& c, double angle, double x, double y, double width, double height, bool filled);
 };
