@@ -1,0 +1,99 @@
+#include "canvas/KeyboardNudge.h"
+#include "canvas/GraphicView.h"
+#include "canvas/PageGrid.h"
+#include "canvas/undo/MoveGraphicsChange.h"
+#include "graphics/VDDefaults.h"
+#include "platform/appkit/Event.h"
+#include "platform/appkit/EventClock.h"
+#include "platform/appkit/EventQueue.h"
+#include "platform/appkit/Window.h"
+
+namespace {
+
+const QString NudgeRunLoopMode = QStringLiteral("NSDPSRunLoopMode");
+constexpr unsigned AnyEventMask = 0xffffffffu;
+constexpr unsigned KeyUpMask = 1u << NSKeyUp;
+constexpr unsigned KeyDownMask = 1u << NSKeyDown;
+
+} // namespace
+
+std::vector<Ref<Event>> KeyboardNudge::gatherKeyEvents(Event* first)
+{
+    std::vector<Ref<Event>> batch{Ref<Event>(first)};
+    EventQueue& queue = EventQueue::shared();
+    for (int taken = 1; taken < MaxBatch;) {
+        Ref<Event> next = queue.nextEvent(AnyEventMask, EventClock::distantPast, NudgeRunLoopMode, false);
+        if (!next)
+            break;
+        if (next->type() == NSKeyUp) {
+            queue.nextEvent(KeyUpMask, EventClock::distantPast, NudgeRunLoopMode, true);
+        } else if (next->type() == NSKeyDown) {
+            batch.push_back(queue.nextEvent(KeyDownMask, EventClock::distantPast, NudgeRunLoopMode, true));
+            ++taken;
+        } else {
+            break;
+        }
+    }
+    return batch;
+}
+
+float KeyboardNudge::stepFor(unsigned modifierFlags, const GraphicView& view)
+{
+    const bool alternate = modifierFlags & NSAlternateKeyMask;
+    const bool snapping = PageGrid::gridIsEnabled(view);
+    if (!alternate && snapping)
+        return PageGrid::gridSpacingRegardless(view);
+    if (alternate && !snapping)
+        return 4 * PageGrid::gridSpacingRegardless(view);
+    return VDGetDefaultBoolValue(QStringLiteral("Extra_Precise")) ? 0.25f : 1;
+}
+
+NSPoint KeyboardNudge::keyDown(Event* event)
+{
+    const std::vector<Ref<Event>> batch = gatherKeyEvents(event);
+    dx_ = dy_ = 0;
+    interpret(batch);
+    if (dx_ == 0 && dy_ == 0)
+        return NSPoint();
+    const float step = stepFor(event->modifierFlags(), view_);
+    const NSPoint vector = NSMakePoint(step * dx_, step * dy_);
+    moveSelectionBy(vector);
+    if (Window* window = view_.window())
+        window->flushWindow();
+    return vector;
+}
+
+void KeyboardNudge::interpret(const std::vector<Ref<Event>>& batch)
+{
+    for (const Ref<Event>& key : batch) {
+        const QString action = Responder::actionForKey(key.get());
+        if (action == QLatin1String("moveLeft"))
+            moveLeft();
+        else if (action == QLatin1String("moveRight"))
+            moveRight();
+        else if (action == QLatin1String("moveUp"))
+            moveUp();
+        else if (action == QLatin1String("moveDown"))
+            moveDown();
+        else if (action == QLatin1String("deleteForward") || action == QLatin1String("deleteBackward"))
+            deleteSelection();
+    }
+}
+
+void KeyboardNudge::deleteSelection()
+{
+    view_.tryToPerform(QStringLiteral("delete"), &view_);
+}
+
+void KeyboardNudge::moveSelectionBy(NSPoint vector)
+{
+    if (view_.hasEmptySelection())
+        return;
+    Ref<MoveGraphicsChange> change(new MoveGraphicsChange(&view_, vector));
+    change->startChangeIn(&view_);
+    view_.redrawGraphics(view_.selectedGraphics(), [&] {
+        for (const Ref<Graphic>& graphic : view_.selectedGraphics())
+            graphic->moveBy(&vector);
+    });
+    change->endChange();
+}
