@@ -1,0 +1,34 @@
+#include "canvas/undo/ViewNameChange.h"
+#include "canvas/GraphicView.h"
+#include "canvas/undo/ChangeManager.h"
+
+QUILLO_DEFINE_ABSTRACT_CLASS(ViewNameChange, Change)
+
+std::optional<QString> ViewNameChange::currentTitle() const
+{
+    const QString& title = graphicView_->pageTitle();
+    if (title.isEmpty())
+        return std::nullopt;
+    return title;
+}
+
+void ViewNameChange::apply(const std::optional<QString>& title)
+{
+    if (changeManager())
+        changeManager()->disableChanges();
+    graphicView_->setPageTitle(title.value_or(QString()));
+    if (changeManager())
+        changeManager()->enableChanges();
+}
+
+void ViewNameChange::undoChange()
+{
+    apply(oldTitle_);
+    Change::undoChange();
+}
+
+void ViewNameChange::redoChange()
+{
+    apply(newTitle_);
+    Change::redoChange();
+}
