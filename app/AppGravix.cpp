@@ -57,13 +57,27 @@ bool AppGravix::mainWindowEditing() const
     return document && document->isEditingText();
 }
 
+void AppGravix::forEachDocumentFromTheLast(const std::function<void(ApplicationDocument*)>& action)
+{
+    std::vector<int> numbers;
+    for (Window* window : documentWindows()) numbers.push_back(window->windowNumber());
+    for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
+        if (ApplicationDocument* document = documentInWindow(Window::windowWithNumber(*it))) action(document);
+}
+
 void AppGravix::saveAll(Object*)
 {
-    std::vector<Window*> windows = documentWindows();
-    std::vector<int> numbers;
-    for (Window* window : windows) numbers.push_back(window->windowNumber());
-    for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
-        if (ApplicationDocument* document = documentInWindow(Window::windowWithNumber(*it))) document->save();
+    forEachDocumentFromTheLast([](ApplicationDocument* document) { document->save(); });
+}
+
+void AppGravix::updateUnits(int units)
+{
+    forEachDocumentFromTheLast([units](ApplicationDocument* document) { document->updateUnits(units); });
+}
+
+void AppGravix::updateUseCache(bool flag)
+{
+    forEachDocumentFromTheLast([flag](ApplicationDocument* document) { document->updateUseCache(flag); });
 }
 
 bool AppGravix::anyDirtyDocs() const

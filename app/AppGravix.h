@@ -24,6 +24,9 @@ public:
     void saveAll(Object* sender = nullptr);
     // Whether some document would ask to be saved before it closes.
     bool anyDirtyDocs() const;
+    // The preferences tell every document, last window first.
+    void updateUnits(int units);
+    void updateUseCache(bool flag);
 
     // Tools and cursors.
     const Class* currentGraphic() const override;
@@ -76,6 +79,8 @@ protected:
 
 private:
     bool reviewUnsavedDocuments();
+    // Runs the action on the document of each document window, last window first.
+    void forEachDocumentFromTheLast(const std::function<void(ApplicationDocument*)>& action);
     static QString makeTemplateFolder(const QStringList& folders, mode_t mode);
 
     bool makingGIF_ = false;

@@ -43,4 +43,8 @@ public:
     virtual float viewZoom() const { return 1; }
     // The layer new graphics of the view go to.
     virtual int currentLayerNumber() const { return 0; }
+
+    // The preferences changed the length unit (a RulerUnits code) or switched graphic caching.
+    virtual void updateUnits(int) {}
+    virtual void updateUseCache(bool) {}
 };
