@@ -4,6 +4,7 @@
 #include "graphics/AttributeTable.h"
 #include "graphics/BoxGraphic.h"
 #include "graphics/Rectangle.h"
+#include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Unarchiver.h"
@@ -54,6 +55,20 @@ TEST_F(BoxGraphicTest, ANewBoxIsAGroove)
         "setgray 0.6666667", "rectfill 2 2 6 6",
     };
     EXPECT_EQ(drawn(*b), groove);
+}
+
+TEST_F(BoxGraphicTest, ThePrintedBoxHasItsBevel)
+{
+    Ref<BoxGraphic> b = box();
+    PostScriptWriter writer;
+    {
+        DrawContext::Focus focus(writer);
+        b->draw(NSRect{});
+    }
+    writer.flush();
+    const QString printed = QString::fromLatin1(writer.data());
+    EXPECT_EQ(printed.count(QStringLiteral("rectfill")), 9) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("2 2 6 6 rectfill"))) << printed.toStdString();
 }
 
 TEST_F(BoxGraphicTest, OwnColoursAreBandsAroundTheFill)
