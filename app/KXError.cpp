@@ -9,15 +9,6 @@
 
 namespace {
 constexpr int deepestBacktrace = 128;
-
-QString demangledSymbol(const QByteArray& mangled)
-{
-    if (mangled.isEmpty()) return QStringLiteral("??");
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> readable(
-        abi::__cxa_demangle(mangled.constData(), nullptr, nullptr, &status), &std::free);
-    return QString::fromLatin1(status == 0 && readable ? readable.get() : mangled.constData());
-}
 }
 
 void KXError::setExceptionMessages(const QString& title, const QString& message, const QString& button)
@@ -77,6 +68,13 @@ QString KXError::describeFrame(const char* symbol, const void* address)
     QByteArray mangled = plus < 0 ? inside : inside.left(plus);
     if (mangled.isEmpty() && plus >= 0) module += QString::fromLatin1(inside.mid(plus));
     return QStringLiteral("function %1 (%2) [0x%3]")
-        .arg(demangledSymbol(mangled), module)
+        .arg(mangled.isEmpty() ? QStringLiteral("??") : demangle(mangled.constData()), module)
         .arg(quintptr(address), 6, 16, QLatin1Char('0'));
+}
+
+QString KXError::demangle(const char* name)
+{
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
+    return QString::fromLatin1(status == 0 && readable ? readable.get() : name);
 }

@@ -20,4 +20,6 @@ public:
     static QStringList backtraceLines(int framesToSkip = 0);
     // One line of backtrace_symbols made readable.
     static QString describeFrame(const char* symbol, const void* address);
+    // A C++ symbol or type name as the source spells it; the name itself when it is not mangled.
+    static QString demangle(const char* name);
 };

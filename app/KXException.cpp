@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <exception>
-#include <memory>
 #include <typeinfo>
 
 namespace {
@@ -27,13 +26,6 @@ ReporterState& state()
 {
     static ReporterState reporter;
     return reporter;
-}
-
-QString demangled(const char* name)
-{
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
-    return QString::fromLatin1(status == 0 && readable ? readable.get() : name);
 }
 
 // What an exception that would end the program leaves behind: the report in the log, then the usual
@@ -121,11 +113,11 @@ void KXException::describeCurrentException(QString& name, QString& description)
         name = e.name();
         description = e.reason();
     } catch (const std::exception& e) {
-        name = demangled(typeid(e).name());
+        name = KXError::demangle(typeid(e).name());
         description = QString::fromLocal8Bit(e.what());
     } catch (...) {
         std::type_info* type = abi::__cxa_current_exception_type();
-        name = type ? demangled(type->name()) : QStringLiteral("unknown exception");
+        name = type ? KXError::demangle(type->name()) : QStringLiteral("unknown exception");
         description = QStringLiteral("an exception of a type the program does not know");
     }
 }
