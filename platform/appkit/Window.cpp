@@ -112,20 +112,27 @@ void Window::setContentView(Ref<View> view)
 
 void Window::setFrame(NSRect frame, bool displayNow)
 {
-    if (!(frame.size.width >= 1) || !(frame.size.height >= 1) || !std::isfinite(frame.origin.x)
-        || !std::isfinite(frame.origin.y))
-        return;
     if (delegate_) frame.size = delegate_->windowWillResizeToSize(this, frame.size);
+    if (!(frame.size.width >= 1) || !(frame.size.height >= 1) || !(frame.size.width <= 100000)
+        || !(frame.size.height <= 100000) || !std::isfinite(frame.origin.x) || !std::isfinite(frame.origin.y))
+        return;
+    takeFrame(frame, displayNow);
+    applyFrameToHost();
+}
+
+// The content follows a new size, the delegate hears of the change and a named frame is saved.
+void Window::takeFrame(NSRect frame, bool displayNow)
+{
     bool resized = !(frame.size == frame_.size);
     bool moved = !(frame.origin == frame_.origin);
     frame_ = frame;
     if (resized) {
         resizeBacking(frame.size);
         contentView_->setFrameSize(frame.size);
+        if (displayNow) display();
+        if (hasWidgetViews_) layoutWidgetViews();
+        if (delegate_) delegate_->windowDidResize(this);
     }
-    applyFrameToHost();
-    if (resized && displayNow) display();
-    if (resized && delegate_) delegate_->windowDidResize(this);
     if (moved && delegate_) delegate_->windowDidMove(this);
     if (resized || moved) saveFrameIfNamed();
 }
@@ -180,19 +187,7 @@ void Window::hostMovedOrResized(const QRect& g)
     if (applyingFrame_ || g.width() < 1 || g.height() < 1) return;
     NSRect frame = NSMakeRect(float(g.x()), screenHeight() - float(g.y()) - float(g.height()), float(g.width()),
                               float(g.height()));
-    if (frame == frame_) return;
-    bool resized = !(frame.size == frame_.size);
-    frame_ = frame;
-    if (resized) {
-        resizeBacking(frame.size);
-        contentView_->setFrameSize(frame.size);
-        display();
-        if (hasWidgetViews_) layoutWidgetViews();
-        if (delegate_) delegate_->windowDidResize(this);
-    } else if (delegate_) {
-        delegate_->windowDidMove(this);
-    }
-    saveFrameIfNamed();
+    if (!(frame == frame_)) takeFrame(frame, true);
 }
 
 void Window::resizeBacking(NSSize size)
@@ -510,6 +505,17 @@ void clearRect(const QImage& image, const QRect& area)
 QImage Window::backingSurface() const
 {
     return surfaceOver(backing_);
+}
+
+// A resize that came while views were drawing is carried out once the last focus is unlocked.
+void Window::focusEnded()
+{
+    if (focusCount_ > 0) --focusCount_;
+    if (focusCount_ > 0 || instance_) return;
+    QSize expected(std::max(1, int(std::lround(frame_.size.width))), std::max(1, int(std::lround(frame_.size.height))));
+    if (backing_.size() == expected) return;
+    resizeBacking(frame_.size);
+    contentView_->setNeedsDisplay(true);
 }
 
 void Window::markBackingDirty(const QRect& rect)

@@ -147,7 +147,7 @@ public:
     // An image over the backing pixels themselves: each drawing context paints through one of its own.
     QImage backingSurface() const;
     void focusBegan() { ++focusCount_; }
-    void focusEnded() { if (focusCount_ > 0) --focusCount_; }
+    void focusEnded();
     void markBackingDirty(const QRect& deviceRect);
     void scrollBacking(const QRect& area, int dx, int dy);
     void viewWillLeave(View* view);
@@ -160,6 +160,7 @@ private:
     void createHost();
     void resizeBacking(NSSize size);
     void applyFrameToHost();
+    void takeFrame(NSRect frame, bool displayNow);
     void forgetKeyAndMain();
     View* mouseTarget(Event* event);
     void sendMouseDown(Event* event);

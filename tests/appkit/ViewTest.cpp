@@ -154,6 +154,29 @@ TEST_F(ViewTest, DrawingAfterAScrollUnderLockedFocusLandsWhereTheViewNowIs)
     EXPECT_EQ(f.window->backingImage().pixelColor(65, 100 - 1 - 55), QColor(Qt::black));
 }
 
+TEST_F(ViewTest, CursorRectanglesFollowTheirViewAndItsVisiblePart)
+{
+    class BeamView : public CheckerView {
+    public:
+        using CheckerView::CheckerView;
+        void resetCursorRects() override { addCursorRect(NSMakeRect(100, 100, 20, 20), Qt::IBeamCursor); }
+    };
+    Ref<Window> window = makeRef<Window>(NSMakeRect(0, 0, 120, 100));
+    Ref<ClipView> clip = makeRef<ClipView>(NSMakeRect(10, 10, 60, 50));
+    Ref<BeamView> document = makeRef<BeamView>(NSMakeRect(0, 0, 400, 300));
+    window->contentView()->addSubview(clip);
+    clip->setDocumentView(document);
+
+    EXPECT_EQ(window->cursorAt({15, 15}), nullptr);  // (100, 100) of the document is out of sight
+    clip->scrollToPoint({95, 95});
+    const QCursor* cursor = window->cursorAt({15, 15});
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->shape(), Qt::IBeamCursor);
+    EXPECT_EQ(window->cursorAt({40, 40}), nullptr);
+    document->setHidden(true);
+    EXPECT_EQ(window->cursorAt({15, 15}), nullptr);
+}
+
 TEST_F(ViewTest, DisplayDrawsOnlyWhatNeedsIt)
 {
     class CountingView : public View {
