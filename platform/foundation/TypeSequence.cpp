@@ -223,7 +223,14 @@ void TypeSequence::Cursor::reset(const TypeSequence* sequence)
 {
     sequence_ = sequence;
     depth_ = 0;
-    frames_[0] = Frame{0, int(sequence->nodes_.size()), 1};
+    const std::vector<Node>& nodes = sequence->nodes_;
+    if (nodes.size() == 1 && nodes[0].code != 0) { // the common group of one run
+        frames_[0] = Frame{0, 1, 1};
+        node_ = 0;
+        left_ = nodes[0].count;
+        return;
+    }
+    frames_[0] = Frame{0, int(nodes.size()), 1};
     settle(0);
 }
 

@@ -149,6 +149,14 @@ int TypedStreamReader::readSharedString(bool nilAllowed)
 
 const TypeSequence& TypedStreamReader::readGroupType(QByteArrayView* text)
 {
+    // Most groups name a type string already compiled by a one-byte reference.
+    if (!text && pos_ < end_ && std::int8_t(*pos_) >= ReferenceBase) {
+        std::size_t index = std::size_t(std::int8_t(*pos_) - ReferenceBase);
+        if (index < types_.size() && types_[index] && types_[index]->leafCount() < std::uint64_t(bytesLeft())) {
+            ++pos_;
+            return *types_[index];
+        }
+    }
     int index = readSharedString(false);
     if (types_.size() <= std::size_t(index))
         types_.resize(strings_.size());
