@@ -280,11 +280,25 @@ bool Window::isMainWindow() const
     return NSApp && NSApp->mainWindow() == this;
 }
 
+// A window leaving the screen hands key and main on: key to the main window, else to the frontmost
+// window that can take it; main to the frontmost window that can be main.
 void Window::forgetKeyAndMain()
 {
     if (!NSApp) return;
-    if (NSApp->keyWindow() == this) NSApp->setKeyWindow(nullptr);
-    if (NSApp->mainWindow() == this) NSApp->setMainWindow(nullptr);
+    bool wasKey = NSApp->keyWindow() == this;
+    if (NSApp->mainWindow() == this) {
+        NSApp->setMainWindow(nullptr);
+        for (Window* w : NSApp->orderedWindows())
+            if (w != this && w->isVisible() && w->canBecomeMainWindow()) {
+                NSApp->setMainWindow(w);
+                break;
+            }
+    }
+    if (!wasKey) return;
+    Window* next = NSApp->mainWindow() != this ? NSApp->mainWindow() : nullptr;
+    for (Window* w : NSApp->orderedWindows())
+        if (!next && w != this && w->isVisible() && w->canBecomeKeyWindow()) next = w;
+    NSApp->setKeyWindow(next);
 }
 
 void Window::performClose(Object*)

@@ -1,5 +1,6 @@
 #include "WindowTestEnvironment.h"
 #include "platform/appkit/EventQueue.h"
+#include "platform/appkit/Panel.h"
 #include "platform/appkit/WidgetView.h"
 #include "platform/appkit/WindowDelegate.h"
 #include "platform/appkit/WindowHost.h"
@@ -148,6 +149,21 @@ TEST_F(WindowTest, UntargetedActionsGoToTheFirstResponderThatAnswers)
     EXPECT_EQ(static_cast<ActionView*>(outer.get())->performed, 1);
     EXPECT_EQ(delegate.saved, 1);
     window->setDelegate(nullptr);
+}
+
+TEST_F(WindowTest, APanelBecomesKeyButNeverMainAndClosedWindowsHandKeyAndMainOn)
+{
+    Ref<Window> document = makeKeyWindow(50, 50);
+    Ref<Panel> inspector = makeRef<Panel>(NSMakeRect(100, 100, 40, 40));
+    inspector->makeKeyAndOrderFront();
+    EXPECT_EQ(NSApp->keyWindow(), inspector.get());
+    EXPECT_EQ(NSApp->mainWindow(), document.get());
+    inspector->close();
+    EXPECT_EQ(NSApp->keyWindow(), document.get());
+    Ref<Window> other = makeKeyWindow(50, 50);
+    other->close();  // key and main go back to the document
+    EXPECT_EQ(NSApp->keyWindow(), document.get());
+    EXPECT_EQ(NSApp->mainWindow(), document.get());
 }
 
 TEST_F(WindowTest, FirstResponderFallsBackToTheWindowWhenItsViewLeaves)

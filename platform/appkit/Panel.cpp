@@ -1,0 +1,11 @@
+#include "platform/appkit/Panel.h"
+#include "platform/appkit/WindowHost.h"
+
+QUILLO_DEFINE_CLASS(Panel, Window)
+
+Panel::Panel() : Panel(NSMakeRect(0, 0, 100, 100)) {}
+
+Panel::Panel(NSRect contentRect, unsigned styleMask) : Window(contentRect, styleMask)
+{
+    if (WindowHost* h = host()) h->setWindowFlag(Qt::Tool);
+}

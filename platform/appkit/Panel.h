@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/appkit/Window.h"
+
+// A window that serves the documents (an inspector, a palette, a progress panel): it can become key but
+// never main, and it floats above the document windows.
+class Panel : public Window {
+    QUILLO_CLASS(Panel)
+public:
+    Panel();
+    explicit Panel(NSRect contentRect, unsigned styleMask = NSTitledWindowMask | NSClosableWindowMask);
+
+    bool canBecomeMainWindow() const override { return false; }
+};
