@@ -93,7 +93,7 @@ void setNonBlocking(int fd)
 
 // Only async-signal-safe calls between fork and exec.
 [[noreturn]] void runChild(const GhostscriptRunner::Options& options, const char* folder, char* const* argv,
-                           int input, int output, int errors, int status)
+                           char* const* environment, int input, int output, int errors, int status)
 {
     ::setpgid(0, 0);
     sigset_t none;
@@ -124,10 +124,8 @@ void setNonBlocking(int fd)
     limit = {0, 0};
     ::setrlimit(RLIMIT_CORE, &limit);
 
-    if (::chdir(folder) == 0) {
-        char* const environment[] = {nullptr};
+    if (::chdir(folder) == 0)
         ::execve(argv[0], argv, environment);
-    }
     int error = errno;
     ssize_t ignored = ::write(3, &error, sizeof error);
     (void)ignored;
@@ -194,6 +192,10 @@ GhostscriptRunner::Result GhostscriptRunner::run(const QByteArray& program) cons
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    // Nothing of ours reaches the interpreter but its temporary folder, the private one: without it
+    // the interpreter falls back to /tmp, which it lets even a safe program write into.
+    std::string temporaryFolder = "TMPDIR=" + folder.path().toStdString();
+    char* const environment[] = {temporaryFolder.data(), nullptr};
 
     Pipe input, output, errors, status;
     if (!input.open() || !output.open() || !errors.open() || !status.open()) {
@@ -203,7 +205,7 @@ GhostscriptRunner::Result GhostscriptRunner::run(const QByteArray& program) cons
     }
     pid_t pid = ::fork();
     if (pid == 0)
-        runChild(options_, folder.path().constData(), argv.data(), input.read, output.write, errors.write, status.write);
+        runChild(options_, folder.path().constData(), argv.data(), environment, input.read, output.write, errors.write, status.write);
     Pipe::closeEnd(input.read);
     Pipe::closeEnd(output.write);
     Pipe::closeEnd(errors.write);

@@ -100,7 +100,7 @@ TEST_F(GhostscriptRunnerTest, ProcessGroupIsKilledAtTheWallClockLimit)
     EXPECT_LT(seconds, 5);
 }
 
-TEST_F(GhostscriptRunnerTest, ProcessEnvironmentIsEmpty)
+TEST_F(GhostscriptRunnerTest, ProcessEnvironmentHoldsOnlyThePrivateTemporaryFolder)
 {
     GhostscriptRunner::Options options;
     options.programOnStandardInput = true;
@@ -115,7 +115,11 @@ TEST_F(GhostscriptRunnerTest, ProcessEnvironmentIsEmpty)
     GhostscriptRunner::Result result = GhostscriptRunner(options).run("(done) =");
     qunsetenv("QUILLO_SECRET_PROBE");
     ASSERT_TRUE(readIt);
-    EXPECT_TRUE(environment.isEmpty()) << environment.toStdString();
+    QList<QByteArray> variables = environment.split('\0');
+    variables.removeAll(QByteArray());
+    ASSERT_EQ(variables.size(), 1) << environment.toStdString();
+    EXPECT_TRUE(variables[0].startsWith("TMPDIR=")) << variables[0].toStdString();
+    EXPECT_NE(variables[0], QByteArray("TMPDIR=/tmp"));
     EXPECT_TRUE(result.succeeded());
     EXPECT_EQ(result.standardOutput.trimmed(), QByteArray("done"));
 }
