@@ -1,0 +1,54 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Where a document's archive lives on disk and how it is written there. A document is a package folder
+// "Poster.quillo" holding the archive "document.quillo", or the archive itself as a plain file of that
+// name; with backups on, the previous package is kept as "Poster~.quillo".
+//
+// Writing never leaves a document that no longer opens: the new archive is written completely beside
+// its target (and synced) before anything is renamed, the previous package becomes the backup only
+// once the new one is complete, and on any failure the previous document stays where it was.
+class DocumentFile {
+public:
+    static inline const char* const Extension = "quillo";
+    static inline const char* const ArchiveName = "document.quillo";
+    // Archives larger than this are not documents.
+    static constexpr qint64 MaxArchiveSize = 512LL * 1024 * 1024;
+
+    // The archive to read for a path given to open, and the path the document is named after.
+    struct Location {
+        QString archivePath;
+        QString documentPath;
+    };
+    static Location locateForOpening(const QString& path);
+    // The archive of a saved document's own path: a folder means its document.quillo.
+    static QString archivePathOf(const QString& documentPath);
+    // "Poster.quillo" gives "Poster~.quillo" beside it.
+    static QString backupPathFor(const QString& packagePath);
+    // The whole archive, or a null array when it cannot be read (or is too large).
+    static QByteArray readArchive(const QString& archivePath);
+
+    struct SaveResult {
+        bool ok = false;
+        // The package written (or the plain file when there is none): the path a failure names.
+        QString reportedPath;
+        QString errorText;
+        // A backup was asked for and could not be made; the document was saved without one.
+        bool backupFailed = false;
+        QString backupPath;
+    };
+    // Writes the archive for the document at path: into its package when path is a folder, as a new
+    // package when nothing is there, as the plain file when a plain file is there (or no folder can be
+    // made). With makeBackup, an existing package is kept as its backup.
+    static SaveResult save(const QString& path, const QByteArray& archive, bool makeBackup);
+
+    // Sets the modification time of the file or folder to now; nothing for an empty path.
+    static bool updateDirectoryTime(const QString& path);
+
+private:
+    static bool writeAtomically(const QString& path, const QByteArray& data, QString* errorText);
+    static SaveResult saveIntoPackage(const QString& package, const QByteArray& archive);
+    static SaveResult saveNewPackageWithBackup(const QString& package, const QByteArray& archive);
+    static SaveResult saveWhereNoPackage(const QString& path, const QByteArray& archive);
+};

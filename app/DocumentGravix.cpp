@@ -1,0 +1,307 @@
+#include "app/DocumentGravix.h"
+#include "app/DocumentFile.h"
+#include "canvas/GraphicKinds.h"
+#include "graphics/VDDefaults.h"
+#include "platform/appkit/Presenter.h"
+#include "platform/foundation/Archiver.h"
+#include "platform/foundation/ListConversion.h"
+#include "platform/foundation/MutableArray.h"
+#include "platform/foundation/StringTable.h"
+#include "platform/foundation/Unarchiver.h"
+#include <QSaveFile>
+#include <QtDebug>
+#include <algorithm>
+
+QUILLO_DEFINE_CLASS(DocumentGravix, DocumentVorlanDesign)
+
+namespace {
+
+QString text(const char* table, const char* key)
+{
+    return localizedString(QLatin1String(table), QLatin1String(key));
+}
+
+// Identifiers beyond this come from damaged or hostile files; the counter never follows them.
+constexpr int MaxIdentifier = 1 << 30;
+
+int largestIdentifierIn(const Graphic* graphic)
+{
+    int largest = graphic->identifier();
+    for (const Graphic* component : GraphicKinds::components(graphic))
+        largest = std::max(largest, largestIdentifierIn(component));
+    return largest;
+}
+
+}
+
+DocumentGravix::DocumentGravix() = default;
+
+DocumentGravix::~DocumentGravix() = default;
+
+// ---- Opening
+
+Ref<DocumentGravix> DocumentGravix::newFromStream(const QByteArray& data, bool replace)
+{
+    Ref<DocumentGravix> document = makeRef<DocumentGravix>();
+    NSRect frame;
+    if (data.isNull() || !document->loadDocument(data, &frame)) {
+        NSRunAlertPanel(text("vorlanLib", "Open"), text("vorlanLib", "Can't open file."), text("vorlanLib", "OK"));
+        return nullptr;
+    }
+    if (replace)
+        document->moveAllGraphicsBy(15, 15);
+    document->setHaveSavedDocument(true);
+    return document;
+}
+
+Ref<DocumentGravix> DocumentGravix::newFromFile(const QString& path)
+{
+    const DocumentFile::Location location = DocumentFile::locateForOpening(path);
+    const QByteArray data = DocumentFile::readArchive(location.archivePath);
+    if (data.isNull())
+        return nullptr;
+    Ref<DocumentGravix> document = newFromStream(data);
+    if (document)
+        document->setName(location.documentPath);
+    return document;
+}
+
+Ref<DocumentGravix> DocumentGravix::newFromV1File(const QString& path, const QString& newName)
+{
+    const QByteArray data = DocumentFile::readArchive(path);
+    if (data.isNull())
+        return nullptr;
+    Ref<DocumentGravix> document = newFromStream(data, true);
+    if (document)
+        document->setName(newName);
+    return document;
+}
+
+void DocumentGravix::moveAllGraphicsBy(float dx, float dy)
+{
+    GraphicViewGravix* page = currentPage();
+    if (!page)
+        return;
+    const NSPoint offset{dx, dy};
+    for (const Ref<Graphic>& graphic : page->glist())
+        graphic->moveBy(&offset);
+}
+
+// ---- Pages
+
+void DocumentGravix::setPageList(const PageList& pages, int currentIndex)
+{
+    pageList_ = pages;
+    view_ = pages.isEmpty() ? nullptr : pages[currentIndex >= 0 && currentIndex < pages.size() ? currentIndex : 0];
+}
+
+int DocumentGravix::currentPageIndex() const
+{
+    for (int i = 0; i < pageList_.size(); ++i)
+        if (pageList_[i].get() == view_.get())
+            return i;
+    return 0;
+}
+
+GraphicViewGravix* DocumentGravix::currentPage() const
+{
+    return dynamic_cast<GraphicViewGravix*>(view_.get());
+}
+
+DocumentHtmlSettings* DocumentGravix::pageHtmlManager()
+{
+    if (!madeHtmlManager_) {
+        madeHtmlManager_ = true;
+        const Class* managerClass = Class::named(QLatin1String(DocumentHtmlSettings::ClassName));
+        if (managerClass && managerClass->canMake()) {
+            Ref<Object> manager = managerClass->make();
+            if (auto* settings = dynamic_cast<DocumentHtmlSettings*>(manager.get())) {
+                settings->setDocument(this);
+                pageHtmlManager_ = manager;
+            }
+        }
+    }
+    return dynamic_cast<DocumentHtmlSettings*>(pageHtmlManager_.get());
+}
+
+QList<GraphicViewVorlanDesign*> DocumentGravix::htmlPages() const
+{
+    QList<GraphicViewVorlanDesign*> pages;
+    for (const Ref<GraphicViewGravix>& page : pageList_)
+        pages.append(page.get());
+    return pages;
+}
+
+QString DocumentGravix::destinationDirectory() const
+{
+    const QString folder = VDGetDefaultStringValue(QStringLiteral("HTMLDestinationDirectory"));
+    return folder.isEmpty() ? directory() : folder;
+}
+
+int DocumentGravix::highestIdentifier() const
+{
+    int highest = 0;
+    for (const Ref<GraphicViewGravix>& page : pageList_)
+        highest = std::max(highest, page->highestIdentifier());
+    return std::min(highest, MaxIdentifier) + 1;
+}
+
+int DocumentGravix::highestNestedIdentifier() const
+{
+    int highest = 0;
+    for (const Ref<GraphicViewGravix>& page : pageList_)
+        for (const Ref<Graphic>& graphic : page->glist())
+            highest = std::max(highest, largestIdentifierIn(graphic.get()));
+    return std::min(highest, MaxIdentifier) + 1;
+}
+
+// ---- Writing
+
+bool DocumentGravix::coreSave(Archiver& coder)
+{
+    const int current = currentPageIndex();
+    DocumentHtmlSettings* html = pageHtmlManager();
+    const Ref<Object> master = html ? html->masterRecord() : Ref<Object>();
+    const int counter = Graphic::currentGraphicIdentifier();
+    QList<Ref<Object>> pages(pageList_.cbegin(), pageList_.cend());
+    try {
+        coder.encodeValues("i", FormatVersion);
+        coder.encodeRootObject(printInfo_);
+        coder.encodeRect(contentRect());
+        coder.encodeValues("i", current);
+        coder.encodeRootObject(makeRef<MutableArray>(std::move(pages)));
+        coder.encodeValues("@", master);
+        coder.encodeValues("i", counter);
+        return true;
+    } catch (const Exception& e) {
+        qWarning().noquote() << "Error saving" << filename() << ":" << e.reason();
+        return false;
+    }
+}
+
+bool DocumentGravix::coreSaveToFile(Archiver& coder, const QString& path)
+{
+    if (!coreSave(coder))
+        return false;
+    QSaveFile file(path);
+    const QByteArray data = coder.archiverData();
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(data) == data.size() && file.commit();
+}
+
+bool DocumentGravix::saveDocument()
+{
+    const QString path = filename();
+    Archiver coder;
+    DocumentFile::SaveResult result;
+    if (coreSave(coder))
+        result = DocumentFile::save(path, coder.archiverData(), VDGetDefaultBoolValue(QStringLiteral("SaveBackUpFile")));
+    else
+        result.reportedPath = path;
+    if (result.backupFailed)
+        NSRunAlertPanel(text("vorlanLib", "Save"), text("Quillo", "Can't save backup file: %@").replace(QLatin1String("%@"), result.backupPath),
+                        QString());
+    if (!result.ok) {
+        const QString message = text("Quillo", "Cannot save %@: %@");
+        NSRunAlertPanel(text("vorlanLib", "Save"),
+                        QString(message).replace(message.indexOf(QLatin1String("%@")), 2, result.reportedPath)
+                            .replace(QLatin1String("%@"), result.errorText),
+                        text("vorlanLib", "OK"));
+        haveSavedDocument_ = false;
+        return false;
+    }
+    haveSavedDocument_ = true;
+    return true;
+}
+
+// ---- Reading
+
+bool DocumentGravix::loadDocument(const QByteArray& data, NSRect* frame)
+{
+    return DocumentVorlanDesign::loadDocument(data, frame);
+}
+
+bool DocumentGravix::coreRead(Unarchiver& coder, NSRect* frame)
+{
+    NSRect scratch;
+    const PageList previousPages = pageList_;
+    const Ref<GraphicViewVorlanDesign> previousView = view_;
+    const Ref<PrintInfo> previousPrintInfo = printInfo_;
+    bool ok = true;
+    try {
+        readStream(coder, frame ? frame : &scratch);
+    } catch (const Exception& e) {
+        qWarning().noquote() << "ERROR, DOC: Error" << e.reason() << "for reading in document:";
+        pageList_ = previousPages;
+        view_ = previousView;
+        printInfo_ = previousPrintInfo;
+        ok = false;
+    }
+    // The counter may be older than the graphics (or missing): numbers handed out from now on must
+    // not repeat any graphic's, nested ones included.
+    Graphic::updateCurrentGraphicIdentifier(highestNestedIdentifier());
+    isHTML_ = true;
+    return ok;
+}
+
+void DocumentGravix::readStream(Unarchiver& coder, NSRect* frame)
+{
+    int version = 0;
+    coder.decodeValues("i", &version);
+    printInfo_ = readPrintInfo(coder);
+    *frame = coder.decodeRect();
+    contentRect_ = *frame;
+    if (version <= 3) {
+        Ref<GraphicViewGravix> page = coder.decodeObjectOfClass<GraphicViewGravix>();
+        if (!page)
+            coder.raiseDamaged(QStringLiteral("the document holds no page"));
+        setPageList({page}, 0);
+    } else {
+        int index = -1;
+        coder.decodeValues("i", &index);
+        const PageList pages = typedElementsOfList<GraphicViewGravix>(coder.decodeObject(), "page list");
+        if (pages.isEmpty())
+            coder.raiseDamaged(QStringLiteral("the document holds no page"));
+        if (index < 0 || index >= pages.size())
+            coder.raiseDamaged(QStringLiteral("the current page %1 is not one of the %2 pages").arg(index).arg(pages.size()));
+        setPageList(pages, index);
+        if (version == 5)
+            readVFive(coder);
+        if (version >= 6) {
+            const Class* recordClass = Class::named(QStringLiteral("PageHtmlRecord"));
+            Ref<Object> master = coder.decodeObjectExpecting(recordClass ? recordClass : &Object::staticClass());
+            if (master)
+                if (DocumentHtmlSettings* html = pageHtmlManager())
+                    html->setMasterRecord(master);
+            // Version 6 streams hold the counter too.
+            if (!coder.isAtEnd()) {
+                int counter = 0;
+                coder.decodeValues("i", &counter);
+                Graphic::updateCurrentGraphicIdentifier(std::min(counter, MaxIdentifier));
+            }
+        }
+    }
+    adjustPrintInfoToPage();
+}
+
+void DocumentGravix::readVFive(Unarchiver& coder)
+{
+    try {
+        std::uint8_t flag = 0;
+        coder.decodeValues("C", &flag);
+        if (flag)
+            if (DocumentHtmlSettings* html = pageHtmlManager())
+                html->readVars(coder);
+    } catch (const Exception& e) {
+        qWarning().noquote() << "The older web settings of the document do not read:" << e.reason();
+    }
+}
+
+void DocumentGravix::adjustPrintInfoToPage()
+{
+    if (printInfo_->hasEntry(PrintInfo::PaperSizeKey) || !view_)
+        return;
+    const NSSize size = view_->frame().size;
+    if (size.width > size.height)
+        printInfo_->setOrientation(PrintInfo::Landscape);
+    printInfo_->setPaperSize(size);
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include "app/DocumentHtmlSettings.h"
+#include "app/DocumentVorlanDesign.h"
+#include "canvas/GraphicViewGravix.h"
+#include <QList>
+
+class Archiver;
+
+// The product's document: several pages, its web-export settings and the graphic identifier counter,
+// stored as one archive (format version 6) in a package folder or a plain file.
+//
+// The stream: "i" 6; the print info (root object); the window's content rectangle; "i" the index of
+// the current page; the page list (root object, page 1 first); "@" the master web settings record;
+// "i" the graphic identifier counter. Versions 0 to 3 held a single page after the rectangle, 4 an
+// index and a list (or an old List), 5 also a web flag and, when set, the older web settings.
+class DocumentGravix : public DocumentVorlanDesign, public HtmlSettingsDocument {
+    QUILLO_CLASS(DocumentGravix)
+public:
+    static constexpr int FormatVersion = 6;
+    using PageList = QList<Ref<GraphicViewGravix>>;
+
+    DocumentGravix();
+    ~DocumentGravix() override;
+
+    // A document read from the archive bytes, or null (after the "Can't open file." alert). With
+    // replace, every graphic of the current page moves 15 points right and up.
+    static Ref<DocumentGravix> newFromStream(const QByteArray& data, bool replace = false);
+    // The document at a path (its package, the package's inner archive, or a plain file), named
+    // after it; null without an alert when the file cannot be read.
+    static Ref<DocumentGravix> newFromFile(const QString& path);
+    // A document of the earlier product: read as above, its graphics moved by (15, 15), and named.
+    static Ref<DocumentGravix> newFromV1File(const QString& path, const QString& newName);
+
+    // ---- Pages
+    const PageList& pageList() const { return pageList_; }
+    // The pages and the one shown; a current page that is not in the list shows the first.
+    void setPageList(const PageList& pages, int currentIndex = 0);
+    int currentPageIndex() const;
+    GraphicViewGravix* currentPage() const;
+    bool isHTML() const { return isHTML_; }
+    void setIsHTML(bool flag) { isHTML_ = flag; }
+
+    // The holder of the web settings, made on first use; null when no web library is loaded.
+    DocumentHtmlSettings* pageHtmlManager();
+    QList<GraphicViewVorlanDesign*> htmlPages() const override;
+    QString destinationDirectory() const override;
+
+    // 1 + the largest identifier of the top-level graphics of all pages.
+    int highestIdentifier() const;
+    // 1 + the largest identifier of any graphic of any page, the graphics inside groups included.
+    int highestNestedIdentifier() const;
+
+    // ---- The archive
+    bool coreSave(Archiver& coder);
+    bool coreSaveToFile(Archiver& coder, const QString& path);
+    bool coreRead(Unarchiver& coder, NSRect* frame);
+    bool loadDocument(const QByteArray& data, NSRect* frame) override;
+    // Writes the document to its file, with the alerts of a failed save.
+    bool saveDocument() override;
+
+protected:
+    bool readArchive(Unarchiver& coder, NSRect* frame) override { return coreRead(coder, frame); }
+
+private:
+    void readStream(Unarchiver& coder, NSRect* frame);
+    void readVFive(Unarchiver& coder);
+    void adjustPrintInfoToPage();
+    void moveAllGraphicsBy(float dx, float dy);
+
+    PageList pageList_;
+    bool isHTML_ = true;
+    Ref<Object> pageHtmlManager_;
+    bool madeHtmlManager_ = false;
+};

@@ -1,0 +1,238 @@
+#include "app/DocumentFile.h"
+#include "tests/app/DocumentTestSupport.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+using namespace doctest;
+
+// Files written while the object lives fail beyond a few hundred bytes, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+class DocumentFileTest : public ::testing::Test {
+protected:
+    DocumentTestSettings settings;
+    ScriptedAlerts alerts;
+    QTemporaryDir folder;
+
+    QString path(const char* name) const { return folder.filePath(QLatin1String(name)); }
+
+    static QStringList entries(const QString& where)
+    {
+        return QDir(where).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    Ref<DocumentGravix> documentAt(const QString& where)
+    {
+        Ref<DocumentGravix> document = twoPageDocument();
+        document->setName(where);
+        return document;
+    }
+
+    static int pagesIn(const QString& where)
+    {
+        Ref<DocumentGravix> document = DocumentGravix::newFromFile(where);
+        return document ? int(document->pageList().size()) : -1;
+    }
+};
+
+TEST_F(DocumentFileTest, ANewDocumentIsAPackageHoldingOnlyItsArchive)
+{
+    Ref<DocumentGravix> document = documentAt(path("Poster.quillo"));
+    ASSERT_TRUE(document->saveDocument());
+    EXPECT_TRUE(document->haveSavedDocument());
+    EXPECT_TRUE(QFileInfo(path("Poster.quillo")).isDir());
+    EXPECT_EQ(entries(path("Poster.quillo")), QStringList{QStringLiteral("document.quillo")});
+    EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("Poster.quillo")});
+    EXPECT_EQ(readFile(path("Poster.quillo/document.quillo")), saved(*document));
+    EXPECT_EQ(QFileInfo(path("Poster.quillo")).permissions() & QFile::WriteOther, 0);
+}
+
+TEST_F(DocumentFileTest, AnExistingPlainFileIsRewrittenAsAPlainFileWithoutBackup)
+{
+    settings.set("SaveBackUpFile", "yes");
+    ASSERT_TRUE(writeFile(path("Poster.quillo"), "old"));
+    Ref<DocumentGravix> document = documentAt(path("Poster.quillo"));
+    ASSERT_TRUE(document->saveDocument());
+    EXPECT_TRUE(QFileInfo(path("Poster.quillo")).isFile());
+    EXPECT_EQ(readFile(path("Poster.quillo")), saved(*document));
+    EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("Poster.quillo")});
+    EXPECT_EQ(pagesIn(path("Poster.quillo")), 2);
+}
+
+TEST_F(DocumentFileTest, WithBackupsTheBackupHoldsWhatThePreviousSaveWrote)
+{
+    settings.set("SaveBackUpFile", "yes");
+    Ref<DocumentGravix> document = documentAt(path("Poster.quillo"));
+    ASSERT_TRUE(document->saveDocument());
+    const QByteArray first = readFile(path("Poster.quillo/document.quillo"));
+    EXPECT_FALSE(QFileInfo::exists(path("Poster~.quillo"))) << "a new package has nothing to back up";
+
+    ASSERT_TRUE(writeFile(path("Poster.quillo/extra.txt"), "kept with the old package"));
+    document->currentPage()->insertIntoGlist(rectangle(1, 1, 2, 2).get(), 0);
+    ASSERT_TRUE(document->saveDocument());
+    const QByteArray second = readFile(path("Poster.quillo/document.quillo"));
+    EXPECT_NE(second, first);
+    EXPECT_EQ(readFile(path("Poster~.quillo/document.quillo")), first);
+    EXPECT_TRUE(QFileInfo::exists(path("Poster~.quillo/extra.txt")));
+    EXPECT_EQ(entries(path("Poster.quillo")), QStringList{QStringLiteral("document.quillo")});
+
+    document->currentPage()->insertIntoGlist(rectangle(3, 3, 2, 2).get(), 0);
+    ASSERT_TRUE(document->saveDocument());
+    EXPECT_EQ(readFile(path("Poster~.quillo/document.quillo")), second) << "an earlier backup is replaced";
+    EXPECT_EQ(entries(folder.path()), (QStringList{QStringLiteral("Poster.quillo"), QStringLiteral("Poster~.quillo")}));
+}
+
+TEST_F(DocumentFileTest, OpeningTheInnerArchiveNamesTheDocumentAfterItsPackage)
+{
+    ASSERT_TRUE(documentAt(path("Poster.quillo"))->saveDocument());
+    for (const char* opened : {"Poster.quillo", "Poster.quillo/document.quillo"}) {
+        Ref<DocumentGravix> document = DocumentGravix::newFromFile(path(opened));
+        ASSERT_TRUE(document) << opened;
+        EXPECT_EQ(document->name(), QStringLiteral("Poster.quillo")) << opened;
+        EXPECT_EQ(document->directory(), folder.path()) << opened;
+        EXPECT_TRUE(document->haveSavedDocument());
+    }
+    Ref<DocumentGravix> inner = DocumentGravix::newFromFile(path("Poster.quillo/document.quillo"));
+    inner->currentPage()->insertIntoGlist(rectangle(1, 1, 2, 2).get(), 0);
+    ASSERT_TRUE(inner->saveDocument());
+    EXPECT_EQ(entries(path("Poster.quillo")), QStringList{QStringLiteral("document.quillo")});
+    EXPECT_EQ(readFile(path("Poster.quillo/document.quillo")), saved(*inner));
+    EXPECT_FALSE(DocumentGravix::newFromFile(path("Nothing.quillo"))) << "no file, no document and no alert";
+    EXPECT_TRUE(alerts.presenter.questions().empty());
+}
+
+TEST_F(DocumentFileTest, BackupNamesPutTheTildeBeforeTheExtension)
+{
+    EXPECT_EQ(DocumentFile::backupPathFor(QStringLiteral("/a/Poster.quillo")), QStringLiteral("/a/Poster~.quillo"));
+    EXPECT_EQ(DocumentFile::backupPathFor(QStringLiteral("/a/Poster.quillo/")), QStringLiteral("/a/Poster~.quillo"));
+    EXPECT_EQ(DocumentFile::backupPathFor(QStringLiteral("/a.b/Poster")), QStringLiteral("/a.b/Poster~.quillo"));
+}
+
+TEST_F(DocumentFileTest, AWriteIntoAFileAsFolderFailsWithTheSaveAlert)
+{
+    ASSERT_TRUE(writeFile(path("plain"), "a file"));
+    Ref<DocumentGravix> document = documentAt(path("plain/Poster.quillo"));
+    alerts.presenter.answerAlert(NSAlertDefaultReturn);
+    EXPECT_FALSE(document->saveDocument());
+    EXPECT_FALSE(document->haveSavedDocument());
+    ASSERT_EQ(alerts.presenter.questions().size(), 1u);
+    EXPECT_EQ(alerts.presenter.questions()[0].title, QStringLiteral("Save"));
+    EXPECT_TRUE(alerts.presenter.questions()[0].message.startsWith(QStringLiteral("Cannot save ") + path("plain/Poster.quillo") + ": "));
+    EXPECT_EQ(readFile(path("plain")), QByteArray("a file"));
+}
+
+TEST_F(DocumentFileTest, AFailedWriteLeavesThePreviousDocumentReadable)
+{
+    for (bool backups : {false, true}) {
+        settings.set("SaveBackUpFile", backups ? "yes" : "no");
+        QTemporaryDir place;
+        const QString package = place.filePath(QStringLiteral("Poster.quillo"));
+        Ref<DocumentGravix> document = documentAt(package);
+        ASSERT_TRUE(document->saveDocument());
+        const QByteArray before = readFile(package + "/document.quillo");
+
+        for (int i = 0; i < 50; ++i)
+            document->currentPage()->insertIntoGlist(rectangle(float(i), 1, 2, 2).get(), 0);
+        alerts.presenter.answerAlert(NSAlertDefaultReturn);
+        {
+            FileSizeLimit full(rlim_t(before.size()));
+            EXPECT_FALSE(document->saveDocument()) << backups;
+        }
+        EXPECT_FALSE(document->haveSavedDocument());
+        EXPECT_EQ(readFile(package + "/document.quillo"), before) << backups;
+        EXPECT_EQ(entries(package), QStringList{QStringLiteral("document.quillo")}) << backups;
+        EXPECT_EQ(entries(place.path()), QStringList{QStringLiteral("Poster.quillo")}) << "nothing half-written stays";
+        EXPECT_EQ(pagesIn(package), 2);
+    }
+}
+
+TEST_F(DocumentFileTest, ANewPackageThatCannotBeWrittenIsNotLeftEmpty)
+{
+    Ref<DocumentGravix> document = documentAt(path("Poster.quillo"));
+    alerts.presenter.answerAlert(NSAlertDefaultReturn);
+    {
+        FileSizeLimit full(64);
+        EXPECT_FALSE(document->saveDocument());
+    }
+    EXPECT_TRUE(entries(folder.path()).isEmpty());
+}
+
+// Run by the test below in a process of its own: opens the document named by the environment and saves
+// it to a second path.
+TEST(DocumentReopenHelper, ResaveNamedDocument)
+{
+    const QString from = qEnvironmentVariable("QUILLO_RESAVE_FROM"), to = qEnvironmentVariable("QUILLO_RESAVE_TO");
+    if (from.isEmpty())
+        GTEST_SKIP() << "only run by DocumentFileTest.ReopenedInANewProcessItSavesTheSameBytes";
+    DocumentTestSettings settings;
+    Ref<DocumentGravix> document = DocumentGravix::newFromFile(from);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->pageList().size(), 2);
+    document->setName(to);
+    ASSERT_TRUE(document->saveDocument());
+}
+
+TEST_F(DocumentFileTest, ReopenedInANewProcessItSavesTheSameBytes)
+{
+    Ref<DocumentGravix> document = documentAt(path("Poster.quillo"));
+    ASSERT_TRUE(document->saveDocument());
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUILLO_RESAVE_FROM"), path("Poster.quillo"));
+    environment.insert(QStringLiteral("QUILLO_RESAVE_TO"), path("Again.quillo"));
+    child.setProcessEnvironment(environment);
+    child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                {QStringLiteral("--gtest_filter=DocumentReopenHelper.ResaveNamedDocument")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().constData() << child.readAllStandardError().constData();
+    EXPECT_EQ(readFile(path("Again.quillo/document.quillo")), readFile(path("Poster.quillo/document.quillo")));
+}
+
+}
+
+namespace {
+
+TEST(DocumentDumpTest, TheDumpToolFollowsAPackageIntoItsArchive)
+{
+    DocumentTestSettings settings;
+    QTemporaryDir folder;
+    Ref<DocumentGravix> document = doctest::twoPageDocument();
+    document->setName(folder.filePath(QStringLiteral("Poster.quillo")));
+    ASSERT_TRUE(document->saveDocument());
+    QProcess dump;
+    dump.start(QStringLiteral(QUILLO_BINARY_DIR "/quillo-archive-dump"), {folder.filePath(QStringLiteral("Poster.quillo"))});
+    ASSERT_TRUE(dump.waitForFinished(60000));
+    const QString out = QString::fromUtf8(dump.readAllStandardOutput());
+    EXPECT_EQ(dump.exitCode(), 0) << dump.readAllStandardError().constData();
+    EXPECT_TRUE(out.contains(QStringLiteral("class #1 NSPrintInfo v1")));
+    EXPECT_EQ(out.count(QRegularExpression(QStringLiteral("@ object #\\d+ GraphicViewGravix\n"))), 2) << "both pages";
+    EXPECT_TRUE(out.endsWith(QStringLiteral("group \"i\"\n  i %1\n").arg(Graphic::currentGraphicIdentifier())));
+}
+
+}
