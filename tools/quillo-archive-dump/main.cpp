@@ -1,8 +1,11 @@
 // quillo-archive-dump FILE: prints the structure of a typed-stream archive, one item a line,
 // indented by nesting. Exits 1 with a one-line error when the file cannot be read or is damaged.
+// A document package (a folder) is dumped through the archive it holds, its document.quillo.
 #include "platform/foundation/ArchiveDumper.h"
 #include "platform/foundation/Exception.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -12,7 +15,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const char* path = argv[1];
-    QFile file(QString::fromLocal8Bit(path));
+    QString name = QString::fromLocal8Bit(path);
+    if (QFileInfo(name).isDir())
+        name = QDir(name).filePath(QStringLiteral("document.quillo"));
+    QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "quillo-archive-dump: %s: %s\n", path, qPrintable(file.errorString()));
         return 1;
