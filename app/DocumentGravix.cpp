@@ -95,6 +95,14 @@ void DocumentGravix::setPageList(const PageList& pages, int currentIndex)
     view_ = pages.isEmpty() ? nullptr : pages[currentIndex >= 0 && currentIndex < pages.size() ? currentIndex : 0];
 }
 
+bool DocumentGravix::anyPageHasGraphics() const
+{
+    for (const Ref<GraphicViewGravix>& page : pageList_)
+        if (!page->isEmpty())
+            return true;
+    return false;
+}
+
 int DocumentGravix::currentPageIndex() const
 {
     for (int i = 0; i < pageList_.size(); ++i)

@@ -37,6 +37,7 @@ public:
     void setPageList(const PageList& pages, int currentIndex = 0);
     int currentPageIndex() const;
     GraphicViewGravix* currentPage() const;
+    bool anyPageHasGraphics() const override;
     bool isHTML() const { return isHTML_; }
     void setIsHTML(bool flag) { isHTML_ = flag; }
 

@@ -30,6 +30,11 @@ bool DocumentVorlanDesign::setName(const QString& path)
     return true;
 }
 
+bool DocumentVorlanDesign::anyPageHasGraphics() const
+{
+    return view_ && !view_->isEmpty();
+}
+
 bool DocumentVorlanDesign::loadDocument(const QByteArray& data, NSRect* frame)
 {
     NSRect scratch;

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/ApplicationDocument.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/undo/ChangeManager.h"
 #include "platform/appkit/Geometry.h"
@@ -11,7 +12,7 @@ class Unarchiver;
 // The framework's document: its current page, its print settings and its file, and the undo list of
 // every edit made in it (it is itself the change manager). Product documents derive from it and supply
 // their own archive.
-class DocumentVorlanDesign : public ChangeManager {
+class DocumentVorlanDesign : public ChangeManager, public ApplicationDocument {
     QUILLO_CLASS(DocumentVorlanDesign)
 public:
     DocumentVorlanDesign();
@@ -25,11 +26,17 @@ public:
     QString filename() const;
     const QString& name() const { return name_; }
     const QString& docName() const { return name_; }
-    const QString& directory() const { return directory_; }
+    QString directory() const override { return directory_; }
     // The last component becomes the name, the rest the folder. NO for a null path.
     bool setName(const QString& path);
     bool haveSavedDocument() const { return haveSavedDocument_; }
     void setHaveSavedDocument(bool flag) { haveSavedDocument_ = flag; }
+
+    // ---- What the application asks
+    bool isEdited() const override { return isDirty(); }
+    bool hasFile() const override { return haveSavedDocument_; }
+    bool anyPageHasGraphics() const override;
+    float viewZoom() const override { return view_ ? view_->zoom() : 0; }
 
     // ---- Contents
     GraphicViewVorlanDesign* view() const { return view_.get(); }

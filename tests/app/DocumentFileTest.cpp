@@ -200,6 +200,8 @@ TEST(DocumentReopenHelper, ResaveNamedDocument)
 TEST_F(DocumentFileTest, ReopenedInANewProcessItSavesTheSameBytes)
 {
     Ref<DocumentGravix> document = documentAt(path("Poster.quillo"));
+    // A graphic made elsewhere since: the stored counter is above every identifier of the document.
+    rectangle(0, 0, 1, 1);
     ASSERT_TRUE(document->saveDocument());
 
     QProcess child;

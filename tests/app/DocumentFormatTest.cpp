@@ -251,6 +251,19 @@ TEST_F(DocumentFormatTest, EarlierProductFilesMoveEveryGraphicByFifteen)
     EXPECT_FALSE(DocumentGravix::newFromV1File(folder.filePath(QStringLiteral("missing.gravix")), QStringLiteral("x")));
 }
 
+TEST_F(DocumentFormatTest, TheApplicationSeesGraphicsOnAnyPageAndWhetherThereIsAFile)
+{
+    Ref<DocumentGravix> document = makeRef<DocumentGravix>();
+    document->setPageList({page({rectangle(0, 0, 5, 5)}), page({})}, 1);
+    const ApplicationDocument& asked = *document;
+    EXPECT_TRUE(asked.anyPageHasGraphics()) << "the graphic is on a page that is not shown";
+    EXPECT_FALSE(asked.hasFile());
+    EXPECT_FALSE(asked.isEdited());
+    Ref<DocumentGravix> read = load(saved(*document));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->currentPageIndex(), 1);
+}
+
 TEST(ListConversionTest, OldListsAndArraysGiveTheSameElementsInOrder)
 {
     Ref<Object> one = makeRef<String>(QStringLiteral("1")), two = makeRef<String>(QStringLiteral("2"));
