@@ -22,7 +22,8 @@ QList<Ref<T>> typedElementsOfList(const Ref<Object>& listOrArray, const char* wh
     if (!isListOrArray(listOrArray.get()))
         Exception::raise(Exception::ArchiveInconsistency,
                          QStringLiteral("the %1 is a %2, not a list").arg(QLatin1String(what), listOrArray->className()));
-    for (const Ref<Object>& element : initFromList(listOrArray)->objects()) {
+    const Ref<MutableArray> elements = initFromList(listOrArray);
+    for (const Ref<Object>& element : elements->objects()) {
         T* object = dynamic_cast<T*>(element.get());
         if (!object)
             Exception::raise(Exception::ArchiveInconsistency,
