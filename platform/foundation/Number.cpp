@@ -33,7 +33,11 @@ static QByteArray typeEncoding(char type)
     return code < 128 ? encodings[code] : QByteArray(1, type);
 }
 
-Number::Number(char type, ArchiveValue value) : Value(typeEncoding(type), {std::move(value)}) {}
+Number::Number(char type, ArchiveValue value)
+{
+    objCType_ = typeEncoding(type);
+    values_.append(std::move(value));
+}
 
 Ref<Number> Number::numberWithBool(bool value) { return make('c', value ? 1 : 0); }
 Ref<Number> Number::numberWithChar(signed char value) { return make('c', value); }

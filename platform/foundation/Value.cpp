@@ -9,7 +9,7 @@ QUILLO_DEFINE_NAMED_CLASS(Value, Object, "NSValue")
 QUILLO_ARCHIVABLE(Value, 0)
 
 Value::Value(QByteArray objCType, std::vector<ArchiveValue> values)
-    : objCType_(std::move(objCType)), values_(std::move(values))
+    : objCType_(std::move(objCType)), values_(values.begin(), values.end())
 {
 }
 
@@ -39,7 +39,7 @@ bool Value::isEqual(const Object* other) const
     const Value* value = static_cast<const Value*>(other);
     if (value->objCType_ != objCType_ || value->values_.size() != values_.size())
         return false;
-    for (std::size_t i = 0; i < values_.size(); ++i)
+    for (qsizetype i = 0; i < values_.size(); ++i)
         if (!(value->values_[i].storage() == values_[i].storage()))
             return false;
     return true;
@@ -48,7 +48,7 @@ bool Value::isEqual(const Object* other) const
 void Value::encodeWithCoder(Archiver& coder) const
 {
     coder.encodeValues("*", objCType_);
-    coder.encodeValueList(objCType_.constData(), values_);
+    coder.encodeValueArray(objCType_.constData(), values_.constData(), std::size_t(values_.size()));
 }
 
 void Value::initWithCoder(Unarchiver& coder)
@@ -58,5 +58,11 @@ void Value::initWithCoder(Unarchiver& coder)
     if (!isHeldType(type))
         coder.raiseDamaged(QStringLiteral("a value of type \"%1\" cannot be read").arg(QString::fromLatin1(type.left(64))));
     objCType_ = type;
-    values_ = coder.decodeValueList(type.constData());
+    values_.clear();
+    if (type.size() == 1) {
+        values_.append(coder.decodeValue(type[0]));
+        return;
+    }
+    for (ArchiveValue& value : coder.decodeValueList(type.constData()))
+        values_.append(std::move(value));
 }

@@ -2,6 +2,7 @@
 #include "platform/foundation/ArchiveValue.h"
 #include "platform/foundation/Object.h"
 #include <QByteArray>
+#include <QVarLengthArray>
 #include <vector>
 
 // A value of a C type held as an object: its type encoding ("i", "{_NSPoint=ff}") and its values in
@@ -15,7 +16,9 @@ public:
     Value(QByteArray objCType, std::vector<ArchiveValue> values);
 
     const QByteArray& objCType() const { return objCType_; }
-    const std::vector<ArchiveValue>& values() const { return values_; }
+    // One value is held without an allocation of its own: a number holds one.
+    using Values = QVarLengthArray<ArchiveValue, 1>;
+    const Values& values() const { return values_; }
 
     // Whether type is one a Value holds: well-formed, numeric fields only, and not too many of them.
     static bool isHeldType(const QByteArray& type);
@@ -27,5 +30,5 @@ public:
 
 protected:
     QByteArray objCType_;
-    std::vector<ArchiveValue> values_;
+    Values values_;
 };
