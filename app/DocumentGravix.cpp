@@ -1,4 +1,5 @@
 #include "app/DocumentGravix.h"
+#include "app/AppVorlanDesign.h"
 #include "app/DocumentFile.h"
 #include "canvas/GraphicKinds.h"
 #include "graphics/VDDefaults.h"
@@ -8,6 +9,9 @@
 #include "platform/foundation/MutableArray.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/Unarchiver.h"
+#include "graphics/InspectorServices.h"
+#include "platform/appkit/Window.h"
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtDebug>
 #include <algorithm>
@@ -38,20 +42,45 @@ DocumentGravix::DocumentGravix() = default;
 
 DocumentGravix::~DocumentGravix() = default;
 
-// ---- Opening
+// ---- Making and opening
 
-Ref<DocumentGravix> DocumentGravix::newFromStream(const QByteArray& data, bool replace)
+namespace {
+int& createdCount()
 {
-    Ref<DocumentGravix> document = makeRef<DocumentGravix>();
-    NSRect frame;
-    if (data.isNull() || !document->loadDocument(data, &frame)) {
-        NSRunAlertPanel(text("vorlanLib", "Open"), text("vorlanLib", "Can't open file."), text("vorlanLib", "OK"));
-        return nullptr;
+    static int count = 0;
+    return count;
+}
+}
+
+int DocumentGravix::numCreated()
+{
+    return createdCount();
+}
+
+Ref<DocumentGravix> DocumentGravix::newDocument()
+{
+    Ref<DocumentGravix> document = createDoc();
+    Window* window = document->window();
+    window->setFrameUsingName(QStringLiteral("Document"));
+    auto* app = dynamic_cast<AppVorlanDesign*>(NSApp);
+    if (!app || app->layoutCount() == 0)
+        createdCount() = 0;
+    const int step = createdCount();
+    if (step > 0) {
+        const NSRect frame = window->frame();
+        window->setFrameOrigin({frame.origin.x + 20 * step, frame.origin.y - 20 * step});
     }
-    if (replace)
-        document->moveAllGraphicsBy(15, 15);
-    document->setHaveSavedDocument(true);
+    ++createdCount();
+    window->setFrameAutosaveName(QStringLiteral("Document"));
+    window->makeKeyAndOrderFront();
+    document->scrollToTop();
+    document->updateInspector();
     return document;
+}
+
+Ref<DocumentGravix> DocumentGravix::newFromStream(const QByteArray& data, bool replace, const QString& title)
+{
+    return newFromStreamOfClass<DocumentGravix>(data, replace, title);
 }
 
 Ref<DocumentGravix> DocumentGravix::newFromFile(const QString& path)
@@ -60,9 +89,13 @@ Ref<DocumentGravix> DocumentGravix::newFromFile(const QString& path)
     const QByteArray data = DocumentFile::readArchive(location.archivePath);
     if (data.isNull())
         return nullptr;
-    Ref<DocumentGravix> document = newFromStream(data);
-    if (document)
-        document->setName(location.documentPath);
+    Ref<DocumentGravix> document = newFromStream(data, false, location.archivePath);
+    if (!document)
+        return nullptr;
+    document->setName(location.documentPath);
+    document->window()->makeKeyAndOrderFront();
+    if (document->needsAnotherDisplay())
+        document->view()->cleanUpDirt();
     return document;
 }
 
@@ -71,20 +104,138 @@ Ref<DocumentGravix> DocumentGravix::newFromV1File(const QString& path, const QSt
     const QByteArray data = DocumentFile::readArchive(path);
     if (data.isNull())
         return nullptr;
-    Ref<DocumentGravix> document = newFromStream(data, true);
+    Ref<DocumentGravix> document = newFromStream(data, true, path);
     if (document)
         document->setName(newName);
     return document;
 }
 
-void DocumentGravix::moveAllGraphicsBy(float dx, float dy)
+Ref<GraphicViewVorlanDesign> DocumentGravix::makePage(NSRect frame) const
 {
-    GraphicViewGravix* page = currentPage();
-    if (!page)
+    return makeRef<GraphicViewGravix>(frame);
+}
+
+void DocumentGravix::initThings()
+{
+    DocumentVorlanDesign::initThings();
+    pageList_ = {Ref<GraphicViewGravix>(currentPage())};
+    isHTML_ = true;
+}
+
+void DocumentGravix::initThingForLoadingWithTitle(const QString&)
+{
+    updateInspector();
+}
+
+void DocumentGravix::updateInspector()
+{
+    if (auto* app = dynamic_cast<AppVorlanDesign*>(NSApp))
+        if (InspectorServices* inspector = app->inspector())
+            inspector->shouldLoadViewInspectorNextTime();
+    if (view_)
+        view_->updateInspector();
+}
+
+// The current page stays alive for the window that still shows it.
+void DocumentGravix::close()
+{
+    const Ref<GraphicViewVorlanDesign> page = view_;
+    pageList_.removeAll(Ref<GraphicViewGravix>(currentPage()));
+    DocumentVorlanDesign::close();
+}
+
+void DocumentGravix::takeContentsOf(DocumentVorlanDesign& other)
+{
+    auto* read = dynamic_cast<DocumentGravix*>(&other);
+    if (!read) {
+        DocumentVorlanDesign::takeContentsOf(other);
         return;
-    const NSPoint offset{dx, dy};
-    for (const Ref<Graphic>& graphic : page->glist())
-        graphic->moveBy(&offset);
+    }
+    const Ref<Object> master = read->pageHtmlManager() ? read->pageHtmlManager()->masterRecord() : Ref<Object>();
+    printInfo_ = read->printInfo_;
+    setPageList(read->pageList_, read->currentPageIndex());
+    read->pageList_.clear();
+    read->view_ = nullptr;
+    if (DocumentHtmlSettings* html = pageHtmlManager())
+        html->setMasterRecord(master);
+}
+
+// ---- Saving
+
+bool DocumentGravix::saveToFile(const QString& path)
+{
+    const SavedIdentity previous = identity();
+    setName(path);
+    const bool saved = saveDocument();
+    restoreIdentity(previous);
+    return saved;
+}
+
+QString DocumentGravix::saveTypeForTag(int tag)
+{
+    switch (tag) {
+    case 0: return QStringLiteral("quillo");
+    case 1: return QStringLiteral("eps");
+    case 2: return QStringLiteral("tiff");
+    case 3: return QStringLiteral("quilloImage");
+    default: return {};
+    }
+}
+
+void DocumentGravix::saveTo(Object*)
+{
+    clearEditor();
+    filename();
+    SavePanelRequest request = saveToPanel();
+    request.directory = directory_;
+    request.file = nameWithoutExtension();
+    const PanelAnswer answer = Presenter::current()->runSavePanel(request);
+    if (!answer.ok || answer.path().isEmpty())
+        return;
+    const QString path = answer.path();
+    const QString extension = QFileInfo(path).suffix();
+    if (extension == QLatin1String("eps"))
+        saveToUsing(path, dataForPS());
+    else if (extension == QLatin1String("tiff"))
+        saveToUsing(path, dataForTIFF());
+    else if (extension == fileSuffix())
+        saveToFile(path);
+}
+
+void DocumentGravix::noLongerHaveSaved()
+{
+    name_.clear();
+    directory_.clear();
+    haveSavedDocument_ = false;
+}
+
+bool DocumentGravix::validateMenuItem(MenuItem& item)
+{
+    const QString& action = item.action;
+    const int pages = int(pageList_.size());
+    const int current = currentPageIndex();
+    auto is = [&action](const char* name) { return action == QLatin1String(name); };
+    if (is("saveTemplate") || is("save") || is("printDocument") || is("changeIsHTML") || is("showOrHideTools"))
+        item.enabled = true;
+    else if (is("saveHTML"))
+        item.enabled = isHTML_;
+    else if (is("alignToTable"))
+        item.enabled = isHTML_ && view_ && !view_->isEmpty();
+    else if (is("nextPage"))
+        item.enabled = current < pages - 1;
+    else if (is("previousPage"))
+        item.enabled = current > 0;
+    else if (is("reorderPages") || is("animatePages") || is("removeCurrentPage"))
+        item.enabled = pages > 1;
+    else if (is("prepareForMailing"))
+        item.enabled = false;
+    else if (is("saveImage"))
+        item.enabled = view_ && !view_->hasEmptySelection();
+    else
+        return DocumentVorlanDesign::validateMenuItem(item);
+    if (is("changeIsHTML"))
+        updateMenuCell(item, localizedString(QStringLiteral("Quillo"), isHTML_ ? QStringLiteral("Forget HTML") : QStringLiteral("Make Doc HTML")));
+    return item.enabled;
 }
 
 // ---- Pages

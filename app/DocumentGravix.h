@@ -22,14 +22,41 @@ public:
     DocumentGravix();
     ~DocumentGravix() override;
 
-    // A document read from the archive bytes, or null (after the "Can't open file." alert). With
-    // replace, every graphic of the current page moves 15 points right and up.
-    static Ref<DocumentGravix> newFromStream(const QByteArray& data, bool replace = false);
+    // ---- Making and opening
+    // A new untitled document with its window on screen, cascaded from the frame saved under "Document".
+    static Ref<DocumentGravix> newDocument();
+    static Ref<DocumentGravix> createDoc() { return newDocumentOfClass<DocumentGravix>(); }
+    // A document read from the archive bytes with its window, or null (after the "Can't open file."
+    // alert). With replace, every graphic of the current page moves 15 points right and up.
+    static Ref<DocumentGravix> newFromStream(const QByteArray& data, bool replace = false, const QString& title = {});
     // The document at a path (its package, the package's inner archive, or a plain file), named
-    // after it; null without an alert when the file cannot be read.
+    // after it, its window key and in front; null without an alert when the file cannot be read.
     static Ref<DocumentGravix> newFromFile(const QString& path);
     // A document of the earlier product: read as above, its graphics moved by (15, 15), and named.
     static Ref<DocumentGravix> newFromV1File(const QString& path, const QString& newName);
+    // Documents made by newDocument since the application last had no other document window.
+    static int numCreated();
+
+    bool releaseWhenClosed() const override { return true; }
+    bool useScrollers() const override { return true; }
+    bool mustHaveVertScroller() const override { return true; }
+    bool mustHaveHorzScroller() const override { return true; }
+    Ref<GraphicViewVorlanDesign> makePage(NSRect frame) const override;
+    void initThings() override;
+    void initThingForLoadingWithTitle(const QString& title) override;
+    void updateInspector();
+    void close() override;
+    using DocumentVorlanDesign::close;
+
+    // ---- Saving
+    // Writes a copy of the document at the path and leaves the document as it was.
+    bool saveToFile(const QString& path);
+    void saveTo(Object* sender) override;
+    // The file type the Save To accessory's tag stands for; empty for an unknown tag.
+    static QString saveTypeForTag(int tag);
+    // Forgets the document's file (a document opened as a copy).
+    void noLongerHaveSaved();
+    bool validateMenuItem(MenuItem& item) override;
 
     // ---- Pages
     const PageList& pageList() const { return pageList_; }
@@ -62,11 +89,13 @@ public:
 protected:
     bool readArchive(Unarchiver& coder, NSRect* frame) override { return coreRead(coder, frame); }
 
+protected:
+    void takeContentsOf(DocumentVorlanDesign& other) override;
+
 private:
     void readStream(Unarchiver& coder, NSRect* frame);
     void readVFive(Unarchiver& coder);
     void adjustPrintInfoToPage();
-    void moveAllGraphicsBy(float dx, float dy);
 
     PageList pageList_;
     bool isHTML_ = true;

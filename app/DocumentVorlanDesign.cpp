@@ -1,12 +1,172 @@
 #include "app/DocumentVorlanDesign.h"
+#include "app/AppGravix.h"
+#include "app/DocumentFile.h"
+#include "graphics/ApplicationServices.h"
+#include "graphics/InspectorServices.h"
+#include "graphics/VDDefaults.h"
+#include "platform/appkit/ClipView.h"
+#include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/RunLoop.h"
+#include "platform/appkit/Window.h"
+#include "platform/foundation/StringTable.h"
 #include "platform/foundation/Unarchiver.h"
+#include <QFile>
+#include <QFileInfo>
 #include <QtDebug>
 
 QUILLO_DEFINE_CLASS(DocumentVorlanDesign, ChangeManager)
 
-DocumentVorlanDesign::DocumentVorlanDesign() : printInfo_(PrintInfo::sharedPrintInfo()->copy()) {}
+namespace {
 
-DocumentVorlanDesign::~DocumentVorlanDesign() = default;
+QString framework(const char* key)
+{
+    return localizedString(QStringLiteral("vorlanLib"), QLatin1String(key));
+}
+
+int& untitledCounter()
+{
+    static int counter = 0;
+    return counter;
+}
+
+bool& servicesFlag()
+{
+    static bool registered = false;
+    return registered;
+}
+
+QList<Ref<DocumentVorlanDesign>>& openList()
+{
+    static QList<Ref<DocumentVorlanDesign>> documents;
+    return documents;
+}
+
+AppVorlanDesign* application()
+{
+    return dynamic_cast<AppVorlanDesign*>(NSApp);
+}
+
+InspectorServices* inspectorServices()
+{
+    AppVorlanDesign* app = application();
+    return app ? app->inspector() : nullptr;
+}
+
+// Keeps the application's loading flag set while a document reads its archive.
+class LoadingScope {
+public:
+    LoadingScope()
+    {
+        if (AppVorlanDesign* app = application())
+            app->setIsLoadingDocument(true);
+    }
+    ~LoadingScope()
+    {
+        if (AppVorlanDesign* app = application())
+            app->setIsLoadingDocument(false);
+    }
+};
+
+// The platform's non-lossy ASCII: characters beyond ASCII as \uXXXX, a backslash doubled.
+QByteArray nonLossyAscii(const QString& text)
+{
+    QByteArray bytes;
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\'))
+            bytes += "\\\\";
+        else if (c.unicode() < 0x80)
+            bytes += char(c.unicode());
+        else
+            bytes += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toLatin1();
+    }
+    return bytes;
+}
+
+}
+
+DocumentVorlanDesign::DocumentVorlanDesign() : printInfo_(PrintInfo::sharedPrintInfo()->copy())
+{
+    addAction(QStringLiteral("save"), [this](Object* s) { save(s); });
+    addAction(QStringLiteral("saveAs"), [this](Object* s) { saveAs(s); });
+    addAction(QStringLiteral("saveTo"), [this](Object* s) { saveTo(s); });
+    addAction(QStringLiteral("revertToSaved"), [this](Object* s) { revertToSaved(s); });
+    addAction(QStringLiteral("close"), [this](Object* s) { close(s); });
+    addAction(QStringLiteral("hideRuler"), [this](Object* s) { hideRuler(s ? s : this); });
+    addAction(QStringLiteral("refreshWindow"), [this](Object* s) { refreshWindow(s); });
+    addAction(QStringLiteral("changeGrid"), [this](Object* s) { changeGrid(s); });
+    addAction(QStringLiteral("changeAlign"), [this](Object* s) { changeAlign(s); });
+    addAction(QStringLiteral("runInspectorPanel"), [this](Object* s) { runInspectorPanel(s); });
+    addAction(QStringLiteral("saveLink"), [this](Object* s) { saveLink(s); });
+}
+
+DocumentVorlanDesign::~DocumentVorlanDesign()
+{
+    RunLoop::current().cancelPerformsForTarget(this);
+    reset();
+    if (window_ && window_->delegate() == this)
+        window_->setDelegate(nullptr);
+    DocumentZone::reuseZone(zone_);
+}
+
+// ---- Making documents
+
+const QList<Ref<DocumentVorlanDesign>>& DocumentVorlanDesign::openDocuments()
+{
+    return openList();
+}
+
+void DocumentVorlanDesign::addToOpenDocuments()
+{
+    if (!openList().contains(Ref<DocumentVorlanDesign>(this)))
+        openList().append(Ref<DocumentVorlanDesign>(this));
+}
+
+DocumentVorlanDesign* DocumentVorlanDesign::openDocumentForPath(const QString& path)
+{
+    for (const Ref<DocumentVorlanDesign>& document : openList())
+        if (document->isSameAs(path))
+            return document.get();
+    return nullptr;
+}
+
+void DocumentVorlanDesign::getPI()
+{
+    if (auto* app = dynamic_cast<AppGravix*>(NSApp))
+        if (Ref<PrintInfo> info = app->defaultPrintInfo()) {
+            printInfo_ = info->copy();
+            return;
+        }
+    printInfo_ = PrintInfo::sharedPrintInfo()->copy();
+}
+
+void DocumentVorlanDesign::registerForServicesMenu()
+{
+    servicesFlag() = true;
+}
+
+bool DocumentVorlanDesign::servicesRegistered()
+{
+    return servicesFlag();
+}
+
+Ref<GraphicViewVorlanDesign> DocumentVorlanDesign::makePage(NSRect frame) const
+{
+    return makeRef<GraphicViewVorlanDesign>(frame);
+}
+
+// ---- Names and files
+
+int DocumentVorlanDesign::untitledCount()
+{
+    return untitledCounter();
+}
+
+QString DocumentVorlanDesign::filename()
+{
+    if (name_.isEmpty() && directory_.isEmpty())
+        setNameAndDirectory(QString(), QString());
+    return std::as_const(*this).filename();
+}
 
 QString DocumentVorlanDesign::filename() const
 {
@@ -17,6 +177,44 @@ QString DocumentVorlanDesign::filename() const
     return directory_.endsWith(QLatin1Char('/')) ? directory_ + name_ : directory_ + QLatin1Char('/') + name_;
 }
 
+QString DocumentVorlanDesign::untitledName() const
+{
+    return framework("Untitled");
+}
+
+bool DocumentVorlanDesign::setNameAndDirectory(const QString& name, const QString& folder)
+{
+    if (!name.isEmpty() || name_.isEmpty()) {
+        QString newName = name;
+        if (newName.isEmpty())
+            newName = wantsPlainTitle() ? untitledName()
+                                        : QStringLiteral("%1_%2.%3").arg(untitledName()).arg(++untitledCounter()).arg(fileSuffix());
+        if (newName != name_)
+            name_ = newName;
+    }
+    if (!folder.isEmpty() || directory_.isEmpty()) {
+        QString newFolder = folder;
+        if (newFolder.isEmpty()) {
+            newFolder = VDGetDefaultStringValue(QStringLiteral("DefaultSavePath"));
+            if (newFolder.isEmpty())
+                newFolder = application() ? application()->currentDirectory() : QString();
+        }
+        if (newFolder != directory_)
+            directory_ = newFolder;
+    }
+    updateWindowTitle();
+    return true;
+}
+
+void DocumentVorlanDesign::updateWindowTitle()
+{
+    const QString path = std::as_const(*this).filename();
+    if (window_)
+        window_->setTitleWithRepresentedFilename(path);
+    if (zone_)
+        zone_->setName(path);
+}
+
 bool DocumentVorlanDesign::setName(const QString& path)
 {
     if (path.isNull())
@@ -25,15 +223,54 @@ bool DocumentVorlanDesign::setName(const QString& path)
     while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
         trimmed.chop(1);
     const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));
-    name_ = trimmed.mid(slash + 1);
-    directory_ = slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : trimmed.left(slash);
+    const QString name = trimmed.mid(slash + 1);
+    const QString folder = slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : trimmed.left(slash);
+    // Both are taken as they are, so that a path without a folder leaves none.
+    name_ = name;
+    directory_ = folder;
+    setNameAndDirectory(name, folder);
     return true;
+}
+
+bool DocumentVorlanDesign::isSameAs(const QString& path)
+{
+    const QString mine = std::as_const(*this).filename();
+    if (mine.isEmpty() || path.isEmpty())
+        return false;
+    const QString resolvedMine = QFileInfo(mine).canonicalFilePath();
+    const QString resolvedOther = QFileInfo(path).canonicalFilePath();
+    if (resolvedMine.isEmpty() || resolvedOther.isEmpty())
+        return QFileInfo(mine).absoluteFilePath() == QFileInfo(path).absoluteFilePath();
+    return resolvedMine == resolvedOther;
+}
+
+QString DocumentVorlanDesign::nameWithoutExtension() const
+{
+    const qsizetype dot = name_.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name_.left(dot) : name_;
+}
+
+void DocumentVorlanDesign::restoreIdentity(const SavedIdentity& saved)
+{
+    name_ = saved.name;
+    directory_ = saved.directory;
+    haveSavedDocument_ = saved.haveSaved;
+    updateWindowTitle();
 }
 
 bool DocumentVorlanDesign::anyPageHasGraphics() const
 {
     return view_ && !view_->isEmpty();
 }
+
+NSRect DocumentVorlanDesign::contentRect() const
+{
+    if (!window_)
+        return contentRect_;
+    return window_->frame();
+}
+
+// ---- The archive
 
 bool DocumentVorlanDesign::loadDocument(const QByteArray& data, NSRect* frame)
 {
@@ -45,6 +282,12 @@ bool DocumentVorlanDesign::loadDocument(const QByteArray& data, NSRect* frame)
         qWarning().noquote() << "ERROR, DOC: Error" << e.reason() << "for reading in document:";
         return false;
     }
+}
+
+bool DocumentVorlanDesign::loadOldDocument(const QString&, NSRect*, bool)
+{
+    qWarning("Subclasses of DocumentVorlanDesign must implement loadOldDocument");
+    return false;
 }
 
 bool DocumentVorlanDesign::readArchive(Unarchiver& coder, NSRect* frame)
@@ -82,4 +325,324 @@ bool DocumentVorlanDesign::saveDocument()
 {
     qWarning("Subclasses of DocumentVorlanDesign must save themselves");
     return false;
+}
+
+bool DocumentVorlanDesign::readAnyForm(const QByteArray& data, NSRect* frame, const QString& title, bool replace)
+{
+    if (data.isNull())
+        return false;
+    return loadDocument(data, frame) || loadOldDocument(title, frame, replace);
+}
+
+Ref<DocumentVorlanDesign> DocumentVorlanDesign::loadFromStream(const QByteArray& data, bool replace, const QString& title)
+{
+    Ref<DocumentVorlanDesign> keep(this);
+    LoadingScope loading;
+    NSRect frame;
+    if (!readAnyForm(data, &frame, title, replace) || !view_) {
+        NSRunAlertPanel(framework("Open"), framework("Can't open file."), framework("OK"));
+        return nullptr;
+    }
+    createWindowForView(view_.get(), &frame);
+    if (application() && application()->startWithRulers())
+        hideRuler(this);
+    else
+        resetScrollers();
+    if (replace) {
+        const NSPoint offset{15, 15};
+        for (const Ref<Graphic>& graphic : view_->glist())
+            graphic->moveBy(&offset);
+    }
+    const QString loading_ = framework("...Loading...");
+    if (window_)
+        window_->setTitle(title.isEmpty() ? loading_ : QStringLiteral("%1 %2").arg(loading_, title));
+    initThingForLoadingWithTitle(title);
+    view_->getSelection();
+    view_->recacheSelection();
+    if (!view_->hasEmptySelection())
+        view_->scrollSelectionToVisible();
+    else
+        scrollToTop();
+    view_->cleanUpDirt();
+    haveSavedDocument_ = true;
+    addToOpenDocuments();
+    return keep;
+}
+
+// ---- Commands
+
+bool DocumentVorlanDesign::save(Object* sender)
+{
+    if (!haveSavedDocument_)
+        return saveAs(sender);
+    if (!saveDocument())
+        return false;
+    clean(this);
+    return true;
+}
+
+SavePanelRequest DocumentVorlanDesign::saveAsPanel() const
+{
+    SavePanelRequest request;
+    request.title = framework("Save");
+    request.requiredFileType = fileSuffix();
+    return request;
+}
+
+SavePanelRequest DocumentVorlanDesign::saveToPanel() const
+{
+    SavePanelRequest request;
+    request.title = framework("Save To");
+    request.requiredFileType = fileSuffix();
+    return request;
+}
+
+bool DocumentVorlanDesign::saveAs(Object*)
+{
+    filename();
+    SavePanelRequest request = saveAsPanel();
+    request.directory = directory_;
+    request.file = name_;
+    const PanelAnswer answer = Presenter::current()->runSavePanel(request);
+    if (!answer.ok || answer.path().isEmpty())
+        return false;
+    const SavedIdentity previous = identity();
+    setName(answer.path());
+    if (!saveDocument()) {
+        restoreIdentity(previous);
+        return false;
+    }
+    haveSavedDocument_ = true;
+    clean(this);
+    return true;
+}
+
+void DocumentVorlanDesign::saveTo(Object*)
+{
+    filename();
+    SavePanelRequest request = saveToPanel();
+    request.directory = directory_;
+    request.file = nameWithoutExtension();
+    const PanelAnswer answer = Presenter::current()->runSavePanel(request);
+    if (!answer.ok || answer.path().isEmpty())
+        return;
+    const QString path = answer.path();
+    const QString extension = QFileInfo(path).suffix();
+    if (extension == QLatin1String("eps")) {
+        saveToUsing(path, dataForPS());
+    } else if (extension == QLatin1String("tiff")) {
+        saveToUsing(path, dataForTIFF());
+    } else if (extension == fileSuffix()) {
+        const SavedIdentity previous = identity();
+        setName(path);
+        saveDocument();
+        restoreIdentity(previous);
+    }
+}
+
+bool DocumentVorlanDesign::saveToUsing(const QString& path, const PageData& data, bool selection)
+{
+    if (path.isEmpty() || !data || !view_) {
+        NSRunAlertPanel(framework("Save To"), framework("Can't save file."), framework("OK"));
+        return false;
+    }
+    const QByteArray bytes = data(view_.get(), selection ? view_->slist() : view_->glist());
+    QFile file(path);
+    return !bytes.isNull() && file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Reads the saved file into a document of its own first, so that a file that does not read leaves the
+// document, its undo list and its window as they were.
+void DocumentVorlanDesign::revertToSaved(Object*)
+{
+    if (!haveSavedDocument_ || !isDirty())
+        return;
+    const QString message = framework("%@ has been edited.  Are you sure you want to undo changes?");
+    const int answer = NSRunAlertPanel(framework("Revert"), QString(message).replace(QLatin1String("%@"), name_),
+                                       localizedString(QStringLiteral("vorlanLib"), QStringLiteral("REVERT_BUTTON"), QStringLiteral("Revert")),
+                                       framework("Cancel"));
+    if (answer != NSAlertDefaultReturn)
+        return;
+    const NSRect visible = view_ ? view_->visibleRect() : NSRect();
+    clearEditor();
+    const QByteArray data = DocumentFile::readArchive(DocumentFile::archivePathOf(std::as_const(*this).filename()));
+    if (data.isNull())
+        return;
+    Ref<DocumentVorlanDesign> fresh = refCast<DocumentVorlanDesign>(isa()->make());
+    NSRect frame;
+    {
+        LoadingScope loading;
+        if (!fresh || !fresh->readAnyForm(data, &frame, QString(), false) || !fresh->view())
+            return;
+    }
+    reset(this);
+    takeContentsOf(*fresh);
+    if (window_)
+        window_->disableFlushWindow();
+    if (auto* clip = dynamic_cast<ClipView*>(scrollContentView()))
+        clip->setDocumentView(view_);
+    view_->scrollRectToVisible(visible);
+    resetScrollers();
+    view_->cleanUpDirt();
+    if (window_) {
+        window_->enableFlushWindow();
+        window_->flushWindow();
+        window_->makeFirstResponder(view_.get());
+    }
+    reset(this);
+    setWindowEdited(false);
+    updateInspectorOfPage();
+}
+
+void DocumentVorlanDesign::takeContentsOf(DocumentVorlanDesign& other)
+{
+    view_ = other.view_;
+    printInfo_ = other.printInfo_;
+    other.view_ = nullptr;
+}
+
+void DocumentVorlanDesign::updateInspectorOfPage()
+{
+    if (view_)
+        view_->updateInspector();
+}
+
+void DocumentVorlanDesign::close(Object*)
+{
+    if (window_)
+        window_->performClose(this);
+}
+
+// ---- Closing
+
+bool DocumentVorlanDesign::windowShouldClose(Window*)
+{
+    Ref<DocumentVorlanDesign> keep(this);
+    const bool mayClose = windowShouldCloseCancellable(nullptr, true);
+    if (mayClose)
+        close();
+    return mayClose;
+}
+
+// Asks when there are unsaved changes that would be lost: the document has a file, or some page (not
+// only the current one) holds graphics.
+bool DocumentVorlanDesign::windowShouldCloseCancellable(Window* window, bool cancellable)
+{
+    if (!needsSaveQuestion())
+        return true;
+    const QString message = framework("%@ has changes. Save them?");
+    const int answer = NSRunAlertPanel(framework("Close"), QString(message).replace(QLatin1String("%@"), name_),
+                                       framework("Save"), framework("Don't Save"),
+                                       cancellable ? framework("Cancel") : QString());
+    if (cancellable && answer == NSAlertOtherReturn)
+        return false;
+    if (window)
+        window->endEditingFor(nullptr);
+    if (answer == NSAlertDefaultReturn && !save(this))
+        return false;
+    return true;
+}
+
+void DocumentVorlanDesign::close()
+{
+    Ref<DocumentVorlanDesign> keep(this);
+    if (InspectorServices* inspector = inspectorServices())
+        inspector->flushInspectors();
+    reset(this);
+    if (window_ && window_->delegate() == this) {
+        window_->setDelegate(nullptr);
+        window_->orderOut(this);
+    }
+    openList().removeAll(keep);
+}
+
+// ---- Undo-list hooks
+
+void DocumentVorlanDesign::setWindowEdited(bool edited)
+{
+    if (window_)
+        window_->setDocumentEdited(edited);
+}
+
+void DocumentVorlanDesign::changeWasDone()
+{
+    ChangeManager::changeWasDone();
+    setWindowEdited(isDirty());
+}
+
+void DocumentVorlanDesign::changeWasUndone()
+{
+    ChangeManager::changeWasUndone();
+    setWindowEdited(isDirty());
+}
+
+void DocumentVorlanDesign::changeWasRedone()
+{
+    ChangeManager::changeWasRedone();
+    setWindowEdited(isDirty());
+}
+
+void DocumentVorlanDesign::clean(Object* sender)
+{
+    ChangeManager::clean(sender);
+    setWindowEdited(false);
+}
+
+void DocumentVorlanDesign::dirty(Object* sender)
+{
+    ChangeManager::dirty(sender);
+    setWindowEdited(true);
+}
+
+// ---- Services
+
+Object* DocumentVorlanDesign::validRequestorForSendType(const QString& sendType, const QString& returnType)
+{
+    if (haveSavedDocument_ && sendType == FilenamesPboardType && returnType.isEmpty())
+        return this;
+    return nullptr;
+}
+
+bool DocumentVorlanDesign::writeSelectionToPasteboard(Object* object, const QStringList& types)
+{
+    auto* pasteboard = dynamic_cast<Pasteboard*>(object);
+    if (!pasteboard || !haveSavedDocument_ || !types.contains(FilenamesPboardType))
+        return false;
+    if (isDirty()) {
+        const int answer = NSRunAlertPanel(framework("Service"),
+                                           framework("Do you wish to save this document before your request is serviced?"),
+                                           framework("Save"), framework("Don't Save"));
+        if (answer == NSAlertDefaultReturn)
+            saveDocument();
+    }
+    pasteboard->declareTypes({FilenamesPboardType}, nullptr);
+    return pasteboard->setData(nonLossyAscii(std::as_const(*this).filename()), FilenamesPboardType);
+}
+
+// ---- Menu validation
+
+bool DocumentVorlanDesign::validateMenuItem(MenuItem& item)
+{
+    const QString& action = item.action;
+    const bool pageHasGraphics = view_ && !view_->isEmpty();
+    if (action == QLatin1String("save"))
+        item.enabled = isDirty();
+    else if (action == QLatin1String("revertToSaved"))
+        item.enabled = isDirty() && haveSavedDocument_;
+    else if (action == QLatin1String("saveAs"))
+        item.enabled = hasGraphicsOrFile();
+    else if (action == QLatin1String("saveTo"))
+        item.enabled = pageHasGraphics;
+    else if (action == QLatin1String("close"))
+        item.enabled = true;
+    else if (action == QLatin1String("saveLink"))
+        item.enabled = haveSavedDocument_ && view_ && !view_->hasEmptySelection();
+    else if (action == QLatin1String("hideRuler")) {
+        item.enabled = true;
+        updateMenuCell(item, framework(rulerIsShown() ? "Hide Ruler" : "Show Ruler"));
+    } else if (action == QLatin1String("alignLeft") || action == QLatin1String("alignRight") || action == QLatin1String("alignCenter"))
+        item.enabled = drawFieldEditor_ && drawFieldEditor_->superview();
+    else
+        return ChangeManager::validateMenuItem(item);
+    return item.enabled;
 }
