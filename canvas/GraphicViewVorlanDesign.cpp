@@ -1,3 +1,8 @@
 #include "canvas/GraphicViewVorlanDesign.h"
 
 QUILLO_DEFINE_CLASS(GraphicViewVorlanDesign, GraphicView)
+
+GraphicViewVorlanDesign::GraphicViewVorlanDesign(NSRect frame) : GraphicView(frame)
+{
+    cache(bounds(), false);
+}

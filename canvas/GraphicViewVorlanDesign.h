@@ -1,13 +1,19 @@
 #pragma once
 #include "canvas/GraphicView.h"
 #include "graphics/Guide.h"
+#include <functional>
+#include <optional>
+
+class DrawContext;
+class Event;
 
 // The framework's page view: the page that draws, from its offscreen cache, and archives its own part.
 class GraphicViewVorlanDesign : public GraphicView {
     QUILLO_CLASS(GraphicViewVorlanDesign)
 public:
     GraphicViewVorlanDesign() = default;
-    explicit GraphicViewVorlanDesign(NSRect frame) : GraphicView(frame) {}
+    // A new page, white, at zoom 1, with its empty page drawn into the cache.
+    explicit GraphicViewVorlanDesign(NSRect frame);
 
     // ==== Page archive: the drawing page's stored fields and its archive part (canvas/GraphicViewArchive.cpp) ====
 public:
@@ -45,4 +51,88 @@ protected:
     Ref<Color> bgColor_ = Color::white();
     Ref<Object> pageHtmlRecord_;
     // ==== end of the page archive block ====
+
+    // ==== Page drawing and the offscreen cache (canvas/GraphicViewDrawing.cpp) ====
+public:
+    // The page keeps its graphics drawn in an image at the current zoom and copies the visible part
+    // of it to the screen; above this zoom ("FastZoomAbove") it keeps none and draws straight to the
+    // screen.
+    static constexpr float DefaultFastZoomAbove = 6;
+    static float fastZoomAbove();
+    bool dontCache() const override;
+    // A page that must always cache answers YES; a zoom then never marks it too big.
+    virtual bool alwaysCache() const { return false; }
+    using GraphicView::cache;
+    // Redraws the rectangle into the cache (when the page caches) and onto the screen.
+    void cache(const NSRect& rect, bool updateLinks) override;
+    void drawRect(NSRect rect) override;
+    void redrawVisibleRect();
+    void displayAnyway();
+    // While display is disabled, redraws wait; enabling it again redraws the whole page.
+    void setDisplayDisabled(bool flag);
+    // After a zoom from oldZoom: the graphics drop their renderings at it and the cache is made anew
+    // at the current zoom, unless the page no longer caches.
+    void changeCacheFrom(float oldZoom);
+    void tellAllGraphicsToRedisplay();
+    void tellGraphicsToRedisplay();
+    // The area under the graphics: here the background image and the guides.
+    virtual void drawPageBorder(const NSRect& rect);
+    virtual void drawAdditionalGraphics(const NSRect& rect);
+    // The background image tiled over the rectangle, or else (with fill) the page colour.
+    void drawBackgroundGraphics(const NSRect& rect, bool fill);
+    static bool colorIsWhite(const Color* color);
+    // Asked of the scroll view around the clip view; guides show only while a ruler does.
+    virtual bool eitherRulerIsVisible() const;
+    // How the scroll view answers whether a ruler is shown; set once by the scroll view's code.
+    static void setRulerVisibilityQuery(std::function<bool(View* scrollView)> query);
+    // The scroll view around the clip view the page is in, null when there is none.
+    View* enclosingScrollView() const;
+
+private:
+    bool cacheIsUsable() const;
+    void ensureCacheImage();
+    void drawIntoCache(const NSRect& rect);
+    void drawUnderGraphics(DrawContext& context, const NSRect& rect);
+    void tileBackgroundImage(Graphic& image, const NSRect& rect);
+    void drawDirectly(const NSRect& rect, bool onScreen);
+    void drawGraphicsFromBack(const NSRect& rect);
+    void compositeCache(const NSRect& rect);
+    // ==== end of the page drawing block ====
+
+    // ==== Zoom (canvas/GraphicViewZoom.cpp) ====
+public:
+    // Zooms outside this range are clamped to it; values that are not positive finite numbers are
+    // refused.
+    static constexpr float MinimumZoom = 1.0f / 16;
+    static constexpr float MaximumZoom = 64;
+    // The zoom the value gives, clamped to the range, or none for a refused value.
+    static std::optional<float> validZoom(double zoom);
+    // The next step up and down the zoom ladder (1, 1.25, 1.35, 1.5, 2, then by half again).
+    static float zoomInStep(float zoom);
+    static float zoomOutStep(float zoom);
+
+    void zoomIn(Object* sender = nullptr);
+    void zoomOut(Object* sender = nullptr);
+    // A menu tag in percent: 150 is zoom 1.5.
+    void zoomFromTag(int tag);
+    // Sets the zoom as one undoable change, scrolling to the selection, with the no-cache limit of the
+    // settings. Answers NO when the value was refused or is the current zoom.
+    virtual bool setZoom(float zoom);
+    bool setZoom(float zoom, bool scrollToSelected, float noCacheAbove);
+    // Zooms so that the rectangle (page coordinates) fills the visible area; NO when it is 63 points
+    // or less in either direction.
+    bool zoomToRect(NSRect rect);
+    // A click with Control and Shift held zooms: out with Alternate, else into the dragged rectangle
+    // or, without one or with one too small, one step in centred on the click. The mouse handling
+    // tracks the rubber band and passes what was dragged.
+    static bool isZoomClick(const Event* event);
+    void zoomClick(const Event* event, const std::optional<NSRect>& dragged);
+    // Tells the scroll view the zoom ("synchToZoom" with this page as sender, which reads zoom()).
+    void tryToSynch();
+    virtual void modifyWindowSizeForOldZoom(float) {}
+
+private:
+    void resizeFrameForZoom(float oldZoom, float newZoom);
+    void scrollAfterZoom(NSPoint oldCentre, bool scrollToSelected);
+    // ==== end of the zoom block ====
 };

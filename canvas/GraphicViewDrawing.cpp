@@ -1,0 +1,331 @@
+#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/PageGrid.h"
+#include "graphics/VDDefaults.h"
+#include "platform/appkit/ClipView.h"
+#include "platform/dps/RasterDrawContext.h"
+#include <cmath>
+
+namespace {
+
+// A cache larger than this (in pixels) is not made; the page then draws straight to the screen.
+constexpr double MaxCachePixels = 64.0 * 1024 * 1024;
+
+std::function<bool(View*)>& rulerVisibilityQuery()
+{
+    static std::function<bool(View*)> query;
+    return query;
+}
+
+bool drawsOnScreen()
+{
+    DrawContext* context = DrawContext::current();
+    return !context || context->isDrawingToScreen();
+}
+
+bool printsBackground()
+{
+    return VDGetDefaultBoolValue(QStringLiteral("PrintBackground"));
+}
+
+void setColor(DrawContext& context, const Color& color)
+{
+    if (color.kind() == Color::Named && color.namedColor()) {
+        setColor(context, *color.namedColor());
+        return;
+    }
+    switch (color.kind()) {
+    case Color::CalibratedWhite: case Color::DeviceWhite:
+        context.setgray(color.component(0));
+        break;
+    case Color::DeviceCMYK:
+        context.setcmykcolor(color.component(0), color.component(1), color.component(2), color.component(3));
+        break;
+    default: {
+        Ref<Color> rgb = color.toRGB();
+        context.setrgbcolor(rgb->component(0), rgb->component(1), rgb->component(2));
+        break;
+    }
+    }
+    context.setalpha(color.alphaComponent());
+}
+
+void fillRect(DrawContext& context, const NSRect& rect, const Color* color)
+{
+    context.gsave();
+    if (color)
+        setColor(context, *color);
+    else
+        context.setgray(1);
+    context.rectfill(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    context.grestore();
+}
+
+void clipTo(DrawContext& context, const NSRect& rect)
+{
+    context.rectclip(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+}
+
+}
+
+float GraphicViewVorlanDesign::fastZoomAbove()
+{
+    float limit = VDGetDefaultFloatValue(QStringLiteral("FastZoomAbove"));
+    return std::isfinite(limit) && limit > 0 ? limit : DefaultFastZoomAbove;
+}
+
+bool GraphicViewVorlanDesign::dontCache() const
+{
+    return zoom_ > fastZoomAbove() || tooBigToCache_;
+}
+
+// The cache may be missing although the page caches: it could not be made at this size.
+bool GraphicViewVorlanDesign::cacheIsUsable() const
+{
+    return !dontCache() && !cacheImage_.isNull();
+}
+
+void GraphicViewVorlanDesign::ensureCacheImage()
+{
+    if (!cacheImage_.isNull() || dontCache())
+        return;
+    const NSSize size = bounds().size;
+    if (double(zoom_) * size.width * double(zoom_) * size.height <= MaxCachePixels)
+        cacheImage_ = createCacheWithSize(size);
+}
+
+void GraphicViewVorlanDesign::cache(const NSRect& rect, bool updateLinks)
+{
+    if (!displayDisabled_) {
+        const bool onScreen = window() && !isHidden();
+        ensureCacheImage();
+        if (cacheIsUsable()) {
+            flags_.cacheing = true;
+            drawRect(rect);
+            flags_.cacheing = false;
+            if (onScreen) {
+                lockFocus();
+                drawRect(rect);
+                unlockFocus();
+            }
+        } else if (onScreen) {
+            NSRect visible = NSIntersectionRect(rect, visibleRect());
+            if (!NSIsEmptyRect(visible)) {
+                lockFocusInRect(visible);
+                drawRect(visible);
+                unlockFocus();
+            }
+        }
+        if (!onScreen)
+            setNeedsDisplayInRect(rect);
+    }
+    if (updateLinks && !flags_.suspendLinkUpdate)
+        updateTrackedLinks(rect);
+}
+
+void GraphicViewVorlanDesign::drawRect(NSRect rect)
+{
+    const bool onScreen = drawsOnScreen();
+    if (!cacheIsUsable())
+        drawDirectly(rect, onScreen);
+    else if (!onScreen)
+        drawDirectly(rect, false);
+    else if (flags_.cacheing)
+        drawIntoCache(rect);
+    else
+        compositeCache(rect);
+}
+
+// On screen the page colour, the grid and the page border go under the graphics; in print and export
+// only a background image (or a page colour that is not white) does, when backgrounds are printed.
+void GraphicViewVorlanDesign::drawDirectly(const NSRect& rect, bool onScreen)
+{
+    DrawContext* context = DrawContext::current();
+    if (!context)
+        return;
+    if (onScreen) {
+        context->gsave();
+        clipTo(*context, rect);
+        drawUnderGraphics(*context, rect);
+        context->grestore();
+    }
+    context->gsave();
+    if (!onScreen && printsBackground())
+        drawBackgroundGraphics(rect, true);
+    drawGraphicsFromBack(rect);
+    context->grestore();
+}
+
+void GraphicViewVorlanDesign::drawIntoCache(const NSRect& rect)
+{
+    RasterDrawContext context(cacheImage_, RasterDrawContext::imageBaseMatrix(cacheImage_, zoom_));
+    DrawContext::Focus focus(context);
+    clipTo(context, rect);
+    drawUnderGraphics(context, rect);
+    drawGraphicsFromBack(rect);
+}
+
+void GraphicViewVorlanDesign::drawUnderGraphics(DrawContext& context, const NSRect& rect)
+{
+    fillRect(context, rect, bgColor_.get());
+    PageGrid::drawGrid(*this, context);
+    drawPageBorder(rect);
+}
+
+void GraphicViewVorlanDesign::drawGraphicsFromBack(const NSRect& rect)
+{
+    const GraphicList graphics = glist_;
+    for (auto it = graphics.crbegin(); it != graphics.crend(); ++it)
+        (*it)->draw(rect);
+}
+
+// Copies whole cache pixels: the rectangle grows to the pixel edges around it, so the copy lands on
+// the screen's pixel grid without resampling.
+void GraphicViewVorlanDesign::compositeCache(const NSRect& rect)
+{
+    DrawContext* context = DrawContext::current();
+    if (!context || zoom_ <= 0)
+        return;
+    NSRect visible = visibleRect();
+    NSRect area = rect == visible ? rect : NSIntersectionRect(rect, visible);
+    if (NSIsEmptyRect(area))
+        return;
+    const double z = zoom_;
+    const double left = std::max(0.0, std::floor(NSMinX(area) * z));
+    const double bottom = std::max(0.0, std::floor(NSMinY(area) * z));
+    const double right = std::min(double(cacheImage_.width()), std::ceil(NSMaxX(area) * z));
+    const double top = std::min(double(cacheImage_.height()), std::ceil(NSMaxY(area) * z));
+    if (right <= left || top <= bottom)
+        return;
+    context->composite(cacheImage_, QRectF(left, bottom, right - left, top - bottom), left / z, bottom / z,
+                       DrawContext::CompositeOperation::Copy);
+}
+
+void GraphicViewVorlanDesign::redrawVisibleRect()
+{
+    cache(visibleRect());
+    flushWindow();
+}
+
+void GraphicViewVorlanDesign::displayAnyway()
+{
+    cache(bounds());
+    flushWindow();
+}
+
+void GraphicViewVorlanDesign::setDisplayDisabled(bool flag)
+{
+    displayDisabled_ = flag;
+    if (!flag)
+        displayAnyway();
+}
+
+void GraphicViewVorlanDesign::changeCacheFrom(float oldZoom)
+{
+    const GraphicList graphics = glist_;
+    for (const Ref<Graphic>& graphic : graphics)
+        graphic->freeCache(&oldZoom);
+    cacheImage_ = QImage();
+    ensureCacheImage();
+}
+
+void GraphicViewVorlanDesign::tellAllGraphicsToRedisplay()
+{
+    const GraphicList graphics = glist_;
+    for (const Ref<Graphic>& graphic : graphics)
+        graphic->freeCache();
+}
+
+void GraphicViewVorlanDesign::tellGraphicsToRedisplay()
+{
+    const GraphicList graphics = slist_;
+    for (const Ref<Graphic>& graphic : graphics)
+        graphic->freeCache();
+}
+
+void GraphicViewVorlanDesign::drawPageBorder(const NSRect& rect)
+{
+    drawAdditionalGraphics(rect);
+}
+
+void GraphicViewVorlanDesign::drawAdditionalGraphics(const NSRect& rect)
+{
+    drawBackgroundGraphics(rect, false);
+    DrawContext* context = DrawContext::current();
+    if (guideList_.isEmpty() || !context || !eitherRulerIsVisible())
+        return;
+    context->gsave();
+    for (const Ref<Guide>& guide : guideList_)
+        guide->drawInRect(rect);
+    context->grestore();
+}
+
+void GraphicViewVorlanDesign::drawBackgroundGraphics(const NSRect& rect, bool fill)
+{
+    DrawContext* context = DrawContext::current();
+    if (!context)
+        return;
+    Graphic* image = backgroundImage();
+    if (!image || !hasImage_ || !imageVisible_) {
+        if (fill && !colorIsWhite(bgColor_.get()))
+            fillRect(*context, rect, bgColor_.get());
+        return;
+    }
+    context->gsave();
+    clipTo(*context, rect);
+    tileBackgroundImage(*image, rect);
+    context->grestore();
+}
+
+// The tiles have their edges on the left margin and below the top margin and reach one tile beyond
+// both, so that the margins are covered too. Tiles outside the rectangle are not drawn.
+void GraphicViewVorlanDesign::tileBackgroundImage(Graphic& image, const NSRect& rect)
+{
+    const float w = image.bounds().size.width, h = image.bounds().size.height;
+    if (!(w >= 1) || !(h >= 1))
+        return;
+    const NSRect page = bounds();
+    const float left = 0, top = 0;
+    const int rows = int(std::ceil((h + page.size.height - top) / h));
+    const int columns = int(std::ceil((w + page.size.width - left) / w));
+    for (int row = 0; row < rows; ++row) {
+        const float y = page.size.height - top - row * h;
+        if (y > NSMaxY(rect) || y + h < NSMinY(rect))
+            continue;
+        for (int column = 0; column < columns; ++column) {
+            const float x = left - w + column * w;
+            if (x > NSMaxX(rect) || x + w < NSMinX(rect))
+                continue;
+            image.moveTo(NSMakePoint(x, y));
+            if (NSIntersectsRect(image.bounds(), rect))
+                image.draw(rect);
+        }
+    }
+}
+
+bool GraphicViewVorlanDesign::colorIsWhite(const Color* color)
+{
+    if (!color)
+        return true;
+    float white = 0, alpha = 1, pureWhite = 1;
+    color->getWhite(&white, &alpha);
+    Color::white()->getWhite(&pureWhite, nullptr);
+    return !(white < pureWhite);
+}
+
+View* GraphicViewVorlanDesign::enclosingScrollView() const
+{
+    ClipView* clip = enclosingClipView();
+    return clip ? clip->superview() : nullptr;
+}
+
+bool GraphicViewVorlanDesign::eitherRulerIsVisible() const
+{
+    View* scrollView = enclosingScrollView();
+    const auto& query = rulerVisibilityQuery();
+    return scrollView && query && query(scrollView);
+}
+
+void GraphicViewVorlanDesign::setRulerVisibilityQuery(std::function<bool(View* scrollView)> query)
+{
+    rulerVisibilityQuery() = std::move(query);
+}

@@ -1,0 +1,215 @@
+#include "CanvasTestSupport.h"
+#include "canvas/GraphicViewVorlanDesign.h"
+#include "graphics/ApplicationServices.h"
+#include "graphics/BoxGraphic.h"
+#include "graphics/Circle.h"
+#include "graphics/Rectangle.h"
+#include "graphics/RoundBox.h"
+#include "platform/appkit/Window.h"
+#include "platform/dps/RecordingDrawContext.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+
+class PageDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        services_ = std::make_unique<TestServices>();
+        ApplicationServices::setShared(services_.get());
+    }
+    void TearDown() override { ApplicationServices::setShared(nullptr); }
+
+    template <class T>
+    static Ref<Graphic> shape(NSRect box, int fill, bool framed, Ref<Color> color)
+    {
+        Ref<T> g = Graphic::make<T>();
+        g->deselect();
+        g->setBounds(box);
+        const float width = 2;
+        g->setLineWidth(&width);
+        g->changeBorderColor(Color::black());
+        g->changeColor(std::move(color));
+        g->setFill(fill);
+        g->setFramed(framed);
+        return g;
+    }
+
+    // A page of overlapping shapes, the last one selected so that its knobs show.
+    static Ref<GraphicViewVorlanDesign> mixedPage()
+    {
+        Ref<GraphicViewVorlanDesign> page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 120, 90));
+        const QList<Ref<Graphic>> shapes = {
+            shape<Rectangle>(NSMakeRect(5, 5, 50, 30), 2, true, Color::red()),
+            shape<Circle>(NSMakeRect(30, 20, 45, 35), 2, false, Color::blue()),
+            shape<RoundBox>(NSMakeRect(60, 40, 50, 40), 0, true, Color::green()),
+            shape<BoxGraphic>(NSMakeRect(15, 50, 30, 30), 2, false, Color::lightGray()),
+            shape<Rectangle>(NSMakeRect(80, 8, 25, 25), 0, true, Color::orange()),
+        };
+        for (const Ref<Graphic>& g : shapes)
+            page->insertGraphic(g.get());
+        page->selectGraphic(shapes.last().get());
+        return page;
+    }
+
+    static QImage pageArea(const Window& window, const GraphicViewVorlanDesign& page)
+    {
+        NSRect frame = page.convertRectToView(page.bounds(), nullptr);
+        QRect device = window.baseToDevice().mapRect(QRectF(frame.origin.x, frame.origin.y, frame.size.width,
+                                                           frame.size.height)).toAlignedRect();
+        return window.backingImage().copy(device);
+    }
+
+    static int pixelsNotOfColor(const QImage& image, QRgb color)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) != color;
+        return count;
+    }
+
+    class TestServices : public ApplicationServices {
+    public:
+        float zoom() const override { return 1; }
+        int currentLayer() const override { return 0; }
+        QString libraryDirectory(bool) const override { return {}; }
+        bool lockDrawsMinimum() const override { return false; }
+        int screenDepth() const override { return 24; }
+        Ref<Object> crossCursor() const override { return {}; }
+        void graphicNotValid() override {}
+        InspectorServices* inspector() const override { return nullptr; }
+    };
+    std::unique_ptr<TestServices> services_;
+};
+
+TEST_F(PageDrawingTest, PageFromItsCacheEqualsPageDrawnDirectly)
+{
+    for (float zoom : {1.0f, 1.5f, 2.0f}) {
+        SCOPED_TRACE(zoom);
+        Ref<Window> cachedWindow = makeRef<Window>(NSMakeRect(0, 0, 300, 220));
+        Ref<Window> directWindow = makeRef<Window>(NSMakeRect(0, 0, 300, 220));
+        Ref<GraphicViewVorlanDesign> cached = mixedPage();
+        Ref<GraphicViewVorlanDesign> direct = mixedPage();
+        for (auto [window, page] : {std::pair{cachedWindow, cached}, std::pair{directWindow, direct}}) {
+            page->setFrameOrigin(NSMakePoint(13, 7));
+            window->contentView()->addSubview(page);
+            page->setZoom(zoom, false, 100);
+        }
+        direct->setTooBigToCache(true);
+        cached->cache(cached->bounds());
+        direct->cache(direct->bounds());
+        ASSERT_FALSE(cached->dontCache());
+        ASSERT_TRUE(direct->dontCache());
+        QImage fromCache = pageArea(*cachedWindow, *cached);
+        QImage drawnDirectly = pageArea(*directWindow, *direct);
+        ASSERT_EQ(fromCache.size(), QSize(int(120 * zoom), int(90 * zoom)));
+        EXPECT_GT(pixelsNotOfColor(fromCache, qRgb(255, 255, 255)), 1000);
+        EXPECT_TRUE(fromCache == drawnDirectly);
+    }
+}
+
+TEST_F(PageDrawingTest, CachingARectangleChangesOnlyThePixelsInsideIt)
+{
+    for (float zoom : {1.0f, 2.0f}) {
+        SCOPED_TRACE(zoom);
+        Ref<GraphicViewVorlanDesign> page = mixedPage();
+        page->setZoom(zoom);
+        page->cache(page->bounds());
+        const QImage before = page->cacheImage().copy();
+        // Change every shape without a redraw, then redraw one rectangle across several of them.
+        for (const Ref<Graphic>& g : page->glist())
+            g->changeColor(Color::magenta());
+        const NSRect redrawn = NSMakeRect(20, 10, 40, 30);
+        page->cache(redrawn);
+        const QImage& after = page->cacheImage();
+        ASSERT_EQ(after.size(), before.size());
+        const QRect inside(int(20 * zoom), after.height() - int(40 * zoom), int(40 * zoom), int(30 * zoom));
+        int changedInside = 0, changedOutside = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (after.pixel(x, y) != before.pixel(x, y))
+                    ++(inside.contains(x, y) ? changedInside : changedOutside);
+        EXPECT_GT(changedInside, 100);
+        EXPECT_EQ(changedOutside, 0);
+    }
+}
+
+TEST_F(PageDrawingTest, AboveFastZoomThePageKeepsNoCacheButStillDraws)
+{
+    Ref<Window> window = makeRef<Window>(NSMakeRect(0, 0, 400, 300));
+    Ref<GraphicViewVorlanDesign> page = mixedPage();
+    window->contentView()->addSubview(page);
+    ASSERT_FALSE(page->cacheImage().isNull());
+
+    page->setZoom(6);
+    EXPECT_FALSE(page->dontCache());
+    EXPECT_FALSE(page->cacheImage().isNull());
+    EXPECT_EQ(page->cacheImage().size(), QSize(720, 540));
+
+    page->setZoom(7);
+    EXPECT_TRUE(page->tooBigToCache());
+    EXPECT_TRUE(page->dontCache());
+    EXPECT_TRUE(page->cacheImage().isNull());
+    // The visible corner of the red rectangle (at 5, 5) shows on the screen all the same.
+    page->cache(page->bounds());
+    QImage screen = window->backingImage();
+    EXPECT_EQ(screen.pixel(10 * 7, screen.height() - 10 * 7), qRgb(255, 0, 0));
+
+    page->setZoom(1);
+    EXPECT_FALSE(page->tooBigToCache());
+    EXPECT_EQ(page->cacheImage().size(), QSize(120, 90));
+}
+
+TEST_F(PageDrawingTest, GridShowsFromFourDevicePointsApart)
+{
+    const struct {
+        float zoom;
+        bool drawn;
+    } cases[] = {{0.4f, true}, {0.39f, false}, {1.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        Ref<GraphicViewVorlanDesign> page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 200, 100));
+        page->setShowGrid(true);
+        page->setGridColor(Color::black());
+        page->setZoom(c.zoom);
+        page->cache(page->bounds());
+        EXPECT_EQ(pixelsNotOfColor(page->cacheImage(), qRgb(255, 255, 255)) > 0, c.drawn);
+    }
+}
+
+TEST_F(PageDrawingTest, PrintingDrawsOnlyTheGraphicsOfAWhitePage)
+{
+    Ref<GraphicViewVorlanDesign> page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 100, 100));
+    page->setShowGrid(true);
+    page->insertGraphic(shape<Rectangle>(NSMakeRect(10, 10, 20, 20), 2, false, Color::red()).get());
+    UserDefaults::Dictionary printBackground;
+    printBackground.setObject(QStringLiteral("yes"), QStringLiteral("PrintBackground"));
+    UserDefaults::standardUserDefaults().registerDefaults(printBackground);
+
+    for (bool white : {true, false}) {
+        SCOPED_TRACE(white);
+        page->setBgColor(white ? Color::white() : Color::yellow());
+        RecordingDrawContext printer(false);
+        DrawContext::Focus focus(printer);
+        page->drawRect(page->bounds());
+        const QStringList fills = printer.lines().filter(QStringLiteral("rectfill"));
+        const QStringList expected = white ? QStringList{"rectfill 10 10 20 20"}
+                                           : QStringList{"rectfill 0 0 100 100", "rectfill 10 10 20 20"};
+        EXPECT_EQ(fills, expected);
+        EXPECT_TRUE(printer.lines().filter(QStringLiteral("lineto")).isEmpty());
+    }
+}
+
+TEST_F(PageDrawingTest, RedrawsWaitWhileDisplayIsDisabled)
+{
+    Ref<GraphicViewVorlanDesign> page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 50, 50));
+    const QImage empty = page->cacheImage().copy();
+    page->setDisplayDisabled(true);
+    page->insertGraphic(shape<Rectangle>(NSMakeRect(10, 10, 20, 20), 2, false, Color::red()).get());
+    EXPECT_TRUE(page->cacheImage() == empty);
+    page->setDisplayDisabled(false);
+    EXPECT_EQ(page->cacheImage().pixel(20, 30), qRgb(255, 0, 0));
+}
+
+}
