@@ -483,7 +483,23 @@ void GraphicView::setPageTitle(const QString& title)
 
 const Class* GraphicView::currentGraphic() const
 {
-    return CanvasServices::shared().currentGraphic();
+    if (const Class* tool = CanvasServices::shared().currentGraphic())
+        return tool;
+    return temporaryDefaultTool();
+}
+
+// TEMPORARY, until the tool bar chooses tools: the setting "QuilloDefaultTool" names the class that
+// draws when the application has no tool chosen ("Rectangle", "Circle"); absent, the arrow.
+const Class* GraphicView::temporaryDefaultTool()
+{
+    const QString name = VDGetDefaultStringValue(QStringLiteral("QuilloDefaultTool"));
+    const Class* tool = name.isEmpty() ? nullptr : Class::named(name);
+    return tool && tool->isSubclassOf(&Graphic::staticClass()) && tool->canMake() ? tool : nullptr;
+}
+
+NSPoint GraphicView::gridOrGuide(NSPoint point)
+{
+    return grid(point);
 }
 
 void GraphicView::setCurrentGraphic(const Class* graphicClass)
@@ -696,6 +712,8 @@ void GraphicView::setFrame(NSRect frame)
 {
     NSSize size = frame.size;
     bool resized = !(size == bounds().size);
+    if (resized && !flags_.isZooming)
+        pageSizeWillChange(size);
     View::setFrame(frame);
     if (!resized || flags_.isZooming)
         return;

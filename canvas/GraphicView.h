@@ -10,7 +10,9 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
+class Change;
 class Window;
 
 // A page: the ordered list of graphics drawn on one page of a document (index 0 in front, drawn from
@@ -111,7 +113,9 @@ public:
     void setZooming(bool flag) { flags_.isZooming = flag; }
     bool isCacheingSelection() const { return flags_.isCacheingSelection; }
     bool isCacheing() const { return flags_.cacheing; }
+    // The application's tool (null for the arrow); see temporaryDefaultTool.
     const Class* currentGraphic() const;
+    static const Class* temporaryDefaultTool();
     void setCurrentGraphic(const Class* graphicClass);
     // Tells the window's delegate (the document) that the page changed outside the undo list.
     void dirty();
@@ -184,7 +188,8 @@ public:
     Window* window() const override { return View::window(); }
     NSPoint convertPointFromBase(NSPoint point) const override { return convertPointFromView(point, nullptr); }
     float gridSpacing() const override { return gridSpacing_; }
-    NSPoint gridOrGuide(NSPoint point) override { return point; }
+    // The point snapped to the grid; the drawing subclass snaps to guides first.
+    NSPoint gridOrGuide(NSPoint point) override;
     void display() override { View::display(); }
     void updateTrackedLinks(const NSRect&) override {}
     bool canScroll() const override;
@@ -236,6 +241,69 @@ private:
     void initGraphicView();
     Ref<View> createEditView();
     void performOnSelection(const QString& selector, const AttributeValue& argument, bool draw);
+
+    // ==== Mouse and keyboard editing, grid commands (canvas/GraphicViewMouse.cpp) ====
+public:
+    // The press road: double clicks, graphics that take the click, tool creation, knob resizing,
+    // selecting, dragging the selection and the rubber band. Each gesture is one modal loop.
+    void mouseDown(Event* event) override;
+    // Arrow keys move the selection (queued key-downs join into one move), delete keys delete it.
+    void keyDown(Event* event) override;
+    virtual bool handleDoubleClick(Event* event);
+    virtual bool tryToEditText(NSPoint* point, Event* event);
+    virtual bool handleCommandClick(Event*, NSPoint*) { return false; }
+    // The undo record for resizing the graphic by a knob, by the graphic's kind: the record the
+    // graphic's subsystem registered for "MBezier", "MPoly" or "Arc", else a ResizeGraphicsChange.
+    virtual Ref<Change> resizeChangeFor(Graphic* graphic);
+    static void setResizeChangeMaker(const QString& kind, std::function<Ref<Change>(GraphicView*, Graphic*)> maker);
+    // Drags the selection; NO when the button went up before any drag or firstChanceInMove refused.
+    virtual bool move(Event* event);
+    virtual bool firstChanceInMove() { return true; }
+    virtual bool lastChanceInMove() { return true; }
+    virtual bool firstChanceInNudge() { return true; }
+    virtual bool lastChanceInNudge() { return true; }
+    // One undoable move of the selection; with draw the moved area is redrawn.
+    void moveGraphicsBy(NSPoint vector, bool draw);
+    // The rubber band; at its end the selector gets the band's rectangle and its answer is returned.
+    bool dragSelect(Event* event);
+    bool dragSelect(Event* event, const std::function<bool(NSRect*)>& selector);
+    virtual bool dragSelectThisRect(NSRect* rect);
+    virtual bool isDragSelectable(Graphic*) { return true; }
+    // Sent for every step of a drag with the step and the offset dragged so far; may change the step.
+    virtual void validateMove(float* dx, float* dy, NSPoint offsetSoFar);
+    // The rectangle of the last rubber band started without Shift; null when there is none.
+    const NSRect* dragRect() const { return dragRect_ ? &*dragRect_ : nullptr; }
+    // Snaps to the grid as the page's settings and the window's current event ask.
+    NSPoint grid(NSPoint point) const;
+
+    // The grid settings as undoable commands (each one "Grid Change" record); the plain setters of
+    // the archive block below store without recording.
+    void enableGrid(Object* sender = nullptr);
+    void hideGrid(Object* sender = nullptr);
+    void setGridVisible(bool flag);
+    void setGridEnabled(bool flag);
+    void setSnapToGrid(bool flag) { setGridEnabled(flag); }
+    void setGridSpacingAndColor(float spacing, const Ref<Color>& color);
+    bool gridIsVisible() const { return flags_.showGrid; }
+    bool gridIsEnabled() const { return !flags_.gridDisabled; }
+    bool snapToGrid() const { return gridIsEnabled(); }
+    float gridSpacingRegardless() const { return gridSpacing_; }
+
+protected:
+    void deselectGraphic(Graphic* graphic);
+    // Told before the page takes a new size, except while a zoom changes it.
+    virtual void pageSizeWillChange(NSSize) {}
+
+private:
+    void createWithTool(Event* event, const Class* tool, unsigned flags);
+    bool editWithTool(Event* event, const Class* tool, NSPoint point);
+    // The selection road; answers whether a rubber band was started without Shift.
+    bool selectAt(Event* event, NSPoint point, unsigned flags);
+    bool pressSelectedGraphic(Event* event, NSPoint point, bool shift, bool* clickThrough);
+    bool pressUnselectedGraphic(Event* event, NSPoint point, bool shift, bool clickThrough);
+    void resizeByKnob(Event* event, Graphic* graphic, int code);
+    std::optional<NSRect> dragRect_;
+    // ==== end of the mouse and keyboard block ====
 
     // ==== Page archive: the fields a page stores and its archive (canvas/GraphicViewArchive.cpp) ====
 public:

@@ -1,7 +1,6 @@
 #include "canvas/KeyboardNudge.h"
 #include "canvas/GraphicView.h"
 #include "canvas/PageGrid.h"
-#include "canvas/undo/MoveGraphicsChange.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Event.h"
 #include "platform/appkit/EventClock.h"
@@ -55,9 +54,16 @@ NSPoint KeyboardNudge::keyDown(Event* event)
     interpret(batch);
     if (dx_ == 0 && dy_ == 0)
         return NSPoint();
+    if (!view_.firstChanceInNudge()) {
+        view_.cache(view_.bounds());
+        if (Window* window = view_.window())
+            window->flushWindow();
+        return NSPoint();
+    }
     const float step = stepFor(event->modifierFlags(), view_);
     const NSPoint vector = NSMakePoint(step * dx_, step * dy_);
     moveSelectionBy(vector);
+    view_.lastChanceInNudge();
     if (Window* window = view_.window())
         window->flushWindow();
     return vector;
@@ -87,13 +93,6 @@ void KeyboardNudge::deleteSelection()
 
 void KeyboardNudge::moveSelectionBy(NSPoint vector)
 {
-    if (view_.hasEmptySelection())
-        return;
-    Ref<MoveGraphicsChange> change(new MoveGraphicsChange(&view_, vector));
-    change->startChangeIn(&view_);
-    view_.redrawGraphics(view_.selectedGraphics(), [&] {
-        for (const Ref<Graphic>& graphic : view_.selectedGraphics())
-            graphic->moveBy(&vector);
-    });
-    change->endChange();
+    if (!view_.hasEmptySelection())
+        view_.moveGraphicsBy(vector, true);
 }

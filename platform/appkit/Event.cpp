@@ -116,3 +116,12 @@ QString Event::description() const
         .arg(int(type_)).arg(location_.x).arg(location_.y).arg(modifierFlags_, 0, 16)
         .arg(timestamp_).arg(windowNumber_);
 }
+
+Ref<Event> periodicEventWithLocationSetToPoint(const Event* event, NSPoint point)
+{
+    if (!event)
+        return {};
+    return Event::otherEventWithType(event->type(), point, event->modifierFlags(), event->timestamp(),
+                                     event->windowNumber(), event->context(), event->subtype(), event->data1(),
+                                     event->data2());
+}

@@ -166,3 +166,8 @@ private:
     std::shared_ptr<QEvent> qtEvent_;
     QPointer<QObject> qtTarget_;
 };
+
+// A copy of a periodic event (or any event) at the given location, keeping its type, modifier flags, time
+// stamp, window, context, subtype and data. Tracking loops pass each periodic event through it with the
+// last known mouse location, so that a periodic event looks like a drag at the last position.
+Ref<Event> periodicEventWithLocationSetToPoint(const Event* event, NSPoint point);

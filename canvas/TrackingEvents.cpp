@@ -1,0 +1,40 @@
+#include "canvas/TrackingEvents.h"
+#include "platform/appkit/EventClock.h"
+#include "platform/appkit/EventQueue.h"
+#include "platform/appkit/Window.h"
+
+Ref<Event> TrackingEvents::next(unsigned mask)
+{
+    return window_ ? window_->nextEventMatchingMask(mask) : EventQueue::shared().nextEvent(mask);
+}
+
+Ref<Event> TrackingEvents::next(unsigned mask, NSPoint lastLocation)
+{
+    Ref<Event> event = next(mask);
+    return event->type() == NSPeriodic ? periodicEventWithLocationSetToPoint(event.get(), lastLocation) : event;
+}
+
+bool TrackingEvents::dragOrUpWaiting()
+{
+    const double now = EventClock::shared().now();
+    Ref<Event> waiting = window_ ? window_->nextEventMatchingMask(DragOrUpMask, now, RunLoop::EventTrackingMode, false)
+                                 : EventQueue::shared().nextEvent(DragOrUpMask, now, RunLoop::EventTrackingMode, false);
+    return bool(waiting);
+}
+
+void TrackingEvents::startPeriodic()
+{
+    EventQueue& queue = EventQueue::shared();
+    if (started_ || queue.periodicEventsRunning())
+        return;
+    queue.startPeriodicEvents(PeriodicDelay, PeriodicPeriod);
+    started_ = true;
+}
+
+void TrackingEvents::stopPeriodic()
+{
+    if (!started_)
+        return;
+    EventQueue::shared().stopPeriodicEvents();
+    started_ = false;
+}

@@ -1,0 +1,330 @@
+#include "PageWindowFixture.h"
+#include "canvas/RubberBand.h"
+#include "canvas/undo/CreateGraphicsChange.h"
+#include "canvas/undo/MoveGraphicsChange.h"
+#include "canvas/undo/ResizeGraphicsChange.h"
+#include "graphics/Circle.h"
+#include "graphics/Rectangle.h"
+#include "graphics/VDDefaults.h"
+
+namespace {
+
+class MouseEditingTest : public PageWindowFixture {
+protected:
+    void SetUp() override
+    {
+        PageWindowFixture::SetUp();
+        VDWriteDefaultIntValue(QStringLiteral("MoveDebounceTime"), 10);
+        front = TestShape::at(100, 100, 40, 40);
+        back = TestShape::at(120, 120, 40, 40);
+        addToPage({front, back});
+        view->deselectAll(view.get());
+        showPage(view, NSMakeSize(600, 800));
+    }
+
+    // The shapes back where they started, nothing selected, nothing recorded, no input left.
+    void startAgain()
+    {
+        manager->reset();
+        script.clear();
+        view->deselectAll(view.get());
+        front->setBounds(NSMakeRect(100, 100, 40, 40));
+        back->setBounds(NSMakeRect(120, 120, 40, 40));
+        EventClock::shared().useFakeTime(0);
+    }
+    QList<Graphic*> selection() const { return view->selectionPointers(); }
+    void dragFromTo(NSPoint from, NSPoint to, unsigned flags = 0, double releaseAt = 0.3)
+    {
+        press(from, 0, flags);
+        drag(NSMakePoint((from.x + to.x) / 2, (from.y + to.y) / 2), 0.1, flags);
+        drag(to, 0.2, flags);
+        release(to, releaseAt, flags);
+        run();
+    }
+
+    Ref<TestShape> front, back;
+};
+
+TEST_F(MouseEditingTest, ToolDragCreatesOneGraphicInFrontAndUndoRemovesIt)
+{
+    struct Case {
+        const char* name;
+        const Class* tool;
+        unsigned flags;
+        const Class* made;
+    };
+    const Case cases[] = {
+        {"rectangle tool", &Rectangle::staticClass(), 0, &Rectangle::staticClass()},
+        {"oval tool", &Circle::staticClass(), 0, &Circle::staticClass()},
+        {"oval tool with Command makes the plain twin", &Circle::staticClass(), NSCommandKeyMask,
+         &Rectangle::staticClass()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->reset();
+        tools.tool = c.tool;
+        const int before = int(view->glist().size());
+        dragFromTo(NSMakePoint(300, 300), NSMakePoint(360, 340), c.flags);
+
+        ASSERT_EQ(int(view->glist().size()), before + 1);
+        Ref<Graphic> made = view->glist().first();
+        EXPECT_EQ(made->isa(), c.made);
+        EXPECT_EQ(made->bounds(), NSMakeRect(300, 300, 60, 40));
+        EXPECT_EQ(selection(), QList<Graphic*>{made.get()});
+        EXPECT_EQ(manager->numberOfDoneChanges(), 1);
+
+        manager->undoChange();
+        EXPECT_EQ(int(view->glist().size()), before);
+        EXPECT_EQ(view->indexOfGraphic(made.get()), -1);
+        manager->redoChange();
+        EXPECT_EQ(view->indexOfGraphic(made.get()), 0);
+    }
+}
+
+TEST_F(MouseEditingTest, TemporaryDefaultToolSettingDrawsWhenNoToolIsChosen)
+{
+    VDWriteDefaultStringValue(QStringLiteral("QuilloDefaultTool"), QStringLiteral("Circle"));
+    EXPECT_EQ(view->currentGraphic(), &Circle::staticClass());
+    VDWriteDefaultStringValue(QStringLiteral("QuilloDefaultTool"), QStringLiteral("NoSuchClass"));
+    EXPECT_EQ(view->currentGraphic(), nullptr);
+    VDWriteDefaultStringValue(QStringLiteral("QuilloDefaultTool"), QString());
+    EXPECT_EQ(view->currentGraphic(), nullptr);
+    tools.tool = &Rectangle::staticClass();
+    EXPECT_EQ(view->currentGraphic(), &Rectangle::staticClass());
+}
+
+TEST_F(MouseEditingTest, TooSmallCreationLeavesNoTrace)
+{
+    tools.tool = &Rectangle::staticClass();
+    click(NSMakePoint(300, 300), 0);
+    run();
+    EXPECT_EQ(view->glist().size(), 2);
+    EXPECT_EQ(manager->numberOfDoneChanges(), 0);
+}
+
+TEST_F(MouseEditingTest, ControlClickWithAToolSelectsInsteadOfDrawing)
+{
+    tools.tool = &Rectangle::staticClass();
+    click(NSMakePoint(105, 105), 0, NSControlKeyMask);
+    run();
+    EXPECT_EQ(view->glist().size(), 2);
+    EXPECT_EQ(selection(), QList<Graphic*>{front.get()});
+}
+
+TEST_F(MouseEditingTest, ClickAndShiftClickSelectWithoutRecording)
+{
+    click(NSMakePoint(105, 105), 0);
+    run();
+    EXPECT_EQ(selection(), QList<Graphic*>{front.get()});
+
+    click(NSMakePoint(155, 155), 1, NSShiftKeyMask);
+    run();
+    EXPECT_EQ(selection(), (QList<Graphic*>{front.get(), back.get()}));
+
+    click(NSMakePoint(105, 105), 2, NSShiftKeyMask);
+    run();
+    EXPECT_EQ(selection(), QList<Graphic*>{back.get()});
+    EXPECT_FALSE(front->isSelected());
+
+    click(NSMakePoint(105, 105), 3);
+    run();
+    EXPECT_EQ(selection(), QList<Graphic*>{front.get()});
+    EXPECT_FALSE(back->isSelected());
+    EXPECT_EQ(manager->numberOfDoneChanges(), 0);
+}
+
+TEST_F(MouseEditingTest, ClickOnSelectedClearGraphicReachesTheGraphicBehind)
+{
+    view->selectGraphic(front.get());
+    click(NSMakePoint(130, 130), 0);
+    run();
+    EXPECT_EQ(selection(), QList<Graphic*>{back.get()});
+    EXPECT_EQ(front->bounds().origin, NSMakePoint(100, 100));
+    EXPECT_EQ(back->bounds().origin, NSMakePoint(120, 120));
+
+    // An opaque selected graphic keeps the click.
+    front->setFill(1);
+    view->selectGraphic(front.get());
+    click(NSMakePoint(130, 130), 1);
+    run();
+    EXPECT_EQ(selection(), QList<Graphic*>{front.get()});
+}
+
+TEST_F(MouseEditingTest, RubberBandSelectsWhatItTouchesOrWithAlternateWhatItEncloses)
+{
+    Ref<TestShape> locked = TestShape::at(10, 10, 20, 20);
+    locked->setLocked(true);
+    view->insertGraphic(locked.get());
+    view->deselectAll(view.get());
+    struct Case {
+        const char* name;
+        unsigned flags;
+        QList<Graphic*> selected;
+    };
+    const Case cases[] = {
+        {"touching", 0, {front.get(), back.get()}},
+        {"enclosing", NSAlternateKeyMask, {front.get()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->deselectAll(view.get());
+        script.clear();
+        EventClock::shared().advanceTo(EventClock::shared().now() + 1);
+        const double t = EventClock::shared().now();
+        press(NSMakePoint(0, 0), t, c.flags);
+        drag(NSMakePoint(80, 80), t + 0.1, c.flags);
+        drag(NSMakePoint(150, 150), t + 0.2, c.flags);
+        release(NSMakePoint(150, 150), t + 0.3, c.flags);
+        run();
+        EXPECT_EQ(selection(), c.selected);
+        EXPECT_FALSE(locked->isSelected());
+        ASSERT_TRUE(view->dragRect());
+        EXPECT_EQ(*view->dragRect(), NSMakeRect(0, 0, 150, 150));
+    }
+    EXPECT_EQ(manager->numberOfDoneChanges(), 0);
+
+    // A click on nothing clears the selection.
+    click(NSMakePoint(500, 500), EventClock::shared().now() + 1);
+    run();
+    EXPECT_TRUE(view->hasEmptySelection());
+}
+
+TEST_F(MouseEditingTest, DragMovesTheSelectionAsOneUndoableMove)
+{
+    view->selectGraphic(front.get());
+    dragFromTo(NSMakePoint(110, 110), NSMakePoint(150, 130));
+    EXPECT_EQ(front->bounds().origin, NSMakePoint(140, 120));
+    EXPECT_EQ(back->bounds().origin, NSMakePoint(120, 120));
+    EXPECT_TRUE(front->isActive());
+    EXPECT_EQ(manager->numberOfDoneChanges(), 1);
+    manager->undoChange();
+    EXPECT_EQ(front->bounds().origin, NSMakePoint(100, 100));
+}
+
+TEST_F(MouseEditingTest, SmallQuickJiggleIsDroppedButTheSameMoveAfterALongPressIsKept)
+{
+    struct Case {
+        const char* name;
+        double releaseAt;
+        NSPoint origin;
+        int records;
+    };
+    const Case cases[] = {
+        {"released at once", 0.3, NSMakePoint(100, 100), 0},
+        {"released after the debounce time", 10.5, NSMakePoint(102, 100), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAgain();
+        view->selectGraphic(front.get());
+        dragFromTo(NSMakePoint(110, 110), NSMakePoint(112, 110), 0, c.releaseAt);
+        EXPECT_EQ(front->bounds().origin, c.origin);
+        EXPECT_EQ(manager->numberOfDoneChanges(), c.records);
+    }
+}
+
+TEST_F(MouseEditingTest, AlternateLocksTheDragToTheAxisOfTheFirstMovement)
+{
+    view->selectGraphic(front.get());
+    press(NSMakePoint(110, 110), 0, NSAlternateKeyMask);
+    drag(NSMakePoint(130, 115), 0.1, NSAlternateKeyMask);
+    drag(NSMakePoint(150, 160), 0.2, NSAlternateKeyMask);
+    release(NSMakePoint(150, 160), 0.3, NSAlternateKeyMask);
+    run();
+    EXPECT_EQ(front->bounds().origin, NSMakePoint(140, 100));
+}
+
+TEST_F(MouseEditingTest, MoveWithSnappingGoesByGridStepsUnlessCommandIsHeld)
+{
+    view->setGridDisabled(false);
+    view->selectGraphic(front.get());
+    dragFromTo(NSMakePoint(110, 110), NSMakePoint(133, 118));
+    EXPECT_EQ(front->bounds().origin, NSMakePoint(120, 110));
+
+    startAgain();
+    view->selectGraphic(front.get());
+    dragFromTo(NSMakePoint(110, 110), NSMakePoint(133.5f, 118), NSCommandKeyMask);
+    EXPECT_EQ(front->bounds().origin, NSMakePoint(123, 108));
+}
+
+TEST_F(MouseEditingTest, MoveOutOfTheWindowAutoscrollsAndRecordsOneMove)
+{
+    showPage(view, NSMakeSize(300, 300));
+    view->selectGraphic(front.get());
+    press(NSMakePoint(110, 110), 0);
+    drag(NSMakePoint(150, 110), 0.1);
+    drag(NSMakePoint(320, 110), 0.2);
+    release(NSMakePoint(320, 110), 0.65);
+    run();
+    const NSRect visible = view->visibleRect();
+    EXPECT_GT(visible.origin.x, 0);
+    // The periodic events kept moving the selection while the page scrolled under a still mouse.
+    EXPECT_GT(front->bounds().origin.x, 310);
+    EXPECT_EQ(front->bounds().origin.y, 100);
+    EXPECT_FALSE(EventQueue::shared().periodicEventsRunning());
+    EXPECT_EQ(manager->numberOfDoneChanges(), 1);
+    manager->undoChange();
+    EXPECT_EQ(front->bounds().origin, NSMakePoint(100, 100));
+}
+
+TEST_F(MouseEditingTest, KnobDragResizesWithOneRecord)
+{
+    view->selectGraphic(front.get());
+    dragFromTo(NSMakePoint(140, 140), NSMakePoint(170, 160));
+    EXPECT_EQ(front->bounds(), NSMakeRect(100, 100, 70, 60));
+    EXPECT_EQ(manager->numberOfDoneChanges(), 1);
+    EXPECT_TRUE(dynamic_cast<ResizeGraphicsChange*>(manager->lastChange()));
+    manager->undoChange();
+    EXPECT_EQ(front->bounds(), NSMakeRect(100, 100, 40, 40));
+}
+
+TEST_F(MouseEditingTest, QueuedArrowKeysMakeOneMoveThroughThePage)
+{
+    view->setGridDisabled(false);
+    view->selectGraphic(front.get());
+    const QString right{QChar(NSRightArrowFunctionKey)};
+    for (double t : {0.0, 0.0, 0.0})
+        script.key(NSKeyDown, windowNumber(), right, t);
+    run();
+    EXPECT_EQ(front->bounds().origin, NSMakePoint(130, 100));
+    EXPECT_EQ(manager->numberOfDoneChanges(), 1);
+}
+
+TEST_F(MouseEditingTest, PeriodicCopyKeepsTheEventButTakesTheLocation)
+{
+    const Ref<Event> periodic = Event::otherEventWithType(NSPeriodic, NSMakePoint(1, 2), NSShiftKeyMask, 4.5,
+                                                          windowNumber(), nullptr, 3, 7, 8);
+    const Ref<Event> copy = periodicEventWithLocationSetToPoint(periodic.get(), NSMakePoint(40, 50));
+    EXPECT_EQ(copy->type(), NSPeriodic);
+    EXPECT_EQ(copy->locationInWindow(), NSMakePoint(40, 50));
+    EXPECT_EQ(copy->modifierFlags(), NSShiftKeyMask);
+    EXPECT_EQ(copy->timestamp(), 4.5);
+    EXPECT_EQ(copy->windowNumber(), windowNumber());
+    EXPECT_EQ(copy->subtype(), 3);
+    EXPECT_EQ(copy->data1(), 7);
+    EXPECT_EQ(copy->data2(), 8);
+}
+
+TEST(RegionTest, CornersAndGrowingRegions)
+{
+    EXPECT_EQ(regionFromCorners(NSMakePoint(30, 5), NSMakePoint(10, 25)), NSMakeRect(10, 5, 20, 20));
+    EXPECT_EQ(getRectFromBBox(4, 9, 1, 1), NSMakeRect(1, 1, 3, 8));
+    struct Case {
+        NSPoint point;
+        NSRect grown;
+    };
+    const Case cases[] = {
+        {{5, 15}, NSMakeRect(5, 10, 15, 10)},
+        {{30, 15}, NSMakeRect(10, 10, 20, 10)},
+        {{15, 2}, NSMakeRect(10, 2, 10, 18)},
+        {{15, 40}, NSMakeRect(10, 10, 10, 30)},
+        {{15, 15}, NSMakeRect(10, 10, 10, 10)},
+    };
+    for (const Case& c : cases) {
+        NSRect r = NSMakeRect(10, 10, 10, 10);
+        addPointToRegion(c.point, &r);
+        EXPECT_EQ(r, c.grown);
+    }
+}
+
+} // namespace

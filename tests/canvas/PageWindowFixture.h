@@ -1,0 +1,106 @@
+#pragma once
+#include "CanvasTestSupport.h"
+#include "canvas/CanvasServices.h"
+#include "platform/appkit/Application.h"
+#include "platform/appkit/ClipView.h"
+#include "platform/appkit/EventClock.h"
+#include "platform/appkit/EventQueue.h"
+#include "platform/appkit/EventScript.h"
+#include "platform/appkit/RunLoop.h"
+#include "platform/appkit/Window.h"
+#include <QApplication>
+
+// The tool the application has chosen, as the tests set it.
+class TestToolServices : public CanvasServices {
+public:
+    const Class* currentGraphic() const override { return tool; }
+    void setCurrentGraphic(const Class* graphicClass) override { tool = graphicClass; }
+    void startEditMode(int) override {}
+    void endEditMode() override {}
+    float printScalingFactor() const override { return 1; }
+
+    const Class* tool = nullptr;
+};
+
+// A page in a clip view inside a stand-in scroll view, in a key window of its own, with scripted input on
+// fake time. The window passes undo records on to the fixture's change manager.
+class PageWindowFixture : public PageFixture {
+protected:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "test_canvas";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QApplication(argc, argv);
+        if (!NSApp)
+            new Application();
+        PageFixture::SetUp();
+        EventClock::shared().useFakeTime(0);
+        EventQueue::shared().reset();
+        RunLoop::current().reset();
+        EventQueue::shared().setScript(&script);
+        CanvasServices::setShared(&tools);
+    }
+    void TearDown() override
+    {
+        closeWindow();
+        CanvasServices::setShared(nullptr);
+        EventQueue::shared().setScript(nullptr);
+        EventQueue::shared().reset();
+        RunLoop::current().reset();
+        EventClock::shared().useSystemTime();
+        NSApp->setCurrentEvent(nullptr);
+        PageFixture::TearDown();
+    }
+
+    // The window must not outlive the page and the change manager it leads to.
+    void closeWindow()
+    {
+        if (!window)
+            return;
+        window->setNextResponder(nullptr);
+        window->makeFirstResponder(nullptr);
+        window->orderOut();
+        if (NSApp->keyWindow() == window.get())
+            NSApp->setKeyWindow(nullptr);
+        if (NSApp->mainWindow() == window.get())
+            NSApp->setMainWindow(nullptr);
+        window = nullptr;
+    }
+
+    // Shows the page through a clip view of the given size at the window's lower left.
+    void showPage(const Ref<GraphicView>& page, NSSize visible)
+    {
+        closeWindow();
+        window = makeRef<Window>(NSMakeRect(0, 0, visible.width, visible.height));
+        scrollView = makeRef<View>(NSMakeRect(0, 0, visible.width, visible.height));
+        clip = makeRef<ClipView>(NSMakeRect(0, 0, visible.width, visible.height));
+        scrollView->addSubview(clip);
+        clip->setDocumentView(page);
+        window->setContentView(scrollView);
+        window->setNextResponder(manager.get());
+        window->makeKeyAndOrderFront();
+        window->makeFirstResponder(page.get());
+    }
+
+    int windowNumber() const { return window->windowNumber(); }
+    void press(NSPoint at, double time, unsigned flags = 0, int clicks = 1)
+    {
+        script.mouse(NSLeftMouseDown, windowNumber(), at, time, flags, clicks);
+    }
+    void drag(NSPoint to, double time, unsigned flags = 0) { script.mouse(NSLeftMouseDragged, windowNumber(), to, time, flags); }
+    void release(NSPoint at, double time, unsigned flags = 0) { script.mouse(NSLeftMouseUp, windowNumber(), at, time, flags); }
+    void click(NSPoint at, double time, unsigned flags = 0)
+    {
+        press(at, time, flags);
+        release(at, time + 0.05, flags);
+    }
+    void run() { NSApp->runScriptedEvents(); }
+
+    EventScript script;
+    TestToolServices tools;
+    Ref<Window> window;
+    Ref<View> scrollView;
+    Ref<ClipView> clip;
+};
