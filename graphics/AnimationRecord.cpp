@@ -3,7 +3,7 @@
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Unarchiver.h"
 #include <QFile>
-#include <QSaveFile>
+#include "platform/foundation/AtomicFile.h"
 
 QUILLO_DEFINE_CLASS(AnimationRecord, Object)
 QUILLO_ARCHIVABLE(AnimationRecord, 0)
@@ -78,11 +78,7 @@ bool AnimationRecord::writeAnimationToFile(const QString& path) const
 {
     Archiver archiver;
     encodeWithCoder(archiver);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray data = archiver.archiverData();
-    return file.write(data) == data.size() && file.commit();
+    return AtomicFile::write(path, archiver.archiverData());
 }
 
 bool AnimationRecord::animationRecordFromFile(const QString& path)

@@ -170,14 +170,21 @@ void BoxGraphic::scaleBy(const float* factor)
     freeCache();
 }
 
-// A scale of 0 cannot be divided by: the size is then kept and only the scale taken.
+namespace {
+// A scale of 0 cannot be divided by: the length is then kept and only the scale taken.
+void rescaleLength(float& length, float& scale, float newScale)
+{
+    if (scale != 0)
+        length = newScale / scale * length;
+    scale = newScale;
+}
+}
+
 void BoxGraphic::changeXscale(const float* scale)
 {
     if (!scale)
         return;
-    if (xscale_ != 0)
-        bounds_.size.width = *scale / xscale_ * bounds_.size.width;
-    xscale_ = *scale;
+    rescaleLength(bounds_.size.width, xscale_, *scale);
     recalcOuterBounds();
 }
 
@@ -185,9 +192,7 @@ void BoxGraphic::changeYscale(const float* scale)
 {
     if (!scale)
         return;
-    if (yscale_ != 0)
-        bounds_.size.height = *scale / yscale_ * bounds_.size.height;
-    yscale_ = *scale;
+    rescaleLength(bounds_.size.height, yscale_, *scale);
     recalcOuterBounds();
 }
 

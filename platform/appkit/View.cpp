@@ -63,7 +63,7 @@ QRect deviceRect(const QTransform& toDevice, NSRect r)
 
 View::View() = default;
 
-View::View(NSRect frame) : frame_(frame), bounds_({0, 0}, frame.size) {}
+View::View(NSRect frame) : frame_(frame), bounds_{{0, 0}, frame.size} {}
 
 View::~View()
 {

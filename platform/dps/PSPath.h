@@ -4,7 +4,7 @@
 #include <QRectF>
 #include <vector>
 
-class PSMatrix;
+struct PSMatrix;
 
 // A current path as PostScript keeps it: in device space, as movetos, linetos, curvetos and
 // closepaths. A moveto that follows a moveto replaces it; a line or curve that follows a closepath

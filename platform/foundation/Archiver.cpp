@@ -1,4 +1,5 @@
 #include "platform/foundation/Archiver.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Class.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Object.h"
@@ -8,7 +9,6 @@
 #include "platform/foundation/TypeSequence.h"
 #include "platform/foundation/TypedStreamReader.h"
 #include "platform/foundation/TypedStreamWriter.h"
-#include <QSaveFile>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -294,12 +294,5 @@ QByteArray Archiver::archivedDataWithRootObject(const Object* root)
 bool Archiver::archiveRootObjectToFile(const Object* root, const QString& path)
 {
     QByteArray data = archivedDataWithRootObject(root);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return AtomicFile::write(path, data);
 }

@@ -1,4 +1,5 @@
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/AtomicFile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -6,7 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtDebug>
 #include <cerrno>
@@ -443,13 +443,8 @@ void UserDefaults::save()
     top.insert("version", FormatVersion);
     top.insert("values", values);
 
-    QSaveFile file(storePath_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning("UserDefaults: cannot write %s: %s", qPrintable(storePath_), qPrintable(file.errorString()));
-        return;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
-    if (!file.commit())
-        qWarning("UserDefaults: cannot write %s: %s", qPrintable(storePath_), qPrintable(file.errorString()));
+    QString error;
+    if (!AtomicFile::write(storePath_, QJsonDocument(top).toJson(QJsonDocument::Indented), &error,
+                           QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        qWarning("UserDefaults: cannot write %s: %s", qPrintable(storePath_), qPrintable(error));
 }
