@@ -9,6 +9,24 @@
 
 namespace {
 
+// A shape that takes every press on it for itself, as a graphic with its own click handling does.
+class ClickTakingShape : public TestShape {
+public:
+    bool handleEvent(Event*, NSPoint point, LinkServices*) override
+    {
+        ++presses;
+        return NSPointInRect(point, bounds());
+    }
+    int presses = 0;
+};
+
+// A page whose move and nudge hooks refuse.
+class RefusingPage : public RecordingGraphicView {
+public:
+    bool firstChanceInMove() override { return false; }
+    bool firstChanceInNudge() override { return false; }
+};
+
 class MouseEditingTest : public PageWindowFixture {
 protected:
     void SetUp() override
@@ -288,6 +306,36 @@ TEST_F(MouseEditingTest, QueuedArrowKeysMakeOneMoveThroughThePage)
     run();
     EXPECT_EQ(front->bounds().origin, NSMakePoint(130, 100));
     EXPECT_EQ(manager->numberOfDoneChanges(), 1);
+}
+
+TEST_F(MouseEditingTest, GraphicThatTakesThePressEndsItBeforeToolsAndSelection)
+{
+    Ref<ClickTakingShape> taker = makeRef<ClickTakingShape>();
+    taker->init();
+    taker->deselect();
+    taker->setBounds(NSMakeRect(300, 300, 40, 40));
+    view->insertGraphic(taker.get());
+    tools.tool = &Rectangle::staticClass();
+    dragFromTo(NSMakePoint(310, 310), NSMakePoint(380, 380));
+    EXPECT_EQ(taker->presses, 1);
+    EXPECT_EQ(view->glist().size(), 3);
+    EXPECT_EQ(manager->numberOfDoneChanges(), 0);
+}
+
+TEST_F(MouseEditingTest, RefusingHooksCancelDragsAndNudges)
+{
+    Ref<RefusingPage> page = makeRef<RefusingPage>();
+    Ref<TestShape> shape = TestShape::at(100, 100, 40, 40);
+    page->insertGraphic(shape.get());
+    page->selectGraphic(shape.get());
+    page->setGridDisabled(false);
+    showPage(page, NSMakeSize(600, 800));
+    dragFromTo(NSMakePoint(110, 110), NSMakePoint(150, 130));
+    const QString right{QChar(NSRightArrowFunctionKey)};
+    script.key(NSKeyDown, windowNumber(), right, 1);
+    run();
+    EXPECT_EQ(shape->bounds().origin, NSMakePoint(100, 100));
+    EXPECT_EQ(manager->numberOfDoneChanges(), 0);
 }
 
 TEST_F(MouseEditingTest, PeriodicCopyKeepsTheEventButTakesTheLocation)
