@@ -235,3 +235,28 @@ TEST(ToolMatrixTest, RenewingKeepsCellsInPlaceAndDropsALostSelection)
     EXPECT_EQ(row, 1);
     EXPECT_FALSE(matrix.getRowColumnForPoint(NSMakePoint(25, 5), &row, &column));
 }
+// Each cell shows its tool's image the right way up at its place in the window.
+TEST_F(ToolBarTest, CellsShowTheirImagesUpright)
+{
+    Ref<ToolBar> bar = stripWith({"SampleStar"});
+    ToolDocument document(*bar);
+    document.window->display();
+    const QImage& backing = document.window->backingImage();
+    ToolMatrix* matrix = bar->tools();
+
+    for (int column : {0, 5}) {
+        const ToolCell* cell = matrix->cellAt(0, column);
+        const NSRect frame = matrix->convertRectToView(matrix->cellFrameAt(0, column), nullptr);
+        const int left = int(frame.origin.x), top = backing.height() - int(NSMaxY(frame));
+        int inked = 0, matching = 0;
+        for (int y = 0; y < cell->image.height(); ++y)
+            for (int x = 0; x < cell->image.width(); ++x) {
+                const QColor source = cell->image.pixelColor(x, y);
+                if (source.alpha() < 200 || source.lightness() > 60) continue;
+                ++inked;
+                matching += QColor(backing.pixel(left + x, top + y)).lightness() < 100;
+            }
+        ASSERT_GT(inked, 20) << qPrintable(cell->imageName);
+        EXPECT_GT(matching, inked * 9 / 10) << qPrintable(cell->imageName);
+    }
+}
