@@ -99,6 +99,25 @@ TEST_F(MouseEditingTest, ToolDragCreatesOneGraphicInFrontAndUndoRemovesIt)
     }
 }
 
+TEST_F(MouseEditingTest, CreationSnapsToTheGridUnlessCommandIsHeld)
+{
+    view->setGridDisabled(false);
+    tools.tool = &Rectangle::staticClass();
+    struct Case {
+        unsigned flags;
+        NSRect bounds;
+    };
+    const Case cases[] = {
+        {0, NSMakeRect(300, 300, 60, 40)},
+        {NSCommandKeyMask, NSMakeRect(303.5f, 297.25f, 53.25f, 47.25f)},
+    };
+    for (const Case& c : cases) {
+        startAgain();
+        dragFromTo(NSMakePoint(303.5f, 297.25f), NSMakePoint(356.75f, 344.5f), c.flags);
+        EXPECT_EQ(view->glist().first()->bounds(), c.bounds) << c.flags;
+    }
+}
+
 TEST_F(MouseEditingTest, TemporaryDefaultToolSettingDrawsWhenNoToolIsChosen)
 {
     VDWriteDefaultStringValue(QStringLiteral("QuilloDefaultTool"), QStringLiteral("Circle"));
