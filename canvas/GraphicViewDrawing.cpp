@@ -2,7 +2,10 @@
 #include "canvas/PageGrid.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/ClipView.h"
+#include "platform/appkit/Window.h"
 #include "platform/dps/RasterDrawContext.h"
+#include "platform/dps/Windows1252Encoding.h"
+#include <QDateTime>
 #include <cmath>
 
 namespace {
@@ -58,6 +61,24 @@ void fillRect(DrawContext& context, const NSRect& rect, const Color* color)
         context.setgray(1);
     context.rectfill(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     context.grestore();
+}
+
+// Text as the bytes of the text fonts; characters they cannot show become "?".
+QByteArray windows1252(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (QChar c : text) {
+        char byte = '?';
+        for (int b = 32; b < 256; ++b) {
+            if (Windows1252Encoding::unicode(static_cast<unsigned char>(b)) == c.unicode()) {
+                byte = char(b);
+                break;
+            }
+        }
+        bytes.append(byte);
+    }
+    return bytes;
 }
 
 void clipTo(DrawContext& context, const NSRect& rect)
@@ -122,17 +143,21 @@ void GraphicViewVorlanDesign::cache(const NSRect& rect, bool updateLinks)
         updateTrackedLinks(rect);
 }
 
+// A redraw request (cacheing set) always goes into the cache, even while a print job's context is
+// current, so that a change made during printing never lands in the printout.
 void GraphicViewVorlanDesign::drawRect(NSRect rect)
 {
     const bool onScreen = drawsOnScreen();
-    if (!cacheIsUsable())
-        drawDirectly(rect, onScreen);
-    else if (!onScreen)
-        drawDirectly(rect, false);
-    else if (flags_.cacheing)
+    if (!cacheIsUsable()) {
+        if (!flags_.cacheing)
+            drawDirectly(rect, onScreen);
+    } else if (flags_.cacheing) {
         drawIntoCache(rect);
-    else
+    } else if (!onScreen) {
+        drawDirectly(rect, false);
+    } else {
         compositeCache(rect);
+    }
 }
 
 // On screen the page colour, the grid and the page border go under the graphics; in print and export
@@ -328,4 +353,23 @@ bool GraphicViewVorlanDesign::eitherRulerIsVisible() const
 void GraphicViewVorlanDesign::setRulerVisibilityQuery(std::function<bool(View* scrollView)> query)
 {
     rulerVisibilityQuery() = std::move(query);
+}
+
+void GraphicViewVorlanDesign::drawSheetBorderWithSize(NSSize)
+{
+    if (VDGetDefaultBoolValue(QStringLiteral("PrintFileNameAndDate")) && window())
+        outputFileAndDate(window()->representedFilename());
+}
+
+void GraphicViewVorlanDesign::outputFileAndDate(const QString& name)
+{
+    DrawContext* context = DrawContext::current();
+    if (!context || name.isEmpty())
+        return;
+    const QString date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss t"));
+    context->selectfont(QStringLiteral("Courier"), 8);
+    context->moveto(20, 28);
+    context->show(windows1252(name));
+    context->rmoveto(10, 0);
+    context->show(windows1252(date));
 }

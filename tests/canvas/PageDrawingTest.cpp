@@ -5,9 +5,11 @@
 #include "graphics/Circle.h"
 #include "graphics/Rectangle.h"
 #include "graphics/RoundBox.h"
+#include "platform/appkit/ClipView.h"
 #include "platform/appkit/Window.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/UserDefaults.h"
+#include <QApplication>
 
 namespace {
 
@@ -15,6 +17,12 @@ class PageDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Text needs the font machinery of a Qt application.
+        static int argc = 1;
+        static char name[] = "test_canvas";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QApplication(argc, argv);
         services_ = std::make_unique<TestServices>();
         ApplicationServices::setShared(services_.get());
     }
@@ -210,6 +218,39 @@ TEST_F(PageDrawingTest, RedrawsWaitWhileDisplayIsDisabled)
     EXPECT_TRUE(page->cacheImage() == empty);
     page->setDisplayDisabled(false);
     EXPECT_EQ(page->cacheImage().pixel(20, 30), qRgb(255, 0, 0));
+}
+
+TEST_F(PageDrawingTest, GuidesDrawOnlyWhileARulerIsShown)
+{
+    Ref<View> scrollView = makeRef<View>(NSMakeRect(0, 0, 100, 100));
+    Ref<ClipView> clip = makeRef<ClipView>(NSMakeRect(0, 0, 100, 100));
+    Ref<GraphicViewVorlanDesign> page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 100, 100));
+    scrollView->addSubview(clip);
+    clip->setDocumentView(page);
+    page->setGuideList({makeRef<Guide>(50, 100, true)});
+    bool rulerShown = false;
+    GraphicViewVorlanDesign::setRulerVisibilityQuery([&](View* asked) { return asked == scrollView.get() && rulerShown; });
+    for (bool shown : {false, true}) {
+        rulerShown = shown;
+        page->cache(page->bounds());
+        EXPECT_EQ(page->cacheImage().pixel(50, 50) == qRgb(255, 255, 255), !shown) << shown;
+    }
+    GraphicViewVorlanDesign::setRulerVisibilityQuery(nullptr);
+}
+
+TEST_F(PageDrawingTest, PrintedSheetCarriesTheFileNameAndDate)
+{
+    RecordingDrawContext printer(false);
+    DrawContext::Focus focus(printer);
+    GraphicViewVorlanDesign page(NSMakeRect(0, 0, 100, 100));
+    page.outputFileAndDate(QString());
+    EXPECT_TRUE(printer.lines().isEmpty());
+    page.outputFileAndDate(QStringLiteral("/home/ann/Poster.quillo"));
+    const QStringList lines = printer.lines();
+    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.mid(1, 3), (QStringList{"moveto 20 28", "show (/home/ann/Poster.quillo)", "rmoveto 10 0"}));
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Courier"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("show (") + QString::number(QDate::currentDate().year())));
 }
 
 }
