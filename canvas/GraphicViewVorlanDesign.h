@@ -1,5 +1,6 @@
 #pragma once
 #include "canvas/GraphicView.h"
+#include "canvas/RulerGuideTarget.h"
 #include "graphics/Guide.h"
 #include <functional>
 #include <optional>
@@ -8,7 +9,7 @@ class DrawContext;
 class Event;
 
 // The framework's page view: the page that draws, from its offscreen cache, and archives its own part.
-class GraphicViewVorlanDesign : public GraphicView {
+class GraphicViewVorlanDesign : public GraphicView, public RulerGuideTarget {
     QUILLO_CLASS(GraphicViewVorlanDesign)
 public:
     GraphicViewVorlanDesign() = default;
@@ -102,6 +103,38 @@ private:
     void drawGraphicsFromBack(const NSRect& rect);
     void compositeCache(const NSRect& rect);
     // ==== end of the page drawing block ====
+
+    // ==== Guides and the press on the page (canvas/GraphicViewGuides.cpp) ====
+public:
+    // Adds a guide across the page at an x (vertical) or y (horizontal), as a ruler does when a guide
+    // dragged out of it is released on the page.
+    void guideInsertedAt(float location, bool isVertical) override;
+    bool hasGuides() const override { return !guideList_.isEmpty(); }
+    // Guides snap and take presses only while the page has some and a ruler is shown.
+    bool guidesAreActive() const;
+    // The last-added guide whose knob is under the event's location; null when none.
+    Guide* guideHit(const Event* event) const;
+    Guide* verticalGuideNear(NSPoint point) const;
+    Guide* horizontalGuideNear(NSPoint point) const;
+    // Drags the guide from the press until the button goes up: dropped off the page it is removed,
+    // else it moves to the (grid-snapped) release point.
+    void moveGuide(Event* press, Guide* guide);
+    void removeGuide(Guide* guide);
+    // Snaps to the guides near the point first, then to the grid.
+    NSPoint gridOrGuide(NSPoint point) override;
+    // Snaps the dragged selection's left, right or centre to a guide, and its bottom, top or centre.
+    void validateMove(float* dx, float* dy, NSPoint offsetSoFar) override;
+    // Control+Shift zooms, a press on a guide's knob drags the guide, anything else edits the page.
+    void mouseDown(Event* event) override;
+    void mouseMoved(Event* event) override;
+
+protected:
+    void pageSizeWillChange(NSSize size) override;
+
+private:
+    void zoomWithBand(Event* event);
+    bool commandHeldNow() const;
+    // ==== end of the guides block ====
 
     // ==== Zoom (canvas/GraphicViewZoom.cpp) ====
 public:
