@@ -6,6 +6,7 @@
 #include "graphics/Circle.h"
 #include "graphics/Rectangle.h"
 #include "graphics/VDDefaults.h"
+#include "platform/dps/RecordingDrawContext.h"
 
 namespace {
 
@@ -370,6 +371,15 @@ TEST_F(MouseEditingTest, PeriodicCopyKeepsTheEventButTakesTheLocation)
     EXPECT_EQ(copy->subtype(), 3);
     EXPECT_EQ(copy->data1(), 7);
     EXPECT_EQ(copy->data2(), 8);
+}
+
+TEST(RubberBandTest, BandIsADashedBlackHairlineThatLeavesTheStateAsItWas)
+{
+    RecordingDrawContext context;
+    DrawContext::Focus focus(context);
+    RubberBand::strokeBand(NSMakeRect(1, 2, 30, 40));
+    EXPECT_EQ(context.lines(), (QStringList{"gsave", "setgray 0", "setlinewidth 0", "setdash [2] 0",
+                                            "rectstroke 1 2 30 40", "grestore"}));
 }
 
 TEST(RegionTest, CornersAndGrowingRegions)
