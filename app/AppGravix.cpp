@@ -1,6 +1,14 @@
 #include "app/AppGravix.h"
 #include "app/AppCursor.h"
+#include "app/AppDelegateQuillo.h"
 #include "app/ApplicationDocument.h"
+#include "app/ApplicationPanels.h"
+#include "app/ConsoleServices.h"
+#include "app/DocumentFile.h"
+#include "app/DocumentGravix.h"
+#include "app/LaunchSequence.h"
+#include "app/TracerServices.h"
+#include "graphics/InspectorServices.h"
 #include "app/FolderHelpers.h"
 #include "app/PanelWindow.h"
 #include "app/PrintInfoStore.h"
@@ -23,12 +31,50 @@ QString framework(const char* text)
 {
     return localizedString(QStringLiteral("vorlanLib"), QString::fromLatin1(text));
 }
+
+QString product(const char* text)
+{
+    return localizedString(QStringLiteral("Quillo"), QString::fromLatin1(text));
+}
+
+QString withoutTrailingSlashes(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+    return path;
+}
 }
 
 AppGravix::AppGravix()
 {
     ApplicationServices::setShared(this);
-    addAction(QStringLiteral("saveAll"), [this](Object* sender) { saveAll(sender); });
+    installDelegate(std::make_unique<AppDelegateQuillo>(*this));
+    registerCommands();
+    registerDocumentOpeners();
+}
+
+void AppGravix::registerCommands()
+{
+    const std::pair<const char*, void (AppGravix::*)(Object*)> commands[] = {
+        {"saveAll", &AppGravix::saveAll},
+        {"new", &AppGravix::newDocument},
+        {"open", &AppGravix::open},
+        {"orderFrontColorPicker", &AppGravix::orderFrontColorPicker},
+        {"orderFrontInspectorPanel", &AppGravix::orderFrontInspectorPanel},
+        {"orderFrontPatternPalette", &AppGravix::orderFrontPatternPalette},
+        {"orderFrontPatternEditor", &AppGravix::orderFrontPatternEditor},
+        {"orderFrontUserCodeWindow", &AppGravix::orderFrontUserCodeWindow},
+        {"orderFrontHierarchyBrowser", &AppGravix::orderFrontHierarchyBrowser},
+        {"orderFrontFontPanel", &AppGravix::orderFrontFontPanel},
+        {"loadFX", &AppGravix::loadFX},
+        {"autoTrace", &AppGravix::autoTrace},
+        {"info", &AppGravix::info},
+        {"runDefaultsPanelFor", &AppGravix::runDefaultsPanel},
+        {"showHelp", &AppGravix::showHelp},
+        {"resetDefaults", &AppGravix::resetDefaults},
+        {"select", &AppGravix::select},
+    };
+    for (const auto& [name, method] : commands)
+        addAction(QString::fromLatin1(name), [this, method](Object* sender) { (this->*method)(sender); });
 }
 
 AppGravix::~AppGravix()
@@ -48,7 +94,11 @@ Window* AppGravix::topDocument()
 
 Window* AppGravix::newDocument()
 {
-    return newDocumentMaker_ ? newDocumentMaker_() : nullptr;
+    if (newDocumentMaker_) return newDocumentMaker_();
+    auto document = DocumentGravix::newDocument();
+    Window* window = document ? document->window() : nullptr;
+    if (window && !window->isVisible()) window->makeKeyAndOrderFront();
+    return window;
 }
 
 bool AppGravix::mainWindowEditing() const
@@ -85,6 +135,196 @@ bool AppGravix::anyDirtyDocs() const
     std::vector<Window*> windows = documentWindows();
     return std::any_of(windows.begin(), windows.end(),
                        [](Window* window) { return documentInWindow(window)->needsSaveQuestion(); });
+}
+
+// Launch.
+
+AppDelegateQuillo* AppGravix::quilloDelegate() const
+{
+    return static_cast<AppDelegateQuillo*>(appDelegate());
+}
+
+void AppGravix::applicationDidFinishLaunching()
+{
+    AppDelegateQuillo* delegate = quilloDelegate();
+    LaunchSequence launch(*this, panels(), delegate && delegate->startedByDoubleClick());
+    launch.run();
+}
+
+void AppGravix::finalInit(Object* sender)
+{
+    if (needsUntitledDocument_ && sender) newDocument();
+}
+
+void AppGravix::orderFrontColorPicker(Object*)
+{
+    panels().orderFrontColorPanel(VDGetDefaultBoolValue(QStringLiteral("AllowAlpha")));
+}
+
+// Opening files.
+
+void AppGravix::registerDocumentOpeners()
+{
+    fileOpeners_.setOpener(QString::fromLatin1(DocumentFile::Extension),
+                           [this](const QString& path) { return openProductDocument(path); });
+    fileOpeners_.setOpener(QStringLiteral("gravix"), [this](const QString& path) { return openEarlierProductDocument(path); });
+}
+
+Ref<Object> AppGravix::documentFromFile(const QString& path)
+{
+    const FileOpeners::Opener* opener = fileOpeners_.openerFor(FileOpeners::extensionOf(path));
+    if (!opener) {
+        refuseUnknownKind(path);
+        return nullptr;
+    }
+    return (*opener)(path);
+}
+
+void AppGravix::refuseUnknownKind(const QString& path)
+{
+    NSRunAlertPanel(framework("Open"),
+                    product("%1 is not a kind of file Quillo can open.").arg(QFileInfo(path).fileName()),
+                    framework("OK"));
+}
+
+bool AppGravix::applicationOpenFile(const QString& path)
+{
+    QFileInfo info(path);
+    bool readable = info.isDir() ? QFileInfo(DocumentFile::locateForOpening(path).archivePath).isReadable()
+                                 : info.isReadable();
+    if (!readable && fileOpeners_.openerFor(FileOpeners::extensionOf(path))) {
+        NSRunAlertPanel(framework("Open"), product("Can't open %1: the file is missing or cannot be read.").arg(path),
+                        framework("OK"));
+        return false;
+    }
+    return bool(documentFromFile(path));
+}
+
+Ref<Object> AppGravix::openProductDocument(const QString& path)
+{
+    QString trimmed = withoutTrailingSlashes(path);
+    QFileInfo info(trimmed);
+    if (info.fileName() == QString::fromLatin1(DocumentFile::ArchiveName)) return openDocument(info.path());
+    return openDocument(trimmed);
+}
+
+Ref<Object> AppGravix::openDocument(const QString& path, bool show)
+{
+    QString full = withoutTrailingSlashes(path);
+    if (FileOpeners::extensionOf(full) != QString::fromLatin1(DocumentFile::Extension))
+        full += QLatin1Char('.') + QString::fromLatin1(DocumentFile::Extension);
+    QFileInfo info(full);
+    if (!info.exists()) return nullptr;
+    return openFile(info.path(), info.fileName(), show);
+}
+
+Ref<Object> AppGravix::openFile(const QString& folder, const QString& name, bool show)
+{
+    if (name.isEmpty()) return nullptr;
+    QFileInfo place(folder.isEmpty() ? QStringLiteral(".") : folder);
+    if (!place.isDir() || !place.isExecutable()) {
+        NSRunAlertPanel(framework("Open"), framework("Invalid path: %@").replace(QStringLiteral("%@"), folder),
+                        framework("OK"));
+        return nullptr;
+    }
+    QString full = QDir::cleanPath(QDir(place.absoluteFilePath()).filePath(name));
+    if (Window* open = documentWindowForPath(full)) return showOpenDocument(open, show);
+    return Ref<Object>(DocumentGravix::newFromFile(full));
+}
+
+// A document of the earlier product is named after its file without the extension; when that document
+// is open already it comes to the front.
+Ref<Object> AppGravix::openEarlierProductDocument(const QString& path)
+{
+    QString file = withoutTrailingSlashes(path);
+    QString name = file.left(file.size() - FileOpeners::extensionOf(file).size() - 1);
+    if (Window* open = documentWindowForPath(name)) return showOpenDocument(open, true);
+    Ref<DocumentGravix> document = DocumentGravix::newFromV1File(file, name);
+    if (document && document->window() && !document->window()->isVisible()) document->window()->makeKeyAndOrderFront();
+    return Ref<Object>(document);
+}
+
+Ref<Object> AppGravix::showOpenDocument(Window* window, bool show)
+{
+    if (show)
+        window->makeKeyAndOrderFront();
+    else
+        window->orderFront();
+    return Ref<Object>(dynamic_cast<Object*>(window->delegate()));
+}
+
+void AppGravix::open(Object*)
+{
+    OpenPanelRequest request;
+    request.title = framework("Open");
+    request.allowsMultipleSelection = true;
+    request.allowedFileTypes = OpenPanelTypes;
+    QString documentFolder = currentDocument() ? currentDocument()->directory() : QString();
+    request.directory = documentFolder;
+    if (!openPanelUsed_) {
+        QString savePath = VDGetDefaultStringValue(QStringLiteral("DefaultSavePath"));
+        if (!savePath.isEmpty()) request.directory = savePath;
+    }
+    openPanelUsed_ = true;
+    PanelAnswer answer = Presenter::current()->runOpenPanel(request);
+    if (!answer.ok) return;
+    for (const QString& chosen : answer.paths) {
+        QFileInfo info(chosen);
+        if (!documentFromFile(QDir(info.path()).filePath(info.fileName()))) continue;
+        setHaveOpenedDocument(true);
+        setOpenPanelDirectory(info.path());
+    }
+}
+
+// Panels and commands of other subsystems.
+
+ApplicationPanels& AppGravix::panels() const
+{
+    return ApplicationPanels::shared();
+}
+
+InspectorServices* AppGravix::gravixController()
+{
+    if (!AppVorlanDesign::inspector()) {
+        float fraction = 0;
+        if (InspectorServices* made = panels().makeInspector(nullptr, fraction)) setInspector(made);
+    }
+    return AppVorlanDesign::inspector();
+}
+
+void AppGravix::orderFrontInspectorPanel(Object*)
+{
+    if (InspectorServices* controller = gravixController()) controller->makeKeyAndOrderFront();
+}
+
+void AppGravix::resetDefaults(Object*)
+{
+    if (InspectorServices* controller = gravixController()) controller->resetDefaultsAndDisplay(true);
+}
+
+void AppGravix::orderFrontPatternPalette(Object*) { panels().orderFrontPatternPalette(); }
+void AppGravix::orderFrontPatternEditor(Object*) { panels().orderFrontPatternEditor(topDocument()); }
+void AppGravix::orderFrontUserCodeWindow(Object* sender) { ConsoleServices::shared().createWindow(sender); }
+void AppGravix::orderFrontHierarchyBrowser(Object*) { panels().orderFrontHierarchyBrowser(currentDocument()); }
+void AppGravix::orderFrontFontPanel(Object*) { panels().orderFrontFontPanel(); }
+void AppGravix::loadFX(Object*) { panels().loadEffectsPanel(); }
+void AppGravix::autoTrace(Object* sender) { TracerServices::shared().autoTrace(sender); }
+void AppGravix::info(Object*) { panels().showInfoPanel(); }
+void AppGravix::runDefaultsPanel(Object*) { panels().showPreferencesPanel(); }
+
+void AppGravix::showHelp(Object*)
+{
+    NSRunAlertPanel(product("Help"),
+                    product("Refer to the Online Manual available under Help->Manual for detailed help. You can also "
+                            "Help-click objects for balloon help."),
+                    product("OK"));
+}
+
+void AppGravix::select(Object* sender)
+{
+    Window* main = mainWindow();
+    if (main && ConsoleServices::shared().doFindSelection(main->delegate(), sender)) return;
+    graphicNotValid();
 }
 
 // Tools and cursors.
@@ -224,7 +464,7 @@ bool AppGravix::cleanUpWorld()
 }
 
 // Asks each window's delegate, last window first, whether its window may close, and closes it when it
-// may. Windows are looked up by number at each step: closing one may free it.
+// may and is still open. Windows are looked up by number at each step: closing one may free another.
 bool AppGravix::reviewUnsavedDocuments()
 {
     std::vector<int> numbers;
@@ -232,8 +472,9 @@ bool AppGravix::reviewUnsavedDocuments()
     for (auto it = numbers.rbegin(); it != numbers.rend(); ++it) {
         Window* window = Window::windowWithNumber(*it);
         if (!window || !window->isVisible() || isPanelWindow(window) || !window->delegate()) continue;
+        Ref<Window> keep(window);  // a document that agrees may close itself and let its window go
         if (!window->delegate()->windowShouldClose(window)) return false;
-        window->close();
+        if (window->isVisible()) window->close();
     }
     return true;
 }

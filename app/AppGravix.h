@@ -1,5 +1,6 @@
 #pragma once
 #include "app/AppVorlanDesign.h"
+#include "app/FileOpeners.h"
 #include "graphics/ApplicationServices.h"
 #include "platform/appkit/PrintInfo.h"
 #include <functional>
@@ -7,6 +8,9 @@
 // The product's application object. It answers the graphic model's questions (it is the application
 // services once made), keeps the export flags that the web exporter sets around its rendering, the
 // product's folders and page set-up, and asks about unsaved documents before the program quits.
+class AppDelegateQuillo;
+class ApplicationPanels;
+
 class AppGravix : public AppVorlanDesign, public ApplicationServices {
     QUILLO_CLASS(AppGravix)
 public:
@@ -18,15 +22,68 @@ public:
     // document window of the window list, else the window of a new document.
     Window* topDocument();
     bool mainWindowEditing() const;
-    // Makes a new untitled document and answers its window; the document subsystem sets it.
+    // Makes a new untitled document, on screen, and answers its window: the product's document unless
+    // another maker is set.
     void setNewDocumentMaker(std::function<Window*()> maker) { newDocumentMaker_ = std::move(maker); }
     Window* newDocument();
+    // The New command.
+    void newDocument(Object*) { newDocument(); }
     void saveAll(Object* sender = nullptr);
     // Whether some document would ask to be saved before it closes.
     bool anyDirtyDocs() const;
     // The preferences tell every document, last window first.
     void updateUnits(int units);
     void updateUseCache(bool flag);
+
+    // ---- Launch
+    AppDelegateQuillo* quilloDelegate() const;
+    // The launch sequence under its splash; the delegate runs it once.
+    void applicationDidFinishLaunching();
+    // Files opened before the launch replace the untitled first document.
+    void dontNeedOne() { needsUntitledDocument_ = false; }
+    bool needsUntitledDocument() const { return needsUntitledDocument_; }
+    // Opens the untitled first document when it is still needed and a sender is given.
+    void finalInit(Object* sender);
+    // The files given at launch reach the delegate as files to open; nothing is left to do here.
+    void openCommandLineFiles() {}
+    void orderFrontColorPicker(Object* sender);
+
+    // ---- Opening files
+    // The openers by extension: documents of this program ("quillo") and of the earlier one ("gravix");
+    // other subsystems add theirs.
+    FileOpeners& fileOpeners() { return fileOpeners_; }
+    // Opens a file by its extension and answers the object that now shows it, or null. A kind of file
+    // nothing opens is refused with an alert.
+    Ref<Object> documentFromFile(const QString& path);
+    // A file to open from outside the program (the command line, the desktop). A file that is missing or
+    // cannot be read is reported here; the readers report files that do not decode.
+    bool applicationOpenFile(const QString& path);
+    Ref<Object> openFile(const QString& folder, const QString& name, bool show = true);
+    // The document at a path (".quillo" is added when the path lacks it); null when nothing is there.
+    Ref<Object> openDocument(const QString& path, bool show = true);
+    // The Open command: each file chosen in the Open panel is opened by its extension.
+    void open(Object* sender = nullptr);
+    static inline const QStringList OpenPanelTypes = {QStringLiteral("quilloImage"), QStringLiteral("quillo"),
+                                                      QStringLiteral("gravix")};
+
+    // ---- Panels and commands of other subsystems
+    ApplicationPanels& panels() const;
+    // The stored inspector controller, made through the panels when there is none yet.
+    InspectorServices* gravixController();
+    void orderFrontInspectorPanel(Object* sender = nullptr);
+    void orderFrontPatternPalette(Object* sender = nullptr);
+    void orderFrontPatternEditor(Object* sender = nullptr);
+    void orderFrontUserCodeWindow(Object* sender = nullptr);
+    void orderFrontHierarchyBrowser(Object* sender = nullptr);
+    void orderFrontFontPanel(Object* sender = nullptr);
+    void loadFX(Object* sender = nullptr);
+    void autoTrace(Object* sender = nullptr);
+    void info(Object* sender = nullptr);
+    void runDefaultsPanel(Object* sender = nullptr);
+    void showHelp(Object* sender = nullptr);
+    void resetDefaults(Object* sender = nullptr);
+    // The selection arrow, or the find-panel selection of a console code window.
+    void select(Object* sender = nullptr);
 
     // Tools and cursors.
     const Class* currentGraphic() const override;
@@ -78,6 +135,13 @@ protected:
     Ref<Object> toolCursor() const override;
 
 private:
+    void registerCommands();
+    void registerDocumentOpeners();
+    Ref<Object> openProductDocument(const QString& path);
+    Ref<Object> openEarlierProductDocument(const QString& path);
+    // The document of the window, brought to the front (and made key when show is set).
+    static Ref<Object> showOpenDocument(Window* window, bool show);
+    void refuseUnknownKind(const QString& path);
     bool reviewUnsavedDocuments();
     // Runs the action on the document of each document window, last window first.
     void forEachDocumentFromTheLast(const std::function<void(ApplicationDocument*)>& action);
@@ -92,4 +156,7 @@ private:
     QString userTemplates_;
     QString localTemplates_;
     std::function<Window*()> newDocumentMaker_;
+    FileOpeners fileOpeners_;
+    bool needsUntitledDocument_ = true;
+    bool openPanelUsed_ = false;
 };

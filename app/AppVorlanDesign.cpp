@@ -1,5 +1,6 @@
 #include "app/AppVorlanDesign.h"
 #include "app/AppCursor.h"
+#include "app/AppDelegateVorlanDesign.h"
 #include "app/ApplicationDocument.h"
 #include "app/FolderHelpers.h"
 #include "app/PanelWindow.h"
@@ -19,10 +20,12 @@ AppVorlanDesign::AppVorlanDesign()
 {
     addAction(QStringLiteral("terminate"), [this](Object* sender) { terminate(sender); });
     connectSessionSignals();
+    installDelegate(std::make_unique<AppDelegateVorlanDesign>(*this));
 }
 
 AppVorlanDesign::~AppVorlanDesign()
 {
+    if (delegate() == ownDelegate_.get()) setDelegate(nullptr);
     QObject::disconnect(commitDataConnection_);
     QObject::disconnect(aboutToQuitConnection_);
 }
@@ -61,6 +64,33 @@ std::vector<Window*> AppVorlanDesign::documentWindows() const
     for (Window* window : windows())
         if (window->isVisible() && !isPanelWindow(window) && documentInWindow(window)) found.push_back(window);
     return found;
+}
+
+namespace {
+QString resolvedPath(const QString& path)
+{
+    QFileInfo info(path);
+    QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+}
+
+Window* AppVorlanDesign::documentWindowForPath(const QString& path) const
+{
+    if (path.isEmpty()) return nullptr;
+    QString wanted = resolvedPath(path);
+    std::vector<Window*> windows = documentWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QString filename = documentInWindow(*it)->filename();
+        if (!filename.isEmpty() && resolvedPath(filename) == wanted) return *it;
+    }
+    return nullptr;
+}
+
+void AppVorlanDesign::installDelegate(std::unique_ptr<AppDelegateVorlanDesign> delegate)
+{
+    setDelegate(delegate.get());
+    ownDelegate_ = std::move(delegate);
 }
 
 // Tools.

@@ -4,7 +4,9 @@
 #include "platform/appkit/Application.h"
 #include <QMetaObject>
 #include <QString>
+#include <memory>
 
+class AppDelegateVorlanDesign;
 class ApplicationDocument;
 class Color;
 class InspectorServices;
@@ -39,6 +41,11 @@ public:
     // The windows that hold a document and are on screen, in the order of the window list.
     std::vector<Window*> documentWindows() const;
     int layoutCount() const { return int(documentWindows().size()); }
+    // The last document window of the window list whose document's file is the path (symbolic links
+    // resolved); null when none is open.
+    Window* documentWindowForPath(const QString& path) const;
+    // The application's delegate, kept for the application's whole life.
+    AppDelegateVorlanDesign* appDelegate() const { return ownDelegate_.get(); }
 
     // The drawing tool (null for the selection arrow) and the cursor mode number.
     virtual const Class* currentGraphic() const { return currentGraphic_; }
@@ -103,6 +110,7 @@ public:
     QString libraryDirectory() const { return libraryDirectory(true); }
     QString localLibrary() const;
     QString currentDirectory() const;
+    bool haveOpenedDocument() const { return haveOpenedDocument_; }
     void setHaveOpenedDocument(bool flag) { haveOpenedDocument_ = flag; }
     void setOpenPanelDirectory(const QString& path) { openPanelDirectory_ = path; }
 
@@ -120,6 +128,8 @@ public:
     static inline const QString DefaultLocalLibrary = QStringLiteral("/usr/local/share");
 
 protected:
+    // Makes the delegate the application's own (replacing the one it had) and installs it.
+    void installDelegate(std::unique_ptr<AppDelegateVorlanDesign> delegate);
     // The cursor of the current tool; null shows the arrow.
     virtual Ref<Object> toolCursor() const;
     void tellCurrentDocumentResetCursor() const;
@@ -140,4 +150,5 @@ private:
     TemporaryFolder temporaryFolder_;
     QMetaObject::Connection commitDataConnection_;
     QMetaObject::Connection aboutToQuitConnection_;
+    std::unique_ptr<AppDelegateVorlanDesign> ownDelegate_;
 };

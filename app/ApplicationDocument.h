@@ -26,6 +26,8 @@ public:
 
     // The folder of the document's file; empty when it has none.
     virtual QString directory() const { return {}; }
+    // The document's file, its folder joined with its name; empty while it has no name.
+    virtual QString filename() const { return {}; }
     // The Save command.
     virtual void save() {}
 

@@ -1,20 +1,43 @@
+#include "app/AppDelegateQuillo.h"
+#include "app/AppGravix.h"
 #include "app/DefaultsQL.h"
+#include "app/QuilloApplication.h"
+#include "platform/appkit/QtPresenter.h"
 #include "platform/foundation/Resources.h"
-#include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
+
+namespace {
+// The files named on the command line: every argument that is not an option, and all after "--".
+QStringList filesToOpen(const QStringList& arguments)
+{
+    QStringList files;
+    bool optionsEnded = false;
+    for (const QString& argument : arguments.mid(1)) {
+        if (!optionsEnded && argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || !argument.startsWith(QLatin1Char('-'))) files << argument;
+    }
+    return files;
+}
+}
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillo"));
+    QuilloApplication qtApplication(argc, argv);
+    QuilloApplication::setApplicationName(QStringLiteral("Quillo"));
+    QuilloApplication::setApplicationVersion(QStringLiteral("0.1"));
 #ifdef QUILLO_RESOURCES_DIR
     Resources::setBuiltInDirectory(QStringLiteral(QUILLO_RESOURCES_DIR));
 #endif
-    DefaultsQL::initialize();
+    static QtPresenter presenter;
+    Presenter::setCurrent(&presenter);
+    Ref<DefaultsQL> defaults = makeRef<DefaultsQL>();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quillo"));
-    window.resize(800, 600);
-    window.show();
-    return application.exec();
+    AppGravix app;
+    app.quilloDelegate()->setLaunchFiles(filesToOpen(QuilloApplication::arguments()));
+    int status = app.run();
+    Presenter::setCurrent(nullptr);
+    return status;
 }

@@ -1,0 +1,70 @@
+#include "app/AppDelegateQuillo.h"
+#include "app/AppGravix.h"
+#include "app/ApplicationPanels.h"
+#include "app/QuilloApplication.h"
+#include "graphics/VDDefaults.h"
+
+AppDelegateQuillo::AppDelegateQuillo(AppGravix& app) : AppDelegateVorlanDesign(app) {}
+
+AppGravix& AppDelegateQuillo::gravix()
+{
+    return static_cast<AppGravix&>(app_);
+}
+
+void AppDelegateQuillo::applicationWillFinishLaunching(Application*)
+{
+    QuilloApplication::installExceptionReporter();
+}
+
+void AppDelegateQuillo::applicationDidFinishLaunching(Application*)
+{
+    openLaunchFiles();
+    initApp();
+}
+
+void AppDelegateQuillo::applicationDidBecomeActive(Application*)
+{
+    initApp();
+}
+
+void AppDelegateQuillo::initApp()
+{
+    if (!baseLaunched_) {
+        baseLaunched_ = true;
+        AppDelegateVorlanDesign::applicationDidFinishLaunching(nullptr);
+    }
+    if (!productLaunched_) {
+        productLaunched_ = true;
+        gravix().applicationDidFinishLaunching();
+        openCommandLineFiles();
+    }
+}
+
+void AppDelegateQuillo::openCommandLineFiles()
+{
+    gravix().openCommandLineFiles();
+}
+
+// A file opened before the launch ran takes the place of the untitled document, and the pattern palette
+// opens after it rather than under the splash.
+bool AppDelegateQuillo::applicationOpenFile(Application*, const QString& path)
+{
+    bool launchedBefore = baseLaunched_;
+    gravix().dontNeedOne();
+    startedByDoubleClick_ = true;
+    initApp();
+    bool opened = gravix().applicationOpenFile(path);
+    if (!launchedBefore && VDGetDefaultBoolValue(QStringLiteral("StartWithPatternPanel")))
+        ApplicationPanels::shared().orderFrontPatternPalette();
+    return opened;
+}
+
+// When none of the files given at launch opens, the untitled document is made after all, so that the
+// program never runs without a window to work in.
+void AppDelegateQuillo::openLaunchFiles()
+{
+    QStringList files = std::exchange(launchFiles_, {});
+    bool anyOpened = false;
+    for (const QString& file : files) anyOpened |= applicationOpenFile(nullptr, file);
+    if (!files.isEmpty() && !anyOpened && gravix().layoutCount() == 0) gravix().newDocument();
+}

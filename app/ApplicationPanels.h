@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+
+class ApplicationDocument;
+class InspectorServices;
+class TimeMonitor;
+class Window;
+
+// The folder menus of effects and art the launch fills.
+enum class FolderMenu {
+    CannedArt,  // the program's own art
+    Tutorials,
+    Manual,
+    UserArt,
+    GroupArt,   // art shared by a site
+};
+
+// The shared panels and menus the application opens, made by the subsystems that own them (inspectors,
+// palettes, folder menus, web browser, effects library, services). Each subsystem sets its implementation
+// at start-up; until then every call does nothing and every panel is missing.
+class ApplicationPanels {
+public:
+    virtual ~ApplicationPanels() = default;
+
+    // Fills a folder menu from the files of one kind (an extension without the dot) in a folder.
+    virtual void fillFolderMenu(FolderMenu, const QString& /*folder*/, const QString& /*extension*/) {}
+    // Makes the inspector panel's controller with its standard inspectors; it may advance the fraction of
+    // the monitor (which may be null). Null when there is no inspector subsystem.
+    virtual InspectorServices* makeInspector(TimeMonitor*, float& /*fraction*/) { return nullptr; }
+    virtual void orderFrontColorPanel(bool /*showsAlpha*/) {}
+    // May raise when a stored pattern does not load.
+    virtual void orderFrontPatternPalette() {}
+    virtual void orderFrontPatternEditor(Window* /*topDocument*/) {}
+    virtual void orderFrontLayerPanel(ApplicationDocument* /*mainDocument*/) {}
+    virtual void orderFrontFontPanel() {}
+    virtual void orderFrontHierarchyBrowser(ApplicationDocument* /*currentDocument*/) {}
+    virtual void loadEffectsPanel() {}
+    virtual void showInfoPanel() {}
+    virtual void showPreferencesPanel() {}
+    // The application offers its services to other programs.
+    virtual void registerServicesProvider() {}
+
+    // The panels in force: the stand-in that does nothing until one is set.
+    static ApplicationPanels& shared();
+    // Sets the panels (not owned); null restores the stand-in.
+    static void setShared(ApplicationPanels* panels);
+};

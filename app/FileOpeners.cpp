@@ -1,0 +1,34 @@
+#include "app/FileOpeners.h"
+#include <QFileInfo>
+#include <algorithm>
+
+void FileOpeners::setOpener(const QString& extension, Opener opener)
+{
+    if (opener)
+        openers_.insert(extension, std::move(opener));
+    else
+        openers_.remove(extension);
+}
+
+const FileOpeners::Opener* FileOpeners::openerFor(const QString& extension) const
+{
+    auto found = openers_.constFind(extension);
+    if (found != openers_.constEnd()) return &found.value();
+    return fallback_ ? &fallback_ : nullptr;
+}
+
+QStringList FileOpeners::extensions() const
+{
+    QStringList all = openers_.keys();
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+QString FileOpeners::extensionOf(const QString& path)
+{
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/'))) trimmed.chop(1);
+    QString name = QFileInfo(trimmed).fileName();
+    int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot <= 0 ? QString() : name.mid(dot + 1);
+}

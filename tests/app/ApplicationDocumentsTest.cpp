@@ -1,0 +1,156 @@
+#include "AppTestSupport.h"
+#include "app/DocumentGravix.h"
+#include "graphics/Rectangle.h"
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The application over the program's own documents.
+class ApplicationDocuments : public AppTest {
+protected:
+    void TearDown() override
+    {
+        const QList<Ref<DocumentVorlanDesign>> open = DocumentVorlanDesign::openDocuments();
+        for (const Ref<DocumentVorlanDesign>& document : open) document->close();
+        AppTest::TearDown();
+    }
+
+    // A document saved at the path with one rectangle at (x, 20).
+    void saveDocumentAt(const QString& where, float x = 10)
+    {
+        Ref<DocumentGravix> document = DocumentGravix::newDocument();
+        Ref<Graphic> graphic = Graphic::make<Rectangle>();
+        graphic->setBounds(NSMakeRect(x, 20, 40, 30));
+        document->view()->insertIntoGlist(graphic.get(), 0);
+        document->setName(where);
+        ASSERT_TRUE(document->saveDocument());
+        document->close();
+    }
+
+    // An edited untitled document holding a graphic.
+    DocumentGravix* editedDocument()
+    {
+        Ref<DocumentGravix> document = DocumentGravix::newDocument();
+        Ref<Graphic> graphic = Graphic::make<Rectangle>();
+        graphic->setBounds(NSMakeRect(10, 20, 40, 30));
+        document->view()->insertIntoGlist(graphic.get(), 0);
+        document->dirty();
+        return document.get();
+    }
+
+    static DocumentGravix* asDocument(const Ref<Object>& object) { return dynamic_cast<DocumentGravix*>(object.get()); }
+    static float firstGraphicX(DocumentGravix* document) { return document->view()->glist().front()->bounds().origin.x; }
+
+    int visibleDocumentWindows() const { return app->layoutCount(); }
+};
+
+TEST_F(ApplicationDocuments, EachExtensionGoesToItsReader)
+{
+    saveDocumentAt(path("Poster.quillo"));
+    ASSERT_TRUE(QFile::copy(path("Poster.quillo/document.quillo"), path("Old.gravix")));
+
+    DocumentGravix* poster = asDocument(app->documentFromFile(path("Poster.quillo")));
+    ASSERT_TRUE(poster);
+    EXPECT_EQ(poster->name(), "Poster.quillo");
+    EXPECT_TRUE(poster->hasFile());
+    EXPECT_FLOAT_EQ(firstGraphicX(poster), 10);
+
+    EXPECT_EQ(asDocument(app->documentFromFile(path("Poster.quillo/document.quillo"))), poster)
+        << "the inner archive is the package, and an open document is not read again";
+    EXPECT_EQ(asDocument(app->documentFromFile(path("Poster.quillo/"))), poster);
+    EXPECT_EQ(visibleDocumentWindows(), 1);
+
+    DocumentGravix* old = asDocument(app->documentFromFile(path("Old.gravix")));
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->name(), "Old") << "named after the file without its extension";
+    EXPECT_FLOAT_EQ(firstGraphicX(old), 25) << "the earlier product's graphics move by 15 points";
+    EXPECT_EQ(asDocument(app->documentFromFile(path("Old.gravix"))), old);
+    EXPECT_EQ(visibleDocumentWindows(), 2);
+}
+
+TEST_F(ApplicationDocuments, FilesThatCannotBeOpenedAreReportedOnce)
+{
+    struct Case {
+        const char* file;
+        QByteArray contents;  // null: no file at all
+        const char* message;  // what the alert says (in part)
+    };
+    const Case cases[] = {
+        {"picture.xyz", "anything", "picture.xyz is not a kind of file Quillo can open."},
+        {"NOEXTENSION", "anything", "NOEXTENSION is not a kind of file Quillo can open."},
+        {"Broken.quillo", "not an archive", "Can't open file."},
+        {"Broken.gravix", "not an archive", "Can't open file."},
+        {"Missing.quillo", QByteArray(), "the file is missing or cannot be read"},
+    };
+    for (const Case& c : cases) {
+        if (!c.contents.isNull()) {
+            QFile file(path(c.file));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.contents);
+        }
+        presenter.reset();
+        presenter.answerAlert(NSAlertDefaultReturn);
+        EXPECT_FALSE(app->applicationOpenFile(path(c.file))) << c.file;
+        ASSERT_EQ(presenter.questions().size(), 1u) << c.file;
+        EXPECT_EQ(presenter.questions()[0].title, "Open");
+        EXPECT_TRUE(presenter.questions()[0].message.contains(QString::fromLatin1(c.message)))
+            << c.file << ": " << presenter.questions()[0].message.toStdString();
+    }
+    EXPECT_EQ(visibleDocumentWindows(), 0);
+    presenter.reset();
+    EXPECT_FALSE(app->openDocument(path("Missing"))) << "a missing document is no document, without a word";
+}
+
+TEST_F(ApplicationDocuments, TheOpenCommandOpensEveryChosenFile)
+{
+    saveDocumentAt(path("One.quillo"), 10);
+    saveDocumentAt(path("Two.quillo"), 30);
+    UserDefaults::standardUserDefaults().setObject(root.path(), QStringLiteral("DefaultSavePath"));
+    presenter.answerOpenPanel({path("One.quillo"), path("Two.quillo")});
+
+    app->open();
+
+    const ScriptedPresenter::Question& panel = presenter.questions().back();
+    EXPECT_EQ(panel.title, "Open");
+    EXPECT_EQ(panel.directory, root.path());
+    EXPECT_EQ(panel.fileTypes, AppGravix::OpenPanelTypes);
+    EXPECT_EQ(visibleDocumentWindows(), 2);
+    EXPECT_TRUE(app->haveOpenedDocument());
+    EXPECT_EQ(app->currentDirectory(), root.path());
+}
+
+TEST_F(ApplicationDocuments, NewAndTopDocumentMakeProductDocumentsOnScreen)
+{
+    Window* made = app->topDocument();
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->isVisible());
+    EXPECT_TRUE(dynamic_cast<DocumentGravix*>(made->delegate()));
+    EXPECT_EQ(app->topDocument(), made) << "a document on screen is used, not a new one";
+    app->performAction(QStringLiteral("new"), nullptr);
+    EXPECT_EQ(visibleDocumentWindows(), 2);
+}
+
+TEST_F(ApplicationDocuments, QuittingWithThreeEditedDocumentsAndCancellingAtTheSecondKeepsTwoWindows)
+{
+    editedDocument();
+    DocumentGravix* second = editedDocument();
+    const QString secondName = second->name(), thirdName = editedDocument()->name();
+    presenter.answerAlert(NSAlertDefaultReturn);    // Review Unsaved
+    presenter.answerAlert(NSAlertAlternateReturn);  // the third: Don't Save
+    presenter.answerAlert(NSAlertOtherReturn);      // the second: Cancel
+
+    app->terminate();
+
+    const auto& questions = presenter.questions();
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_EQ(questions[0].title, "Quit");
+    EXPECT_EQ(questions[1].title, "Close");
+    EXPECT_EQ(questions[1].message, thirdName + " has changes. Save them?") << "the last window is asked first";
+    EXPECT_EQ(questions[2].message, secondName + " has changes. Save them?");
+    EXPECT_FALSE(app->isTerminating());
+    EXPECT_EQ(visibleDocumentWindows(), 2);
+    EXPECT_TRUE(second->window()->isVisible());
+}
+
+}
