@@ -1,5 +1,6 @@
 #include "PageWindowFixture.h"
 #include "canvas/GraphicViewVorlanDesign.h"
+#include "graphics/Rectangle.h"
 
 namespace {
 
@@ -119,6 +120,35 @@ TEST_F(GuidesTest, DraggedSelectionSnapsItsEdgeToAGuide)
         EXPECT_EQ(shape->bounds().origin, NSMakePoint(c.left, 100));
         page->removeGraphic(shape.get());
     }
+}
+
+TEST_F(GuidesTest, NewGraphicsCornersSnapToGuides)
+{
+    page->guideInsertedAt(205, true);
+    page->guideInsertedAt(305, false);
+    tools.tool = &Rectangle::staticClass();
+    press(NSMakePoint(100, 100), 0);
+    drag(NSMakePoint(150, 200), 0.1);
+    drag(NSMakePoint(201, 302), 0.2);
+    release(NSMakePoint(201, 302), 0.3);
+    run();
+    ASSERT_FALSE(page->isEmpty());
+    EXPECT_EQ(page->glist().first()->bounds(), NSMakeRect(100, 100, 105, 205));
+}
+
+TEST_F(GuidesTest, ControlShiftClickZoomsInsteadOfEditing)
+{
+    Ref<TestShape> shape = TestShape::at(290, 390, 20, 20);
+    page->insertGraphic(shape.get());
+    page->deselectAll(page.get());
+    click(NSMakePoint(300, 400), 0, NSControlKeyMask | NSShiftKeyMask);
+    run();
+    EXPECT_FLOAT_EQ(page->zoom(), 1.25f);
+    EXPECT_FALSE(shape->isSelected());
+
+    click(NSMakePoint(300, 400), 1, NSControlKeyMask | NSShiftKeyMask | NSAlternateKeyMask);
+    run();
+    EXPECT_FLOAT_EQ(page->zoom(), 1);
 }
 
 TEST_F(GuidesTest, GuideDroppedOffThePageIsRemovedElseMoved)
