@@ -88,7 +88,14 @@ QByteArray contentDigest(int fd)
 // sure that what loaded is the file that was checked.
 void* loadLibrary(int fd, const QString& library, QString* reason)
 {
-    void* handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = nullptr;
+    try {
+        handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
+    } catch (...) {
+        // A class the library registers as it loads may clash with one registered before.
+        *reason = QStringLiteral("%1 failed while it was loading").arg(library);
+        return nullptr;
+    }
     if (!handle) {
         *reason = QStringLiteral("%1 does not load: %2").arg(library, QString::fromLocal8Bit(dlerror()));
         return nullptr;
@@ -143,7 +150,16 @@ bool runEntry(void* handle, QuilloToolBundleRegistration* registration, QString*
         *reason = QStringLiteral("its entry failed");
         return false;
     }
-    if (answer != 0) {
+    switch (answer) {
+    case QuilloToolBundleLoaded:
+        return true;
+    case QuilloToolBundleWrongVersion:
+        *reason = QStringLiteral("it does not take tool bundle version %1").arg(QuilloToolBundleAbiVersion);
+        return false;
+    case QuilloToolBundleNameTaken:
+        *reason = QStringLiteral("another class already has the name of its class");
+        return false;
+    default:
         *reason = QStringLiteral("its entry answered %1").arg(answer);
         return false;
     }

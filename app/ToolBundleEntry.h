@@ -12,9 +12,18 @@ class Class;
 // The manager reads quilloToolBundleAbi first and refuses a bundle built for another version without
 // calling into it. The entry then registers the bundle's drawing class (a Graphic subclass that can be
 // made by name; registered here rather than when the library loads, so a refused bundle leaves nothing
-// behind), fills in the registration and answers 0; any other answer refuses the bundle.
+// behind), fills in the registration and answers QuilloToolBundleLoaded; any other answer refuses the
+// bundle.
 
 inline constexpr int QuilloToolBundleAbiVersion = 1;
+
+enum QuilloToolBundleAnswer {
+    QuilloToolBundleLoaded = 0,
+    // The program asked for another protocol version than the bundle's.
+    QuilloToolBundleWrongVersion = 1,
+    // Another class already has the name of the bundle's class.
+    QuilloToolBundleNameTaken = 2,
+};
 
 struct QuilloToolBundleRegistration {
     // The bundle's principal class; its name is also the name of its image.

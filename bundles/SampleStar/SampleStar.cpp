@@ -82,14 +82,15 @@ QUILLO_TOOL_BUNDLE_EXPORT const int quilloToolBundleAbi = SAMPLE_TOOL_ABI;
 QUILLO_TOOL_BUNDLE_EXPORT int quilloToolBundleEntry(int abiVersion, QuilloToolBundleRegistration* registration)
 {
     if (abiVersion != SAMPLE_TOOL_ABI || !registration)
-        return 1;
+        return QuilloToolBundleWrongVersion;
+    // The registry refuses a second class of the same name.
     try {
         Class& record = SampleStar::staticClass();
         record.setArchivable(true);
         registration->toolClass = &record;
         registration->image = SampleStar::image();
     } catch (...) {
-        return 2;
+        return QuilloToolBundleNameTaken;
     }
-    return 0;
+    return QuilloToolBundleLoaded;
 }

@@ -100,6 +100,17 @@ TEST(ToolManagerTest, UnsafeOrBrokenBundlesAreRefusedWithALoggedReason)
              QDir().mkpath(t.path() + "/Empty.bundle");
              setMode(t.path() + "/Empty.bundle", 0755);
          }, "does not exist"},
+        {"different library whose class name is taken", [](const ToolsFolder& t) {
+             ToolsFolder earlier;
+             earlier.install("SampleStar");
+             ToolManager loaded(earlier.path());
+             ASSERT_EQ(loaded.classList().size(), 1u);
+             // Bytes appended to a library leave it loadable, but make it another bundle.
+             const QString library = t.install("SampleStar", "Changed") + "/Changed.so";
+             QFile file(library);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("changed");
+         }, "another class already has the name of its class"},
         {"file that is no library", [](const ToolsFolder& t) {
              QFile text(t.path() + "/Text.bundle");
              ASSERT_TRUE(text.open(QIODevice::WriteOnly));
