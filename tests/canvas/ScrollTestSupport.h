@@ -1,0 +1,98 @@
+#pragma once
+#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/RulerView.h"
+#include "canvas/TiledScrollView.h"
+#include "platform/appkit/Application.h"
+#include "platform/appkit/EventClock.h"
+#include "platform/appkit/EventQueue.h"
+#include "platform/appkit/EventScript.h"
+#include "platform/appkit/RunLoop.h"
+#include "platform/appkit/ScriptedPresenter.h"
+#include "platform/appkit/Window.h"
+#include "platform/foundation/UserDefaults.h"
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// The widget application of the scroll view tests, made once under the offscreen platform: the pop-up,
+// the scroll bars and the label font need it.
+inline QApplication* scrollTestApplication()
+{
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_canvas";
+        static char* argv[] = {name, nullptr};
+        auto existing = qobject_cast<QApplication*>(QCoreApplication::instance());
+        return existing ? existing : new QApplication(argc, argv);
+    }();
+    return app;
+}
+
+// A document window as the document makes it: a tiled scroll view filling the window, rulers of the
+// standard thickness counting down from the top, a zoom accessory and a page. Input and modal runs are
+// scripted on fake time; settings go to a folder of the test's own.
+class ScrollWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scrollTestApplication();
+        qputenv("QUILLO_CONFIG_HOME", settings.path().toUtf8());
+        UserDefaults::resetStandardUserDefaults();
+        if (!NSApp) new Application();
+        EventClock::shared().useFakeTime(0);
+        EventQueue::shared().reset();
+        RunLoop::current().reset();
+        EventQueue::shared().setScript(&script);
+        Presenter::setCurrent(&presenter);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(presenter.unusedAnswers(), 0u) << "scripted answers were never asked for";
+        if (window) window->orderOut();
+        EventQueue::shared().setScript(nullptr);
+        EventQueue::shared().reset();
+        RunLoop::current().reset();
+        Presenter::setCurrent(nullptr);
+        EventClock::shared().useSystemTime();
+        UserDefaults::resetStandardUserDefaults();
+    }
+
+    // A window of the size with the page as the scroll view's document.
+    void open(NSSize windowSize, Ref<GraphicView> thePage, bool withAccessory = true)
+    {
+        window = makeRef<Window>(NSMakeRect(0, 0, windowSize.width, windowSize.height));
+        scrollView = makeRef<TiledScrollView>(NSMakeRect(0, 0, windowSize.width, windowSize.height));
+        scrollView->setRulerClass(&RulerView::staticClass());
+        scrollView->setRulerWidths(RulerView::width(), RulerView::width());
+        scrollView->setRulerOrigin(TiledScrollView::VerticalRulerFlipped);
+        scrollView->setHasHorizontalScroller(true);
+        scrollView->setHasVerticalScroller(true);
+        if (withAccessory) scrollView->addZoomAccessory();
+        page = thePage;
+        scrollView->setDocumentView(page);
+        window->setContentView(scrollView);
+        scrollView->tile();
+        window->makeKeyAndOrderFront();
+    }
+    void open(NSSize windowSize, NSSize pageSize)
+    {
+        open(windowSize, makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, pageSize.width, pageSize.height)));
+    }
+    GraphicViewVorlanDesign* drawingPage() const { return dynamic_cast<GraphicViewVorlanDesign*>(page.get()); }
+
+    // Where a page point is in the window.
+    NSPoint inWindow(NSPoint pagePoint) const { return page->convertPointToView(pagePoint, nullptr); }
+    Ref<Event> mouse(EventType type, NSPoint windowPoint, double time, unsigned flags = 0) const
+    {
+        return Event::mouseEventWithType(type, windowPoint, flags, time, window->windowNumber());
+    }
+
+    QTemporaryDir settings;
+    EventScript script;
+    ScriptedPresenter presenter;
+    Ref<Window> window;
+    Ref<TiledScrollView> scrollView;
+    Ref<GraphicView> page;
+};
