@@ -295,6 +295,8 @@ protected:
     virtual void pageSizeWillChange(NSSize) {}
 
 private:
+    bool pressHandledByResponders(Event* event);
+    bool pressTakenByAGraphic(Event* event, NSPoint point);
     void createWithTool(Event* event, const Class* tool, unsigned flags);
     bool editWithTool(Event* event, const Class* tool, NSPoint point);
     // The selection road; answers whether a rubber band was started without Shift.

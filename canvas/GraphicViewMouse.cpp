@@ -86,51 +86,62 @@ void GraphicView::mouseDown(Event* event)
 {
     if (!event)
         return;
-    Window* window = this->window();
-    if (window && window->firstResponder() == this) {
-        if (event->clickCount() == 2 && handleDoubleClick(event))
-            return;
-    } else if (window && !passingClickOn) {
-        Responder* first = window->firstResponder();
-        if (event->clickCount() > 1 && first) {
-            passingClickOn = true;
-            first->mouseDown(event);
-            passingClickOn = false;
-            return;
-        }
-        window->makeFirstResponder(this);
-    }
-
+    if (pressHandledByResponders(event))
+        return;
     const unsigned flags = event->modifierFlags();
     NSPoint point = convertPointFromView(event->locationInWindow(), nullptr);
-
-    lockFocus();
-    for (const Ref<Graphic>& graphic : GraphicList(glist_)) {
-        if (graphic->handleEvent(event, point, dynamic_cast<LinkServices*>(this))) {
-            unlockFocus();
-            return;
-        }
-    }
-    unlockFocus();
+    if (pressTakenByAGraphic(event, point))
+        return;
     if ((flags & NSCommandKeyMask) && handleCommandClick(event, &point))
         return;
 
     bool keepDragRect = false;
     {
-        MouseMovedScope mouseMoved(window);
+        MouseMovedScope mouseMoved(window());
         const Class* tool = currentGraphic();
-        const bool control = flags & NSControlKeyMask;
-        if (!control && tool && toolIsEditable(tool) && editWithTool(event, tool, point)) {
-        } else if (!control && tool) {
-            createWithTool(event, tool, flags);
-        } else {
+        // Control selects even while a drawing tool is chosen.
+        if ((flags & NSControlKeyMask) || !tool)
             keepDragRect = selectAt(event, point, flags);
-        }
+        else if (!(toolIsEditable(tool) && editWithTool(event, tool, point)))
+            createWithTool(event, tool, flags);
         if (!keepDragRect)
             dragRect_.reset();
         flags_.selectAll = false;
         flushWindow();
     }
+}
+
+// A double click the page handles, or a multiple click while another view is first responder, which
+// goes to that view; any other press makes the page first responder.
+bool GraphicView::pressHandledByResponders(Event* event)
+{
+    Window* window = this->window();
+    if (!window)
+        return false;
+    if (window->firstResponder() == this)
+        return event->clickCount() == 2 && handleDoubleClick(event);
+    Responder* first = window->firstResponder();
+    if (event->clickCount() > 1 && first && !passingClickOn) {
+        passingClickOn = true;
+        struct Passed {
+            ~Passed() { passingClickOn = false; }
+        } passed;
+        first->mouseDown(event);
+        return true;
+    }
+    window->makeFirstResponder(this);
+    return false;
+}
+
+bool GraphicView::pressTakenByAGraphic(Event* event, NSPoint point)
+{
+    lockFocus();
+    bool taken = false;
+    for (const Ref<Graphic>& graphic : GraphicList(glist_))
+        if ((taken = graphic->handleEvent(event, point, dynamic_cast<LinkServices*>(this))))
+            break;
+    unlockFocus();
+    return taken;
 }
 
 bool GraphicView::editWithTool(Event* event, const Class* tool, NSPoint point)
