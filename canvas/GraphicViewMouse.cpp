@@ -40,6 +40,18 @@ bool toolIsEditable(const Class* tool)
     return false;
 }
 
+// A freehand stroke answers its smoothed path, which is inserted in its place.
+Ref<Graphic> smoothedReplacement(const Ref<Graphic>& graphic)
+{
+    const QString message = QStringLiteral("smoothAndReplace");
+    const AttributeTable& table = AttributeTable::shared();
+    if (!table.respondsTo(graphic.get(), message))
+        return graphic;
+    const std::optional<AttributeValue> answer = table.get(*graphic, message);
+    Ref<Graphic> replacement = answer ? refCast<Graphic>(answer->toObject()) : Ref<Graphic>();
+    return replacement ? replacement : graphic;
+}
+
 // Resize records of the path graphics, registered by their subsystem; the kinds are tried in this order
 // because a Bezier path is also a polygon.
 using ResizeChangeMaker = std::function<Ref<Change>(GraphicView*, Graphic*)>;
@@ -168,6 +180,8 @@ void GraphicView::createWithTool(Event* event, const Class* tool, unsigned flags
         controller->initializeGraphic(graphic.get());
     if (!graphic->create(event, this))
         return;
+    if (!(flags & NSCommandKeyMask))
+        graphic = smoothedReplacement(graphic);
     Ref<CreateGraphicsChange> change = makeRef<CreateGraphicsChange>(this, graphic.get());
     change->startChangeIn(this);
     if (!(flags & NSShiftKeyMask))

@@ -21,6 +21,21 @@ public:
     int presses = 0;
 };
 
+// A drawing class whose new graphics hand over a replacement, as a freehand stroke hands over its
+// smoothed path.
+class SmoothingShape : public TestShape {
+    QUILLO_CLASS(SmoothingShape)
+public:
+    Graphic* smoothAndReplace()
+    {
+        replacement = TestShape::at(bounds().origin.x, bounds().origin.y, bounds().size.width, bounds().size.height);
+        replacement->select();
+        return replacement.get();
+    }
+    static inline Ref<TestShape> replacement;
+};
+QUILLO_DEFINE_CLASS(SmoothingShape, TestShape)
+
 // A page whose move and nudge hooks refuse.
 class RefusingPage : public RecordingGraphicView {
 public:
@@ -117,6 +132,25 @@ TEST_F(MouseEditingTest, CreationSnapsToTheGridUnlessCommandIsHeld)
         dragFromTo(NSMakePoint(303.5f, 297.25f), NSMakePoint(356.75f, 344.5f), c.flags);
         EXPECT_EQ(view->glist().first()->bounds(), c.bounds) << c.flags;
     }
+}
+
+TEST_F(MouseEditingTest, NewGraphicThatAnswersAReplacementIsReplacedUnlessCommandIsHeld)
+{
+    static const bool registered = (AttributeTable::shared().addGetter(QStringLiteral("smoothAndReplace"),
+                                                                       &SmoothingShape::smoothAndReplace), true);
+    (void)registered;
+    tools.tool = &SmoothingShape::staticClass();
+    dragFromTo(NSMakePoint(300, 300), NSMakePoint(360, 340));
+    ASSERT_TRUE(SmoothingShape::replacement);
+    EXPECT_EQ(view->glist().first().get(), SmoothingShape::replacement.get());
+    EXPECT_EQ(view->glist().first()->bounds(), NSMakeRect(300, 300, 60, 40));
+    EXPECT_EQ(manager->numberOfDoneChanges(), 1);
+    SmoothingShape::replacement = nullptr;
+
+    startAgain();
+    dragFromTo(NSMakePoint(300, 300), NSMakePoint(360, 340), NSCommandKeyMask);
+    EXPECT_EQ(view->glist().first()->isa(), &Rectangle::staticClass());
+    EXPECT_FALSE(SmoothingShape::replacement);
 }
 
 TEST_F(MouseEditingTest, TemporaryDefaultToolSettingDrawsWhenNoToolIsChosen)
