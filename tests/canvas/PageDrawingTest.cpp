@@ -161,8 +161,11 @@ TEST_F(PageDrawingTest, AboveFastZoomThePageKeepsNoCacheButStillDraws)
     EXPECT_TRUE(page->cacheImage().isNull());
     // The visible corner of the red rectangle (at 5, 5) shows on the screen all the same.
     page->cache(page->bounds());
-    QImage screen = window->backingImage();
+    const QImage screen = window->backingImage().copy();
     EXPECT_EQ(screen.pixel(10 * 7, screen.height() - 10 * 7), qRgb(255, 0, 0));
+    // Selecting shows the knobs of the visible part of the selection without a cache.
+    page->selectGraphic(page->glist().last().get());
+    EXPECT_FALSE(window->backingImage() == screen);
 
     page->setZoom(1);
     EXPECT_FALSE(page->tooBigToCache());
