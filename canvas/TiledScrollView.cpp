@@ -34,6 +34,8 @@ TiledScrollView::TiledScrollView(NSRect frame) : ScrollView(frame)
     answerRulerVisibilityForPages();
     addAction(QStringLiteral("showHideRulers"), [this](Object* sender) { showHideRulers(sender); });
     addAction(QStringLiteral("cornerViewAction"), [this](Object* sender) { cornerViewAction(sender); });
+    // A page asks up its responder chain, the rectangle to mark as the sender (none hides the marks).
+    addAction(QStringLiteral("updateRulers"), [this](Object* sender) { updateRulers(dynamic_cast<VDRect*>(sender)); });
     // A page tells its zoom with itself as the sender.
     addAction(QStringLiteral("synchToZoom"), [this](Object* sender) {
         if (auto* page = dynamic_cast<GraphicView*>(sender)) synchToZoom(page->zoom());

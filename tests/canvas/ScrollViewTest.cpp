@@ -167,6 +167,12 @@ TEST_F(ScrollViewTest, MarksOfARectangleGoToTheVisibleRulersAndNullHidesThem)
     EXPECT_FALSE(scrollView->horizontalRuler()->markersShown());
     scrollView->updateRulers(nullptr);
     EXPECT_FALSE(vertical->markersShown());
+
+    // A page reaches them up its responder chain.
+    EXPECT_TRUE(page->tryToPerform(QStringLiteral("updateRulers"), box.get()));
+    EXPECT_EQ(vertical->lastHighMarker(), 59);
+    EXPECT_TRUE(page->tryToPerform(QStringLiteral("updateRulers"), nullptr));
+    EXPECT_FALSE(vertical->markersShown());
 }
 
 } // namespace
