@@ -1,8 +1,10 @@
 #include "app/DocumentGravix.h"
 #include "app/AppVorlanDesign.h"
 #include "app/DocumentFile.h"
+#include "app/ToolBar.h"
 #include "canvas/GraphicKinds.h"
 #include "graphics/VDDefaults.h"
+#include "platform/appkit/Pasteboard.h"
 #include "platform/appkit/Presenter.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/ListConversion.h"
@@ -38,7 +40,10 @@ int largestIdentifierIn(const Graphic* graphic)
 
 }
 
-DocumentGravix::DocumentGravix() = default;
+DocumentGravix::DocumentGravix()
+{
+    addAction(QStringLiteral("showOrHideTools"), [this](Object* s) { showOrHideTools(s); });
+}
 
 DocumentGravix::~DocumentGravix() = default;
 
@@ -202,6 +207,22 @@ void DocumentGravix::saveTo(Object*)
         saveToFile(path);
 }
 
+// The answer is worked out again only when the general pasteboard has changed since it was last asked.
+bool DocumentGravix::pasteboardHasGraphicList()
+{
+    static int seenChangeCount = -1;
+    static bool offersList = false;
+    Pasteboard* pasteboard = Pasteboard::general();
+    if (!pasteboard)
+        return false;
+    const int count = pasteboard->changeCount();
+    if (count != seenChangeCount) {
+        seenChangeCount = count;
+        offersList = pasteboard->types().contains(QStringLiteral("VorlanDesign Graphic ListType"));
+    }
+    return offersList;
+}
+
 void DocumentGravix::noLongerHaveSaved()
 {
     name_.clear();
@@ -231,8 +252,18 @@ bool DocumentGravix::validateMenuItem(MenuItem& item)
         item.enabled = false;
     else if (is("saveImage"))
         item.enabled = view_ && !view_->hasEmptySelection();
+    else if (is("saveFX"))
+        item.enabled = view_ && view_->selectedGraphic() && GraphicKinds::isKindNamed(view_->selectedGraphic(), "MetaGraphic");
+    else if (is("changeShowTables"))
+        item.enabled = isHTML_ && view_ && !view_->isEmpty();
+    else if (is("pastePage"))
+        item.enabled = pasteboardHasGraphicList();
     else
         return DocumentVorlanDesign::validateMenuItem(item);
+    if (is("showOrHideTools"))
+        updateMenuCell(item, localizedString(QStringLiteral("Quillo"), toolsHidden_ ? QStringLiteral("Show Tools") : QStringLiteral("Hide Tools")));
+    if (is("changeShowTables"))
+        updateMenuCell(item, localizedString(QStringLiteral("Quillo"), showTables_ ? QStringLiteral("Hide Table Preview") : QStringLiteral("Show Table Preview")));
     if (is("changeIsHTML"))
         updateMenuCell(item, localizedString(QStringLiteral("Quillo"), isHTML_ ? QStringLiteral("Forget HTML") : QStringLiteral("Make Doc HTML")));
     return item.enabled;

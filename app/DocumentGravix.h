@@ -1,10 +1,12 @@
 #pragma once
 #include "app/DocumentHtmlSettings.h"
 #include "app/DocumentVorlanDesign.h"
+#include "app/ToolBarDelegate.h"
 #include "canvas/GraphicViewGravix.h"
 #include <QList>
 
 class Archiver;
+class ToolBar;
 
 // The product's document: several pages, its web-export settings and the graphic identifier counter,
 // stored as one archive (format version 6) in a package folder or a plain file.
@@ -13,7 +15,7 @@ class Archiver;
 // the current page; the page list (root object, page 1 first); "@" the master web settings record;
 // "i" the graphic identifier counter. Versions 0 to 3 held a single page after the rectangle, 4 an
 // index and a list (or an old List), 5 also a web flag and, when set, the older web settings.
-class DocumentGravix : public DocumentVorlanDesign, public HtmlSettingsDocument {
+class DocumentGravix : public DocumentVorlanDesign, public HtmlSettingsDocument, public ToolBarDelegate {
     QUILLO_CLASS(DocumentGravix)
 public:
     static constexpr int FormatVersion = 6;
@@ -57,6 +59,8 @@ public:
     // Forgets the document's file (a document opened as a copy).
     void noLongerHaveSaved();
     bool validateMenuItem(MenuItem& item) override;
+    // Whether the general pasteboard offers a graphic list, for Paste Page.
+    static bool pasteboardHasGraphicList();
 
     // ---- Pages
     const PageList& pageList() const { return pageList_; }
@@ -67,6 +71,9 @@ public:
     bool anyPageHasGraphics() const override;
     bool isHTML() const { return isHTML_; }
     void setIsHTML(bool flag) { isHTML_ = flag; }
+    // The web table preview is shown (web publishing sets it).
+    bool showTables() const { return showTables_; }
+    void setShowTables(bool flag) { showTables_ = flag; }
 
     // The holder of the web settings, made on first use; null when no web library is loaded.
     DocumentHtmlSettings* pageHtmlManager();
@@ -86,11 +93,30 @@ public:
     // Writes the document to its file, with the alerts of a failed save.
     bool saveDocument() override;
 
-protected:
-    bool readArchive(Unarchiver& coder, NSRect* frame) override { return coreRead(coder, frame); }
+    // ==== The window and its tool bar (app/DocumentGravixWindow.cpp) ====
+    NSSize getContentSize(GraphicViewVorlanDesign* page, View* scrollView) const override;
+    NSSize resetScrollersAndGetSize() override;
+    void moveTools() override;
+    void windowDidBecomeKey(Window* window) override;
+    ToolBar* tools() const { return tools_.get(); }
+    bool toolsHidden() const { return toolsHidden_; }
+    void showTheTools(bool show);
+    void showOrHideTools(Object* sender = nullptr);
+    // The tools matrix with its chosen cell, or null for the selection arrow.
+    void setCurrentGraphic(ToolMatrix* tools) override;
+    const Class* currentGraphic() const override { return currentGraphic_; }
+    void selectArrowTool() override { setCurrentGraphic(nullptr); }
+    // The preferences changed graphic caching or the length unit.
+    void updateUseCache(bool flag) override;
+    void updateUnits(int units) override;
+    // The panel of the inspectors, which follows the window with the InspectorFollowsDoc setting; none
+    // until the inspectors keep a panel window.
+    virtual Window* inspectorPanel() const { return nullptr; }
 
 protected:
+    bool readArchive(Unarchiver& coder, NSRect* frame) override { return coreRead(coder, frame); }
     void takeContentsOf(DocumentVorlanDesign& other) override;
+    void addToolsInWindow(Window* window, View* scrollView) override;
 
 private:
     void readStream(Unarchiver& coder, NSRect* frame);
@@ -98,7 +124,11 @@ private:
     void adjustPrintInfoToPage();
 
     PageList pageList_;
+    bool toolsHidden_ = false;
+    const Class* currentGraphic_ = nullptr;
+    Ref<ToolBar> tools_;
     bool isHTML_ = true;
+    bool showTables_ = false;
     Ref<Object> pageHtmlManager_;
     bool madeHtmlManager_ = false;
 };

@@ -4,7 +4,7 @@
 #include "graphics/ApplicationServices.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
-#include "platform/appkit/ClipView.h"
+#include "canvas/TiledScrollView.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/appkit/RunLoop.h"
 #include "platform/appkit/Window.h"
@@ -479,8 +479,8 @@ void DocumentVorlanDesign::revertToSaved(Object*)
     takeContentsOf(*fresh);
     if (window_)
         window_->disableFlushWindow();
-    if (auto* clip = dynamic_cast<ClipView*>(scrollContentView()))
-        clip->setDocumentView(view_);
+    if (TiledScrollView* scroll = tiledScrollView())
+        scroll->setDocumentView(view_);
     view_->scrollRectToVisible(visible);
     resetScrollers();
     view_->cleanUpDirt();

@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 
+class TiledScrollView;
 class Unarchiver;
 class Window;
 class View;
@@ -165,6 +166,8 @@ public:
     bool needsAnotherDisplay() const;
     QString miniwindowTitle() const;
     void hideRuler(Object* sender);
+    // A text being edited shows its own ruler in place of the horizontal page ruler.
+    void showTextRuler(Object* text);
     bool rulerIsShown() const;
     View* windowWillReturnFieldEditor(Window* window, Object* object);
     Ref<Object> cursor() const;
@@ -184,7 +187,10 @@ public:
     static constexpr float MinimumWindowHeight = 98;
     static constexpr float RightScreenBand = 68;
     // The thickness of each page ruler.
-    static float rulerWidth() { return 19; }
+    static float rulerWidth();
+    // The classes of the scroll view and of its zoom accessory.
+    virtual const Class* scrollClass() const;
+    virtual const Class* zoomClass() const;
 
 protected:
     // The base allocation of every factory: a zone, the print settings, the services registration.
@@ -243,6 +249,7 @@ protected:
 
     // What the document asks of its scroll view.
     virtual Ref<View> makeScrollView(NSRect frame);
+    TiledScrollView* tiledScrollView() const;
     View* scrollContentView() const;
     bool horizontalRulerVisible() const;
     bool verticalRulerVisible() const;

@@ -4,6 +4,9 @@
 #include "app/DocumentVorlanDesign.h"
 #include "graphics/InspectorServices.h"
 #include "canvas/GraphicKinds.h"
+#include "canvas/RulerView.h"
+#include "canvas/TiledScrollView.h"
+#include "canvas/ZoomScrollerAccessory.h"
 #include "platform/appkit/ClipView.h"
 #include "platform/appkit/RunLoop.h"
 #include "platform/appkit/Window.h"
@@ -100,9 +103,14 @@ Window* DocumentVorlanDesign::createWindowForView(GraphicViewVorlanDesign* page,
     }
     window_ = makeRef<Window>(content, DocumentWindowStyle, NSBackingStoreBuffered, false);
     scrollView_ = makeScrollView(NSMakeRect(0, 0, content.size.width, content.size.height));
-    if (auto* clip = dynamic_cast<ClipView*>(scrollContentView()))
-        clip->setDocumentView(Ref<View>(page));
+    TiledScrollView* scroll = tiledScrollView();
+    if (scroll && page->zoom() != 1)
+        scroll->synchPopupToZoom(page->zoom());
+    if (scroll)
+        scroll->setDocumentView(Ref<View>(page));
     addToolsInWindow(window_.get(), scrollView_.get());
+    if (scroll)
+        scroll->tile();
     window_->makeFirstResponder(page);
     window_->setDelegate(this);
     updateWindowTitle();
@@ -333,6 +341,12 @@ void DocumentVorlanDesign::hideRuler(Object* sender)
         window_->setAcceptsMouseMovedEvents(sender && verticalRulerVisible());
 }
 
+void DocumentVorlanDesign::showTextRuler(Object*)
+{
+    if (horizontalRulerVisible() && verticalRulerVisible())
+        showRulers(false, true);
+}
+
 // ---- Field editors and cursor
 
 View* DocumentVorlanDesign::windowWillReturnFieldEditor(Window*, Object* object)
@@ -414,39 +428,89 @@ void DocumentVorlanDesign::runInspectorPanel(Object*)
 
 // ---- The scroll view
 
+const Class* DocumentVorlanDesign::scrollClass() const
+{
+    return &TiledScrollView::staticClass();
+}
+
+const Class* DocumentVorlanDesign::zoomClass() const
+{
+    return &ZoomScrollerAccessory::staticClass();
+}
+
+float DocumentVorlanDesign::rulerWidth()
+{
+    return RulerView::width();
+}
+
+TiledScrollView* DocumentVorlanDesign::tiledScrollView() const
+{
+    return dynamic_cast<TiledScrollView*>(scrollView_.get());
+}
+
 Ref<View> DocumentVorlanDesign::makeScrollView(NSRect frame)
 {
-    Ref<ClipView> clip = makeRef<ClipView>(frame);
-    clip->setBackgroundColor(QColor(170, 170, 170));
-    clip->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
-    return clip;
+    Ref<TiledScrollView> scroll = refCast<TiledScrollView>(scrollClass()->make());
+    if (!scroll)
+        scroll = makeRef<TiledScrollView>();
+    scroll->setFrame(frame);
+    scroll->setRulerClass(&RulerView::staticClass());
+    scroll->setRulerWidths(rulerWidth(), rulerWidth());
+    scroll->setRulerOrigin(TiledScrollView::VerticalRulerFlipped);
+    scroll->setBorderType(NSNoBorder);
+    scroll->setHasHorizontalScroller(useScrollers());
+    scroll->setHasVerticalScroller(useScrollers());
+    scroll->setBackgroundColor(QColor(Qt::lightGray));
+    scroll->addZoomAccessoryOfClass(zoomClass());
+    return scroll;
 }
 
 View* DocumentVorlanDesign::scrollContentView() const
 {
-    return scrollView_.get();
+    TiledScrollView* scroll = tiledScrollView();
+    return scroll ? scroll->contentView() : nullptr;
 }
 
 bool DocumentVorlanDesign::horizontalRulerVisible() const
 {
-    return false;
+    TiledScrollView* scroll = tiledScrollView();
+    return scroll && scroll->horizontalRulerIsVisible();
 }
 
 bool DocumentVorlanDesign::verticalRulerVisible() const
 {
-    return false;
+    TiledScrollView* scroll = tiledScrollView();
+    return scroll && scroll->verticalRulerIsVisible();
 }
 
-bool DocumentVorlanDesign::showRulers(bool, bool)
+bool DocumentVorlanDesign::showRulers(bool horizontal, bool vertical)
 {
-    return false;
+    TiledScrollView* scroll = tiledScrollView();
+    if (!scroll)
+        return false;
+    const bool before[2] = {scroll->horizontalRulerIsVisible(), scroll->verticalRulerIsVisible()};
+    scroll->showHorizontalRuler(horizontal);
+    scroll->showVerticalRuler(vertical);
+    return before[0] != scroll->horizontalRulerIsVisible() || before[1] != scroll->verticalRulerIsVisible();
 }
 
-void DocumentVorlanDesign::setScrollers(bool, bool) {}
-
-NSSize DocumentVorlanDesign::scrollFrameSizeForContentSize(NSSize content, bool, bool) const
+void DocumentVorlanDesign::setScrollers(bool horizontal, bool vertical)
 {
-    return content;
+    if (TiledScrollView* scroll = tiledScrollView()) {
+        scroll->setHasHorizontalScroller(horizontal);
+        scroll->setHasVerticalScroller(vertical);
+    }
 }
 
-void DocumentVorlanDesign::setDocumentCursor(Ref<Object>) {}
+NSSize DocumentVorlanDesign::scrollFrameSizeForContentSize(NSSize content, bool horizontalScroller, bool verticalScroller) const
+{
+    return ScrollView::frameSizeForContentSize(content, horizontalScroller, verticalScroller, NSNoBorder);
+}
+
+void DocumentVorlanDesign::setDocumentCursor(Ref<Object> cursor)
+{
+    TiledScrollView* scroll = tiledScrollView();
+    auto* appCursor = dynamic_cast<AppCursor*>(cursor.get());
+    if (scroll && appCursor)
+        scroll->setDocumentCursor(appCursor->cursor());
+}

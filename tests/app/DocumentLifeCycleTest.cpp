@@ -2,6 +2,7 @@
 #include "app/DocumentFile.h"
 #include "app/DocumentGravix.h"
 #include "graphics/Rectangle.h"
+#include "platform/appkit/Pasteboard.h"
 #include <QFile>
 #include <QFileInfo>
 
@@ -349,6 +350,15 @@ TEST_F(DocumentLifeCycle, MenuValidationFollowsTheDocumentsState)
             EXPECT_EQ(document->validateMenuItem(item), expected) << document->name().toStdString();
         }
     }
+    Pasteboard* pasteboard = Pasteboard::general();
+    ChangeManager::MenuItem pastePage{QStringLiteral("pastePage"), {}};
+    pasteboard->declareTypes({QStringLiteral("NSStringPboardType")}, nullptr);
+    pasteboard->setString(QStringLiteral("text"), QStringLiteral("NSStringPboardType"));
+    EXPECT_FALSE(clean->validateMenuItem(pastePage));
+    pasteboard->declareTypes({QStringLiteral("VorlanDesign Graphic ListType")}, nullptr);
+    pasteboard->setData(QByteArray("list"), QStringLiteral("VorlanDesign Graphic ListType"));
+    EXPECT_TRUE(clean->validateMenuItem(pastePage));
+
     ChangeManager::MenuItem ruler{QStringLiteral("hideRuler"), {}};
     EXPECT_TRUE(clean->validateMenuItem(ruler));
     EXPECT_EQ(ruler.title, "Show Ruler");
