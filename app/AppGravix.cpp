@@ -16,6 +16,7 @@
 #include "platform/appkit/Presenter.h"
 #include "platform/appkit/Window.h"
 #include "platform/appkit/WindowDelegate.h"
+#include "platform/foundation/Resources.h"
 #include "platform/foundation/StringTable.h"
 #include <QDir>
 #include <QFileInfo>
@@ -72,6 +73,7 @@ void AppGravix::registerCommands()
         {"showHelp", &AppGravix::showHelp},
         {"resetDefaults", &AppGravix::resetDefaults},
         {"select", &AppGravix::select},
+        {"freeUndoBuffers", &AppGravix::freeUndoBuffers},
     };
     for (const auto& [name, method] : commands)
         addAction(QString::fromLatin1(name), [this, method](Object* sender) { (this->*method)(sender); });
@@ -274,6 +276,69 @@ void AppGravix::open(Object*)
         setHaveOpenedDocument(true);
         setOpenPanelDirectory(info.path());
     }
+}
+
+Ref<Object> AppGravix::cloneFile(const QString& path)
+{
+    Ref<DocumentGravix> document = DocumentGravix::newFromFile(path);
+    if (!document) return nullptr;
+    document->noLongerHaveSaved();
+    document->setNameAndDirectory(QFileInfo(withoutTrailingSlashes(path)).fileName(), QString());
+    return Ref<Object>(document);
+}
+
+Ref<Object> AppGravix::openTutorial(const QString& name)
+{
+    QString tutorial = Resources::pathFor(QStringLiteral("Tutorials/") + name);
+    return tutorial.isEmpty() ? nullptr : cloneFile(tutorial);
+}
+
+// Walks over every document.
+
+void AppGravix::redrawWindows()
+{
+    setIsLoadingDocument(true);
+    forEachDocumentFromTheLast([this](ApplicationDocument* document) {
+        auto framework = dynamic_cast<DocumentVorlanDesign*>(document);
+        GraphicViewVorlanDesign* page = framework ? framework->view() : nullptr;
+        if (!page) return;
+        setLoadZoom(page->zoom());
+        page->tellAllGraphicsToRedisplay();
+        page->cleanUpDirt();
+    });
+    setLoadZoom(1);
+    setIsLoadingDocument(false);
+}
+
+bool AppGravix::okToDeletePatternNamed(const QString& name)
+{
+    bool ok = true;
+    setIsLoadingDocument(true);
+    forEachDocumentFromTheLast([&](ApplicationDocument* document) {
+        auto framework = dynamic_cast<DocumentVorlanDesign*>(document);
+        if (!ok || !framework || !framework->view()) return;
+        setLoadZoom(framework->view()->zoom());
+        ok = framework->view()->okToDeletePatternNamed(name);
+    });
+    setLoadZoom(1);
+    setIsLoadingDocument(false);
+    return ok;
+}
+
+bool AppGravix::canUndo() const
+{
+    std::vector<Window*> windows = documentWindows();
+    return std::any_of(windows.begin(), windows.end(), [](Window* window) {
+        auto document = dynamic_cast<DocumentVorlanDesign*>(documentInWindow(window));
+        return document && document->canUndo();
+    });
+}
+
+void AppGravix::freeUndoBuffers(Object*)
+{
+    forEachDocumentFromTheLast([](ApplicationDocument* document) {
+        if (auto framework = dynamic_cast<DocumentVorlanDesign*>(document)) framework->reset();
+    });
 }
 
 // Panels and commands of other subsystems.

@@ -63,6 +63,19 @@ public:
     Ref<Object> openDocument(const QString& path, bool show = true);
     // The Open command: each file chosen in the Open panel is opened by its extension.
     void open(Object* sender = nullptr);
+    // Opens the document as a new one that has never been saved, named after the file without a folder,
+    // so that saving asks where to put it (templates, tutorials and the manual).
+    Ref<Object> cloneFile(const QString& path);
+    Ref<Object> openDocFromFile(const QString& path) { return cloneFile(path); }
+    Ref<Object> openTutorial(const QString& name);
+
+    // ---- Walks over every document, last window first
+    // Lets every page redraw its graphics, each seeing the zoom of its own page.
+    void redrawWindows();
+    // Whether no page uses the pattern; stops at the first that does.
+    bool okToDeletePatternNamed(const QString& name);
+    bool canUndo() const;
+    void freeUndoBuffers(Object* sender = nullptr);
     static inline const QStringList OpenPanelTypes = {QStringLiteral("quilloImage"), QStringLiteral("quillo"),
                                                       QStringLiteral("gravix")};
 

@@ -131,6 +131,27 @@ TEST_F(ApplicationDocuments, NewAndTopDocumentMakeProductDocumentsOnScreen)
     EXPECT_EQ(visibleDocumentWindows(), 2);
 }
 
+TEST_F(ApplicationDocuments, ACloneIsANewDocumentNamedAfterItsFile)
+{
+    saveDocumentAt(path("Template.quillo"), 40);
+    DocumentGravix* clone = asDocument(app->cloneFile(path("Template.quillo")));
+    ASSERT_TRUE(clone);
+    EXPECT_EQ(clone->name(), "Template.quillo");
+    EXPECT_FALSE(clone->hasFile()) << "saving the clone asks where to put it";
+    EXPECT_FLOAT_EQ(firstGraphicX(clone), 40);
+    EXPECT_NE(asDocument(app->documentFromFile(path("Template.quillo"))), clone) << "the template itself is not open";
+}
+
+TEST_F(ApplicationDocuments, WalksOverTheDocumentsLeaveTheLoadingZoomAsTheyFoundIt)
+{
+    editedDocument();
+    editedDocument();
+    EXPECT_TRUE(app->okToDeletePatternNamed(QStringLiteral("Bricks")));
+    app->redrawWindows();
+    EXPECT_FALSE(app->isLoadingDocument());
+    EXPECT_FLOAT_EQ(app->loadZoom(), 1);
+}
+
 TEST_F(ApplicationDocuments, QuittingWithThreeEditedDocumentsAndCancellingAtTheSecondKeepsTwoWindows)
 {
     editedDocument();
