@@ -261,6 +261,20 @@ TEST_F(MouseEditingTest, RubberBandSelectsWhatItTouchesOrWithAlternateWhatItEncl
     EXPECT_TRUE(view->hasEmptySelection());
 }
 
+TEST_F(MouseEditingTest, RubberBandLeavingTheWindowScrollsThePage)
+{
+    showPage(view, NSMakeSize(300, 300));
+    press(NSMakePoint(50, 50), 0);
+    drag(NSMakePoint(150, 150), 0.1);
+    drag(NSMakePoint(320, 150), 0.2);
+    release(NSMakePoint(320, 150), 0.65);
+    run();
+    EXPECT_GT(view->visibleRect().origin.x, 0);
+    EXPECT_FALSE(EventQueue::shared().periodicEventsRunning());
+    EXPECT_EQ(selection(), (QList<Graphic*>{front.get(), back.get()}));
+    EXPECT_EQ(manager->numberOfDoneChanges(), 0);
+}
+
 TEST_F(MouseEditingTest, DragMovesTheSelectionAsOneUndoableMove)
 {
     view->selectGraphic(front.get());
