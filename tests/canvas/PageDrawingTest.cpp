@@ -256,4 +256,39 @@ TEST_F(PageDrawingTest, PrintedSheetCarriesTheFileNameAndDate)
     EXPECT_TRUE(lines[4].startsWith(QStringLiteral("show (") + QString::number(QDate::currentDate().year())));
 }
 
+// A page whose background image is a shape, shown.
+class BackgroundPage : public GraphicViewVorlanDesign {
+public:
+    BackgroundPage(NSRect frame, Ref<Graphic> image) : GraphicViewVorlanDesign(frame), image_(std::move(image))
+    {
+        hasImage_ = imageVisible_ = true;
+    }
+    Graphic* backgroundImage() const override { return image_.get(); }
+
+private:
+    Ref<Graphic> image_;
+};
+
+TEST_F(PageDrawingTest, BackgroundImageTilesFromTheTopLeftAndSkipsTilesOutsideTheRectangle)
+{
+    BackgroundPage page(NSMakeRect(0, 0, 100, 100), shape<Rectangle>(NSMakeRect(0, 0, 30, 40), 2, false, Color::red()));
+    const struct {
+        NSRect rect;
+        QStringList tiles;
+    } cases[] = {
+        {NSMakeRect(0, 0, 100, 100),
+         {"rectfill 0 60 30 40", "rectfill 30 60 30 40", "rectfill 60 60 30 40", "rectfill 90 60 30 40",
+          "rectfill 0 20 30 40", "rectfill 30 20 30 40", "rectfill 60 20 30 40", "rectfill 90 20 30 40",
+          "rectfill 0 -20 30 40", "rectfill 30 -20 30 40", "rectfill 60 -20 30 40", "rectfill 90 -20 30 40"}},
+        {NSMakeRect(0, 0, 50, 50),
+         {"rectfill 0 20 30 40", "rectfill 30 20 30 40", "rectfill 0 -20 30 40", "rectfill 30 -20 30 40"}},
+    };
+    for (const auto& c : cases) {
+        RecordingDrawContext printer(false);
+        DrawContext::Focus focus(printer);
+        page.drawBackgroundGraphics(c.rect, true);
+        EXPECT_EQ(printer.lines().filter(QStringLiteral("rectfill")), c.tiles);
+    }
+}
+
 }
