@@ -1,8 +1,26 @@
 #include "app/AppDelegateQuillo.h"
 #include "app/AppGravix.h"
 #include "app/ApplicationPanels.h"
+#include "app/KXException.h"
 #include "app/QuilloApplication.h"
 #include "graphics/VDDefaults.h"
+
+namespace {
+// The launch runs before the event loop, where no handler would catch what it raises: an exception
+// that escapes it goes to the exception reporter as one that nobody handled, and the program goes on.
+template <class Work>
+void reportingEscapes(Work work)
+{
+    try {
+        work();
+    } catch (...) {
+        if (!KXException::catchesUncaughtExceptions()) throw;
+        QString name, description;
+        KXException::describeCurrentException(name, description);
+        KXException::handleUncaught(name, description);
+    }
+}
+}
 
 AppDelegateQuillo::AppDelegateQuillo(AppGravix& app) : AppDelegateVorlanDesign(app) {}
 
@@ -18,13 +36,15 @@ void AppDelegateQuillo::applicationWillFinishLaunching(Application*)
 
 void AppDelegateQuillo::applicationDidFinishLaunching(Application*)
 {
-    openLaunchFiles();
-    initApp();
+    reportingEscapes([this] {
+        openLaunchFiles();
+        initApp();
+    });
 }
 
 void AppDelegateQuillo::applicationDidBecomeActive(Application*)
 {
-    initApp();
+    reportingEscapes([this] { initApp(); });
 }
 
 void AppDelegateQuillo::initApp()

@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 #include "app/AppDelegateQuillo.h"
 #include "app/ApplicationPanels.h"
+#include "app/KXException.h"
 #include "app/LaunchSequence.h"
 #include "platform/foundation/Exception.h"
 #include <QFile>
@@ -14,6 +15,7 @@ class LoggingPanels : public ApplicationPanels {
 public:
     void fillFolderMenu(FolderMenu menu, const QString&, const QString& extension) override
     {
+        if (artFails) Exception::raise(QString::fromLatin1(Exception::InternalInconsistency), QStringLiteral("bad art"));
         if (menu == FolderMenu::CannedArt) log << "launch";
         extensions << extension;
     }
@@ -35,6 +37,7 @@ public:
     QStringList extensions;
     float inspectorShare = 0.07f;
     bool patternFails = false;
+    bool artFails = false;
 };
 
 class Launch : public AppTest {
@@ -184,6 +187,25 @@ TEST_F(Launch, APatternThatFailsToLoadEndsTheSplashButNotTheLaunch)
 
     EXPECT_EQ(launch.steps().back().title, "Loading Patterns...") << "nothing more is shown once the splash is gone";
     EXPECT_EQ(panels.log, QStringList({"colors", "launch", "untitled", "palette", "layers", "services"}));
+}
+
+}
+
+namespace {
+
+TEST_F(Launch, AnExceptionThatEscapesTheLaunchIsReportedAndTheProgramGoesOn)
+{
+    delegate().applicationWillFinishLaunching(app.get());
+    panels.artFails = true;
+    presenter.answerAlert(NSAlertDefaultReturn);
+
+    EXPECT_NO_THROW(delegate().applicationDidFinishLaunching(app.get()));
+
+    ASSERT_EQ(presenter.questions().size(), 1u);
+    EXPECT_EQ(presenter.questions()[0].title, "Program Error");
+    EXPECT_EQ(presenter.questions()[0].buttons.mid(0, 2), QStringList({"OK", "Exit"}));
+    EXPECT_TRUE(delegate().hasLaunched());
+    KXException::setExceptionMessages(QString(), QString(), QString());
 }
 
 }
