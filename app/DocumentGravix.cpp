@@ -1,5 +1,5 @@
 #include "app/DocumentGravix.h"
-#include "app/AppVorlanDesign.h"
+#include "app/AppGravix.h"
 #include "app/DocumentFile.h"
 #include "app/ToolBar.h"
 #include "canvas/GraphicKinds.h"
@@ -43,6 +43,8 @@ int largestIdentifierIn(const Graphic* graphic)
 DocumentGravix::DocumentGravix()
 {
     addAction(QStringLiteral("showOrHideTools"), [this](Object* s) { showOrHideTools(s); });
+    addAction(QStringLiteral("saveTemplate"), [this](Object* s) { saveTemplate(s); });
+    addAction(QStringLiteral("prepareForMailing"), [this](Object* s) { prepareForMailing(s); });
 }
 
 DocumentGravix::~DocumentGravix() = default;
@@ -207,6 +209,68 @@ void DocumentGravix::saveTo(Object*)
         saveToFile(path);
 }
 
+void DocumentGravix::saveTemplate(Object*)
+{
+    SavePanelRequest request;
+    request.title = localizedString(QStringLiteral("Quillo"), QStringLiteral("Save To Template"));
+    request.requiredFileType = fileSuffix();
+    if (auto* app = dynamic_cast<AppGravix*>(NSApp))
+        request.directory = app->templateDirectory(false);
+    const PanelAnswer answer = Presenter::current()->runSavePanel(request);
+    if (answer.ok && !answer.path().isEmpty())
+        saveToFile(answer.path());
+}
+
+// A name made from the document's name for a file of the program's own: ASCII letters, digits, "_",
+// "-" and "." only, never a leading ".", at most 64 characters.
+QString DocumentGravix::safeFileStem(const QString& name)
+{
+    QString stem;
+    for (QChar c : name) {
+        const bool plain = c.unicode() < 0x80 && (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.'));
+        stem += plain ? c : QLatin1Char('_');
+    }
+    while (stem.startsWith(QLatin1Char('.')))
+        stem.remove(0, 1);
+    stem.truncate(64);
+    return stem.isEmpty() ? QStringLiteral("Document") : stem;
+}
+
+// The copy goes into the program's private temporary folder rather than a shared one, where another
+// user could have put a link in its place.
+QString DocumentGravix::prepareForMailing(Object*)
+{
+    auto* app = dynamic_cast<AppVorlanDesign*>(NSApp);
+    const QString folder = app ? app->temporaryDirectory() : QString();
+    if (folder.isEmpty())
+        return {};
+    static int mailCopies = 0;
+    ++mailCopies;
+    const QString path = QStringLiteral("%1/%2_%3.%4").arg(folder, safeFileStem(nameWithoutExtension())).arg(mailCopies).arg(fileSuffix());
+    if (!saveToFile(path))
+        return {};
+    Ref<DocumentGravix> copy = newFromFile(path);
+    if (!copy)
+        return {};
+    copy->saveDocument();
+    const QString message = localizedString(QStringLiteral("Quillo"), QStringLiteral("The copy %@ holds everything it needs. Mail it?"));
+    const int answer = NSRunAlertPanel(localizedString(QStringLiteral("Quillo"), QStringLiteral("Links Removed")),
+                                       QString(message).replace(QLatin1String("%@"), path), text("vorlanLib", "OK"), text("vorlanLib", "Cancel"));
+    if (answer == NSAlertDefaultReturn)
+        copy->mailFile(path);
+    return path;
+}
+
+void DocumentGravix::mailFile(const QString& path)
+{
+    Pasteboard* pasteboard = Pasteboard::general();
+    if (!pasteboard)
+        return;
+    pasteboard->declareTypes({FilenamesPboardType}, nullptr);
+    pasteboard->setPropertyList({path}, FilenamesPboardType);
+    // The mail service of another program takes the pasteboard once services are offered.
+}
+
 // The answer is worked out again only when the general pasteboard has changed since it was last asked.
 bool DocumentGravix::pasteboardHasGraphicList()
 {
@@ -249,7 +313,7 @@ bool DocumentGravix::validateMenuItem(MenuItem& item)
     else if (is("reorderPages") || is("animatePages") || is("removeCurrentPage"))
         item.enabled = pages > 1;
     else if (is("prepareForMailing"))
-        item.enabled = false;
+        item.enabled = hasLinks();
     else if (is("saveImage"))
         item.enabled = view_ && !view_->hasEmptySelection();
     else if (is("saveFX"))

@@ -56,6 +56,14 @@ public:
     void saveTo(Object* sender) override;
     // The file type the Save To accessory's tag stands for; empty for an unknown tag.
     static QString saveTypeForTag(int tag);
+    // Save To Template: a copy in the user's templates folder (or wherever the panel is taken).
+    void saveTemplate(Object* sender = nullptr);
+    // Writes a self-contained copy for mailing and offers to mail it; answers the copy's path, empty
+    // when none was written.
+    QString prepareForMailing(Object* sender = nullptr);
+    void mailFile(const QString& path);
+    bool hasLinks() const { return false; }
+    static QString safeFileStem(const QString& name);
     // Forgets the document's file (a document opened as a copy).
     void noLongerHaveSaved();
     bool validateMenuItem(MenuItem& item) override;

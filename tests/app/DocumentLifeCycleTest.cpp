@@ -375,3 +375,34 @@ TEST_F(DocumentLifeCycle, OnlyASavedDocumentServesItsFileName)
 }
 
 }
+
+namespace {
+
+class DocumentCopies : public DocumentLifeCycle {};
+
+TEST_F(DocumentCopies, ATemplateIsACopyThatLeavesTheDocumentAlone)
+{
+    Ref<DocumentGravix> document = editedDocument();
+    const QString name = document->name(), folder = document->directory();
+    presenter.answerSavePanel(path("Letter.quillo"));
+    document->saveTemplate(nullptr);
+    EXPECT_EQ(lastQuestion().title, "Save To Template");
+    EXPECT_EQ(document->name(), name);
+    EXPECT_EQ(document->directory(), folder);
+    EXPECT_FALSE(document->haveSavedDocument());
+    EXPECT_TRUE(QFileInfo::exists(DocumentFile::archivePathOf(path("Letter.quillo"))));
+}
+
+TEST_F(DocumentCopies, AMailCopyIsWrittenIntoTheProgramsOwnFolderUnderASafeName)
+{
+    Ref<DocumentGravix> document = savedThenEdited(path(".Our Poster?.quillo"));
+    presenter.answerAlert(NSAlertAlternateReturn);
+    const QString copy = document->prepareForMailing(nullptr);
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_EQ(QFileInfo(copy).path(), app->temporaryDirectory());
+    EXPECT_EQ(QFileInfo(copy).fileName(), "Our_Poster__1.quillo");
+    EXPECT_TRUE(QFileInfo::exists(DocumentFile::archivePathOf(copy)));
+    EXPECT_EQ(lastQuestion().title, "Links Removed");
+}
+
+}
