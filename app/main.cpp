@@ -1,6 +1,7 @@
 #include "app/AppDelegateQuillo.h"
 #include "app/AppGravix.h"
 #include "app/DefaultsQL.h"
+#include "app/LastDocumentWatcher.h"
 #include "app/QuilloApplication.h"
 #include "platform/appkit/QtPresenter.h"
 #include "platform/foundation/Resources.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     Ref<DefaultsQL> defaults = makeRef<DefaultsQL>();
 
     AppGravix app;
+    LastDocumentWatcher watcher(app);
     app.quilloDelegate()->setLaunchFiles(filesToOpen(QuilloApplication::arguments()));
     int status = app.run();
     Presenter::setCurrent(nullptr);

@@ -2,7 +2,9 @@
 #include "app/AppDelegateQuillo.h"
 #include "app/ApplicationPanels.h"
 #include "app/KXException.h"
+#include "app/LastDocumentWatcher.h"
 #include "app/LaunchSequence.h"
+#include "app/PanelWindow.h"
 #include "platform/foundation/Exception.h"
 #include <QFile>
 #include <QStringList>
@@ -206,6 +208,28 @@ TEST_F(Launch, AnExceptionThatEscapesTheLaunchIsReportedAndTheProgramGoesOn)
     EXPECT_EQ(presenter.questions()[0].buttons.mid(0, 2), QStringList({"OK", "Exit"}));
     EXPECT_TRUE(delegate().hasLaunched());
     KXException::setExceptionMessages(QString(), QString(), QString());
+}
+
+}
+
+namespace {
+
+TEST_F(Launch, TheProgramEndsWhenItsLastDocumentWindowHasGone)
+{
+    LastDocumentWatcher watcher(*app);
+    watcher.quitWhenNoDocumentIsLeft();
+    EXPECT_FALSE(app->isTerminating()) << "not before the launch";
+
+    delegate().applicationDidFinishLaunching(app.get());
+    Window* untitled = app->documentWindows().front();
+    Ref<Window> panel = makeRef<PanelWindow>(NSMakeRect(0, 0, 50, 50));
+    panel->orderFront();
+    watcher.quitWhenNoDocumentIsLeft();
+    EXPECT_FALSE(app->isTerminating());
+
+    untitled->close();
+    watcher.quitWhenNoDocumentIsLeft();
+    EXPECT_TRUE(app->isTerminating()) << "a panel alone keeps nothing to work in";
 }
 
 }
