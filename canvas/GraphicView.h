@@ -304,6 +304,9 @@ private:
     bool pressSelectedGraphic(Event* event, NSPoint point, bool shift, bool* clickThrough);
     bool pressUnselectedGraphic(Event* event, NSPoint point, bool shift, bool clickThrough);
     void resizeByKnob(Event* event, Graphic* graphic, int code);
+    NSRect liftSelectionForDrag(const GraphicList& moving, const NSRect& area);
+    void settleSelectionAfterDrag(const GraphicList& moving, const NSRect& area);
+    static bool isJiggle(NSPoint total, double elapsed);
     std::optional<NSRect> dragRect_;
     // ==== end of the mouse and keyboard block ====
 

@@ -348,21 +348,12 @@ bool GraphicView::move(Event* event)
     }
 
     const GraphicList moving = slist_;
-    for (const Ref<Graphic>& graphic : moving)
-        graphic->graphicWillMove();
-    lockFocus();
-    cacheSelection();
-    flags_.suspendLinkUpdate = true;
-    for (const Ref<Graphic>& graphic : moving)
-        graphic->deactivate();
-    cache(rect);
-    rect = getBBoxOfArray(moving);
+    rect = liftSelectionForDrag(moving, rect);
     NSRect plain = getBBoxOfArray(moving, false);
     const NSRect start = rect;
     const NSPoint plainOffset = difference(plain.origin, rect.origin);
-    moveDrawing(rect);
-    if (InspectorNudger* n = nudger())
-        n->loadBounds(plain);
+    if (InspectorNudger* nudge = nudger())
+        nudge->loadBounds(plain);
 
     NSRect visible = visibleRect();
     const bool canAutoscroll = !(visible == bounds()) && rect.size.height < visible.size.height
@@ -410,12 +401,37 @@ bool GraphicView::move(Event* event)
     events.stopPeriodic();
 
     const NSPoint total = difference(rect.origin, start.origin);
-    const double elapsed = e->timestamp() - startTime;
-    const bool jiggle = elapsed <= VDGetDefaultIntValue(QStringLiteral("MoveDebounceTime"))
-        && std::fabs(total.x) < 3 && std::fabs(total.y) < 3;
-    if (!jiggle && (total.x != 0 || total.y != 0))
+    if (!isJiggle(total, e->timestamp() - startTime) && (total.x != 0 || total.y != 0))
         moveGraphicsBy(total, false);
+    settleSelectionAfterDrag(moving, NSUnionRect(start, rect));
+    return true;
+}
 
+// The selection leaves the page for the selection cache, which shows it while it is dragged.
+NSRect GraphicView::liftSelectionForDrag(const GraphicList& moving, const NSRect& area)
+{
+    for (const Ref<Graphic>& graphic : moving)
+        graphic->graphicWillMove();
+    lockFocus();
+    cacheSelection();
+    flags_.suspendLinkUpdate = true;
+    for (const Ref<Graphic>& graphic : moving)
+        graphic->deactivate();
+    cache(area);
+    const NSRect lifted = getBBoxOfArray(moving);
+    moveDrawing(lifted);
+    return lifted;
+}
+
+// A move of less than 3 points in both axes, ended within the debounce time, is a jiggle of the hand.
+bool GraphicView::isJiggle(NSPoint total, double elapsed)
+{
+    return elapsed <= VDGetDefaultIntValue(QStringLiteral("MoveDebounceTime")) && std::fabs(total.x) < 3
+        && std::fabs(total.y) < 3;
+}
+
+void GraphicView::settleSelectionAfterDrag(const GraphicList& moving, const NSRect& area)
+{
     flags_.suspendLinkUpdate = true;
     for (const Ref<Graphic>& graphic : moving)
         graphic->activate();
@@ -425,11 +441,10 @@ bool GraphicView::move(Event* event)
     flags_.suspendLinkUpdate = false;
     for (const Ref<Graphic>& graphic : moving)
         graphic->graphicDidMove();
-    cache(NSUnionRect(start, rect));
+    cache(area);
     updateRulers(nullptr);
     flushWindow();
     unlockFocus();
-    return true;
 }
 
 void GraphicView::validateMove(float*, float*, NSPoint)
