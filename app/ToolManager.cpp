@@ -102,6 +102,7 @@ void ToolManager::stickMatrixInScrollview(ToolMatrix* matrix)
                                                                      ToolScrollView::LineBorder);
     const NSRect frame = NSMakeRect(matrix->frame().origin.x, 0, frameSize.width, superview->bounds().size.height);
     Ref<ToolScrollView> scrollView(new ToolScrollView(frame, ToolScrollView::LineBorder));
+    scrollView->setAutoresizingMask(NSViewHeightSizable);
     matrix->removeFromSuperview();
     matrix->setFrameOrigin(NSMakePoint(0, 0));
     superview->addSubview(scrollView);

@@ -128,6 +128,10 @@ TEST_F(ToolBarTest, FiveBundlesFillRowOneInAVerticallyScrollingView)
     EXPECT_EQ(scrollView->offsetFromTop(), 0);
     EXPECT_GT(scrollView->verticalScroller()->maximum(), 0);
     EXPECT_GT(bar->dataWell()->frame().origin.x, NSMaxX(frame));
+
+    // In a window the strip is one point lower than it was made; the scroll view follows it.
+    ToolDocument document(*bar);
+    EXPECT_EQ(scrollView->frame().size.height, ToolBar::height());
 }
 
 TEST_F(ToolBarTest, ToolsBeyondRowOneGoOnInTheNextRow)
