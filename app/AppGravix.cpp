@@ -341,6 +341,21 @@ void AppGravix::freeUndoBuffers(Object*)
     });
 }
 
+bool AppGravix::validateMenuItem(ChangeManager::MenuItem& item) const
+{
+    if (item.action == QLatin1String("doPrint")) {
+        auto document = dynamic_cast<DocumentVorlanDesign*>(currentDocument());
+        item.enabled = document && document->view() && !document->view()->isEmpty();
+    } else if (item.action == QLatin1String("freeUndoBuffers")) {
+        item.enabled = canUndo();
+    } else if (item.action == QLatin1String("saveAll")) {
+        item.enabled = layoutCount() > 0;
+    } else {
+        item.enabled = true;
+    }
+    return item.enabled;
+}
+
 // Panels and commands of other subsystems.
 
 ApplicationPanels& AppGravix::panels() const

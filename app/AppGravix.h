@@ -1,6 +1,7 @@
 #pragma once
 #include "app/AppVorlanDesign.h"
 #include "app/FileOpeners.h"
+#include "canvas/undo/ChangeManager.h"
 #include "graphics/ApplicationServices.h"
 #include "platform/appkit/PrintInfo.h"
 #include <functional>
@@ -76,6 +77,10 @@ public:
     bool okToDeletePatternNamed(const QString& name);
     bool canUndo() const;
     void freeUndoBuffers(Object* sender = nullptr);
+
+    // Whether a menu command of the application can run now (also stored in the item): printing needs
+    // a page with graphics, Save All a document, freeing the undo buffers something to undo.
+    bool validateMenuItem(ChangeManager::MenuItem& item) const;
     static inline const QStringList OpenPanelTypes = {QStringLiteral("quilloImage"), QStringLiteral("quillo"),
                                                       QStringLiteral("gravix")};
 

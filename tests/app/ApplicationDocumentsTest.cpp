@@ -152,6 +152,24 @@ TEST_F(ApplicationDocuments, WalksOverTheDocumentsLeaveTheLoadingZoomAsTheyFound
     EXPECT_FLOAT_EQ(app->loadZoom(), 1);
 }
 
+TEST_F(ApplicationDocuments, MenuCommandsFollowTheDocumentsOnScreen)
+{
+    auto enabled = [this](const char* action) {
+        ChangeManager::MenuItem item{QString::fromLatin1(action), QString()};
+        return app->validateMenuItem(item);
+    };
+    EXPECT_FALSE(enabled("saveAll"));
+    EXPECT_FALSE(enabled("doPrint"));
+    EXPECT_TRUE(enabled("autoLoadEffects"));
+
+    Ref<DocumentGravix> empty = DocumentGravix::newDocument();
+    EXPECT_TRUE(enabled("saveAll"));
+    EXPECT_FALSE(enabled("doPrint")) << "an empty page has nothing to print";
+    EXPECT_FALSE(enabled("freeUndoBuffers"));
+    editedDocument();
+    EXPECT_TRUE(enabled("doPrint"));
+}
+
 TEST_F(ApplicationDocuments, QuittingWithThreeEditedDocumentsAndCancellingAtTheSecondKeepsTwoWindows)
 {
     editedDocument();
