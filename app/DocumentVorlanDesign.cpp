@@ -35,10 +35,18 @@ bool& servicesFlag()
     return registered;
 }
 
+// Both lists live for the whole process and are never destroyed: documents left in them at exit would
+// otherwise go after the application and the run loop they refer to.
 QList<Ref<DocumentVorlanDesign>>& openList()
 {
-    static QList<Ref<DocumentVorlanDesign>> documents;
-    return documents;
+    static auto* documents = new QList<Ref<DocumentVorlanDesign>>;
+    return *documents;
+}
+
+QList<Ref<DocumentVorlanDesign>>& closedList()
+{
+    static auto* documents = new QList<Ref<DocumentVorlanDesign>>;
+    return *documents;
 }
 
 AppVorlanDesign* application()
@@ -113,6 +121,13 @@ DocumentVorlanDesign::~DocumentVorlanDesign()
 const QList<Ref<DocumentVorlanDesign>>& DocumentVorlanDesign::openDocuments()
 {
     return openList();
+}
+
+void DocumentVorlanDesign::releaseClosedDocuments()
+{
+    // Taken out of the list first: a document going away may close others.
+    QList<Ref<DocumentVorlanDesign>> closed;
+    closed.swap(closedList());
 }
 
 void DocumentVorlanDesign::addToOpenDocuments()
@@ -553,7 +568,8 @@ void DocumentVorlanDesign::close()
         window_->setDelegate(nullptr);
         window_->orderOut(this);
     }
-    openList().removeAll(keep);
+    if (openList().removeAll(keep) > 0)
+        closedList().append(keep);
 }
 
 // ---- Undo-list hooks

@@ -37,6 +37,9 @@ public:
     }
     // The documents that have been made and not yet closed.
     static const QList<Ref<DocumentVorlanDesign>>& openDocuments();
+    // Closed documents are kept until this runs, so that the window that asked to close is not freed
+    // under its own feet; every factory runs it first, and the application runs it between events.
+    static void releaseClosedDocuments();
     // The document whose file is the path after symbolic links are resolved; null when none is open.
     static DocumentVorlanDesign* openDocumentForPath(const QString& path);
 
@@ -197,6 +200,7 @@ protected:
     template <class T>
     static Ref<T> allocDocument()
     {
+        releaseClosedDocuments();
         Ref<T> document = makeRef<T>();
         document->zone_ = DocumentZone::newZone();
         document->registerForServicesMenu();

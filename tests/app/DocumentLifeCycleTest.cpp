@@ -46,6 +46,7 @@ protected:
     {
         const QList<Ref<DocumentVorlanDesign>> open = DocumentVorlanDesign::openDocuments();
         for (const Ref<DocumentVorlanDesign>& document : open) document->close();
+        DocumentVorlanDesign::releaseClosedDocuments();
     }
 
     // A new untitled document whose current page holds a graphic and whose undo list has changes.
@@ -96,10 +97,26 @@ TEST_F(DocumentLifeCycle, NewDocumentsAreNumberedAndAClosedDocumentsZoneServesTh
     EXPECT_FALSE(isOpen(second.get()));
     second = nullptr;
 
+    DocumentZone* freed = third->zone();
+    third->close(nullptr);
+    third = nullptr;
     Ref<DocumentGravix> fourth = DocumentGravix::newDocument();
     EXPECT_EQ(fourth->name(), untitled(4)) << "closing does not give the number back";
+    EXPECT_EQ(fourth->zone(), freed) << "the last zone freed serves the next document";
     EXPECT_EQ(fourth->zone()->name(), fourth->filename()) << "the reused zone is named after the document";
     EXPECT_TRUE(presenter.questions().empty());
+}
+
+TEST_F(DocumentLifeCycle, AWindowClosingTheOnlyReferenceToItsDocumentOutlivesTheClose)
+{
+    Window* window = DocumentGravix::newDocument()->window();
+    const int number = window->windowNumber();
+    window->performClose();
+    ASSERT_EQ(Window::windowWithNumber(number), window) << "kept until the closed documents are released";
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->delegate(), nullptr);
+    DocumentVorlanDesign::releaseClosedDocuments();
+    EXPECT_EQ(Window::windowWithNumber(number), nullptr);
 }
 
 TEST_F(DocumentLifeCycle, FreedDocumentsPutTheirZonesOnTheFreeList)
@@ -114,6 +131,8 @@ TEST_F(DocumentLifeCycle, FreedDocumentsPutTheirZonesOnTheFreeList)
     first = nullptr;
     second->close();
     second = nullptr;
+    EXPECT_EQ(DocumentZone::freeZoneCount(), free - taken) << "closed documents live until released";
+    DocumentVorlanDesign::releaseClosedDocuments();
     EXPECT_EQ(DocumentZone::freeZoneCount(), free - taken + 2);
     EXPECT_EQ(firstZone->name(), QStringLiteral("Doc_Unused_%1").arg(free - taken + 1));
     EXPECT_EQ(secondZone->name(), QStringLiteral("Doc_Unused_%1").arg(free - taken + 2));
