@@ -568,8 +568,21 @@ void DocumentVorlanDesign::close()
         window_->setDelegate(nullptr);
         window_->orderOut(this);
     }
-    if (openList().removeAll(keep) > 0)
+    if (openList().removeAll(keep) > 0) {
         closedList().append(keep);
+        scheduleRelease();
+    }
+}
+
+// Once the event that closed the document has been handled, as an autorelease would.
+void DocumentVorlanDesign::scheduleRelease()
+{
+    static RunLoop::Id pending = 0;
+    RunLoop& loop = RunLoop::current();
+    if (pending && loop.isScheduled(pending))
+        return;
+    pending = loop.performAfterDelay([] { releaseClosedDocuments(); }, 0,
+                                     {RunLoop::DefaultMode, RunLoop::ModalPanelMode});
 }
 
 // ---- Undo-list hooks

@@ -226,6 +226,7 @@ protected:
     void getPI();
     void registerForServicesMenu();
     void addToOpenDocuments();
+    static void scheduleRelease();
     virtual bool readArchive(Unarchiver& coder, NSRect* frame);
     // The print info of an archive, or a copy of the shared one when it does not decode.
     Ref<PrintInfo> readPrintInfo(Unarchiver& coder) const;

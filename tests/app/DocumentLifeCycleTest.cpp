@@ -112,10 +112,10 @@ TEST_F(DocumentLifeCycle, AWindowClosingTheOnlyReferenceToItsDocumentOutlivesThe
     Window* window = DocumentGravix::newDocument()->window();
     const int number = window->windowNumber();
     window->performClose();
-    ASSERT_EQ(Window::windowWithNumber(number), window) << "kept until the closed documents are released";
+    ASSERT_EQ(Window::windowWithNumber(number), window) << "kept until the event that closed it is over";
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->delegate(), nullptr);
-    DocumentVorlanDesign::releaseClosedDocuments();
+    app->runScriptedEvents();
     EXPECT_EQ(Window::windowWithNumber(number), nullptr);
 }
 
