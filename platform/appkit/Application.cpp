@@ -233,12 +233,22 @@ int Application::runModalSession(ModalSession* session)
     return session ? session->code : NSRunAbortedResponse;
 }
 
+// Qt takes a window out of its list of modal windows only when it is hidden while still modal: a window
+// made non-modal while shown would go on blocking every other window's input after it is hidden.
+void Application::releaseModality(WindowHost* host)
+{
+    const bool shown = host->isVisible();
+    if (shown) host->hide();
+    host->setWindowModality(Qt::NonModal);
+    if (shown) host->show();
+}
+
 void Application::endModalSession(ModalSession* session)
 {
     auto it = std::find_if(sessions_.begin(), sessions_.end(), [session](const auto& s) { return s.get() == session; });
     if (it == sessions_.end()) return;
     if (Window* window = (*it)->window)
-        if (WindowHost* host = window->host()) host->setWindowModality(Qt::NonModal);
+        if (WindowHost* host = window->host()) releaseModality(host);
     sessions_.erase(it);
 }
 

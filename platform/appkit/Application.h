@@ -8,6 +8,7 @@
 
 class ApplicationDelegate;
 class Window;
+class WindowHost;
 
 // The application object: the windows on screen front to back, the key and main windows, the event being
 // handled, dispatch of queued events, untargeted actions and modal runs. A modal run or session keeps
@@ -72,6 +73,7 @@ public:
 
 private:
     bool blockedByModal(const Event* event) const;
+    static void releaseModality(WindowHost* host);
 
     std::vector<Ref<Window>> onScreen_;  // front first; the list keeps windows on screen alive
     Window* keyWindow_ = nullptr;

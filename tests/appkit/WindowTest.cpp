@@ -6,6 +6,7 @@
 #include "platform/appkit/WindowHost.h"
 #include "platform/foundation/Exception.h"
 #include "platform/dps/DrawContext.h"
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QPointer>
 
@@ -240,6 +241,20 @@ TEST_F(WindowTest, AModalRunKeepsInputForItsWindowUntilStopped)
     NSApp->abortModal();
     EXPECT_EQ(NSApp->runModalSession(session), NSRunAbortedResponse);
     NSApp->endModalSession(session);
+}
+
+// Qt keeps a window in its modal list when it is made non-modal while shown; hidden afterwards, it would
+// go on blocking the input of every other window.
+TEST_F(WindowTest, AnEndedModalSessionLeavesNoWindowBlockingInput)
+{
+    Ref<Window> document = makeKeyWindow(100, 100);
+    Ref<Window> splash = makeRef<Window>(NSMakeRect(200, 200, 80, 40));
+    splash->makeKeyAndOrderFront(nullptr);
+    ModalSession* session = NSApp->beginModalSession(splash.get());
+    ASSERT_TRUE(QGuiApplication::modalWindow());
+    NSApp->endModalSession(session);
+    splash->orderOut();
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
 }
 
 TEST_F(WindowTest, QtControlsSitInTheHostWhereTheirViewIs)
