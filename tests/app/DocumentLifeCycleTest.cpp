@@ -391,6 +391,17 @@ TEST_F(DocumentLifeCycle, OnlyASavedDocumentServesItsFileName)
     saved->clean();
     EXPECT_EQ(saved->validRequestorForSendType(DocumentVorlanDesign::FilenamesPboardType, {}), saved.get());
     EXPECT_EQ(saved->validRequestorForSendType(DocumentVorlanDesign::FilenamesPboardType, "NSStringPboardType"), nullptr);
+
+    // Unsaved changes are offered to be saved first; the name goes out in non-lossy ASCII.
+    Ref<DocumentGravix> named = savedThenEdited(path(QStringLiteral("Caf\u00e9.quillo")));
+    Pasteboard* pasteboard = Pasteboard::named(QStringLiteral("ServiceTest"));
+    EXPECT_FALSE(named->writeSelectionToPasteboard(pasteboard, {QStringLiteral("NSStringPboardType")}));
+    presenter.answerAlert(NSAlertAlternateReturn);
+    ASSERT_TRUE(named->writeSelectionToPasteboard(pasteboard, {DocumentVorlanDesign::FilenamesPboardType}));
+    EXPECT_EQ(lastQuestion().title, "Service");
+    EXPECT_TRUE(named->isDirty()) << "Don't Save leaves the changes unsaved";
+    EXPECT_EQ(pasteboard->dataForType(DocumentVorlanDesign::FilenamesPboardType),
+              (path(QStringLiteral("Caf")) + QStringLiteral("\\u00e9.quillo")).toLatin1());
 }
 
 }
