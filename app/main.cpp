@@ -1,6 +1,7 @@
 #include "app/AppDelegateQuillo.h"
 #include "app/AppGravix.h"
 #include "app/DefaultsQL.h"
+#include "app/DocumentVorlanDesign.h"
 #include "app/LastDocumentWatcher.h"
 #include "app/QuilloApplication.h"
 #include "platform/appkit/QtPresenter.h"
@@ -40,6 +41,10 @@ int main(int argc, char** argv)
     LastDocumentWatcher watcher(app);
     app.quilloDelegate()->setLaunchFiles(filesToOpen(QuilloApplication::arguments()));
     int status = app.run();
+    // Documents go while the windows they hold can still leave the window list.
+    const QList<Ref<DocumentVorlanDesign>> open = DocumentVorlanDesign::openDocuments();
+    for (const Ref<DocumentVorlanDesign>& document : open) document->close();
+    DocumentVorlanDesign::releaseClosedDocuments();
     Presenter::setCurrent(nullptr);
     return status;
 }

@@ -13,6 +13,7 @@ protected:
     {
         const QList<Ref<DocumentVorlanDesign>> open = DocumentVorlanDesign::openDocuments();
         for (const Ref<DocumentVorlanDesign>& document : open) document->close();
+        DocumentVorlanDesign::releaseClosedDocuments();
         AppTest::TearDown();
     }
 
