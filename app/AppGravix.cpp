@@ -261,12 +261,13 @@ void AppGravix::open(Object*)
     request.title = framework("Open");
     request.allowsMultipleSelection = true;
     request.allowedFileTypes = OpenPanelTypes;
-    QString documentFolder = currentDocument() ? currentDocument()->directory() : QString();
-    request.directory = documentFolder;
+    // The panel is kept between uses: it stays in its folder unless another is given.
+    QString folder = currentDocument() ? currentDocument()->directory() : QString();
     if (!openPanelUsed_) {
         QString savePath = VDGetDefaultStringValue(QStringLiteral("DefaultSavePath"));
-        if (!savePath.isEmpty()) request.directory = savePath;
+        if (!savePath.isEmpty()) folder = savePath;
     }
+    request.directory = folder.isEmpty() ? openPanelDirectory() : folder;
     openPanelUsed_ = true;
     PanelAnswer answer = Presenter::current()->runOpenPanel(request);
     if (!answer.ok) return;

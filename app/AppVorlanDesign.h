@@ -112,6 +112,7 @@ public:
     QString currentDirectory() const;
     bool haveOpenedDocument() const { return haveOpenedDocument_; }
     void setHaveOpenedDocument(bool flag) { haveOpenedDocument_ = flag; }
+    const QString& openPanelDirectory() const { return openPanelDirectory_; }
     void setOpenPanelDirectory(const QString& path) { openPanelDirectory_ = path; }
 
     // Quitting: the clean-up decides; once it agrees, the program ends.

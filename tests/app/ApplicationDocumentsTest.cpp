@@ -107,18 +107,23 @@ TEST_F(ApplicationDocuments, TheOpenCommandOpensEveryChosenFile)
 {
     saveDocumentAt(path("One.quillo"), 10);
     saveDocumentAt(path("Two.quillo"), 30);
-    UserDefaults::standardUserDefaults().setObject(root.path(), QStringLiteral("DefaultSavePath"));
+    UserDefaults::standardUserDefaults().setObject(path("data"), QStringLiteral("DefaultSavePath"));
     presenter.answerOpenPanel({path("One.quillo"), path("Two.quillo")});
 
     app->open();
 
     const ScriptedPresenter::Question& panel = presenter.questions().back();
     EXPECT_EQ(panel.title, "Open");
-    EXPECT_EQ(panel.directory, root.path());
+    EXPECT_EQ(panel.directory, path("data")) << "first in the folder of the setting";
     EXPECT_EQ(panel.fileTypes, AppGravix::OpenPanelTypes);
     EXPECT_EQ(visibleDocumentWindows(), 2);
     EXPECT_TRUE(app->haveOpenedDocument());
     EXPECT_EQ(app->currentDirectory(), root.path());
+
+    for (const Ref<DocumentVorlanDesign>& document : DocumentVorlanDesign::openDocuments()) document->window()->close();
+    presenter.cancelPanel(ScriptedPresenter::Kind::OpenPanel);
+    app->open();
+    EXPECT_EQ(presenter.questions().back().directory, root.path()) << "the panel stays where it last opened files";
 }
 
 TEST_F(ApplicationDocuments, NewAndTopDocumentMakeProductDocumentsOnScreen)
