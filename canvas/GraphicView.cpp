@@ -75,7 +75,7 @@ void GraphicView::initGraphicView()
 QImage GraphicView::createCacheWithSize(NSSize size) const
 {
     int width = int(std::floor(zoom_ * size.width)), height = int(std::floor(zoom_ * size.height));
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || double(width) * height > MaxCachePixels)
         return QImage();
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -717,8 +717,12 @@ void GraphicView::setFrame(NSRect frame)
     View::setFrame(frame);
     if (!resized || flags_.isZooming)
         return;
+    // A page that does not cache (above the fast zoom, say) keeps no image at all; one made at such a zoom
+    // could run to gigabytes.
     int width = int(std::ceil(zoom_ * size.width)), height = int(std::ceil(zoom_ * size.height));
-    if (width > 0 && height > 0) {
+    if (dontCache() || double(width) * height > MaxCachePixels) {
+        cacheImage_ = QImage();
+    } else if (width > 0 && height > 0) {
         cacheImage_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
         cacheImage_.fill(Qt::transparent);
     }

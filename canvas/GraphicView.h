@@ -199,7 +199,10 @@ public:
     void unlockFocus() override { View::unlockFocus(); }
 
 protected:
+    // A null image when the page at this zoom would need more than MaxCachePixels.
     QImage createCacheWithSize(NSSize size) const;
+    // The largest offscreen cache a page makes (in pixels); a larger page draws directly.
+    static constexpr double MaxCachePixels = 64.0 * 1024 * 1024;
     void flushWindow();
     // Sends an action to the window's delegate when it answers it.
     bool sendToWindowDelegate(const QString& action);

@@ -63,7 +63,6 @@ float usable(float value, float fallback)
 }
 
 // A page larger than this many cache pixels is drawn without its offscreen cache.
-constexpr double MaxCachePixels = 64.0 * 1024 * 1024;
 
 }
 

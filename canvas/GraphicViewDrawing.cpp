@@ -11,7 +11,6 @@
 namespace {
 
 // A cache larger than this (in pixels) is not made; the page then draws straight to the screen.
-constexpr double MaxCachePixels = 64.0 * 1024 * 1024;
 
 std::function<bool(View*)>& rulerVisibilityQuery()
 {

@@ -34,3 +34,21 @@ public:
     // Sets the services (not owned); null restores the stand-in.
     static void setShared(ApplicationServices* services);
 };
+
+// The answers given while no application is running: zoom 1, layer 0, no library, no cursor, and the
+// inspector controller it is given (none by default).
+class NeutralApplicationServices : public ApplicationServices {
+public:
+    explicit NeutralApplicationServices(InspectorServices* inspector = nullptr) : inspector_(inspector) {}
+    float zoom() const override { return 1; }
+    int currentLayer() const override { return 0; }
+    QString libraryDirectory(bool) const override { return {}; }
+    bool lockDrawsMinimum() const override { return false; }
+    int screenDepth() const override { return 24; }
+    Ref<Object> crossCursor() const override;
+    void graphicNotValid() override {}
+    InspectorServices* inspector() const override { return inspector_; }
+
+private:
+    InspectorServices* inspector_;
+};

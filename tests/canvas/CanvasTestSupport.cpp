@@ -30,23 +30,8 @@ private:
 [[maybe_unused]] ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new CanvasTestEnvironment);
 
-class TestApplicationServices : public ApplicationServices {
-public:
-    explicit TestApplicationServices(InspectorServices* inspector) : inspector_(inspector) {}
-    float zoom() const override { return 1; }
-    int currentLayer() const override { return 0; }
-    QString libraryDirectory(bool) const override { return {}; }
-    bool lockDrawsMinimum() const override { return false; }
-    int screenDepth() const override { return 24; }
-    Ref<Object> crossCursor() const override { return {}; }
-    void graphicNotValid() override {}
-    InspectorServices* inspector() const override { return inspector_; }
 
-private:
-    InspectorServices* inspector_;
-};
-
-std::unique_ptr<TestApplicationServices> services;
+std::unique_ptr<NeutralApplicationServices> services;
 
 }
 
@@ -94,7 +79,7 @@ void TestShape::registerTestAttributes()
 
 void PageFixture::SetUp()
 {
-    services = std::make_unique<TestApplicationServices>(&inspector);
+    services = std::make_unique<NeutralApplicationServices>(&inspector);
     ApplicationServices::setShared(services.get());
     manager = makeRef<ChangeManager>();
     view = makeRef<RecordingGraphicView>();

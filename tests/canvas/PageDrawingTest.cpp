@@ -23,7 +23,7 @@ protected:
         static char* argv[] = {name, nullptr};
         if (!QCoreApplication::instance())
             new QApplication(argc, argv);
-        services_ = std::make_unique<TestServices>();
+        services_ = std::make_unique<NeutralApplicationServices>();
         ApplicationServices::setShared(services_.get());
     }
     void TearDown() override { ApplicationServices::setShared(nullptr); }
@@ -77,18 +77,7 @@ protected:
         return count;
     }
 
-    class TestServices : public ApplicationServices {
-    public:
-        float zoom() const override { return 1; }
-        int currentLayer() const override { return 0; }
-        QString libraryDirectory(bool) const override { return {}; }
-        bool lockDrawsMinimum() const override { return false; }
-        int screenDepth() const override { return 24; }
-        Ref<Object> crossCursor() const override { return {}; }
-        void graphicNotValid() override {}
-        InspectorServices* inspector() const override { return nullptr; }
-    };
-    std::unique_ptr<TestServices> services_;
+    std::unique_ptr<NeutralApplicationServices> services_;
 };
 
 TEST_F(PageDrawingTest, PageFromItsCacheEqualsPageDrawnDirectly)
@@ -170,6 +159,11 @@ TEST_F(PageDrawingTest, AboveFastZoomThePageKeepsNoCacheButStillDraws)
     page->setZoom(1);
     EXPECT_FALSE(page->tooBigToCache());
     EXPECT_EQ(page->cacheImage().size(), QSize(120, 90));
+
+    // A new page size above the fast zoom makes no cache either.
+    page->setZoom(7);
+    page->setFrame(NSMakeRect(0, 0, 130 * 7, 95 * 7));
+    EXPECT_TRUE(page->cacheImage().isNull());
 }
 
 TEST_F(PageDrawingTest, GridShowsFromFourDevicePointsApart)
