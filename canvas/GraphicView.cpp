@@ -1,5 +1,6 @@
 #include "canvas/GraphicView.h"
 #include "canvas/CanvasServices.h"
+#include "graphics/VDRect.h"
 #include "canvas/FlippedView.h"
 #include "canvas/GraphicKinds.h"
 #include "canvas/PatternServices.h"
@@ -500,6 +501,11 @@ const Class* GraphicView::temporaryDefaultTool()
 NSPoint GraphicView::gridOrGuide(NSPoint point)
 {
     return grid(point);
+}
+
+void GraphicView::updateRulers(VDRect* rect)
+{
+    tryToPerform(QStringLiteral("updateRulers"), rect);
 }
 
 void GraphicView::setCurrentGraphic(const Class* graphicClass)

@@ -194,7 +194,8 @@ public:
     void updateTrackedLinks(const NSRect&) override {}
     bool canScroll() const override;
     void scrollPointToVisible(NSPoint point) override;
-    void updateRulers(VDRect*) override {}
+    // The rulers mark the rectangle (nothing when null); the scroll view up the responder chain answers.
+    void updateRulers(VDRect* rect) override;
     void lockFocus() override { View::lockFocus(); }
     void unlockFocus() override { View::unlockFocus(); }
 

@@ -169,9 +169,10 @@ TEST_F(ScrollViewTest, MarksOfARectangleGoToTheVisibleRulersAndNullHidesThem)
     EXPECT_FALSE(vertical->markersShown());
 
     // A page reaches them up its responder chain.
-    EXPECT_TRUE(page->tryToPerform(QStringLiteral("updateRulers"), box.get()));
+    page->updateRulers(box.get());
+    EXPECT_TRUE(vertical->markersShown());
     EXPECT_EQ(vertical->lastHighMarker(), 59);
-    EXPECT_TRUE(page->tryToPerform(QStringLiteral("updateRulers"), nullptr));
+    page->updateRulers(nullptr);
     EXPECT_FALSE(vertical->markersShown());
 }
 
