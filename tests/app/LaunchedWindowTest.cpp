@@ -68,4 +68,23 @@ TEST_F(LaunchedWindow, TheLaunchShowsAnUntitledDocumentWhoseWindowShowsItsPage)
     EXPECT_FALSE(darkNear(shown, leftEdge + QPoint(50, 0))) << "inside the rectangle the page shows";
 }
 
+TEST_F(LaunchedWindow, ADocumentGivenAtLaunchIsTheOnlyWindow)
+{
+    {
+        Ref<DocumentGravix> saved = DocumentGravix::newDocument();
+        saved->setName(path("Poster.quillo"));
+        ASSERT_TRUE(saved->saveDocument());
+        saved->close();
+    }
+    DocumentVorlanDesign::releaseClosedDocuments();
+    app->quilloDelegate()->setLaunchFiles({path("Poster.quillo")});
+    app->quilloDelegate()->applicationDidFinishLaunching(app.get());
+
+    ASSERT_EQ(app->layoutCount(), 1);
+    auto* document = dynamic_cast<DocumentGravix*>(app->documentWindows().front()->delegate());
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->name(), "Poster.quillo");
+    EXPECT_EQ(app->mainWindow(), document->window());
+}
+
 }
