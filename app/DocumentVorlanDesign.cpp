@@ -240,9 +240,6 @@ bool DocumentVorlanDesign::setName(const QString& path)
     const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));
     const QString name = trimmed.mid(slash + 1);
     const QString folder = slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : trimmed.left(slash);
-    // Both are taken as they are, so that a path without a folder leaves none.
-    name_ = name;
-    directory_ = folder;
     setNameAndDirectory(name, folder);
     return true;
 }
