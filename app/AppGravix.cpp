@@ -48,6 +48,7 @@ QString withoutTrailingSlashes(QString path)
 AppGravix::AppGravix()
 {
     ApplicationServices::setShared(this);
+    CanvasServices::setShared(this);
     installDelegate(std::make_unique<AppDelegateQuillo>(*this));
     registerCommands();
     registerDocumentOpeners();
@@ -75,13 +76,15 @@ void AppGravix::registerCommands()
         {"select", &AppGravix::select},
         {"freeUndoBuffers", &AppGravix::freeUndoBuffers},
     };
-    for (const auto& [name, method] : commands)
-        addAction(QString::fromLatin1(name), [this, method](Object* sender) { (this->*method)(sender); });
+    for (const auto& command : commands)
+        addAction(QString::fromLatin1(command.first),
+                  [this, method = command.second](Object* sender) { (this->*method)(sender); });
 }
 
 AppGravix::~AppGravix()
 {
     if (&ApplicationServices::shared() == this) ApplicationServices::setShared(nullptr);
+    if (&CanvasServices::shared() == this) CanvasServices::setShared(nullptr);
 }
 
 // Documents.
@@ -428,6 +431,19 @@ Ref<AppCursor> AppGravix::cursor() const
     Ref<AppCursor> tool = refCast<AppCursor>(toolCursor());
     if (mainWindowEditing() && (!tool || tool->kind() == AppCursor::Arrow)) return AppCursor::shared(AppCursor::IBeam);
     return tool ? tool : arrowCursor();
+}
+
+void AppGravix::setCurrentGraphic(const Class* graphic)
+{
+    AppVorlanDesign::setCurrentGraphic(graphic);
+    if (!graphic) graphicNotValid();
+}
+
+float AppGravix::printScalingFactor() const
+{
+    Window* main = mainWindow();
+    auto* document = main ? dynamic_cast<DocumentVorlanDesign*>(main->delegate()) : nullptr;
+    return document && document->printInfo() ? document->printInfo()->scalingFactor() : 1;
 }
 
 void AppGravix::graphicNotValid()

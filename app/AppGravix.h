@@ -1,4 +1,5 @@
 #pragma once
+#include "canvas/CanvasServices.h"
 #include "app/AppVorlanDesign.h"
 #include "app/FileOpeners.h"
 #include "canvas/undo/ChangeManager.h"
@@ -12,7 +13,7 @@
 class AppDelegateQuillo;
 class ApplicationPanels;
 
-class AppGravix : public AppVorlanDesign, public ApplicationServices {
+class AppGravix : public AppVorlanDesign, public ApplicationServices, public CanvasServices {
     QUILLO_CLASS(AppGravix)
 public:
     AppGravix();
@@ -105,6 +106,11 @@ public:
 
     // Tools and cursors.
     const Class* currentGraphic() const override;
+    // What pages ask: the key document's tool; a null tool selects the document's arrow.
+    void setCurrentGraphic(const Class* graphic) override;
+    void startEditMode(int) override {}
+    void endEditMode() override {}
+    float printScalingFactor() const override;
     Ref<AppCursor> cursor() const override;
 
     // Export flags.

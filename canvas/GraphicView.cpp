@@ -484,18 +484,7 @@ void GraphicView::setPageTitle(const QString& title)
 
 const Class* GraphicView::currentGraphic() const
 {
-    if (const Class* tool = CanvasServices::shared().currentGraphic())
-        return tool;
-    return temporaryDefaultTool();
-}
-
-// TEMPORARY, until the tool bar chooses tools: the setting "QuilloDefaultTool" names the class that
-// draws when the application has no tool chosen ("Rectangle", "Circle"); absent, the arrow.
-const Class* GraphicView::temporaryDefaultTool()
-{
-    const QString name = VDGetDefaultStringValue(QStringLiteral("QuilloDefaultTool"));
-    const Class* tool = name.isEmpty() ? nullptr : Class::named(name);
-    return tool && tool->isSubclassOf(&Graphic::staticClass()) && tool->canMake() ? tool : nullptr;
+    return CanvasServices::shared().currentGraphic();
 }
 
 NSPoint GraphicView::gridOrGuide(NSPoint point)

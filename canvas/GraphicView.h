@@ -113,9 +113,8 @@ public:
     void setZooming(bool flag) { flags_.isZooming = flag; }
     bool isCacheingSelection() const { return flags_.isCacheingSelection; }
     bool isCacheing() const { return flags_.cacheing; }
-    // The application's tool (null for the arrow); see temporaryDefaultTool.
+    // The application's tool (null for the arrow).
     const Class* currentGraphic() const;
-    static const Class* temporaryDefaultTool();
     void setCurrentGraphic(const Class* graphicClass);
     // Tells the window's delegate (the document) that the page changed outside the undo list.
     void dirty();

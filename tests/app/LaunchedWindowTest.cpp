@@ -1,7 +1,14 @@
 #include "AppTestSupport.h"
 #include "app/AppDelegateQuillo.h"
 #include "app/DocumentGravix.h"
+#include "app/ToolBar.h"
+#include "app/ToolMatrix.h"
+#include "canvas/RulerView.h"
+#include "canvas/TiledScrollView.h"
+#include "canvas/ZoomScrollerAccessory.h"
+#include "graphics/Circle.h"
 #include "graphics/Rectangle.h"
+#include "platform/appkit/EventScript.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/WindowHost.h"
 #include <QImage>
@@ -85,6 +92,81 @@ TEST_F(LaunchedWindow, ADocumentGivenAtLaunchIsTheOnlyWindow)
     ASSERT_TRUE(document);
     EXPECT_EQ(document->name(), "Poster.quillo");
     EXPECT_EQ(app->mainWindow(), document->window());
+}
+
+
+// What a person does: the oval tool from the strip, an oval dragged out on the page, a zoom to 200 % from the
+// pop-up and back; the window shows the oval inside the rulers throughout.
+TEST_F(LaunchedWindow, AnOvalDrawnWithTheStripsToolShowsInsideTheRulersAcrossAZoom)
+{
+    app->quilloDelegate()->applicationDidFinishLaunching(app.get());
+    ASSERT_EQ(app->layoutCount(), 1);
+    Window* window = app->documentWindows().front();
+    auto* document = dynamic_cast<DocumentGravix*>(window->delegate());
+    ASSERT_TRUE(document);
+    auto* scrollView = dynamic_cast<TiledScrollView*>(document->scrollView());
+    ASSERT_TRUE(scrollView);
+    if (!scrollView->verticalRuler() || scrollView->verticalRuler()->isHidden()) document->hideRuler(document);
+    ASSERT_TRUE(scrollView->verticalRuler() && scrollView->horizontalRuler());
+    GraphicViewVorlanDesign* page = document->view();
+
+    EventScript script;
+    EventQueue::shared().setScript(&script);
+    auto clickAt = [&](NSPoint at, double time) {
+        script.mouse(NSLeftMouseDown, window->windowNumber(), at, time);
+        script.mouse(NSLeftMouseUp, window->windowNumber(), at, time + 0.05);
+    };
+    ToolMatrix* matrix = document->tools()->tools();
+    int ovalColumn = -1;
+    for (int column = 0; column < matrix->numberOfColumns(); ++column)
+        if (const ToolCell* cell = matrix->cellAt(0, column); cell && cell->imageName == QLatin1String("Circle"))
+            ovalColumn = column;
+    ASSERT_GE(ovalColumn, 0) << "the strip has an oval tool";
+    const NSRect cell = matrix->convertRectToView(matrix->cellFrameAt(0, ovalColumn), nullptr);
+    clickAt(NSMakePoint(NSMidX(cell), NSMidY(cell)), 1);
+
+    const NSRect visible = page->visibleRect();
+    const NSPoint from = NSMakePoint(NSMinX(visible) + 60, NSMaxY(visible) - 200);
+    const NSPoint to = NSMakePoint(from.x + 160, from.y + 100);
+    const int window_ = window->windowNumber();
+    script.mouse(NSLeftMouseDown, window_, page->convertPointToView(from, nullptr), 2);
+    for (int step = 1; step <= 4; ++step) {
+        const NSPoint p = NSMakePoint(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4);
+        script.mouse(NSLeftMouseDragged, window_, page->convertPointToView(p, nullptr), 2 + 0.1 * step);
+    }
+    script.mouse(NSLeftMouseUp, window_, page->convertPointToView(to, nullptr), 2.6);
+    NSApp->runScriptedEvents();
+    EventQueue::shared().setScript(nullptr);
+
+    ASSERT_EQ(page->glist().size(), 1);
+    Graphic* oval = page->glist().front().get();
+    EXPECT_TRUE(oval->isKindOfClass(&Circle::staticClass()));
+    EXPECT_EQ(page->currentGraphic(), &Circle::staticClass()) << "the page draws with the document's tool";
+
+    // The oval's leftmost point lies on the line through its middle; the rulers lie above and to the left.
+    auto ovalLeftShown = [&]() {
+        page->cache(page->bounds());
+        window->display();
+        const QImage shown = window->host()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const NSRect bounds = oval->bounds();
+        const NSPoint left = page->convertPointToView(NSMakePoint(NSMinX(bounds), NSMidY(bounds)), nullptr);
+        const NSRect vertical = scrollView->verticalRuler()->convertRectToView(scrollView->verticalRuler()->bounds(), nullptr);
+        const NSRect horizontal = scrollView->horizontalRuler()->convertRectToView(scrollView->horizontalRuler()->bounds(), nullptr);
+        EXPECT_GT(left.x, NSMaxX(vertical)) << "right of the vertical ruler";
+        EXPECT_LT(left.y, NSMinY(horizontal)) << "below the horizontal ruler";
+        return darkNear(shown, QPoint(int(left.x), shown.height() - int(left.y) - 1));
+    };
+    EXPECT_TRUE(ovalLeftShown()) << "at 100 %";
+
+    ZoomScrollerAccessory* zoom = scrollView->zoomAccessory();
+    ASSERT_TRUE(zoom);
+    zoom->chooseItemAtIndex(zoom->indexOfItemWithTitle(ZoomScrollerAccessory::titleForPercentage(200)));
+    EXPECT_FLOAT_EQ(page->zoom(), 2);
+    page->scrollPointToVisible(NSMakePoint(NSMinX(oval->bounds()), NSMidY(oval->bounds())));
+    EXPECT_TRUE(ovalLeftShown()) << "at 200 %";
+    zoom->chooseItemAtIndex(zoom->indexOfItemWithTitle(ZoomScrollerAccessory::titleForPercentage(100)));
+    EXPECT_FLOAT_EQ(page->zoom(), 1);
+    EXPECT_TRUE(ovalLeftShown()) << "back at 100 %";
 }
 
 }

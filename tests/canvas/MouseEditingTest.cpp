@@ -153,18 +153,6 @@ TEST_F(MouseEditingTest, NewGraphicThatAnswersAReplacementIsReplacedUnlessComman
     EXPECT_FALSE(SmoothingShape::replacement);
 }
 
-TEST_F(MouseEditingTest, TemporaryDefaultToolSettingDrawsWhenNoToolIsChosen)
-{
-    VDWriteDefaultStringValue(QStringLiteral("QuilloDefaultTool"), QStringLiteral("Circle"));
-    EXPECT_EQ(view->currentGraphic(), &Circle::staticClass());
-    VDWriteDefaultStringValue(QStringLiteral("QuilloDefaultTool"), QStringLiteral("NoSuchClass"));
-    EXPECT_EQ(view->currentGraphic(), nullptr);
-    VDWriteDefaultStringValue(QStringLiteral("QuilloDefaultTool"), QString());
-    EXPECT_EQ(view->currentGraphic(), nullptr);
-    tools.tool = &Rectangle::staticClass();
-    EXPECT_EQ(view->currentGraphic(), &Rectangle::staticClass());
-}
-
 TEST_F(MouseEditingTest, TooSmallCreationLeavesNoTrace)
 {
     tools.tool = &Rectangle::staticClass();
