@@ -1,7 +1,7 @@
 #include "platform/appkit/Responder.h"
 #include <QApplication>
 
-QUILLO_DEFINE_CLASS(Responder, Object)
+QUILLO_DEFINE_NAMED_CLASS(Responder, Object, "NSResponder")
 
 void Responder::mouseDown(Event* e) { if (nextResponder_) nextResponder_->mouseDown(e); }
 void Responder::mouseUp(Event* e) { if (nextResponder_) nextResponder_->mouseUp(e); }

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-QUILLO_DEFINE_CLASS(View, Responder)
+QUILLO_DEFINE_NAMED_CLASS(View, Responder, "NSView")
 
 // One locked focus: a drawing context of its own over the window's backing pixels, whose default
 // matrix is the view's base. Members go in reverse order: the previous context is current again

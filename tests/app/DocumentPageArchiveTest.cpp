@@ -106,6 +106,16 @@ TEST_F(PageArchiveTest, CurrentPageKeepsItsFieldsAndWritesTheSameBytesAgain)
     EXPECT_EQ(Archiver::archivedDataWithRootObject(read.get()), data);
 }
 
+// Files of the earlier platform name its view classes in a page's class chain; ours do the same.
+TEST_F(PageArchiveTest, APageNamesThePlatformViewClassesAboveItsOwn)
+{
+    Unarchiver coder(Archiver::archivedDataWithRootObject(page({rectangle(0, 0, 5, 5)}).get()));
+    ASSERT_TRUE(refCast<GraphicViewGravix>(coder.decodeObject()));
+    EXPECT_GE(coder.versionForClassName(QStringLiteral("NSView")), 0);
+    EXPECT_GE(coder.versionForClassName(QStringLiteral("NSResponder")), 0);
+    EXPECT_LT(coder.versionForClassName(QStringLiteral("View")), 0);
+}
+
 TEST_F(PageArchiveTest, PageWritesItsGroupsInOrderWithoutColourGuidesOrLayersWhenItHasNone)
 {
     Ref<Graphic> graphic = rectangle(1, 2, 3, 4);
