@@ -22,8 +22,9 @@ inline void expectRegisteredValue(const DefaultExpectation& e)
 {
     SCOPED_TRACE(e.key);
     const QString key = QString::fromLatin1(e.key);
-    if (e.registered)
+    if (e.registered) {
         EXPECT_EQ(UserDefaults::standardUserDefaults().objectForKey(key), QVariant(QString::fromUtf8(e.registered)));
+    }
     switch (e.readAs) {
     case ReadAs::Bool: EXPECT_EQ(VDGetDefaultBoolValue(key), e.value != 0); break;
     case ReadAs::Int: EXPECT_EQ(VDGetDefaultIntValue(key), int(e.value)); break;
