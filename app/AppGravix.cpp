@@ -11,6 +11,7 @@
 #include "app/PanelWindow.h"
 #include "app/PrintInfoStore.h"
 #include "app/TracerServices.h"
+#include "canvas/RulerView.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Presenter.h"
@@ -49,6 +50,9 @@ AppGravix::AppGravix()
 {
     ApplicationServices::setShared(this);
     CanvasServices::setShared(this);
+    // Cursors are images: they need the windowing side of Qt, which a program without windows lacks.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        RulerView::setGuideCursors(horizCursor()->cursor(), vertCursor()->cursor());
     installDelegate(std::make_unique<AppDelegateQuillo>(*this));
     registerCommands();
     registerDocumentOpeners();
