@@ -2,6 +2,7 @@
 #include "app/AppGravix.h"
 #include "app/ApplicationDocument.h"
 #include "app/DefaultsQL.h"
+#include "app/DocumentVorlanDesign.h"
 #include "app/QuilloApplication.h"
 #include "platform/appkit/EventClock.h"
 #include "platform/appkit/EventQueue.h"
@@ -122,4 +123,22 @@ protected:
     ScriptedPresenter presenter;
     std::unique_ptr<AppGravix> app;
     std::vector<std::unique_ptr<FakeDocument>> documents;
+};
+
+// An application test over real documents: every document still open at the end is closed and released
+// before the application goes.
+class DocumentsAppTest : public AppTest {
+protected:
+    void TearDown() override
+    {
+        closeAllDocuments();
+        AppTest::TearDown();
+    }
+
+    static void closeAllDocuments()
+    {
+        const QList<Ref<DocumentVorlanDesign>> open = DocumentVorlanDesign::openDocuments();
+        for (const Ref<DocumentVorlanDesign>& document : open) document->close();
+        DocumentVorlanDesign::releaseClosedDocuments();
+    }
 };

@@ -7,16 +7,8 @@
 namespace {
 
 // The application over the program's own documents.
-class ApplicationDocuments : public AppTest {
+class ApplicationDocuments : public DocumentsAppTest {
 protected:
-    void TearDown() override
-    {
-        const QList<Ref<DocumentVorlanDesign>> open = DocumentVorlanDesign::openDocuments();
-        for (const Ref<DocumentVorlanDesign>& document : open) document->close();
-        DocumentVorlanDesign::releaseClosedDocuments();
-        AppTest::TearDown();
-    }
-
     // A document saved at the path with one rectangle at (x, 20).
     void saveDocumentAt(const QString& where, float x = 10)
     {

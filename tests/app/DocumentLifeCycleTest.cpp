@@ -34,21 +34,8 @@ Ref<Graphic> box(float x, float y)
     return graphic;
 }
 
-class DocumentLifeCycle : public AppTest {
+class DocumentLifeCycle : public DocumentsAppTest {
 protected:
-    void TearDown() override
-    {
-        closeAll();
-        AppTest::TearDown();
-    }
-
-    static void closeAll()
-    {
-        const QList<Ref<DocumentVorlanDesign>> open = DocumentVorlanDesign::openDocuments();
-        for (const Ref<DocumentVorlanDesign>& document : open) document->close();
-        DocumentVorlanDesign::releaseClosedDocuments();
-    }
-
     // A new untitled document whose current page holds a graphic and whose undo list has changes.
     Ref<DocumentGravix> editedDocument()
     {

@@ -8,22 +8,15 @@
 
 namespace {
 
-class DocumentWindow : public AppTest {
+class DocumentWindow : public DocumentsAppTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        DocumentsAppTest::SetUp();
         screen = DocumentVorlanDesign::mainScreenFrame();
         ASSERT_FALSE(NSIsEmptyRect(screen));
     }
 
-    void TearDown() override
-    {
-        const QList<Ref<DocumentVorlanDesign>> open = DocumentVorlanDesign::openDocuments();
-        for (const Ref<DocumentVorlanDesign>& document : open) document->close();
-        DocumentVorlanDesign::releaseClosedDocuments();
-        AppTest::TearDown();
-    }
 
     static TiledScrollView* scrollOf(const DocumentVorlanDesign& document)
     {

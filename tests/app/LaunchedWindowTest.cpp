@@ -15,16 +15,8 @@
 
 namespace {
 
-class LaunchedWindow : public AppTest {
+class LaunchedWindow : public DocumentsAppTest {
 protected:
-    void TearDown() override
-    {
-        const QList<Ref<DocumentVorlanDesign>> open = DocumentVorlanDesign::openDocuments();
-        for (const Ref<DocumentVorlanDesign>& document : open) document->close();
-        DocumentVorlanDesign::releaseClosedDocuments();
-        AppTest::TearDown();
-    }
-
     // The share of the image's pixels that have the colour.
     static double shareOf(const QImage& image, QRgb colour)
     {
