@@ -189,24 +189,10 @@ QString DocumentGravix::saveTypeForTag(int tag)
     }
 }
 
-void DocumentGravix::saveTo(Object*)
+void DocumentGravix::saveTo(Object* sender)
 {
     clearEditor();
-    filename();
-    SavePanelRequest request = saveToPanel();
-    request.directory = directory_;
-    request.file = nameWithoutExtension();
-    const PanelAnswer answer = Presenter::current()->runSavePanel(request);
-    if (!answer.ok || answer.path().isEmpty())
-        return;
-    const QString path = answer.path();
-    const QString extension = QFileInfo(path).suffix();
-    if (extension == QLatin1String("eps"))
-        saveToUsing(path, dataForPS());
-    else if (extension == QLatin1String("tiff"))
-        saveToUsing(path, dataForTIFF());
-    else if (extension == fileSuffix())
-        saveToFile(path);
+    DocumentVorlanDesign::saveTo(sender);
 }
 
 void DocumentGravix::saveTemplate(Object*)

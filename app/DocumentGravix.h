@@ -54,6 +54,7 @@ public:
     // Writes a copy of the document at the path and leaves the document as it was.
     bool saveToFile(const QString& path);
     void saveTo(Object* sender) override;
+    void saveCopyTo(const QString& path) override { saveToFile(path); }
     // The file type the Save To accessory's tag stands for; empty for an unknown tag.
     static QString saveTypeForTag(int tag);
     // Save To Template: a copy in the user's templates folder (or wherever the panel is taken).

@@ -445,11 +445,16 @@ void DocumentVorlanDesign::saveTo(Object*)
     } else if (extension == QLatin1String("tiff")) {
         saveToUsing(path, dataForTIFF());
     } else if (extension == fileSuffix()) {
-        const SavedIdentity previous = identity();
-        setName(path);
-        saveDocument();
-        restoreIdentity(previous);
+        saveCopyTo(path);
     }
+}
+
+void DocumentVorlanDesign::saveCopyTo(const QString& path)
+{
+    const SavedIdentity previous = identity();
+    setName(path);
+    saveDocument();
+    restoreIdentity(previous);
 }
 
 bool DocumentVorlanDesign::saveToUsing(const QString& path, const PageData& data, bool selection)

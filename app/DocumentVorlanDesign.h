@@ -115,6 +115,8 @@ public:
     bool save(Object* sender);
     bool saveAs(Object* sender);
     virtual void saveTo(Object* sender);
+    // Save To in the document's own format: a copy at the path, the document keeping its name and state.
+    virtual void saveCopyTo(const QString& path);
     // Writes the data of the page's selection (or of all its graphics) to the path; the "Can't save
     // file." alert when there is no path or no way to make the data.
     using PageData = std::function<QByteArray(GraphicView* page, const GraphicView::GraphicList& graphics)>;
