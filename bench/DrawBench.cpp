@@ -6,6 +6,7 @@
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RasterDrawContext.h"
+#include "bench/BenchSupport.h"
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <chrono>
@@ -15,33 +16,11 @@ namespace {
 
 const int pageWidth = 612, pageHeight = 792, shapeCount = 1000;
 
-QGuiApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_DrawBench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    return *app;
-}
-
-// Deterministic numbers, so every run draws the same page.
-class Numbers {
-public:
-    float next(float low, float high)
-    {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return low + (high - low) * float(state_ >> 40) / float(1 << 24);
-    }
-
-private:
-    std::uint64_t state_ = 42;
-};
-
 // Each shape as a graphic draws it: parameters and a saved state, colour, the shape, the restore.
 void drawPage()
 {
     DrawContext& c = *DrawContext::current();
-    Numbers n;
+    BenchNumbers n(42);
     for (int i = 0; i < shapeCount; ++i) {
         float x = n.next(0, pageWidth - 60), y = n.next(0, pageHeight - 60);
         float w = n.next(4, 60), h = n.next(4, 60), angle = n.next(0, 360), gray = n.next(0, 1);
@@ -107,7 +86,7 @@ GhostscriptRunner ghostscript()
 
 void BM_RasterPage(benchmark::State& state)
 {
-    application();
+    benchApplication();
     double zoom = double(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(drawRaster(zoom));
@@ -117,7 +96,7 @@ BENCHMARK(BM_RasterPage)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_WritePostScriptPage(benchmark::State& state)
 {
-    application();
+    benchApplication();
     std::size_t bytes = 0;
     for (auto _ : state) {
         QByteArray page = writePage();
@@ -133,7 +112,7 @@ BENCHMARK(BM_WritePostScriptPage)->Unit(benchmark::kMillisecond);
 // drawing of the same page at zoom 1 in each iteration; ratio is Ghostscript's time over ours.
 void BM_GhostscriptVersusRaster(benchmark::State& state)
 {
-    application();
+    benchApplication();
     if (GhostscriptRunner::executable().isEmpty()) {
         state.SkipWithError("Ghostscript is not installed");
         return;

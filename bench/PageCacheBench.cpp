@@ -7,6 +7,7 @@
 #include "graphics/Rectangle.h"
 #include "graphics/RoundBox.h"
 #include "platform/appkit/Window.h"
+#include "bench/BenchSupport.h"
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <cstdint>
@@ -16,29 +17,7 @@ namespace {
 const float pageWidth = 612, pageHeight = 792;
 const int shapeCount = 1000;
 
-QGuiApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_PageCacheBench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    return *app;
-}
-
-// Deterministic numbers, so every run draws the same page.
-class Numbers {
-public:
-    float next(float low, float high)
-    {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return low + (high - low) * float(state_ >> 40) / float(1 << 24);
-    }
-
-private:
-    std::uint64_t state_ = 7;
-};
-
-Ref<Graphic> makeShape(int i, Numbers& n)
+Ref<Graphic> makeShape(int i, BenchNumbers& n)
 {
     Ref<Graphic> g;
     switch (i % 4) {
@@ -66,10 +45,10 @@ struct Page {
 
     explicit Page(bool cached)
     {
-        application();
+        benchApplication();
         view->setTooBigToCache(!cached);
         view->setDisplayDisabled(true);
-        Numbers n;
+        BenchNumbers n(7);
         for (int i = 0; i < shapeCount; ++i)
             view->insertGraphic(makeShape(i, n).get());
         window->contentView()->addSubview(view);
