@@ -116,7 +116,7 @@ public:
     void setOpenPanelDirectory(const QString& path) { openPanelDirectory_ = path; }
 
     // Quitting: the clean-up decides; once it agrees, the program ends.
-    void terminate(Object* sender = nullptr);
+    void terminate(Object* sender = nullptr) override;
     virtual bool cleanUpWorld();
     bool isTerminating() const { return terminating_; }
     // The session is ending (power-off or log-out): the same clean-up, whose answer cannot stop it.

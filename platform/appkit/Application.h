@@ -63,7 +63,7 @@ public:
     void setDelegate(ApplicationDelegate* delegate) { delegate_ = delegate; }
     // Tells the delegate about launching and runs Qt's event loop until terminate.
     int run();
-    void terminate(Object* sender = nullptr);
+    virtual void terminate(Object* sender = nullptr);
     static void beep();
 
     // For windows.

@@ -74,6 +74,12 @@ TEST_F(Quit, CancelKeepsEverything)
     EXPECT_EQ(edited.askedToClose, 0);
     EXPECT_TRUE(edited.window->isVisible());
     EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    // Quitting through the platform's application object goes through the same review.
+    presenter.answerAlert(NSAlertOtherReturn);
+    static_cast<Application*>(app.get())->terminate();
+    EXPECT_FALSE(app->isTerminating());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 TEST_F(Quit, WithoutUnsavedWorkNothingIsAsked)
