@@ -76,7 +76,7 @@ void GraphicView::initGraphicView()
 QImage GraphicView::createCacheWithSize(NSSize size) const
 {
     int width = int(std::floor(zoom_ * size.width)), height = int(std::floor(zoom_ * size.height));
-    if (width <= 0 || height <= 0 || double(width) * height > MaxCachePixels)
+    if (width <= 0 || height <= 0 || double(zoom_) * size.width * double(zoom_) * size.height > MaxCachePixels)
         return QImage();
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

@@ -293,11 +293,7 @@ void GraphicView::finishReadingPage()
     slist_.reserve(glist_.size());
     getSelection();
     blastOutDefs();
-    const NSSize size = bounds().size;
-    if (double(zoom_) * size.width * double(zoom_) * size.height <= MaxCachePixels)
-        cacheImage_ = createCacheWithSize(size);
-    else
-        cacheImage_ = QImage();
+    cacheImage_ = createCacheWithSize(bounds().size);
 }
 
 // ---- The drawing page's part

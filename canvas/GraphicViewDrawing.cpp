@@ -108,9 +108,7 @@ void GraphicViewVorlanDesign::ensureCacheImage()
 {
     if (!cacheImage_.isNull() || dontCache())
         return;
-    const NSSize size = bounds().size;
-    if (double(zoom_) * size.width * double(zoom_) * size.height <= MaxCachePixels)
-        cacheImage_ = createCacheWithSize(size);
+    cacheImage_ = createCacheWithSize(bounds().size);
 }
 
 void GraphicViewVorlanDesign::cache(const NSRect& rect, bool updateLinks)
