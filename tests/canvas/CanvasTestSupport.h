@@ -3,10 +3,26 @@
 #include "canvas/undo/ChangeManager.h"
 #include "graphics/Graphic.h"
 #include "graphics/InspectorServices.h"
+#include <QApplication>
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <gtest/gtest.h>
+
+// The widget application of the canvas tests, made once under the offscreen platform: text, pop-ups,
+// scroll bars and windows need it.
+inline QApplication* canvasTestApplication()
+{
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_canvas";
+        static char* argv[] = {name, nullptr};
+        auto existing = qobject_cast<QApplication*>(QCoreApplication::instance());
+        return existing ? existing : new QApplication(argc, argv);
+    }();
+    return app;
+}
 
 // A graphic with one attribute of every value type the undo records know, besides those of Graphic.
 class TestShape : public Graphic {

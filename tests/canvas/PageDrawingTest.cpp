@@ -17,12 +17,7 @@ class PageDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Text needs the font machinery of a Qt application.
-        static int argc = 1;
-        static char name[] = "test_canvas";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QApplication(argc, argv);
+        canvasTestApplication();
         services_ = std::make_unique<NeutralApplicationServices>();
         ApplicationServices::setShared(services_.get());
     }

@@ -28,11 +28,7 @@ class PageWindowFixture : public PageFixture {
 protected:
     void SetUp() override
     {
-        static int argc = 1;
-        static char name[] = "test_canvas";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QApplication(argc, argv);
+        canvasTestApplication();
         if (!NSApp)
             new Application();
         PageFixture::SetUp();

@@ -1,4 +1,5 @@
 #pragma once
+#include "CanvasTestSupport.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/RulerView.h"
 #include "canvas/TiledScrollView.h"
@@ -15,21 +16,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// The widget application of the scroll view tests, made once under the offscreen platform: the pop-up,
-// the scroll bars and the label font need it.
-inline QApplication* scrollTestApplication()
-{
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_canvas";
-        static char* argv[] = {name, nullptr};
-        auto existing = qobject_cast<QApplication*>(QCoreApplication::instance());
-        return existing ? existing : new QApplication(argc, argv);
-    }();
-    return app;
-}
-
 // A document window as the document makes it: a tiled scroll view filling the window, rulers of the
 // standard thickness counting down from the top, a zoom accessory and a page. Input and modal runs are
 // scripted on fake time; settings go to a folder of the test's own.
@@ -37,7 +23,7 @@ class ScrollWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        scrollTestApplication();
+        canvasTestApplication();
         qputenv("QUILLO_CONFIG_HOME", settings.path().toUtf8());
         UserDefaults::resetStandardUserDefaults();
         if (!NSApp) new Application();
