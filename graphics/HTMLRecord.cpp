@@ -1,4 +1,5 @@
 #include "graphics/HTMLRecord.h"
+#include "platform/dps/Windows1252Encoding.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/List.h"
@@ -187,46 +188,17 @@ Ref<HTMLRecord> HTMLRecord::copy() const
 
 // ---- Archive
 
-namespace {
-
-// The bytes 0x80 to 0x9F of Windows-1252; the five it leaves undefined stand for themselves.
-constexpr char16_t windows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char windows1252Byte(char16_t u)
-{
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return char(u);
-    for (int i = 0; i < 32; ++i)
-        if (windows1252High[i] == u)
-            return char(0x80 + i);
-    return '?';
-}
-
-}
-
 QByteArray cStringFromText(const QString& text, bool isNil)
 {
     if (isNil)
         return QByteArray();
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (QChar c : text)
-        bytes.append(c.unicode() == 0 ? '?' : windows1252Byte(c.unicode()));
+    QByteArray bytes = Windows1252Encoding::encode(text);
     return bytes.isNull() ? QByteArray("") : bytes;
 }
 
 QString textFromCString(const QByteArray& bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
-    for (char b : bytes) {
-        const unsigned char u = static_cast<unsigned char>(b);
-        text.append(u >= 0x80 && u < 0xA0 ? QChar(windows1252High[u - 0x80]) : QChar(char16_t(u)));
-    }
-    return text;
+    return Windows1252Encoding::decode(bytes);
 }
 
 void HTMLRecord::encodeWithCoder(Archiver& coder) const

@@ -48,3 +48,36 @@ const char* Windows1252Encoding::glyphName(unsigned char byte)
 {
     return byte < 0x20 ? ".notdef" : glyphNames[byte - 0x20];
 }
+
+char Windows1252Encoding::byteForCharacter(char16_t u)
+{
+    if (u == 0)
+        return '?';
+    if (u < 0x80 || (u >= 0xa0 && u <= 0xff))
+        return char(u);
+    for (int i = 0; i < 32; ++i)
+        if (highControlRange[i] == u || (highControlRange[i] == 0 && u == 0x80 + i))
+            return char(0x80 + i);
+    return '?';
+}
+
+QByteArray Windows1252Encoding::encode(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (QChar c : text)
+        bytes.append(byteForCharacter(c.unicode()));
+    return bytes;
+}
+
+QString Windows1252Encoding::decode(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (char b : bytes) {
+        const unsigned char u = static_cast<unsigned char>(b);
+        const bool high = u >= 0x80 && u < 0xa0 && highControlRange[u - 0x80] != 0;
+        text.append(QChar(high ? highControlRange[u - 0x80] : char16_t(u)));
+    }
+    return text;
+}

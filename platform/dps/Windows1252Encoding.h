@@ -1,4 +1,7 @@
 #pragma once
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
 
 // The byte encoding of text drawn with the text fonts: Windows-1252, the platform's default C-string
 // encoding. Each byte has a Unicode character (for finding the glyph in a font's character map) and a
@@ -11,4 +14,10 @@ public:
 
     // The glyph name for the byte, ".notdef" where the byte has no glyph.
     static const char* glyphName(unsigned char byte);
+
+    // Text to bytes and back, the five bytes Windows-1252 leaves undefined standing for themselves.
+    // Characters the encoding cannot hold, and NUL, become "?".
+    static char byteForCharacter(char16_t character);
+    static QByteArray encode(const QString& text);
+    static QString decode(QByteArrayView bytes);
 };

@@ -1,0 +1,176 @@
+#include "platform/appkit/FontManager.h"
+#include <cstdlib>
+
+namespace {
+
+struct StandardFace {
+    const char* name;
+    const char* family;
+    int traits;
+    int weight;
+};
+
+constexpr int I = FontManager::ItalicTrait, B = FontManager::BoldTrait;
+
+const StandardFace standardFaces[] = {
+    {"Times-Roman", "Times", 0, 5}, {"Times-Bold", "Times", B, 9},
+    {"Times-Italic", "Times", I, 5}, {"Times-BoldItalic", "Times", B | I, 9},
+    {"Helvetica", "Helvetica", 0, 5}, {"Helvetica-Bold", "Helvetica", B, 9},
+    {"Helvetica-Oblique", "Helvetica", I, 5}, {"Helvetica-BoldOblique", "Helvetica", B | I, 9},
+    {"Helvetica-Narrow", "Helvetica Narrow", 0, 5}, {"Helvetica-Narrow-Bold", "Helvetica Narrow", B, 9},
+    {"Helvetica-Narrow-Oblique", "Helvetica Narrow", I, 5},
+    {"Helvetica-Narrow-BoldOblique", "Helvetica Narrow", B | I, 9},
+    {"Courier", "Courier", 0, 5}, {"Courier-Bold", "Courier", B, 9},
+    {"Courier-Oblique", "Courier", I, 5}, {"Courier-BoldOblique", "Courier", B | I, 9},
+    {"AvantGarde-Book", "Avant Garde", 0, 5}, {"AvantGarde-Demi", "Avant Garde", B, 8},
+    {"AvantGarde-BookOblique", "Avant Garde", I, 5}, {"AvantGarde-DemiOblique", "Avant Garde", B | I, 8},
+    {"Bookman-Light", "Bookman", 0, 3}, {"Bookman-Demi", "Bookman", B, 8},
+    {"Bookman-LightItalic", "Bookman", I, 3}, {"Bookman-DemiItalic", "Bookman", B | I, 8},
+    {"NewCenturySchlbk-Roman", "New Century Schoolbook", 0, 5},
+    {"NewCenturySchlbk-Bold", "New Century Schoolbook", B, 9},
+    {"NewCenturySchlbk-Italic", "New Century Schoolbook", I, 5},
+    {"NewCenturySchlbk-BoldItalic", "New Century Schoolbook", B | I, 9},
+    {"Palatino-Roman", "Palatino", 0, 5}, {"Palatino-Bold", "Palatino", B, 9},
+    {"Palatino-Italic", "Palatino", I, 5}, {"Palatino-BoldItalic", "Palatino", B | I, 9},
+    {"ZapfChancery-MediumItalic", "Zapf Chancery", I, 5},
+    {"Symbol", "Symbol", 0, 5},
+    {"ZapfDingbats", "Zapf Dingbats", 0, 5},
+};
+
+// Families other programs name for the metric-compatible standard ones.
+struct FamilyAlias {
+    const char* alias;
+    const char* family;
+};
+
+const FamilyAlias familyAliases[] = {
+    {"Times New Roman", "Times"}, {"Arial", "Helvetica"}, {"Courier New", "Courier"},
+    {"Arial Narrow", "Helvetica Narrow"}, {"Book Antiqua", "Palatino"}, {"Century Schoolbook", "New Century Schoolbook"},
+};
+
+const StandardFace* standardFace(const QString& name)
+{
+    for (const StandardFace& face : standardFaces)
+        if (name == QLatin1String(face.name))
+            return &face;
+    return nullptr;
+}
+
+QString familyForAlias(const QString& name)
+{
+    for (const FamilyAlias& alias : familyAliases)
+        if (name.compare(QLatin1String(alias.alias), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(alias.family);
+    for (const StandardFace& face : standardFaces)
+        if (name.compare(QLatin1String(face.family), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(face.family);
+    return {};
+}
+
+}
+
+FontManager& FontManager::shared()
+{
+    static FontManager manager;
+    return manager;
+}
+
+Ref<Font> FontManager::selectedFont() const
+{
+    return selected_ ? selected_ : Font::userFontOfSize(14);
+}
+
+void FontManager::setSelectedFont(const Ref<Font>& font)
+{
+    selected_ = font;
+}
+
+Ref<Font> FontManager::convertFont(const Font&) const
+{
+    return selectedFont();
+}
+
+QStringList FontManager::availableFontFamilies() const
+{
+    QStringList families;
+    for (const StandardFace& face : standardFaces)
+        if (!families.contains(QLatin1String(face.family)))
+            families.append(QString::fromLatin1(face.family));
+    return families;
+}
+
+QString FontManager::postScriptName(const QString& family, int traits, int weight) const
+{
+    const StandardFace* best = nullptr;
+    int bestScore = 1 << 30;
+    for (const StandardFace& face : standardFaces) {
+        if (family != QLatin1String(face.family))
+            continue;
+        const int score = (face.traits == traits ? 0 : 100 * __builtin_popcount(unsigned(face.traits ^ traits)))
+            + std::abs(face.weight - weight);
+        if (score < bestScore) {
+            bestScore = score;
+            best = &face;
+        }
+    }
+    return best ? QString::fromLatin1(best->name) : QString();
+}
+
+Ref<Font> FontManager::fontWithFamily(const QString& family, int traits, int weight, float size) const
+{
+    const QString name = postScriptName(family, traits, weight);
+    return name.isEmpty() ? nullptr : Font::fontWithName(name, size);
+}
+
+QString FontManager::familyOfFont(const QString& name) const
+{
+    const StandardFace* face = standardFace(name);
+    return face ? QString::fromLatin1(face->family) : name;
+}
+
+int FontManager::traitsOfFont(const QString& name) const
+{
+    const StandardFace* face = standardFace(name);
+    return face ? face->traits : 0;
+}
+
+int FontManager::weightOfFont(const QString& name) const
+{
+    const StandardFace* face = standardFace(name);
+    return face ? face->weight : 5;
+}
+
+QString FontManager::fontWithAddedTraits(const QString& name, int traits) const
+{
+    const StandardFace* face = standardFace(name);
+    if (!face || (face->traits & traits) == traits)
+        return name;
+    const int wanted = face->traits | traits;
+    const int weight = (wanted & BoldTrait) && !(face->traits & BoldTrait) ? 9 : face->weight;
+    const QString found = postScriptName(QString::fromLatin1(face->family), wanted, weight);
+    return traitsOfFont(found) == wanted ? found : name;
+}
+
+QString FontManager::standardFaceFor(const QString& name) const
+{
+    if (standardFace(name))
+        return name;
+    QString family = familyForAlias(name);
+    int traits = 0;
+    if (family.isEmpty()) {
+        // "Helvetica Bold Italic", "Arial-BoldMT": the family before the style words.
+        QString rest = name;
+        for (const char* word : {"Bold", "Italic", "Oblique"}) {
+            if (rest.contains(QLatin1String(word), Qt::CaseInsensitive)) {
+                traits |= QLatin1String(word) == QLatin1String("Bold") ? BoldTrait : ItalicTrait;
+                rest.remove(QLatin1String(word), Qt::CaseInsensitive);
+            }
+        }
+        rest.remove(QLatin1String("MT"));
+        rest.replace(QLatin1Char('-'), QLatin1Char(' '));
+        family = familyForAlias(rest.simplified());
+    }
+    if (family.isEmpty())
+        return name;
+    return postScriptName(family, traits, traits & BoldTrait ? 9 : 5);
+}

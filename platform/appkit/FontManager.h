@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/appkit/Font.h"
+#include <QString>
+#include <QStringList>
+
+// The font panel's shared state and the naming of the standard faces: a family, traits and a weight
+// name one of the 35 standard PostScript faces, and each of those names its family, traits and weight.
+// Weights follow the platform's scale: 5 is regular, 3 light, 8 demi, 9 bold.
+class FontManager {
+public:
+    enum Trait { ItalicTrait = 1, BoldTrait = 2 };
+
+    static FontManager& shared();
+
+    // The font the font panel shows; the user font of size 14 until one is chosen.
+    Ref<Font> selectedFont() const;
+    void setSelectedFont(const Ref<Font>& font);
+    // What a change of font from the panel makes of a font of the text: the selected font.
+    Ref<Font> convertFont(const Font& font) const;
+
+    QStringList availableFontFamilies() const;
+    // The standard face of the family nearest to the traits and weight; empty for an unknown family.
+    QString postScriptName(const QString& family, int traits, int weight) const;
+    Ref<Font> fontWithFamily(const QString& family, int traits, int weight, float size) const;
+    // For a standard face: its family, traits and weight; the name itself, 0 and 5 for any other.
+    QString familyOfFont(const QString& postScriptName) const;
+    int traitsOfFont(const QString& postScriptName) const;
+    int weightOfFont(const QString& postScriptName) const;
+    // The face of the same family with the traits added; the name itself when there is none.
+    QString fontWithAddedTraits(const QString& postScriptName, int traits) const;
+    // A face name as other programs write it ("Times New Roman", "Arial", "Helvetica Bold"): the
+    // standard face it stands for, or the name itself.
+    QString standardFaceFor(const QString& name) const;
+
+private:
+    FontManager() = default;
+    Ref<Font> selected_;
+};

@@ -1,0 +1,124 @@
+#include "platform/appkit/Font.h"
+#include "platform/appkit/TextLayout.h"
+#include "platform/dps/RecordingDrawContext.h"
+#include "tests/appkit/WindowTestEnvironment.h"
+#include "tests/graphics/PSTestSupport.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+TextAttributes face(const char* name, float size, int alignment = TextAttributes::Left)
+{
+    TextAttributes a;
+    a.fontName = QLatin1String(name);
+    a.fontSize = size;
+    a.alignment = alignment;
+    return a;
+}
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override { testApplication(); }
+};
+
+}
+
+TEST_F(TextLayoutTest, WordsSitWhereTheFacesDesignAdvancesPutThem)
+{
+    for (const char* name : {"Helvetica", "Times-Roman", "Courier-Bold"}) {
+        const AttributedString text(QStringLiteral("Hello wide world"), face(name, 13));
+        const TextLayout layout(text, 1000);
+        ASSERT_EQ(layout.words().size(), 3) << name;
+        // The layout keeps advances in 1/64 of a point; each word is set where the layout puts it.
+        const Font font(QLatin1String(name), 13);
+        const double perCharacter = 1.0 / 64;
+        EXPECT_NEAR(layout.words()[1].x, font.widthOfString(QStringLiteral("Hello ")), 6 * perCharacter) << name;
+        EXPECT_NEAR(layout.words()[2].x, font.widthOfString(QStringLiteral("Hello wide ")), 11 * perCharacter) << name;
+        EXPECT_NEAR(layout.usedRect().size.width, font.widthOfString(text.string()), 16 * perCharacter) << name;
+        ASSERT_EQ(layout.lines().size(), 1);
+        EXPECT_GT(layout.lines()[0].baseline, font.ascender() - 0.5);
+    }
+}
+
+TEST_F(TextLayoutTest, LinesBreakInsideTheContainerAndAlign)
+{
+    AttributedString text(QStringLiteral("one two three four five six seven\n"), face("Helvetica", 12, TextAttributes::Left));
+    text.append(QStringLiteral("centre\n"), face("Times-Roman", 12, TextAttributes::Center));
+    text.append(QStringLiteral("right"), face("Times-Roman", 12, TextAttributes::Right));
+    const float width = 90;
+    const TextLayout layout(text, width);
+    ASSERT_GE(layout.lines().size(), 5);
+    for (const TextLayout::Line& line : layout.lines())
+        EXPECT_LE(line.right, width + 0.01);
+    const int n = int(layout.lines().size());
+    const TextLayout::Line& centre = layout.lines()[n - 2];
+    const TextLayout::Line& right = layout.lines()[n - 1];
+    EXPECT_NEAR((centre.left + centre.right) / 2, width / 2, 0.05);
+    EXPECT_NEAR(right.right, width, 0.05);
+    EXPECT_NEAR(layout.usedRect().size.height, right.top + right.height, 0.01);
+    // Each line below the one before.
+    for (int i = 1; i < n; ++i)
+        EXPECT_GT(layout.lines()[i].top, layout.lines()[i - 1].top);
+}
+
+TEST_F(TextLayoutTest, NoTextUsesNothing)
+{
+    for (const QString& s : {QString(), QStringLiteral("\n")}) {
+        const TextLayout layout(AttributedString(s, face("Helvetica", 12)), 200);
+        EXPECT_EQ(layout.usedRect().size.width, 0);
+        EXPECT_EQ(layout.usedRect().size.height, 0);
+        EXPECT_TRUE(layout.words().isEmpty());
+    }
+}
+
+TEST_F(TextLayoutTest, DrawsEachWordAsAShowAtItsPlace)
+{
+    AttributedString text(QStringLiteral("ab "), face("Helvetica", 10));
+    TextAttributes red = face("Times-Bold", 20);
+    red.color = Color::calibratedRGB(1, 0, 0);
+    red.underline = true;
+    red.superscript = 1;
+    text.append(QStringLiteral("cd"), red);
+    const TextLayout layout(text, 300);
+    RecordingDrawContext recorder;
+    layout.draw(recorder, NSMakeRect(10, 100, 300, 50));
+    const QStringList ops = recorder.lines();
+    const QString all = ops.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QLatin1String("selectfont /Helvetica 10"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("show (ab)"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("selectfont /Times-Bold 20"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("setrgbcolor 1 0 0"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("rectfill"))) << all.toStdString();
+    EXPECT_TRUE(all.startsWith(QLatin1String("gsave\nrectclip 10 100 300 50"))) << all.toStdString();
+}
+
+TEST_F(TextLayoutTest, ScreenAndGhostscriptAgreeForThreeFontsWithLineBreaks)
+{
+    if (!pstest::haveGhostscript())
+        GTEST_SKIP() << "no Ghostscript";
+    AttributedString text(QStringLiteral("Quillo sets rich text in three faces "), face("Times-Roman", 16));
+    TextAttributes bold = face("Helvetica-Bold", 14);
+    bold.color = Color::calibratedRGB(0, 0, 0.8f);
+    text.append(QStringLiteral("that break onto several lines "), bold);
+    TextAttributes mono = face("Courier", 12, TextAttributes::Left);
+    mono.underline = true;
+    text.append(QStringLiteral("and stay where they were.\n"), mono);
+    text.append(QStringLiteral("Centred last line"), face("Times-Italic", 18, TextAttributes::Center));
+    text.setAlignment({int(text.length()) - 3, 1}, TextAttributes::Center);
+    const QSize size(220, 200);
+    const NSRect frame = NSMakeRect(10, 10, 200, 180);
+    const TextLayout layout(text, frame.size.width);
+    ASSERT_GE(layout.lines().size(), 4);
+    const pstest::Drawing draw = [&] { layout.draw(*DrawContext::current(), frame); };
+    const QImage screen = pstest::drawNatively(size, draw);
+    const QByteArray ps = pstest::writeDocument(size, {draw});
+    const GhostscriptRunner::Result printed = GhostscriptRunner(pstest::rasterOptions(size)).run(ps);
+    ASSERT_TRUE(printed.succeeded()) << printed.standardOutput.toStdString();
+    ASSERT_EQ(printed.pages.size(), 1);
+    const ImageComparison comparison = ImageComparison::of(screen, printed.pages[0]);
+    // Edges may fall a pixel apart: a mismatch is a pixel with no like pixel within one pixel of it.
+    // Less than 0.5 % of the inked pixels may disagree so.
+    const int ink = inkedPixels(screen);
+    EXPECT_GT(ink, 1500);
+    EXPECT_LE(comparison.mismatched, ink / 200) << "differing " << comparison.differing;
+}
