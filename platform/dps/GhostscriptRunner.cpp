@@ -1,24 +1,21 @@
 #include "platform/dps/GhostscriptRunner.h"
+#include "platform/dps/GhostscriptProcess.h"
+#include "platform/dps/RasterStream.h"
 #include <QDir>
 #include <QStandardPaths>
 #include <cerrno>
-#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
-#include <string>
-#include <sys/resource.h>
+#include <optional>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Channel = GhostscriptProcess::Channel;
 
 // A folder only this user can enter, removed with what it holds when the run ends.
 class PrivateFolder {
@@ -79,63 +76,75 @@ bool writeFile(const QByteArray& path, const QByteArray& bytes)
     return ::close(fd) == 0;
 }
 
-struct Pipe {
-    int read = -1, write = -1;
-    bool open() { int fds[2]; if (::pipe2(fds, O_CLOEXEC) != 0) return false; read = fds[0]; write = fds[1]; return true; }
-    static void closeEnd(int& fd) { if (fd >= 0) ::close(fd); fd = -1; }
-    void closeBoth() { closeEnd(read); closeEnd(write); }
+struct Device {
+    const char* wireName; // the device that writes the pages to standard output
+    RasterStream::Encoding encoding;
 };
 
-void setNonBlocking(int fd)
+std::optional<Device> deviceNamed(const QString& name)
 {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    if (name == QLatin1String("png16m") || name == QLatin1String("ppmraw"))
+        return Device{"ppmraw", RasterStream::Encoding::RGB};
+    if (name == QLatin1String("pnggray") || name == QLatin1String("pgmraw"))
+        return Device{"pgmraw", RasterStream::Encoding::Gray};
+    if (name == QLatin1String("pngalpha"))
+        return Device{"pngalpha", RasterStream::Encoding::PNG};
+    return std::nullopt;
 }
 
-// Only async-signal-safe calls between fork and exec.
-[[noreturn]] void runChild(const GhostscriptRunner::Options& options, const char* folder, char* const* argv,
-                           char* const* environment, int input, int output, int errors, int status)
+// Keeps all output within one budget; text past it is cut off.
+class OutputCollector {
+public:
+    OutputCollector(GhostscriptRunner::Result& result, RasterStream* raster, qint64 budget)
+        : result_(result), raster_(raster), room_(budget)
+    {
+    }
+
+    bool take(Channel channel, const char* bytes, qint64 count)
+    {
+        qint64 kept = std::min(count, room_);
+        room_ -= kept;
+        if (channel == Channel::Raster) {
+            if (!raster_ || !raster_->append(bytes, kept))
+                return false;
+        } else {
+            (channel == Channel::Text ? result_.standardOutput : result_.standardError).append(bytes, kept);
+        }
+        if (kept < count)
+            result_.outputLimitHit = true;
+        return kept == count;
+    }
+
+private:
+    GhostscriptRunner::Result& result_;
+    RasterStream* raster_;
+    qint64 room_;
+};
+
+void takeExit(GhostscriptRunner::Result& result, const GhostscriptProcess::Exit& exit)
 {
-    ::setpgid(0, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction standard;
-    std::memset(&standard, 0, sizeof standard);
-    standard.sa_handler = SIG_DFL;
-    for (int sig : {SIGPIPE, SIGXCPU, SIGXFSZ, SIGINT, SIGTERM, SIGHUP})
-        ::sigaction(sig, &standard, nullptr);
-
-    ::dup2(input, 0);
-    ::dup2(output, 1);
-    ::dup2(errors, 2);
-    ::dup2(status, 3);
-    ::fcntl(3, F_SETFD, FD_CLOEXEC);
-    if (::syscall(SYS_close_range, 4u, ~0u, 0u) != 0)
-        for (int fd = 4; fd < 1024; ++fd)
-            ::close(fd);
-
-    rlim_t cpu = rlim_t(options.cpuSeconds);
-    struct rlimit limit = {cpu, cpu + 1};
-    ::setrlimit(RLIMIT_CPU, &limit);
-    limit = {rlim_t(options.memoryBytes), rlim_t(options.memoryBytes)};
-    ::setrlimit(RLIMIT_AS, &limit);
-    limit = {rlim_t(options.outputBytes), rlim_t(options.outputBytes)};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    limit = {0, 0};
-    ::setrlimit(RLIMIT_CORE, &limit);
-
-    if (::chdir(folder) == 0)
-        ::execve(argv[0], argv, environment);
-    int error = errno;
-    ssize_t ignored = ::write(3, &error, sizeof error);
-    (void)ignored;
-    ::_exit(127);
+    result.started = exit.started;
+    result.exitCode = exit.exitCode;
+    result.signal = exit.signal;
+    result.timedOut = exit.timedOut;
+    if (result.signal == SIGXFSZ)
+        result.outputLimitHit = true;
+    if (!exit.error.isEmpty())
+        result.error = exit.error;
 }
 
-QByteArray escapedForOutputFile(const QByteArray& path)
+// The pages of a run that succeeded; none of a run that failed.
+void takePages(GhostscriptRunner::Result& result, RasterStream& raster)
 {
-    QByteArray escaped = path;
-    return escaped.replace('%', "%%");
+    if (result.exitCode == 0)
+        raster.finish();
+    if (!raster.error().isEmpty()) {
+        result.pageLimitHit = raster.pastPageLimit();
+        if (result.error.isEmpty())
+            result.error = QStringLiteral("the pages were refused: %1").arg(raster.error());
+    }
+    if (result.succeeded())
+        result.pages = raster.takePages();
 }
 
 } // namespace
@@ -150,12 +159,49 @@ QString GhostscriptRunner::executable()
     return path;
 }
 
+QSize GhostscriptRunner::pageSize() const
+{
+    if (!options_.pageSize.isEmpty())
+        return options_.pageSize;
+    return {int(std::lround(8.5 * options_.resolution)), int(std::lround(11 * options_.resolution))};
+}
+
+std::vector<std::string> GhostscriptRunner::arguments(const QByteArray& interpreter, const QByteArray& inputFile) const
+{
+    std::vector<std::string> arguments = {interpreter.toStdString(), "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET"};
+    if (options_.fastColor)
+        arguments.push_back("-dUseFastColor");
+    int bits = options_.antialiasBits == 2 || options_.antialiasBits == 4 ? options_.antialiasBits : 1;
+    arguments.push_back("-dTextAlphaBits=" + std::to_string(bits));
+    arguments.push_back("-dGraphicsAlphaBits=" + std::to_string(bits));
+    if (options_.device.isEmpty()) {
+        arguments.push_back("-dNODISPLAY");
+    } else {
+        QSize size = pageSize();
+        arguments.push_back(std::string("-sDEVICE=") + deviceNamed(options_.device)->wireName);
+        arguments.push_back("-r" + QByteArray::number(options_.resolution).toStdString());
+        arguments.push_back("-g" + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        arguments.push_back("-dFIXEDMEDIA");
+        arguments.push_back("-dFIXEDRESOLUTION");
+        // The pages on standard output, the program's own output on descriptor 4.
+        arguments.push_back("-sOutputFile=-");
+        arguments.push_back("-sstdout=/dev/fd/4");
+    }
+    arguments.push_back(options_.programOnStandardInput ? "-" : inputFile.toStdString());
+    return arguments;
+}
+
 GhostscriptRunner::Result GhostscriptRunner::run(const QByteArray& program) const
 {
     Result result;
     QByteArray interpreter = QFile::encodeName(executable());
     if (interpreter.isEmpty()) {
         result.error = QStringLiteral("Ghostscript (gs) is not installed");
+        return result;
+    }
+    std::optional<Device> device = deviceNamed(options_.device);
+    if (!options_.device.isEmpty() && !device) {
+        result.error = QStringLiteral("the output device %1 is not supported").arg(options_.device);
         return result;
     }
     PrivateFolder folder;
@@ -169,180 +215,26 @@ GhostscriptRunner::Result GhostscriptRunner::run(const QByteArray& program) cons
         return result;
     }
 
-    std::vector<std::string> arguments = {interpreter.toStdString(), "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET"};
-    if (options_.fastColor)
-        arguments.push_back("-dUseFastColor");
-    int bits = options_.antialiasBits == 2 || options_.antialiasBits == 4 ? options_.antialiasBits : 1;
-    arguments.push_back("-dTextAlphaBits=" + std::to_string(bits));
-    arguments.push_back("-dGraphicsAlphaBits=" + std::to_string(bits));
-    if (options_.device.isEmpty()) {
-        arguments.push_back("-dNODISPLAY");
-    } else {
-        arguments.push_back("-sDEVICE=" + options_.device.toStdString());
-        arguments.push_back("-r" + QByteArray::number(options_.resolution).toStdString());
-        if (!options_.pageSize.isEmpty()) {
-            arguments.push_back("-g" + std::to_string(options_.pageSize.width()) + "x"
-                                + std::to_string(options_.pageSize.height()));
-            arguments.push_back("-dFIXEDMEDIA");
-        }
-        arguments.push_back("-sOutputFile=" + escapedForOutputFile(folder.path()).toStdString() + "/page-%03d.png");
-    }
-    arguments.push_back(options_.programOnStandardInput ? "-" : inputFile.toStdString());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    GhostscriptProcess::Launch launch;
+    launch.arguments = arguments(interpreter, inputFile);
     // Nothing of ours reaches the interpreter but its temporary folder, the private one: without it
     // the interpreter falls back to /tmp, which it lets even a safe program write into.
-    std::string temporaryFolder = "TMPDIR=" + folder.path().toStdString();
-    char* const environment[] = {temporaryFolder.data(), nullptr};
+    launch.environment = {"TMPDIR=" + folder.path().toStdString()};
+    launch.folder = folder.path();
+    if (options_.programOnStandardInput)
+        launch.standardInput = program;
+    launch.separateRaster = device.has_value();
+    launch.limits = {options_.cpuSeconds, options_.memoryBytes, options_.outputBytes, options_.wallMilliseconds};
+    launch.started = options_.started;
 
-    Pipe input, output, errors, status;
-    if (!input.open() || !output.open() || !errors.open() || !status.open()) {
-        input.closeBoth(), output.closeBoth(), errors.closeBoth(), status.closeBoth();
-        result.error = QStringLiteral("cannot make pipes");
-        return result;
-    }
-    pid_t pid = ::fork();
-    if (pid == 0)
-        runChild(options_, folder.path().constData(), argv.data(), environment, input.read, output.write, errors.write, status.write);
-    Pipe::closeEnd(input.read);
-    Pipe::closeEnd(output.write);
-    Pipe::closeEnd(errors.write);
-    Pipe::closeEnd(status.write);
-    if (pid < 0) {
-        input.closeBoth(), output.closeBoth(), errors.closeBoth(), status.closeBoth();
-        result.error = QStringLiteral("cannot start a process");
-        return result;
-    }
-    ::setpgid(pid, pid);
-
-    // The status pipe closes on a successful exec; otherwise it carries the exec's errno.
-    int execError = 0;
-    ssize_t got;
-    do
-        got = ::read(status.read, &execError, sizeof execError);
-    while (got < 0 && errno == EINTR);
-    Pipe::closeEnd(status.read);
-    if (got > 0) {
-        ::waitpid(pid, nullptr, 0);
-        input.closeBoth(), output.closeBoth(), errors.closeBoth();
-        result.error = QStringLiteral("cannot run %1: %2").arg(executable(), QString::fromLocal8Bit(std::strerror(execError)));
-        return result;
-    }
-    result.started = true;
-    if (options_.started)
-        options_.started(pid);
-
-    QByteArray pendingInput = options_.programOnStandardInput ? program : QByteArray();
-    qint64 written = 0;
-    if (pendingInput.isEmpty())
-        Pipe::closeEnd(input.write);
-    else
-        setNonBlocking(input.write);
-    setNonBlocking(output.read);
-    setNonBlocking(errors.read);
-    int exitWatch = int(::syscall(SYS_pidfd_open, pid, 0));
-
-    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(options_.wallMilliseconds);
-    bool exited = false;
-    int waitStatus = 0;
-    // Keeps text output up to the limit; false once the limit is passed.
-    auto keep = [&](QByteArray& sink, const char* bytes, ssize_t n) {
-        qint64 room = options_.outputBytes - result.standardOutput.size() - result.standardError.size();
-        sink.append(bytes, int(std::min<qint64>(n, std::max<qint64>(room, 0))));
-        if (n <= room)
-            return true;
-        result.outputLimitHit = true;
-        return false;
-    };
-    auto stop = [&] {
-        ::kill(-pid, SIGKILL);
-        ::kill(pid, SIGKILL);
-    };
-    while (!exited) {
-        std::vector<pollfd> watched;
-        if (input.write >= 0)
-            watched.push_back({input.write, POLLOUT, 0});
-        if (output.read >= 0)
-            watched.push_back({output.read, POLLIN, 0});
-        if (errors.read >= 0)
-            watched.push_back({errors.read, POLLIN, 0});
-        if (exitWatch >= 0)
-            watched.push_back({exitWatch, POLLIN, 0});
-        auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (remaining <= 0) {
-            result.timedOut = true;
-            stop();
-            break;
-        }
-        // Without a process descriptor the exit is checked every few milliseconds.
-        int wait = exitWatch >= 0 ? int(std::min<qint64>(remaining, 1000)) : int(std::min<qint64>(remaining, 5));
-        if (::poll(watched.data(), nfds_t(watched.size()), wait) < 0 && errno != EINTR)
-            break;
-        for (const pollfd& p : watched) {
-            if (!p.revents)
-                continue;
-            if (p.fd == input.write) {
-                ssize_t n = ::write(input.write, pendingInput.constData() + written, size_t(pendingInput.size() - written));
-                if (n > 0)
-                    written += n;
-                if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == pendingInput.size())
-                    Pipe::closeEnd(input.write);
-            } else if (p.fd == output.read || p.fd == errors.read) {
-                char chunk[16384];
-                ssize_t n = ::read(p.fd, chunk, sizeof chunk);
-                QByteArray& sink = p.fd == output.read ? result.standardOutput : result.standardError;
-                if (n > 0) {
-                    if (!keep(sink, chunk, n))
-                        stop();
-                } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-                    Pipe::closeEnd(p.fd == output.read ? output.read : errors.read);
-                }
-            }
-        }
-        if (exitWatch < 0 || watched.back().revents) {
-            if (::waitpid(pid, &waitStatus, WNOHANG) == pid)
-                exited = true;
-        }
-    }
-    if (!exited) {
-        while (::waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
-        }
-    }
-    // Whatever was written before the end.
-    for (int* fd : {&output.read, &errors.read}) {
-        if (*fd < 0)
-            continue;
-        char chunk[16384];
-        ssize_t n;
-        QByteArray& sink = fd == &output.read ? result.standardOutput : result.standardError;
-        while ((n = ::read(*fd, chunk, sizeof chunk)) > 0 && keep(sink, chunk, n)) {
-        }
-        Pipe::closeEnd(*fd);
-    }
-    Pipe::closeEnd(input.write);
-    if (exitWatch >= 0)
-        ::close(exitWatch);
-
-    if (WIFEXITED(waitStatus))
-        result.exitCode = WEXITSTATUS(waitStatus);
-    if (WIFSIGNALED(waitStatus)) {
-        result.signal = WTERMSIG(waitStatus);
-        if (result.signal == SIGXFSZ)
-            result.outputLimitHit = true;
-    }
-
-    if (!options_.device.isEmpty()) {
-        QDir dir(QString::fromLocal8Bit(folder.path()));
-        for (const QString& name : dir.entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name)) {
-            QImage page;
-            if (!page.load(dir.filePath(name), "PNG")) {
-                result.error = QStringLiteral("cannot read the page %1").arg(name);
-                continue;
-            }
-            result.pages.append(page);
-        }
-    }
+    std::optional<RasterStream> raster;
+    if (device)
+        raster.emplace(device->encoding, pageSize(), options_.maximumPages);
+    OutputCollector collector(result, raster ? &*raster : nullptr, options_.outputBytes);
+    GhostscriptProcess::Exit exit = GhostscriptProcess::run(
+        launch, [&](Channel channel, const char* bytes, qint64 count) { return collector.take(channel, bytes, count); });
+    takeExit(result, exit);
+    if (raster)
+        takePages(result, *raster);
     return result;
 }

@@ -5,27 +5,32 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <string>
 #include <sys/types.h>
+#include <vector>
 
 // Runs PostScript through Ghostscript as a sandboxed subprocess: an argument vector (never a shell),
 // -dSAFER -dBATCH -dNOPAUSE -dQUIET, an empty environment, the program from a file in a private
-// folder (mode 0700) or from standard input, limits on processor time, memory and output, and a
-// wall-clock limit after which the whole process group is killed. Only the pages it renders and its
-// text output come back.
+// folder (mode 0700) or from standard input, limits on processor time, memory, pages and output, and
+// a wall-clock limit after which the whole process group is killed. Only the pages it renders and its
+// text output come back: the pages through its standard output, which the program it runs cannot
+// write into, each checked against the page size asked for as it arrives.
 class GhostscriptRunner {
 public:
     struct Options {
-        // "png16m" (opaque RGB), "pngalpha" (RGBA) or empty for no output device (-dNODISPLAY).
+        // "png16m" or "ppmraw" (opaque RGB), "pnggray" or "pgmraw" (gray), "pngalpha" (RGBA), or
+        // empty for no output device (-dNODISPLAY).
         QString device;
         double resolution = 72;
-        QSize pageSize;             // in device pixels; empty leaves the interpreter's default page
+        QSize pageSize;             // in device pixels; empty is a US Letter page at the resolution
         bool fastColor = false;     // -dUseFastColor: the plain conversions between colour spaces
         int antialiasBits = 1;      // TextAlphaBits and GraphicsAlphaBits: 1 (off), 2 or 4
         bool programOnStandardInput = false;
 
         int cpuSeconds = 20;
         qint64 memoryBytes = qint64(1) << 30;
-        qint64 outputBytes = qint64(64) << 20; // each page file, and the text output
+        qint64 outputBytes = qint64(256) << 20; // pages and text output together, and any file it writes
+        int maximumPages = 100;
         int wallMilliseconds = 60000;
 
         // Called with the process id once Ghostscript has started (after exec).
@@ -38,12 +43,17 @@ public:
         int signal = 0;             // the signal that ended it, 0 if it exited
         bool timedOut = false;      // killed at the wall-clock limit
         bool outputLimitHit = false;
-        QByteArray standardOutput;
+        bool pageLimitHit = false;
+        QByteArray standardOutput;  // the program's own text output
         QByteArray standardError;
-        QList<QImage> pages;
-        QString error;              // why it could not run or its output could not be read
+        QList<QImage> pages;        // only of a run that succeeded
+        QString error;              // why it could not run or its pages were refused
 
-        bool succeeded() const { return started && exitCode == 0 && signal == 0 && !timedOut && !outputLimitHit; }
+        bool succeeded() const
+        {
+            return started && exitCode == 0 && signal == 0 && !timedOut && !outputLimitHit && !pageLimitHit
+                && error.isEmpty();
+        }
     };
 
     GhostscriptRunner();
@@ -52,9 +62,14 @@ public:
 
     Result run(const QByteArray& program) const;
 
+    // The size of the pages a run renders.
+    QSize pageSize() const;
+
     // The interpreter found on the search path when the program started, or empty.
     static QString executable();
 
 private:
+    std::vector<std::string> arguments(const QByteArray& interpreter, const QByteArray& inputFile) const;
+
     Options options_;
 };

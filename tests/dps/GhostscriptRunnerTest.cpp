@@ -53,6 +53,104 @@ TEST_F(GhostscriptRunnerTest, ResolutionScalesThePage)
     EXPECT_EQ(result.pages[0].pixel(21, 19) & 0xffffff, 0xffffffu);
 }
 
+TEST_F(GhostscriptRunnerTest, PagesKeepTheirOrderPastAThousand)
+{
+    // Page i paints its one pixel with red i / 256 and green i % 256.
+    GhostscriptRunner::Options options = rasterOptions(QSize(1, 1));
+    options.maximumPages = 1100;
+    GhostscriptRunner::Result result = GhostscriptRunner(options).run(
+        "0 1 1029 { dup 256 idiv 255 div exch 256 mod 255 div 0 setrgbcolor 0 0 1 1 rectfill showpage } for");
+    ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
+    ASSERT_EQ(result.pages.size(), 1030);
+    for (int i : {0, 9, 10, 99, 100, 999, 1000, 1029})
+        EXPECT_EQ(result.pages[i].pixel(0, 0) & 0xffffff, qRgb(i / 256, i % 256, 0) & 0xffffff) << i;
+}
+
+TEST_F(GhostscriptRunnerTest, RunsPastTheirLimitsLoadNoPage)
+{
+    struct Case {
+        const char* what;
+        QByteArray program;
+        int maximumPages;
+        qint64 outputBytes;
+        bool pageLimit, outputLimit;
+    };
+    const Case cases[] = {
+        {"endless pages", "{showpage} loop", 20, qint64(256) << 20, true, false},
+        {"pages past the output limit", "{showpage} loop", 1000, 100 * 3 * 100 * 80, false, true},
+        {"an error after a page", "showpage 1 0 div", 20, qint64(256) << 20, false, false},
+    };
+    for (const Case& test : cases) {
+        GhostscriptRunner::Options options = rasterOptions(QSize(100, 80));
+        options.maximumPages = test.maximumPages;
+        options.outputBytes = test.outputBytes;
+        auto start = std::chrono::steady_clock::now();
+        GhostscriptRunner::Result result = GhostscriptRunner(options).run(test.program);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10) << test.what;
+        EXPECT_FALSE(result.succeeded()) << test.what;
+        EXPECT_TRUE(result.pages.isEmpty()) << test.what;
+        EXPECT_EQ(result.pageLimitHit, test.pageLimit) << test.what;
+        EXPECT_EQ(result.outputLimitHit, test.outputLimit) << test.what;
+    }
+}
+
+TEST_F(GhostscriptRunnerTest, TheProgramCannotWriteIntoThePages)
+{
+    // What the program prints, a page header included, is its text; files it writes are not read.
+    const QByteArray program = R"((P6 1 1 255\n\377\000\000) print (%stdout) (w) file (P6 1 1 255\n) writestring
+(-) (w) file dup (P6 1 1 255\n\377\000\000) writestring closefile
+0 0 1 setrgbcolor 0 0 10 10 rectfill showpage)";
+    for (bool standardInput : {false, true}) {
+        GhostscriptRunner::Options options = rasterOptions(QSize(10, 10));
+        options.programOnStandardInput = standardInput;
+        GhostscriptRunner::Result result = GhostscriptRunner(options).run(program);
+        ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
+        ASSERT_EQ(result.pages.size(), 1);
+        EXPECT_EQ(result.pages[0].size(), QSize(10, 10));
+        EXPECT_EQ(result.pages[0].pixel(5, 5) & 0xffffff, 0x0000ffu);
+        EXPECT_TRUE(result.standardOutput.startsWith("P6 1 1 255\n\xff")) << result.standardOutput.toStdString();
+    }
+}
+
+TEST_F(GhostscriptRunnerTest, DevicesGiveTheirPixelFormats)
+{
+    struct Case {
+        const char* device;
+        QImage::Format format;
+        int cornerAlpha; // where nothing is painted
+    };
+    const Case cases[] = {
+        {"png16m", QImage::Format_RGB32, 255},
+        {"pgmraw", QImage::Format_Grayscale8, 255},
+        {"pngalpha", QImage::Format_ARGB32, 0},
+    };
+    for (const Case& test : cases) {
+        GhostscriptRunner::Options options = rasterOptions(QSize(20, 10));
+        options.device = QString::fromLatin1(test.device);
+        GhostscriptRunner::Result result = GhostscriptRunner(options).run("0 setgray 0 0 5 5 rectfill showpage");
+        ASSERT_TRUE(result.succeeded()) << test.device << result.error.toStdString();
+        ASSERT_EQ(result.pages.size(), 1) << test.device;
+        const QImage& page = result.pages[0];
+        EXPECT_EQ(page.format(), test.format) << test.device;
+        EXPECT_EQ(page.pixel(2, 8), qRgb(0, 0, 0)) << test.device;
+        EXPECT_EQ(qAlpha(page.pixel(15, 2)), test.cornerAlpha) << test.device;
+    }
+    GhostscriptRunner::Options options = rasterOptions(QSize(20, 10));
+    options.device = QStringLiteral("tiff24nc");
+    GhostscriptRunner::Result result = GhostscriptRunner(options).run("showpage");
+    EXPECT_FALSE(result.started);
+    EXPECT_FALSE(result.error.isEmpty());
+}
+
+TEST_F(GhostscriptRunnerTest, ARunThatStopsReadingItsInputLeavesTheCallerRunning)
+{
+    GhostscriptRunner::Options options;
+    options.programOnStandardInput = true;
+    GhostscriptRunner::Result result = GhostscriptRunner(options).run("quit\n" + QByteArray(8 << 20, '%'));
+    EXPECT_TRUE(result.started);
+    EXPECT_EQ(result.exitCode, 0);
+}
+
 TEST_F(GhostscriptRunnerTest, FilesOutsideAreOutOfReach)
 {
     const QByteArray probe = QFile::encodeName(QDir::currentPath()) + "/gs-write-probe";

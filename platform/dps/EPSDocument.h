@@ -1,0 +1,15 @@
+#pragma once
+#include <QByteArray>
+#include <QRectF>
+#include <QString>
+#include <optional>
+
+// The PostScript of an EPS file and the bounding box its header comments give: the high-resolution
+// box when there is one, the box from the trailer when the header defers it with "(atend)". Files
+// with a binary preview header are reduced to their PostScript section.
+struct EPSDocument {
+    QByteArray program;
+    QRectF boundingBox; // in points, never empty
+
+    static std::optional<EPSDocument> parse(const QByteArray& bytes, QString* error = nullptr);
+};
