@@ -44,11 +44,13 @@ PanelAnswer Presenter::runSavePanel(const SavePanelRequest& request)
     PanelAnswer answer = presentSavePanel(request);
     if (answer.paths.isEmpty()) answer.ok = false;
     if (!answer.ok) return PanelAnswer::cancelled();
-    QString path = answer.paths.first();
-    if (!request.requiredFileType.isEmpty()
-        && QFileInfo(path).suffix().compare(request.requiredFileType, Qt::CaseInsensitive) != 0)
-        path += QLatin1Char('.') + request.requiredFileType;
-    return PanelAnswer::chose({path});
+    return PanelAnswer::chose({withRequiredType(answer.paths.first(), request.requiredFileType)});
+}
+
+QString Presenter::withRequiredType(const QString& path, const QString& type)
+{
+    if (type.isEmpty() || QFileInfo(path).suffix().compare(type, Qt::CaseInsensitive) == 0) return path;
+    return path + QLatin1Char('.') + type;
 }
 
 int Presenter::runModalForWindow(Window* window)

@@ -61,6 +61,8 @@ public:
     PanelAnswer runSavePanel(const SavePanelRequest& request);
     // Runs the window modally until stopModal or abortModal; answers the platform's code.
     int runModalForWindow(Window* window);
+    // The path with the extension added when it does not already end in it (in any case).
+    static QString withRequiredType(const QString& path, const QString& type);
 
 protected:
     virtual int presentAlert(const AlertRequest& request) = 0;

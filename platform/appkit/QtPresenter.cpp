@@ -1,6 +1,8 @@
 #include "platform/appkit/QtPresenter.h"
 #include "platform/appkit/ModeScope.h"
+#include "platform/foundation/StringTable.h"
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +14,32 @@ QString nameFilter(const QStringList& types)
     for (const QString& type : types) patterns << QStringLiteral("*.") + type;
     return patterns.join(QLatin1Char(' '));
 }
+
+// The save dialog gives a chosen name the required extension before it accepts it, so that the question
+// whether to replace a file names the file that will be written.
+class SaveDialog : public QFileDialog {
+public:
+    SaveDialog(const QString& title, const QString& directory, const QString& requiredType)
+        : QFileDialog(nullptr, title, directory), requiredType_(requiredType)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+    }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (files.size() == 1 && !QFileInfo(files.first()).isDir()) {
+            const QString typed = Presenter::withRequiredType(files.first(), requiredType_);
+            if (typed != files.first()) selectFile(typed);
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString requiredType_;
+};
 
 // An accessory goes below the dialog's own controls and back to its owner afterwards.
 class AccessoryPlacement {
@@ -38,6 +66,8 @@ private:
 };
 }
 
+// Escape and the window's close button answer the safe button: Cancel where the alert has one, else
+// the default button, never one that discards work or ends the program.
 int QtPresenter::presentAlert(const AlertRequest& request)
 {
     ModeScope inMode(RunLoop::ModalPanelMode);
@@ -45,13 +75,19 @@ int QtPresenter::presentAlert(const AlertRequest& request)
     box.setWindowTitle(request.title);
     box.setText(request.title);
     box.setInformativeText(request.message);
+    const QString cancel = localizedString(QStringLiteral("vorlanLib"), QStringLiteral("Cancel"));
+    auto add = [&box, &cancel](const QString& title) -> QPushButton* {
+        if (title.isEmpty()) return nullptr;
+        return box.addButton(title, title == cancel ? QMessageBox::RejectRole : QMessageBox::DestructiveRole);
+    };
     QPushButton* defaultButton = box.addButton(request.defaultButton, QMessageBox::AcceptRole);
-    QPushButton* alternate = request.alternateButton.isEmpty()
-        ? nullptr : box.addButton(request.alternateButton, QMessageBox::RejectRole);
-    QPushButton* other = request.otherButton.isEmpty()
-        ? nullptr : box.addButton(request.otherButton, QMessageBox::DestructiveRole);
+    QPushButton* alternate = add(request.alternateButton);
+    QPushButton* other = add(request.otherButton);
+    QPushButton* safe = defaultButton;
+    for (QPushButton* button : {alternate, other})
+        if (button && button->text() == cancel) safe = button;
     box.setDefaultButton(defaultButton);
-    box.setEscapeButton(alternate ? alternate : defaultButton);
+    box.setEscapeButton(safe);
     box.exec();
     if (box.clickedButton() == other && other) return NSAlertOtherReturn;
     if (box.clickedButton() == alternate && alternate) return NSAlertAlternateReturn;
@@ -76,9 +112,7 @@ PanelAnswer QtPresenter::presentOpenPanel(const OpenPanelRequest& request)
 PanelAnswer QtPresenter::presentSavePanel(const SavePanelRequest& request)
 {
     ModeScope inMode(RunLoop::ModalPanelMode);
-    QFileDialog dialog(nullptr, request.title, request.directory);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    SaveDialog dialog(request.title, request.directory, request.requiredFileType);
     if (!request.requiredFileType.isEmpty()) {
         dialog.setDefaultSuffix(request.requiredFileType);
         dialog.setNameFilter(nameFilter({request.requiredFileType}));
