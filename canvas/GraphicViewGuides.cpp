@@ -123,8 +123,8 @@ void GraphicViewVorlanDesign::moveGuide(Event* press, Guide* guide)
         if (previous && *previous == p)
             continue;
         updateRulers(VDRect::rect(NSMakeRect(p.x, p.y, 0, 0)).get());
-        flushWindow();
         trail.show(p);
+        flushWindow();
         previous = p;
     }
     trail.erase();

@@ -339,13 +339,12 @@ void RulerView::trackGuide(View* page, bool vertical)
     while ((event = w->nextEventMatchingMask(NSLeftMouseDraggedMask | NSLeftMouseUpMask))
            && event->type() != NSLeftMouseUp) {
         NSPoint p = page->convertPointFromView(event->locationInWindow(), nullptr);
+        if (p == last) continue;
         w->clearOverlay();
-        if (p != last) {
-            updatePosition(p);
-            w->flushWindow();
-            drawGuideLine(page, p, vertical);
-            last = p;
-        }
+        updatePosition(p);
+        drawGuideLine(page, p, vertical);
+        w->flushWindow();
+        last = p;
     }
     w->clearOverlay();
     NSPoint p = event ? page->convertPointFromView(event->locationInWindow(), nullptr) : last;

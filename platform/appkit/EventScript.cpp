@@ -22,9 +22,17 @@ void EventScript::key(EventType type, int windowNumber, const QString& character
     add(Event::keyEventWithType(type, {}, flags, time, windowNumber, characters, characters));
 }
 
+void EventScript::at(double time, std::function<void()> action)
+{
+    auto later = std::upper_bound(actions_.begin(), actions_.end(), time,
+                                  [](double t, const Action& a) { return t < a.time; });
+    actions_.insert(later, Action{time, std::move(action)});
+}
+
 double EventScript::nextTime() const
 {
-    return events_.empty() ? EventClock::distantFuture : events_.front()->timestamp();
+    double next = events_.empty() ? EventClock::distantFuture : events_.front()->timestamp();
+    return actions_.empty() ? next : std::min(next, actions_.front().time);
 }
 
 bool EventScript::hasEventMatching(unsigned mask) const
@@ -34,6 +42,11 @@ bool EventScript::hasEventMatching(unsigned mask) const
 
 std::vector<Ref<Event>> EventScript::takeDue(double time)
 {
+    while (!actions_.empty() && actions_.front().time <= time) {
+        const std::function<void()> action = std::move(actions_.front().run);
+        actions_.pop_front();
+        action();
+    }
     std::vector<Ref<Event>> due;
     while (!events_.empty() && events_.front()->timestamp() <= time) {
         due.push_back(events_.front());

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/appkit/Event.h"
 #include <deque>
+#include <functional>
 #include <vector>
 
 // A scripted source of input events for tests: each event arrives in the queue when the fake clock reaches
@@ -12,13 +13,25 @@ public:
                int clickCount = 1);
     void key(EventType type, int windowNumber, const QString& characters, double time, unsigned flags = 0);
 
-    bool isEmpty() const { return events_.empty(); }
+    // Runs the action when the clock reaches `time`, as the user looks at the screen between two events.
+    void at(double time, std::function<void()> action);
+
+    bool isEmpty() const { return events_.empty() && actions_.empty(); }
     double nextTime() const;
     bool hasEventMatching(unsigned mask) const;
-    // Removes and answers the events due at `time` or earlier, in order.
+    // Runs the actions due at `time` or earlier, then removes and answers the events due, in order.
     std::vector<Ref<Event>> takeDue(double time);
-    void clear() { events_.clear(); }
+    void clear()
+    {
+        events_.clear();
+        actions_.clear();
+    }
 
 private:
+    struct Action {
+        double time;
+        std::function<void()> run;
+    };
     std::deque<Ref<Event>> events_;  // sorted by time stamp; equal stamps keep the order they were added in
+    std::deque<Action> actions_;     // sorted the same way
 };

@@ -16,6 +16,7 @@ struct View::Focus {
     View* view;
     Window* window;
     NSRect rect;
+    QRect area;  // what the focus may draw, in the window's device pixels
     PSMatrix base;
     std::unique_ptr<QImage> surface;
     std::unique_ptr<RasterDrawContext> context;
@@ -351,7 +352,16 @@ void View::clipFocus(Focus& focus)
     if (NSIsEmptyRect(visible)) visible = NSMakeRect(visible.origin.x, visible.origin.y, 0, 0);
     focus.context->rectclip(visible.origin.x, visible.origin.y, visible.size.width, visible.size.height);
     QTransform toDevice = focus.base.toTransform();
-    focus.window->markBackingDirty(deviceRect(toDevice, visible));
+    focus.area = deviceRect(toDevice, visible);
+    focus.window->markBackingDirty(focus.area);
+}
+
+QRect View::lockedFocusArea(const Window* window)
+{
+    QRect area;
+    for (const auto& focus : focusStack())
+        if (focus->window == window) area |= focus->area;
+    return area;
 }
 
 // A scroll while focus is locked moves the focused view: its context follows, keeping what the drawing

@@ -3,6 +3,7 @@
 #include "platform/appkit/Responder.h"
 #include <QColor>
 #include <QCursor>
+#include <QRect>
 #include <QTransform>
 #include <vector>
 
@@ -101,6 +102,8 @@ public:
     static void fillRectWithColor(NSRect rect, const QColor& color);
     // Brings the focus up to date after the focused view moved (a scroll while focus is locked).
     static void refocus();
+    // The part of the window that the focuses locked on it now may draw into, in device pixels.
+    static QRect lockedFocusArea(const Window* window);
     struct Focus;
     void display();
     void displayRect(NSRect rect);

@@ -445,6 +445,13 @@ NSPoint Window::mouseLocationOutsideOfEventStream() const
 
 // Drawing and flushing.
 
+struct Window::InstanceDrawing {
+    QRect area;
+    QImage surface;
+    std::unique_ptr<RasterDrawContext> context;
+    std::unique_ptr<DrawContext::Focus> current;
+};
+
 void Window::display()
 {
     viewsNeedDisplay_ = false;
@@ -475,10 +482,16 @@ void Window::layoutWidgetViews()
     layout(contentView_.get());
 }
 
+// What a focus still locked or an instance drawing still open covers may have been drawn again since
+// it began (each step of a tracking loop draws under one focus), so every flush shows it again.
 void Window::flushWindow()
 {
-    if (flushDisabled_ > 0 || dirty_.isEmpty()) return;
-    if (host_) host_->showFlushed(backing_, overlay_, dirty_);
+    if (flushDisabled_ > 0) return;
+    QRect area = dirty_ | View::lockedFocusArea(this);
+    if (instance_) area |= instance_->area;
+    area &= backing_.rect();
+    if (area.isEmpty()) return;
+    if (host_) host_->showFlushed(backing_, overlay_, area);
     dirty_ = QRect();
 }
 
@@ -550,12 +563,6 @@ void Window::scrollBacking(const QRect& area, int dx, int dy)
     markBackingDirty(area);
 }
 
-struct Window::InstanceDrawing {
-    QImage surface;
-    std::unique_ptr<RasterDrawContext> context;
-    std::unique_ptr<DrawContext::Focus> current;
-};
-
 DrawContext* Window::beginInstanceDrawing(View* view)
 {
     if (instance_ || !view || view->window() != this) return nullptr;
@@ -567,7 +574,8 @@ DrawContext* Window::beginInstanceDrawing(View* view)
     instance_->current = std::make_unique<DrawContext::Focus>(*instance_->context);
     NSRect visible = view->visibleRect();
     instance_->context->rectclip(visible.origin.x, visible.origin.y, visible.size.width, visible.size.height);
-    markBackingDirty(toDevice(t, visible));
+    instance_->area = toDevice(t, visible);
+    markBackingDirty(instance_->area);
     return instance_->context.get();
 }
 
