@@ -4,6 +4,7 @@
 #include "app/KXException.h"
 #include "app/QuilloApplication.h"
 #include "graphics/VDDefaults.h"
+#include <QFileInfo>
 
 namespace {
 // The launch runs before the event loop, where no handler would catch what it raises: an exception
@@ -40,6 +41,7 @@ void AppDelegateQuillo::applicationDidFinishLaunching(Application*)
         openLaunchFiles();
         initApp();
     });
+    launchFinished_ = true;
 }
 
 void AppDelegateQuillo::applicationDidBecomeActive(Application*)
@@ -58,6 +60,12 @@ void AppDelegateQuillo::initApp()
         gravix().applicationDidFinishLaunching();
         openCommandLineFiles();
     }
+}
+
+void AppDelegateQuillo::setLaunchFiles(const QStringList& paths)
+{
+    launchFiles_.clear();
+    for (const QString& path : paths) launchFiles_ << (path.isEmpty() ? path : QFileInfo(path).absoluteFilePath());
 }
 
 void AppDelegateQuillo::openCommandLineFiles()

@@ -22,10 +22,12 @@ public:
     void initApp();
     void openCommandLineFiles() override;
 
-    // The files named on the command line, opened when launching finishes.
-    void setLaunchFiles(const QStringList& paths) { launchFiles_ = paths; }
+    // The files named on the command line, opened when launching finishes. A relative path is taken
+    // from the current folder now, so that the document keeps naming the file it was read from.
+    void setLaunchFiles(const QStringList& paths);
     bool startedByDoubleClick() const { return startedByDoubleClick_; }
-    bool hasLaunched() const { return productLaunched_; }
+    // The launch has run to its end, the files given at launch included.
+    bool hasLaunched() const { return launchFinished_; }
 
 private:
     void openLaunchFiles();
@@ -34,5 +36,6 @@ private:
     QStringList launchFiles_;
     bool baseLaunched_ = false;
     bool productLaunched_ = false;
+    bool launchFinished_ = false;
     bool startedByDoubleClick_ = false;
 };

@@ -198,9 +198,8 @@ void AppGravix::refuseUnknownKind(const QString& path)
 
 bool AppGravix::applicationOpenFile(const QString& path)
 {
-    QFileInfo info(path);
-    bool readable = info.isDir() ? QFileInfo(DocumentFile::locateForOpening(path).archivePath).isReadable()
-                                 : info.isReadable();
+    // Too large, a pipe or a device is as unreadable as a missing file, and is said so before any read.
+    bool readable = DocumentFile::canRead(DocumentFile::locateForOpening(path).archivePath);
     if (!readable && fileOpeners_.openerFor(FileOpeners::extensionOf(path))) {
         NSRunAlertPanel(framework("Open"), product("Can't open %1: the file is missing or cannot be read.").arg(path),
                         framework("OK"));

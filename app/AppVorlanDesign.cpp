@@ -81,8 +81,10 @@ Window* AppVorlanDesign::documentWindowForPath(const QString& path) const
     QString wanted = resolvedPath(path);
     std::vector<Window*> windows = documentWindows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        QString filename = documentInWindow(*it)->filename();
-        if (!filename.isEmpty() && resolvedPath(filename) == wanted) return *it;
+        // An untitled document only carries a name for its file to be: it is not the file at that path.
+        ApplicationDocument* document = documentInWindow(*it);
+        QString filename = document->filename();
+        if (document->hasFile() && !filename.isEmpty() && resolvedPath(filename) == wanted) return *it;
     }
     return nullptr;
 }

@@ -74,10 +74,16 @@ QString DocumentFile::backupPathFor(const QString& packagePath)
     return stem + QLatin1Char('~') + suffix;
 }
 
+bool DocumentFile::canRead(const QString& archivePath)
+{
+    const QFileInfo info(archivePath);
+    return info.isFile() && info.isReadable() && info.size() <= MaxArchiveSize;
+}
+
 QByteArray DocumentFile::readArchive(const QString& archivePath)
 {
     QFile file(archivePath);
-    if (!QFileInfo(archivePath).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > MaxArchiveSize)
+    if (!canRead(archivePath) || !file.open(QIODevice::ReadOnly) || file.size() > MaxArchiveSize)
         return QByteArray();
     QByteArray data = file.readAll();
     return data.isNull() ? QByteArray("") : data;

@@ -26,6 +26,8 @@ public:
     static QString archivePathOf(const QString& documentPath);
     // "Poster.quillo" gives "Poster~.quillo" beside it.
     static QString backupPathFor(const QString& packagePath);
+    // Whether the archive is a readable regular file (not a folder, a pipe or a device) within the size limit.
+    static bool canRead(const QString& archivePath);
     // The whole archive, or a null array when it cannot be read (or is too large).
     static QByteArray readArchive(const QString& archivePath);
 

@@ -8,6 +8,7 @@
 #include "platform/appkit/Pasteboard.h"
 #include "platform/appkit/RunLoop.h"
 #include "platform/appkit/Window.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/Unarchiver.h"
 #include <QFile>
@@ -383,9 +384,11 @@ Ref<DocumentVorlanDesign> DocumentVorlanDesign::loadFromStream(const QByteArray&
 
 // ---- Commands
 
+// A document read from another kind of file (the earlier product's) has no file of its own yet: its name
+// lacks the extension, and writing under it would put an archive beside the file it came from.
 bool DocumentVorlanDesign::save(Object* sender)
 {
-    if (!haveSavedDocument_)
+    if (!haveSavedDocument_ || QFileInfo(name_).suffix() != fileSuffix())
         return saveAs(sender);
     if (!saveDocument())
         return false;
@@ -414,7 +417,7 @@ bool DocumentVorlanDesign::saveAs(Object*)
     filename();
     SavePanelRequest request = saveAsPanel();
     request.directory = directory_;
-    request.file = name_;
+    request.file = Presenter::withRequiredType(name_, fileSuffix());
     const PanelAnswer answer = Presenter::current()->runSavePanel(request);
     if (!answer.ok || answer.path().isEmpty())
         return false;
@@ -457,15 +460,20 @@ void DocumentVorlanDesign::saveCopyTo(const QString& path)
     restoreIdentity(previous);
 }
 
+// The file is replaced only once every byte of the new one is written; any failure is reported.
 bool DocumentVorlanDesign::saveToUsing(const QString& path, const PageData& data, bool selection)
 {
-    if (path.isEmpty() || !data || !view_) {
+    QByteArray bytes;
+    if (!path.isEmpty() && data && view_)
+        bytes = data(view_.get(), selection ? view_->slist() : view_->glist());
+    QString error;
+    if (bytes.isNull() || !AtomicFile::write(path, bytes, &error)) {
+        if (!error.isEmpty())
+            qWarning().noquote() << "Save To" << path << "failed:" << error;
         NSRunAlertPanel(framework("Save To"), framework("Can't save file."), framework("OK"));
         return false;
     }
-    const QByteArray bytes = data(view_.get(), selection ? view_->slist() : view_->glist());
-    QFile file(path);
-    return !bytes.isNull() && file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return true;
 }
 
 // Reads the saved file into a document of its own first, so that a file that does not read leaves the

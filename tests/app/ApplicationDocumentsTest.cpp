@@ -1,8 +1,10 @@
 #include "AppTestSupport.h"
+#include "app/DocumentFile.h"
 #include "app/DocumentGravix.h"
 #include "graphics/Rectangle.h"
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,10 +66,12 @@ TEST_F(ApplicationDocuments, EachExtensionGoesToItsReader)
 
 TEST_F(ApplicationDocuments, FilesThatCannotBeOpenedAreReportedOnce)
 {
+    enum class Made { AsWritten, Pipe, OverTheSizeLimit };
     struct Case {
         const char* file;
         QByteArray contents;  // null: no file at all
         const char* message;  // what the alert says (in part)
+        Made made = Made::AsWritten;
     };
     const Case cases[] = {
         {"picture.xyz", "anything", "picture.xyz is not a kind of file Quillo can open."},
@@ -75,12 +79,18 @@ TEST_F(ApplicationDocuments, FilesThatCannotBeOpenedAreReportedOnce)
         {"Broken.quillo", "not an archive", "Can't open file."},
         {"Broken.gravix", "not an archive", "Can't open file."},
         {"Missing.quillo", QByteArray(), "the file is missing or cannot be read"},
+        {"Pipe.quillo", QByteArray(), "the file is missing or cannot be read", Made::Pipe},
+        {"Pipe.gravix", QByteArray(), "the file is missing or cannot be read", Made::Pipe},
+        {"Huge.quillo", "", "the file is missing or cannot be read", Made::OverTheSizeLimit},
     };
     for (const Case& c : cases) {
+        if (c.made == Made::Pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path(c.file)).constData(), 0600), 0);
         if (!c.contents.isNull()) {
             QFile file(path(c.file));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(c.contents);
+            if (c.made == Made::OverTheSizeLimit) ASSERT_TRUE(file.resize(DocumentFile::MaxArchiveSize + 1));  // sparse
         }
         presenter.reset();
         presenter.answerAlert(NSAlertDefaultReturn);
@@ -188,6 +198,44 @@ TEST_F(ApplicationDocuments, QuittingWithThreeEditedDocumentsAndCancellingAtTheS
     EXPECT_FALSE(app->isTerminating());
     EXPECT_EQ(visibleDocumentWindows(), 2);
     EXPECT_TRUE(second->window()->isVisible());
+}
+
+
+TEST_F(ApplicationDocuments, AnUntitledDocumentIsNotTheFileThatBearsItsName)
+{
+    DocumentGravix* untitled = editedDocument();
+    const QString where = untitled->filename();
+    ASSERT_FALSE(where.isEmpty());
+    saveDocumentAt(where, 70);
+
+    DocumentGravix* opened = asDocument(app->documentFromFile(where));
+    ASSERT_TRUE(opened);
+    EXPECT_NE(opened, untitled);
+    EXPECT_FLOAT_EQ(firstGraphicX(opened), 70);
+    EXPECT_EQ(asDocument(app->documentFromFile(where)), opened) << "the opened file is found again";
+}
+
+TEST_F(ApplicationDocuments, SavingAnEarlierProductsDocumentAsksForAFileOfOurOwn)
+{
+    saveDocumentAt(path("Poster.quillo"));
+    ASSERT_TRUE(QFile::copy(path("Poster.quillo/document.quillo"), path("Old.gravix")));
+    DocumentGravix* old = asDocument(app->documentFromFile(path("Old.gravix")));
+    ASSERT_TRUE(old);
+    old->dirty();
+
+    presenter.answerSavePanel(path("Old.quillo"));
+    EXPECT_TRUE(old->save(nullptr));
+    const ScriptedPresenter::Question& panel = presenter.questions().back();
+    EXPECT_EQ(panel.kind, ScriptedPresenter::Kind::SavePanel);
+    EXPECT_EQ(panel.file, "Old.quillo");
+    EXPECT_EQ(panel.directory, root.path());
+    EXPECT_FALSE(QFileInfo::exists(path("Old"))) << "nothing is written beside the earlier file";
+    EXPECT_EQ(old->filename(), path("Old.quillo"));
+    EXPECT_TRUE(old->hasFile());
+    EXPECT_FLOAT_EQ(firstGraphicX(DocumentGravix::newFromFile(path("Old.quillo")).get()), 25);
+
+    EXPECT_TRUE(old->save(nullptr)) << "from now on Save writes the new file without asking";
+    EXPECT_EQ(presenter.questions().size(), 1u);
 }
 
 }

@@ -5,6 +5,7 @@
 #include "platform/appkit/Pasteboard.h"
 #include <QFile>
 #include <QFileInfo>
+#include <unistd.h>
 
 namespace {
 
@@ -294,6 +295,30 @@ TEST_F(DocumentLifeCycle, SaveToACopyLeavesTheDocumentsNameFolderAndStateAlone)
 
     EXPECT_TRUE(document->save(nullptr));
     EXPECT_EQ(DocumentGravix::newFromFile(where)->view()->glist().size(), 2) << "Save writes to the own file";
+}
+
+TEST_F(DocumentLifeCycle, SaveToAnotherFormatReplacesTheFileWholeOrSaysItCouldNot)
+{
+    Ref<DocumentGravix> document = editedDocument();
+    const QString eps = path("Page.eps");
+    ASSERT_TRUE(writeFileBytes(eps, "old"));
+    ASSERT_EQ(::link(QFile::encodeName(eps).constData(), QFile::encodeName(path("Same file.eps")).constData()), 0);
+    const DocumentVorlanDesign::PageData data = [](GraphicView*, const GraphicView::GraphicList&) { return QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n"); };
+
+    EXPECT_TRUE(document->saveToUsing(eps, data));
+    EXPECT_EQ(readFileBytes(eps), "%!PS-Adobe-3.0 EPSF-3.0\n");
+    EXPECT_EQ(readFileBytes(path("Same file.eps")), "old") << "a new file took the name; the old one was not written over";
+    EXPECT_TRUE(presenter.questions().empty());
+
+    const DocumentVorlanDesign::PageData none = [](GraphicView*, const GraphicView::GraphicList&) { return QByteArray(); };
+    for (const auto& [where, pageData] : {std::pair{path("no such folder/Page.eps"), data}, std::pair{eps, none}}) {
+        presenter.answerAlert(NSAlertDefaultReturn);
+        EXPECT_FALSE(document->saveToUsing(where, pageData));
+        EXPECT_EQ(lastQuestion().title, "Save To");
+        EXPECT_EQ(lastQuestion().message, "Can't save file.");
+        EXPECT_EQ(lastQuestion().buttons.first(), "OK");
+    }
+    EXPECT_EQ(readFileBytes(eps), "%!PS-Adobe-3.0 EPSF-3.0\n");
 }
 
 TEST_F(DocumentLifeCycle, OpeningAFileNamesTheDocumentAndShowsItsWindow)

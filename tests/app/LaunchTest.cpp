@@ -6,7 +6,9 @@
 #include "app/LaunchSequence.h"
 #include "app/PanelWindow.h"
 #include "platform/foundation/Exception.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -132,6 +134,21 @@ TEST_F(Launch, AFileGivenAtLaunchSuppressesTheUntitledDocument)
     EXPECT_TRUE(presenter.questions().empty());
 }
 
+TEST_F(Launch, ARelativePathGivenAtLaunchIsTakenFromTheFolderItWasGivenIn)
+{
+    QStringList opened;
+    app->fileOpeners().setOpener(QStringLiteral("quillo"), [&opened](const QString& file) {
+        opened << file;
+        return makeRef<Object>();
+    });
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root.path()));
+    delegate().setLaunchFiles({"Poster.quillo"});
+    ASSERT_TRUE(QDir::setCurrent(before));
+    delegate().applicationDidFinishLaunching(app.get());
+    EXPECT_EQ(opened, QStringList{path("Poster.quillo")});
+}
+
 TEST_F(Launch, WhenNoFileGivenAtLaunchOpensTheUntitledDocumentIsMadeAfterTheAlert)
 {
     delegate().setLaunchFiles({path("Missing.quillo"), path("notes.xyz")});
@@ -213,6 +230,39 @@ TEST_F(Launch, AnExceptionThatEscapesTheLaunchIsReportedAndTheProgramGoesOn)
 }
 
 namespace {
+
+// A presenter after whose alerts the watcher looks, as it does once an alert's window has hidden.
+class WatchedPresenter : public ScriptedPresenter {
+public:
+    std::function<void()> afterAlert;
+
+protected:
+    int presentAlert(const AlertRequest& request) override
+    {
+        const int answer = ScriptedPresenter::presentAlert(request);
+        if (afterAlert) afterAlert();
+        return answer;
+    }
+};
+
+TEST_F(Launch, AnAlertDuringTheLaunchDoesNotEndTheProgramButTheLastWindowLaterDoes)
+{
+    LastDocumentWatcher watcher(*app);
+    WatchedPresenter watched;
+    watched.afterAlert = [&watcher] { watcher.quitWhenNoDocumentIsLeft(); };
+    watched.answerAlert(NSAlertDefaultReturn);
+    Presenter::setCurrent(&watched);
+    delegate().setLaunchFiles({path("Missing.quillo")});
+    delegate().applicationDidFinishLaunching(app.get());
+    Presenter::setCurrent(&presenter);
+    ASSERT_EQ(watched.questions().size(), 1u);
+    EXPECT_FALSE(app->isTerminating()) << "no document window yet, but the launch was still running";
+
+    ASSERT_EQ(app->layoutCount(), 1);
+    app->documentWindows().front()->close();
+    watcher.quitWhenNoDocumentIsLeft();
+    EXPECT_TRUE(app->isTerminating());
+}
 
 TEST_F(Launch, TheProgramEndsWhenItsLastDocumentWindowHasGone)
 {
