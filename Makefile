@@ -31,7 +31,9 @@ run: build
 	  $(BUILD)/quillo; \
 	fi
 
+# check-setup fails naming any package the build uses that scripts/setup would not install.
 test: build
+	@scripts/check-setup $(BUILD)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
