@@ -17,11 +17,14 @@ void PSProcedureSet::acsRect(DrawContext& c, double width, double height, double
 void PSProcedureSet::oval(DrawContext& c, double width, double height, double x, double y)
 {
     c.translate(x, y);
+    // An empty ellipse has no path and puts no zero scale into the matrix.
+    if (width == 0 || height == 0) {
+        c.newpath();
+        return;
+    }
     c.scale(width, height);
     c.newpath();
-    // An empty ellipse has no path: the refused zero scale must not leave a unit circle instead.
-    if (width != 0 && height != 0)
-        c.arc(0.5, 0.5, 0.5, 0, 360);
+    c.arc(0.5, 0.5, 0.5, 0, 360);
 }
 
 void PSProcedureSet::ovalPath(DrawContext& c, double width, double height, double x, double y)

@@ -6,7 +6,7 @@ namespace {
 
 const char procedureSet[] =
     "/acsRect {moveto dup 0 exch rlineto exch 0 rlineto 0 exch neg rlineto closepath} def\n"
-    "/oval {translate scale newpath 0.5 0.5 0.5 0 360 arc} def\n"
+    "/oval {translate 2 copy 0 eq exch 0 eq or {pop pop newpath} {scale newpath 0.5 0.5 0.5 0 360 arc} ifelse} def\n"
     "/ovalPath {4 copy oval closepath neg exch neg exch 4 -1 roll 1 exch div 4 -1 roll 1 exch div scale translate} def\n"
     "/ff02 {oval gsave eofill grestore setgray matrix defaultmatrix setmatrix stroke} def\n"
     "/ffr2 {4 copy rectfill 5 -1 roll setgray rectstroke} def\n"

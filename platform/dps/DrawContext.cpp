@@ -911,7 +911,8 @@ void DrawContext::makefont(const PSMatrix& matrix)
         code += " makefont setfont";
         emitPostScript(code);
     }
-    state_.font.matrix = matrix * state_.font.matrix;
+    // PostScript's order: the font's own matrix first, then the new one.
+    state_.font.matrix = state_.font.matrix * matrix;
 }
 
 const FontFace* DrawContext::currentFace(const char* operation) const

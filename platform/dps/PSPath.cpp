@@ -71,19 +71,46 @@ void PSPath::appendClosedOutline(const QPainterPath& outline)
         closePath();
 }
 
+namespace {
+
+QPointF bezierPoint(QPointF p0, QPointF p1, QPointF p2, QPointF p3, double t)
+{
+    double u = 1 - t;
+    return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+}
+
+// The part of v along the direction of tangent; nothing when the tangent has no length.
+QPointF alongTangent(QPointF v, QPointF tangent)
+{
+    double length = QPointF::dotProduct(tangent, tangent);
+    return length > 0 ? tangent * (QPointF::dotProduct(v, tangent) / length) : QPointF();
+}
+
+} // namespace
+
 void PSPath::flattenCurve(PSPath& out, QPointF p0, QPointF p1, QPointF p2, QPointF p3, double flatness)
 {
-    // Equal steps in the curve's parameter, 2^k of them: enough that the second differences of the
-    // control points (which bound how far a chord strays from the curve) stay within the flatness.
+    // As the PostScript interpreter flattens: 2^k chords of equal steps in the curve's parameter,
+    // enough that three quarters of the second differences of the control points (which bound how
+    // far a chord strays from the curve) stay within the flatness, halved for a curve that spans
+    // less than 16 pixels; and at each end a short chord along the end's tangent, a quarter of the
+    // way the neighbouring point reaches along it, so the path leaves and meets its ends in their
+    // directions.
+    QPointF span = p3 - p0;
+    if (std::abs(span.x()) < 16 && std::abs(span.y()) < 16)
+        flatness /= 2;
     QPointF d0 = p0 - 2 * p1 + p2, d1 = p1 - 2 * p2 + p3;
     double bend = std::max(std::abs(d0.x()), std::abs(d1.x())) + std::max(std::abs(d0.y()), std::abs(d1.y()));
     int steps = 1;
-    for (double q = std::ceil(bend / flatness); q > 1 && steps < 1024; q = std::ceil(q / 4))
+    for (double q = std::ceil(0.75 * bend / flatness); q > 1 && steps < 1024; q = std::floor((q + 3) / 4))
         steps *= 2;
-    for (int i = 1; i < steps; ++i) {
-        double t = double(i) / steps, u = 1 - t;
-        out.lineTo(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
-    }
+    QPointF first = steps > 1 ? bezierPoint(p0, p1, p2, p3, 1.0 / steps) : p3;
+    QPointF start = p0 + alongTangent(first - p0, p1 - p0) / 4;
+    out.lineTo(start);
+    for (int i = 1; i < steps; ++i)
+        out.lineTo(bezierPoint(p0, p1, p2, p3, double(i) / steps));
+    QPointF last = steps > 1 ? bezierPoint(p0, p1, p2, p3, double(steps - 1) / steps) : start;
+    out.lineTo(p3 + alongTangent(last - p3, p2 - p3) / 4);
     out.lineTo(p3);
 }
 

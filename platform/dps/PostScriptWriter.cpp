@@ -45,19 +45,28 @@ QByteArray PostScriptWriter::data() const
 void PostScriptWriter::write(const QByteArray& bytes)
 {
     buffer_.append(bytes);
-    if (device_ && buffer_.size() >= bufferLimit) {
-        device_->write(buffer_);
-        buffer_.clear();
-    }
+    if (device_ && buffer_.size() >= bufferLimit)
+        writeBufferToDevice();
 }
 
-void PostScriptWriter::flush()
+void PostScriptWriter::writeBufferToDevice()
+{
+    if (writeError_.isEmpty()) {
+        qint64 written = device_->write(buffer_);
+        if (written < 0)
+            writeError_ = device_->errorString();
+        else if (written != buffer_.size())
+            writeError_ = QStringLiteral("the output was cut short");
+    }
+    buffer_.clear();
+}
+
+bool PostScriptWriter::flush()
 {
     endLine();
-    if (device_ && !buffer_.isEmpty()) {
-        device_->write(buffer_);
-        buffer_.clear();
-    }
+    if (device_ && !buffer_.isEmpty())
+        writeBufferToDevice();
+    return !writeFailed();
 }
 
 void PostScriptWriter::appendToken(const QByteArray& token)
@@ -304,9 +313,9 @@ void PostScriptWriter::endTrailer()
     writeLine("%%EOF");
 }
 
-void PostScriptWriter::endDocument()
+bool PostScriptWriter::endDocument()
 {
-    flush();
+    return flush();
 }
 
 QByteArray PostScriptWriter::supportProcedures()

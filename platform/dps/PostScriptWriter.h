@@ -32,7 +32,11 @@ public:
 
     // The text written so far, when writing without a device.
     QByteArray data() const;
-    void flush();
+    // Writes what is buffered to the device; false once a write to it has failed.
+    bool flush();
+    // Set by the first write the device refused or cut short; nothing more is written after it.
+    bool writeFailed() const { return !writeError_.isEmpty(); }
+    const QString& writeError() const { return writeError_; }
 
     // The PostScript names of the fonts selected so far, in the order of first use.
     const QStringList& documentFonts() const { return documentFonts_; }
@@ -52,7 +56,7 @@ public:
     void endPage();
     void beginTrailer();
     void endTrailer();
-    void endDocument();
+    bool endDocument(); // false when the device refused a write
 
     // The writer's own prologue definitions (the re-encoding vector and the font selection
     // procedure); endHeaderComments writes them, and a writer that has not written them writes them
@@ -75,6 +79,7 @@ private:
     void writeBoundingBox(const QByteArray& keyword, const NSRect& box);
     void ensureSupportProcedures();
     void write(const QByteArray& bytes);
+    void writeBufferToDevice();
 
     QIODevice* device_;
     QByteArray buffer_;
@@ -86,6 +91,7 @@ private:
     bool pagesAtEnd_ = false;
     int pageCount_ = 0;
     int pageSaveDepth_ = -1;
+    QString writeError_;
     QStringList documentFonts_;
     QSet<QString> fontSet_;
 };

@@ -1,3 +1,4 @@
+#include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "tests/dps/QtPrinting.h"
 #include "tests/dps/WarningCatcher.h"
@@ -181,6 +182,53 @@ TEST(DrawContextTest, PathforallWalksInUserSpace)
     visitor.closepath = [&] { walk << QStringLiteral("z"); };
     c.pathforall(visitor);
     EXPECT_EQ(walk, (QStringList{"m 1 2", "l 3 4", "c 5 6 9 10", "z"}));
+}
+
+TEST(DrawContextTest, CurvesFlattenAsTheInterpreterFlattensThem)
+{
+    if (GhostscriptRunner::executable().isEmpty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    struct Case {
+        double flatness;
+        QPointF p[4];
+    };
+    const Case cases[] = {
+        {1, {{5, 20}, {30, 95}, {70, 95}, {95, 20}}},
+        {0.2, {{5, 20}, {30, 95}, {70, 95}, {95, 20}}},
+        {4, {{5, 20}, {30, 95}, {70, 95}, {95, 20}}},
+        {1, {{0, 0}, {30, 0}, {60, 30}, {60, 60}}},
+        {1, {{10, 10}, {10, 10}, {60, 30}, {60, 60}}}, // no tangent at the start
+        {1, {{10, 10}, {20, 10}, {30, 10}, {40, 10}}}, // a straight line: one step
+        {1, {{10, 10}, {11, 11}, {12, 11}, {17, 10}}}, // small: half the flatness
+        {4, {{10, 10}, {30, 15}, {40, 20}, {60, 10}}},
+    };
+    // The interpreter's points, device space being user space.
+    QByteArray program = "[1 0 0 1 0 0] setmatrix\n";
+    for (const Case& test : cases) {
+        program += QByteArray::number(test.flatness) + " setflat newpath " + QByteArray::number(test.p[0].x()) + ' '
+                   + QByteArray::number(test.p[0].y()) + " moveto";
+        for (int i = 1; i < 4; ++i)
+            program += ' ' + QByteArray::number(test.p[i].x()) + ' ' + QByteArray::number(test.p[i].y());
+        program += " curveto flattenpath {pop pop} {exch =only ( ) print =only ( ) print} {} {} pathforall () =\n";
+    }
+    GhostscriptRunner::Result result = GhostscriptRunner().run(program);
+    ASSERT_TRUE(result.succeeded()) << result.standardOutput.toStdString();
+    QList<QByteArray> lines = result.standardOutput.split('\n');
+    ASSERT_GE(lines.size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& test = cases[i];
+        PSPath path;
+        path.moveTo(test.p[0]);
+        path.curveTo(test.p[1], test.p[2], test.p[3]);
+        PSPath flat = path.flattened(test.flatness);
+        QList<QByteArray> numbers = lines[qsizetype(i)].simplified().split(' ');
+        ASSERT_EQ(qsizetype(flat.elements().size() - 1) * 2, numbers.size()) << "curve " << i << ": " << lines[qsizetype(i)].toStdString();
+        for (size_t k = 1; k < flat.elements().size(); ++k) {
+            QPointF ours = flat.elements()[k].points[0];
+            EXPECT_NEAR(ours.x(), numbers[qsizetype(2 * k - 2)].toDouble(), 0.01) << "curve " << i << " point " << k;
+            EXPECT_NEAR(ours.y(), numbers[qsizetype(2 * k - 1)].toDouble(), 0.01) << "curve " << i << " point " << k;
+        }
+    }
 }
 
 TEST(DrawContextTest, GrestoreRestoresTheStateButNotAntiAliasing)

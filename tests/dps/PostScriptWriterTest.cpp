@@ -226,6 +226,53 @@ TEST(PostScriptWriterTest, DocumentStructureCommentsComeInOrder)
     EXPECT_TRUE(device.data().contains("-10 -10 translate"));
 }
 
+// Takes `room` bytes, then refuses every write.
+class FullDevice : public QIODevice {
+public:
+    explicit FullDevice(qint64 room) : room_(room) { open(QIODevice::WriteOnly); }
+    QByteArray written;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        qint64 taken = std::min(size, room_ - qint64(written.size()));
+        if (taken <= 0) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        written.append(data, taken);
+        return taken;
+    }
+
+private:
+    qint64 room_;
+};
+
+TEST(PostScriptWriterTest, AWriteTheDeviceRefusesIsReported)
+{
+    auto writeDocument = [](PostScriptWriter& writer) {
+        writer.beginDocument();
+        for (int i = 0; i < 20000; ++i)
+            writer.rectfill(i, i, 10, 10);
+        return writer.endDocument();
+    };
+    for (qint64 room : {qint64(0), qint64(1000), qint64(100000)}) {
+        FullDevice device(room);
+        PostScriptWriter writer(&device);
+        EXPECT_FALSE(writeDocument(writer)) << room;
+        EXPECT_TRUE(writer.writeFailed()) << room;
+        EXPECT_EQ(writer.writeError(), room == 0 ? QStringLiteral("No space left on device") : QStringLiteral("the output was cut short"));
+        EXPECT_LE(device.written.size(), room);
+        EXPECT_FALSE(writer.flush());
+    }
+    FullDevice roomy(qint64(1) << 30);
+    PostScriptWriter writer(&roomy);
+    EXPECT_TRUE(writeDocument(writer));
+    EXPECT_FALSE(writer.writeFailed());
+    EXPECT_TRUE(roomy.written.endsWith("10 10 rectfill\n"));
+}
+
 class PostScriptWriterGhostscriptTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -277,6 +324,42 @@ TEST_F(PostScriptWriterGhostscriptTest, TextBeyondAsciiPrintsAsTheRightGlyphs)
     GhostscriptRunner::Result unencoded = render(plain, size);
     ASSERT_EQ(unencoded.pages.size(), 1);
     EXPECT_GT(ImageComparison::of(raster, unencoded.pages[0]).mismatched, 40);
+}
+
+TEST_F(PostScriptWriterGhostscriptTest, TransformedFontsDrawAsPrinted)
+{
+    struct Case {
+        const char* what;
+        QList<PSMatrix> matrices; // applied with makefont in turn
+    };
+    const Case cases[] = {
+        {"two shears", {PSMatrix{1, 0, 0.6, 1, 0, 0}, PSMatrix{1, 0.4, 0, 1, 0, 0}}},
+        {"a translation", {PSMatrix{1, 0, 0, 1, 14, 6}}},
+        {"a scale, then a rotation", {PSMatrix::scaling(1.5, 0.7), PSMatrix::rotation(20)}},
+    };
+    const QSize size(120, 60);
+    for (const Case& test : cases) {
+        auto draw = [&](DrawContext& c) {
+            c.selectfont(QStringLiteral("Helvetica"), 24);
+            for (const PSMatrix& matrix : test.matrices)
+                c.makefont(matrix);
+            c.moveto(10, 12);
+            c.show("HEL");
+        };
+        QImage raster(size, QImage::Format_RGB32);
+        raster.fill(Qt::white);
+        {
+            RasterDrawContext c(raster, RasterDrawContext::imageBaseMatrix(raster));
+            draw(c);
+        }
+        PostScriptWriter writer;
+        draw(writer);
+        writer.showpage();
+        GhostscriptRunner::Result result = render(writer.data(), size);
+        ASSERT_EQ(result.pages.size(), 1) << test.what << result.error.toStdString();
+        EXPECT_GT(inkedPixels(raster), 150) << test.what;
+        EXPECT_LE(ImageComparison::of(raster, result.pages[0]).mismatched, 12) << test.what;
+    }
 }
 
 TEST_F(PostScriptWriterGhostscriptTest, ColoursMatchTheInterpretersPlainConversions)

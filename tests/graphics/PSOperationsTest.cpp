@@ -339,11 +339,9 @@ const QList<Shape>& shapes()
          })},
         {"path text", asGraphic(1, [] {
              DrawContext::current()->selectfont(QStringLiteral("Helvetica"), 14);
-             // The text starts past the curve's first chord: Ghostscript's flattening adds a short
-             // chord along the starting tangent there, so a character on it turns a little more.
              VDmoveto(5, 20);
              VDcurveto(30, 95, 70, 95, 95, 20);
-             PSpathtext("Path (text) \\ ok", 16);
+             PSpathtext("Path (text) \\ ok", 0);
          })},
     };
     return list;

@@ -271,6 +271,9 @@ TEST_F(ProcedureSetGhostscriptTest, EveryOperationLeavesTheOperandStackAsItWas)
         {"PSFilledOval", [] { PSFilledOval(10, 10, 40, 20); }},
         {"PSNewFramedOval", [] { PSNewFramedOval(10, 10, 40, 20, 0.5f, 0.5f); }},
         {"PSovalpath", [] { PSovalpath(10, 10, 40, 20); }},
+        // Empty ovals: no zero scale in the interpreter either.
+        {"PSFilledOvalEmpty", [] { PSFilledOval(10, 10, 0, 20); }},
+        {"PSNewFramedOvalFlat", [] { PSNewFramedOval(10, 10, 40, 0, 0.5f, 0.5f); }},
         {"PSrOval", [] { PSrOval(0.5f, 30, 10, 10, 40, 20); }},
         {"PSrFramedOval", [] { PSrFramedOval(30, 10, 10, 40, 20); }},
         {"PSrFilledOval", [] { PSrFilledOval(30, 10, 10, 40, 20); }},
