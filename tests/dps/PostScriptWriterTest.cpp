@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QLocale>
 #include <clocale>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -290,6 +291,28 @@ protected:
         options.fastColor = true;
         return GhostscriptRunner(options).run(program);
     }
+
+    // The drawing on the raster backend, and written and rendered by Ghostscript.
+    struct Drawn {
+        QImage raster;
+        QByteArray program;
+        GhostscriptRunner::Result printed;
+    };
+    static Drawn drawBothWays(QSize size, const std::function<void(DrawContext&)>& draw)
+    {
+        Drawn drawn{QImage(size, QImage::Format_RGB32), {}, {}};
+        drawn.raster.fill(Qt::white);
+        {
+            RasterDrawContext c(drawn.raster, RasterDrawContext::imageBaseMatrix(drawn.raster));
+            draw(c);
+        }
+        PostScriptWriter writer;
+        draw(writer);
+        writer.showpage();
+        drawn.program = writer.data();
+        drawn.printed = render(drawn.program, size);
+        return drawn;
+    }
 };
 
 TEST_F(PostScriptWriterGhostscriptTest, TextBeyondAsciiPrintsAsTheRightGlyphs)
@@ -302,28 +325,19 @@ TEST_F(PostScriptWriterGhostscriptTest, TextBeyondAsciiPrintsAsTheRightGlyphs)
         c.moveto(4, 12);
         c.show(text);
     };
-    QImage raster(size, QImage::Format_RGB32);
-    raster.fill(Qt::white);
-    {
-        RasterDrawContext c(raster, RasterDrawContext::imageBaseMatrix(raster));
-        draw(c);
-    }
-    PostScriptWriter writer;
-    draw(writer);
-    writer.showpage();
-    GhostscriptRunner::Result result = render(writer.data(), size);
-    ASSERT_TRUE(result.succeeded()) << result.standardOutput.toStdString() << writer.data().toStdString();
-    ASSERT_EQ(result.pages.size(), 1);
-    ImageComparison comparison = ImageComparison::of(raster, result.pages[0]);
-    EXPECT_GT(inkedPixels(raster), 300);
+    Drawn drawn = drawBothWays(size, draw);
+    ASSERT_TRUE(drawn.printed.succeeded()) << drawn.printed.standardOutput.toStdString() << drawn.program.toStdString();
+    ASSERT_EQ(drawn.printed.pages.size(), 1);
+    ImageComparison comparison = ImageComparison::of(drawn.raster, drawn.printed.pages[0]);
+    EXPECT_GT(inkedPixels(drawn.raster), 300);
     EXPECT_LE(comparison.mismatched, 12) << "differing " << comparison.differing;
 
     // Without re-encoding the accented letters would not print: a plain findfont shows less ink.
-    QByteArray plain = writer.data();
+    QByteArray plain = drawn.program;
     plain.replace("/Times-Roman 24 QF", "/Times-Roman findfont 24 scalefont setfont");
     GhostscriptRunner::Result unencoded = render(plain, size);
     ASSERT_EQ(unencoded.pages.size(), 1);
-    EXPECT_GT(ImageComparison::of(raster, unencoded.pages[0]).mismatched, 40);
+    EXPECT_GT(ImageComparison::of(drawn.raster, unencoded.pages[0]).mismatched, 40);
 }
 
 TEST_F(PostScriptWriterGhostscriptTest, TransformedFontsDrawAsPrinted)
@@ -346,19 +360,10 @@ TEST_F(PostScriptWriterGhostscriptTest, TransformedFontsDrawAsPrinted)
             c.moveto(10, 12);
             c.show("HEL");
         };
-        QImage raster(size, QImage::Format_RGB32);
-        raster.fill(Qt::white);
-        {
-            RasterDrawContext c(raster, RasterDrawContext::imageBaseMatrix(raster));
-            draw(c);
-        }
-        PostScriptWriter writer;
-        draw(writer);
-        writer.showpage();
-        GhostscriptRunner::Result result = render(writer.data(), size);
-        ASSERT_EQ(result.pages.size(), 1) << test.what << result.error.toStdString();
-        EXPECT_GT(inkedPixels(raster), 150) << test.what;
-        EXPECT_LE(ImageComparison::of(raster, result.pages[0]).mismatched, 12) << test.what;
+        Drawn drawn = drawBothWays(size, draw);
+        ASSERT_EQ(drawn.printed.pages.size(), 1) << test.what << drawn.printed.error.toStdString();
+        EXPECT_GT(inkedPixels(drawn.raster), 150) << test.what;
+        EXPECT_LE(ImageComparison::of(drawn.raster, drawn.printed.pages[0]).mismatched, 12) << test.what;
     }
 }
 
