@@ -42,16 +42,21 @@ asan: setup
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
 
-# libFuzzer targets built with clang; each runs for FUZZ_SECONDS over its corpus.
+# libFuzzer targets built with clang; each runs for FUZZ_SECONDS over its corpus and the inputs that
+# ever failed. Every target runs even when an earlier one finds something; the run fails at the end,
+# naming them. Inputs may be as large as a document of many pages (FUZZ_MAX_LEN bytes).
 FUZZ_SECONDS ?= 60
+FUZZ_MAX_LEN ?= 1048576
 fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DQUILLO_FUZZ=ON -DQUILLO_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@for f in $(FUZZ_BUILD)/*_fuzz; do \
-	  name=$$(basename $$f); mkdir -p $(FUZZ_BUILD)/corpus-$$name; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/ \
-	      $(FUZZ_BUILD)/corpus-$$name fuzz/corpus/$$name || exit 1; \
-	done
+	@failed=""; for f in $(FUZZ_BUILD)/*_fuzz; do \
+	  name=$$(basename $$f); mkdir -p $(FUZZ_BUILD)/corpus-$$name $(FUZZ_BUILD)/findings-$$name; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -timeout=30 \
+	      -artifact_prefix=$(FUZZ_BUILD)/findings-$$name/ \
+	      $(FUZZ_BUILD)/corpus-$$name fuzz/corpus/$$name tests/fixtures/crashes/$$name || failed="$$failed $$name"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "fuzz targets with findings:$$failed (inputs in $(FUZZ_BUILD)/findings-*)"; exit 1; fi
 
 bench: build
 	@for b in $(BUILD)/bench_*; do $$b; done

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <cmath>
+#include <limits>
 
 QUILLO_DEFINE_ABSTRACT_CLASS(AppVorlanDesign, Application)
 
@@ -143,8 +144,11 @@ int AppVorlanDesign::defaultUnits() const
 
 int AppVorlanDesign::convertToPoints(float units) const
 {
-    float points = units * conversion();
-    return int(std::floor(double(points) + 0.5));
+    // Beyond the int range (or NaN) the rounded value would be undefined: it is clamped.
+    const double points = std::floor(double(units * conversion()) + 0.5);
+    if (!(points > double(std::numeric_limits<int>::min())))
+        return std::isnan(points) ? 0 : std::numeric_limits<int>::min();
+    return points < double(std::numeric_limits<int>::max()) ? int(points) : std::numeric_limits<int>::max();
 }
 
 float AppVorlanDesign::convertToUnits(int points) const

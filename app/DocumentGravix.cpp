@@ -441,10 +441,8 @@ bool DocumentGravix::saveDocument()
         NSRunAlertPanel(text("vorlanLib", "Save"), text("Quillo", "Can't save backup file: %@").replace(QLatin1String("%@"), result.backupPath),
                         QString());
     if (!result.ok) {
-        const QString message = text("Quillo", "Cannot save %@: %@");
         NSRunAlertPanel(text("vorlanLib", "Save"),
-                        QString(message).replace(message.indexOf(QLatin1String("%@")), 2, result.reportedPath)
-                            .replace(QLatin1String("%@"), result.errorText),
+                        withArguments(text("Quillo", "Cannot save %@: %@"), {result.reportedPath, result.errorText}),
                         text("vorlanLib", "OK"));
         haveSavedDocument_ = false;
         return false;

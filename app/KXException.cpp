@@ -2,6 +2,8 @@
 #include "app/AppVorlanDesign.h"
 #include "app/KXError.h"
 #include "platform/appkit/Presenter.h"
+#include <QCoreApplication>
+#include <QThread>
 #include <QtDebug>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,29 @@ ReporterState& state()
 {
     static ReporterState reporter;
     return reporter;
+}
+
+// Reports an exception as it is raised; only on the thread of the interface, which shows the alert.
+void reportRaise(const Exception& exception)
+{
+    if (KXException::isReporting() || !QCoreApplication::instance()
+        || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;
+    KXException::reportException(exception.name(), exception.reason());
+    exception.setReported();
+}
+
+// Whether the exception being handled was reported when it was raised.
+bool currentWasReported()
+{
+    if (!std::current_exception()) return false;
+    try {
+        throw;
+    } catch (const Exception& e) {
+        return e.wasReported();
+    } catch (...) {
+        return false;
+    }
 }
 
 // What an exception that would end the program leaves behind: the report in the log, then the usual
@@ -66,6 +91,7 @@ void KXException::catchUncaughtExceptions(bool flag)
 void KXException::catchAllExceptions(bool flag)
 {
     state().reportEveryRaise = flag;
+    Exception::setRaiseObserver(flag ? &reportRaise : nullptr);
 }
 
 bool KXException::catchesUncaughtExceptions() { return state().reportUncaught; }
@@ -74,13 +100,14 @@ bool KXException::isReporting() { return state().reporting; }
 
 void KXException::raise(const QString& name, const QString& reason)
 {
-    if (state().reportEveryRaise) reportException(name, reason);
-    throw KXException(name, reason);
+    KXException exception(name, reason);
+    if (state().reportEveryRaise) reportRaise(exception);
+    throw exception;
 }
 
 void KXException::handleUncaught(const QString& name, const QString& description)
 {
-    if (!state().reportEveryRaise) reportException(name, description);
+    if (!currentWasReported()) reportException(name, description);
 }
 
 void KXException::reportException(const QString& name, const QString& description)

@@ -14,7 +14,8 @@ public:
     // Reports exceptions that nobody handles: those that reach the event loop, and those that would end
     // the program through std::terminate (logged, then the program aborts).
     static void catchUncaughtExceptions(bool flag);
-    // Reports every exception raised through raise, handled or not, before it propagates.
+    // Reports every exception raised through raise (this class's or Exception::raise), handled or not,
+    // before it propagates; on the interface thread only.
     static void catchAllExceptions(bool flag);
     static bool catchesUncaughtExceptions();
     static bool catchesAllExceptions();

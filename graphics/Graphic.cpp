@@ -1000,6 +1000,7 @@ void Graphic::initWithCoder(Unarchiver& coder)
         readFlagsBeforeVersion2(coder);
     else
         readFlagsAndRows(coder, version);
+    dropInvalidLineStyle();
 
     if (version == 315 || version > 400)
         htmlRecord_ = coder.decodeObjectOfClass<HTMLRecord>();
@@ -1010,6 +1011,14 @@ void Graphic::initWithCoder(Unarchiver& coder)
         takeGraphicDict(coder.decodeObjectOfClass<Dictionary>(), coder);
     }
     recalcOuterBounds();
+}
+
+void Graphic::dropInvalidLineStyle()
+{
+    if (lineJoin() > 2)
+        gFlags_.setField(LinejoinShift, 2, 0);
+    if (lineCap() > 2)
+        gFlags_.setField(LinecapShift, 2, 0);
 }
 
 void Graphic::readFlagsBeforeVersion2(Unarchiver& coder)

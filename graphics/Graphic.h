@@ -676,6 +676,8 @@ private:
     void updatePresenceBits();
     void readFlagsBeforeVersion2(Unarchiver& coder);
     void readFlagsAndRows(Unarchiver& coder, int version);
+    // A line join or cap the setters would refuse (3 fits the two bits) reads as the default.
+    void dropInvalidLineStyle();
     Ref<Color> readColor(Unarchiver& coder, int version, bool present);
     Ref<Object> graphicDictObject() const;
     void takeGraphicDict(const Ref<Object>& dictionary, Unarchiver& coder);

@@ -56,6 +56,8 @@ Ref<Color> Color::deviceCMYK(float cyan, float magenta, float yellow, float blac
 Ref<Color> Color::named(const QString& catalog, const QString& name, const Ref<Color>& color)
 {
     Ref<Color> stands = color ? color : Color::black();
+    if (stands->namedDepth() >= MaxNamedDepth)
+        stands = Ref<Color>(const_cast<Color*>(&stands->resolved()));
     Ref<Color> c(new Color(Named, {0, 0, 0, 0}, stands->alphaComponent()));
     c->catalog_ = catalog;
     c->name_ = name;
@@ -109,7 +111,21 @@ int Color::numberOfComponents() const
     return 0;
 }
 
-const Color& Color::resolved() const { return kind_ == Named ? *named_ : *this; }
+const Color& Color::resolved() const
+{
+    const Color* c = this;
+    while (c->kind_ == Named)
+        c = c->named_.get();
+    return *c;
+}
+
+int Color::namedDepth() const
+{
+    int depth = 0;
+    for (const Color* c = this; c->kind_ == Named; c = c->named_.get())
+        ++depth;
+    return depth;
+}
 
 // White to RGB copies the level; CMYK to RGB is r = 1 - min(1, c + k) and the same for g and b.
 std::array<float, 4> Color::rgbValues() const
@@ -195,7 +211,7 @@ Ref<Color> Color::colorUsingKind(Kind kind) const
     if (kind == kind_)
         return Ref<Color>(const_cast<Color*>(this));
     if (kind_ == Named)
-        return named_->colorUsingKind(kind);
+        return resolved().colorUsingKind(kind);
     switch (kind) {
     case CalibratedWhite:
     case DeviceWhite: return Ref<Color>(new Color(kind, {grayLevel(), 0, 0, 0}, alpha_));
@@ -297,6 +313,8 @@ void Color::initWithCoder(Unarchiver& coder)
         named_ = coder.decodeObjectOfClass<Color>();
         if (!named_)
             named_ = black();
+        if (named_->namedDepth() >= MaxNamedDepth)
+            coder.raiseDamaged(QStringLiteral("named colours stand for one another deeper than %1").arg(MaxNamedDepth));
         c[4] = named_->alphaComponent();
         break;
     }

@@ -70,6 +70,9 @@ public:
     const QString& catalogName() const { return catalog_; }
     const QString& colorName() const { return name_; }
     Ref<Color> namedColor() const { return named_; }
+    // A named colour may stand for another named colour, at most this many deep: a longer chain
+    // made in the program stands for the colour it resolves to, and one read from an archive is damage.
+    static constexpr int MaxNamedDepth = 8;
 
     // The colour in another space: the colour itself when it is in that space already, null when the
     // space is unknown or is the named space (which no other colour converts to).
@@ -97,8 +100,10 @@ public:
 
 private:
     Color(Kind kind, std::array<float, 4> components, float alpha);
-    // The colour this one draws as: itself, or the colour a named colour stands for.
+    // The colour this one draws as: itself, or the colour at the end of a named colour's chain.
     const Color& resolved() const;
+    // How many named colours stand in a row from this one: 0 for a colour of another kind.
+    int namedDepth() const;
     std::array<float, 4> rgbValues() const;
     std::array<float, 4> cmykValues() const;
     float grayLevel() const;

@@ -9,6 +9,9 @@
 
 QUILLO_DEFINE_NAMED_CLASS(View, Responder, "NSView")
 
+// A view read from an archive names its superview and next responder, which are still being read.
+static const bool viewHoldsBackLinks = (View::staticClass().setHoldsBackLinks(true), true);
+
 // One locked focus: a drawing context of its own over the window's backing pixels, whose default
 // matrix is the view's base. Members go in reverse order: the previous context is current again
 // before this one ends.

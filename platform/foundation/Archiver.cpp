@@ -105,7 +105,7 @@ struct Archiver::Impl {
     void writeValue(char code, const ArchiveValue& value)
     {
         switch (code) {
-        case 'c': case 'C':
+        case 'c': case 'C': case 'B':
             out.writeByte(std::uint8_t(value.toInt64()));
             break;
         case 's': case 'S': case 'i': case 'I': case 'l': case 'L': case 'q': case 'Q':
@@ -196,7 +196,7 @@ struct Archiver::Impl {
                 return v;
             };
             switch (f.code) {
-            case 'c': case 'C': out.writeByte(std::uint8_t(*p)); break;
+            case 'c': case 'C': case 'B': out.writeByte(std::uint8_t(*p)); break;
             case 's': out.writeInteger(load(std::int16_t())); break;
             case 'S': out.writeInteger(std::int16_t(load(std::uint16_t()))); break;
             case 'i': case 'l': out.writeInteger(load(std::int32_t())); break;

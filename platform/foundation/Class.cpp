@@ -28,6 +28,14 @@ bool Class::isSubclassOf(const Class* other) const
     return false;
 }
 
+bool Class::holdsBackLinks() const
+{
+    for (const Class* c = this; c; c = c->superclass_)
+        if (c->backLinks_)
+            return true;
+    return false;
+}
+
 Ref<Object> Class::make() const
 {
     if (!factory_)

@@ -25,6 +25,12 @@ public:
     bool isArchivable() const { return archivable_; }
     void setArchivable(bool archivable) { archivable_ = archivable; }
 
+    // Whether an object of this class (or of a subclass of one so marked) may keep a reference to an
+    // object whose reading is still in progress, as a back link (a subview to its superview). Objects
+    // of other classes are refused such a reference, so that no archive can make them hold themselves.
+    bool holdsBackLinks() const;
+    void setHoldsBackLinks(bool holds) { backLinks_ = holds; }
+
     bool isSubclassOf(const Class* other) const;
     bool canMake() const { return bool(factory_); }
     Ref<Object> make() const;
@@ -39,6 +45,7 @@ private:
     Factory factory_;
     int version_ = 0;
     bool archivable_ = false;
+    bool backLinks_ = false;
 };
 
 // Declares the class record of a subclass of Object; put it in the class body.

@@ -1,4 +1,5 @@
 #include "platform/foundation/Exception.h"
+#include <atomic>
 
 Exception::Exception(QString name, QString reason)
     : name_(std::move(name)), reason_(std::move(reason)),
@@ -6,7 +7,19 @@ Exception::Exception(QString name, QString reason)
 {
 }
 
+namespace {
+std::atomic<Exception::RaiseObserver> raiseObserver{nullptr};
+}
+
+void Exception::setRaiseObserver(RaiseObserver observer)
+{
+    raiseObserver.store(observer);
+}
+
 void Exception::raise(const QString& name, const QString& reason)
 {
-    throw Exception(name, reason);
+    Exception exception(name, reason);
+    if (RaiseObserver observer = raiseObserver.load())
+        observer(exception);
+    throw exception;
 }

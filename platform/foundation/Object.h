@@ -20,7 +20,7 @@ public:
     void release() const
     {
         if (refCount_.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            delete this;
+            destroy(this);
     }
     int retainCount() const { return refCount_.load(std::memory_order_relaxed); }
 
@@ -40,5 +40,10 @@ public:
     virtual void initWithCoder(Unarchiver& coder);
 
 private:
+    // Deletes an object whose last reference went. Releases nested inside destructors deeper than a
+    // few levels are queued and deleted one after another, so a long chain of objects each holding the
+    // next is freed without recursing once per object.
+    static void destroy(const Object* object);
+
     mutable std::atomic<int> refCount_{0};
 };

@@ -184,3 +184,19 @@ QString localizedString(const QString& table, const QString& key, const QString&
 {
     return StringTable::named(table).lookup(key, value);
 }
+
+QString withArguments(const QString& format, std::initializer_list<QString> arguments)
+{
+    QString result;
+    qsizetype from = 0;
+    for (const QString& argument : arguments) {
+        qsizetype at = format.indexOf(QLatin1String("%@"), from);
+        if (at < 0)
+            break;
+        result += QStringView(format).mid(from, at - from);
+        result += argument;
+        from = at + 2;
+    }
+    result += QStringView(format).mid(from);
+    return result;
+}

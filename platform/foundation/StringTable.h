@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <initializer_list>
 
 // A table of user-visible texts keyed by their English text, read from a UTF-8 file of entries
 //     "key" = "value";
@@ -29,3 +30,7 @@ private:
 
 // The text for key in the named table, falling back to value when it is not empty, else to the key.
 QString localizedString(const QString& table, const QString& key, const QString& value = QString());
+
+// A format with its "%@" placeholders filled in order by the arguments: only the format is searched,
+// so an argument that itself holds "%@" stays as it is. Placeholders beyond the arguments are kept.
+QString withArguments(const QString& format, std::initializer_list<QString> arguments);

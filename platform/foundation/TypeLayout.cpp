@@ -19,7 +19,7 @@ struct TypeLayout::Parser {
     static std::size_t scalarSize(char code)
     {
         switch (code) {
-        case 'c': case 'C': return 1;
+        case 'c': case 'C': case 'B': return 1;
         case 's': case 'S': return 2;
         case 'i': case 'I': case 'l': case 'L': case 'f': return 4;
         case 'q': case 'Q': case 'd': case '@': case '#': return 8;

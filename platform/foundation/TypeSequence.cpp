@@ -164,9 +164,9 @@ struct CodeTable {
     bool integer[256] = {};
     constexpr CodeTable()
     {
-        for (const char* c = "cCsSiIlLqQfd*+%:@#"; *c; ++c)
+        for (const char* c = "cCBsSiIlLqQfd*+%:@#"; *c; ++c)
             scalar[static_cast<unsigned char>(*c)] = true;
-        for (const char* c = "cCsSiIlLqQ"; *c; ++c)
+        for (const char* c = "cCBsSiIlLqQ"; *c; ++c)
             integer[static_cast<unsigned char>(*c)] = true;
     }
 };
@@ -186,6 +186,8 @@ bool TypeSequence::isIntegerCode(char code)
 
 bool TypeSequence::isRealCode(char code) { return code == 'f' || code == 'd'; }
 
+bool TypeSequence::isByteCode(char code) { return code == 'c' || code == 'C' || code == 'B'; }
+
 bool TypeSequence::isStringCode(char code)
 {
     return code == '*' || code == '+' || code == '%' || code == ':';
@@ -193,13 +195,13 @@ bool TypeSequence::isStringCode(char code)
 
 bool TypeSequence::isUnsignedCode(char code)
 {
-    return code == 'C' || code == 'S' || code == 'I' || code == 'L' || code == 'Q';
+    return code == 'C' || code == 'B' || code == 'S' || code == 'I' || code == 'L' || code == 'Q';
 }
 
 int TypeSequence::integerBits(char code)
 {
     switch (code) {
-    case 'c': case 'C': return 8;
+    case 'c': case 'C': case 'B': return 8;
     case 's': case 'S': return 16;
     case 'i': case 'I': case 'l': case 'L': return 32;
     default: return 64;
@@ -210,8 +212,8 @@ bool TypeSequence::isCompatible(char written, char wanted)
 {
     if (written == wanted)
         return true;
-    // Raw bytes (c C) and tagged integers are read alike only among themselves.
-    bool writtenByte = written == 'c' || written == 'C', wantedByte = wanted == 'c' || wanted == 'C';
+    // Raw bytes (c C B) and tagged integers are read alike only among themselves.
+    bool writtenByte = isByteCode(written), wantedByte = isByteCode(wanted);
     if (isIntegerCode(written) && isIntegerCode(wanted))
         return writtenByte == wantedByte;
     if (isRealCode(written) && isRealCode(wanted))

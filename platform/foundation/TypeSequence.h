@@ -33,6 +33,8 @@ public:
     static bool isScalarCode(char code);
     static bool isIntegerCode(char code);
     static bool isRealCode(char code);
+    // The one-byte forms written raw: c, C and B (a boolean).
+    static bool isByteCode(char code);
     static bool isStringCode(char code);
     static bool isUnsignedCode(char code);
     static int integerBits(char code);

@@ -88,7 +88,7 @@ std::int64_t TypedStreamReader::integerAfterHead(std::int8_t head)
 
 std::int64_t TypedStreamReader::readIntegerValue(char code)
 {
-    if (code == 'c' || code == 'C') {
+    if (TypeSequence::isByteCode(code)) {
         need(1);
         std::uint8_t byte = std::uint8_t(*pos_++);
         return code == 'c' ? std::int64_t(std::int8_t(byte)) : std::int64_t(byte);

@@ -52,7 +52,7 @@ public:
     std::int8_t readHead();
     std::int64_t readInteger();
     std::int64_t integerAfterHead(std::int8_t head);
-    // One value of an integer type: a raw byte for c and C, a tagged integer otherwise.
+    // One value of an integer type: a raw byte for c, C and B, a tagged integer otherwise.
     std::int64_t readIntegerValue(char code);
     // One value of f or d: a tagged integer or an IEEE real.
     double readRealValue(char code);

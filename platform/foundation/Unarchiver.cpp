@@ -5,6 +5,7 @@
 #include "platform/foundation/TypeSequence.h"
 #include "platform/foundation/TypedStreamReader.h"
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 
@@ -31,11 +32,19 @@ struct Unarchiver::Impl {
     TypeSequence::Cursor* current = nullptr;  // cursors[depth]
     std::vector<const Object*> decoding;  // objects whose initWithCoder is running
     std::vector<bool> unfinished;         // the same, by entry number
+    std::vector<std::uint32_t> heights;   // the depth of each finished object's graph, by entry number
+    std::vector<std::uint32_t> deepest;   // at each nesting level: the deepest graph its object read so far
     bool lastWasUnfinished = false;       // whether the last object read is still being decoded
     std::vector<QByteArray> stringCopies; // shared strings handed out as values, by string index
     int depth = 0;
 
-    Impl(Unarchiver& u, const QByteArray& data) : owner(u), in(data) { current = &cursors.emplace_back(); }
+    Impl(Unarchiver& u, const QByteArray& data) : owner(u), in(data)
+    {
+        current = &cursors.emplace_back();
+        deepest.push_back(0);
+    }
+
+    void noteChild(std::uint32_t height) { deepest[std::size_t(depth)] = std::max(deepest[std::size_t(depth)], height); }
 
     TypeSequence::Cursor& cursor() { return *current; }
 
@@ -159,11 +168,24 @@ struct Unarchiver::Impl {
             if (expected && !object->isKindOfClass(expected))
                 owner.raiseUnexpectedClass(object.get(), *expected);
             lastWasUnfinished = unfinished[std::size_t(number)];
+            if (lastWasUnfinished)
+                checkBackLink();
+            else
+                noteChild(heights[std::size_t(number)]);
             return object;
         }
         Ref<Object> object = readNewObject(expected);
         lastWasUnfinished = false;
         return object;
+    }
+
+    // A reference to an object still being read closes a cycle: only a class that keeps such a
+    // reference as a back link may receive one.
+    void checkBackLink()
+    {
+        const Object* holder = decoding.empty() ? nullptr : decoding.back();
+        if (!holder || !holder->isa()->holdsBackLinks())
+            in.raiseDamaged(QStringLiteral("an object refers to an object that is still being read"));
     }
 
     Ref<Object> readNewObject(const Class* expected)
@@ -184,9 +206,11 @@ struct Unarchiver::Impl {
         if (objects.size() < std::size_t(in.entryCount())) {
             objects.resize(std::size_t(in.entryCount()) + objects.size() / 2);
             unfinished.resize(objects.size());
+            heights.resize(objects.size());
         }
         objects[std::size_t(number)] = object;
         decodeBody(object.get(), number);
+        noteChild(heights[std::size_t(number)]);
         return object;
     }
 
@@ -199,8 +223,11 @@ struct Unarchiver::Impl {
             {
                 impl.unfinished[std::size_t(number)] = true;
                 ++impl.depth;
-                if (impl.cursors.size() <= std::size_t(impl.depth))
+                if (impl.cursors.size() <= std::size_t(impl.depth)) {
                     impl.cursors.emplace_back();
+                    impl.deepest.push_back(0);
+                }
+                impl.deepest[std::size_t(impl.depth)] = 0;
                 impl.current = &impl.cursors[std::size_t(impl.depth)];
                 impl.current->clear();
                 impl.decoding.push_back(o);
@@ -215,6 +242,12 @@ struct Unarchiver::Impl {
         } level(*this, object, number);
         object->initWithCoder(owner);
         finishObject();
+        // Chains of references are bounded like nesting, so that whatever walks the graph later
+        // (drawing, copying, describing, releasing) stays within a bounded depth.
+        std::uint32_t height = deepest[std::size_t(depth)] + 1;
+        if (height > std::uint32_t(MaxGraphDepth))
+            in.raiseDamaged(QStringLiteral("objects refer to one another deeper than %1").arg(MaxGraphDepth));
+        heights[std::size_t(number)] = height;
     }
 
     // Everything the object's groups hold must have been read; empty groups may remain.
@@ -252,6 +285,7 @@ struct Unarchiver::Impl {
             switch (f.code) {
             case 'c': store(readValue('c'), std::int8_t()); break;
             case 'C': store(readValue('C'), std::uint8_t()); break;
+            case 'B': store(readValue('B'), std::uint8_t()); break;
             case 's': store(readValue('s'), std::int16_t()); break;
             case 'S': store(readValue('S'), std::uint16_t()); break;
             case 'i': case 'l': store(readValue(f.code), std::int32_t()); break;

@@ -25,8 +25,10 @@ class Class;
 // T raises), const Class* for #.
 //
 // An object is known by its number before its initWithCoder runs, so a reference back to an object
-// still being decoded (a child naming its parent) gives that object; whoever keeps such a reference
-// holds it as a back link, and containers refuse it (see decodeContainedObject).
+// still being decoded (a child naming its parent) gives that object. Only an object whose class holds
+// back links (Class::holdsBackLinks) may receive such a reference, and keeps it as a back link; for
+// any other the stream is damaged. The depth of the object graph (an object holding one that holds
+// another, by nesting or by reference) is bounded by MaxGraphDepth.
 class Unarchiver {
 public:
     explicit Unarchiver(const QByteArray& data);
@@ -98,6 +100,7 @@ public:
 
     // Upper bounds that no real archive reaches; beyond them the stream counts as damaged.
     static constexpr int MaxDepth = 256;
+    static constexpr int MaxGraphDepth = 512;
     static constexpr qint64 MaxCount = 64 * 1024 * 1024;
 
     [[noreturn]] void raiseDamaged(const QString& why) const;

@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 #include "graphics/VDDefaults.h"
+#include <limits>
 
 namespace {
 
@@ -49,6 +50,23 @@ TEST_F(AppTest, ConversionFollowsTheSettingOnEveryCall)
     EXPECT_EQ(app->convertToPoints(10), 10);
     VDWriteDefaultIntValue(QStringLiteral("RulerUnits"), 3);
     EXPECT_EQ(app->convertToPoints(10), 120);
+}
+
+TEST_F(AppTest, PointsBeyondTheIntegerRangeAreClamped)
+{
+    VDWriteDefaultIntValue(QStringLiteral("RulerUnits"), 2);
+    const struct {
+        float units;
+        int points;
+    } cases[] = {
+        {3e9f, std::numeric_limits<int>::max()},
+        {-3e9f, std::numeric_limits<int>::min()},
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<int>::max()},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {2147483520.0f, 2147483520},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app->convertToPoints(c.units), c.points) << c.units;
 }
 
 TEST_F(AppTest, SettingsAreReadThrough)

@@ -146,6 +146,18 @@ TEST_F(DocumentFileTest, AWriteIntoAFileAsFolderFailsWithTheSaveAlert)
     EXPECT_EQ(readFile(path("plain")), QByteArray("a file"));
 }
 
+TEST_F(DocumentFileTest, APathHoldingAPlaceholderIsShownAsItIsInTheSaveAlert)
+{
+    ASSERT_TRUE(writeFile(path("100%@"), "a file"));
+    Ref<DocumentGravix> document = documentAt(path("100%@/Poster.quillo"));
+    alerts.presenter.answerAlert(NSAlertDefaultReturn);
+    EXPECT_FALSE(document->saveDocument());
+    ASSERT_EQ(alerts.presenter.questions().size(), 1u);
+    const QString message = alerts.presenter.questions()[0].message;
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot save ") + path("100%@/Poster.quillo") + ": ")) << qPrintable(message);
+    EXPECT_FALSE(message.endsWith(QStringLiteral("%@")));
+}
+
 TEST_F(DocumentFileTest, AFailedWriteLeavesThePreviousDocumentReadable)
 {
     for (bool backups : {false, true}) {

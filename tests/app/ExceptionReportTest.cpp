@@ -154,6 +154,27 @@ TEST_F(ExceptionReport, ReportingEveryRaiseShowsHandledOnesAndUncaughtOnesOnce)
     EXPECT_EQ(log.count("-- nobody handles this"), 1);
 }
 
+TEST_F(ExceptionReport, ReportingEveryRaiseCoversThePlatformsRaisesAndOtherTypesOnce)
+{
+    KXError::catchAllExceptions(true);
+    for (int i = 0; i < 3; ++i) presenter.answerAlert(NSAlertDefaultReturn);
+    LogCatcher log;
+    auto raiseAndHandle = [] {
+        try {
+            Exception::raise(Exception::RangeError, QStringLiteral("handled in the program"));
+        } catch (const Exception&) {
+        }
+    };
+    auto throwOther = [] { throw std::runtime_error("plain failure"); };
+
+    EXPECT_TRUE(runEventsThrough({raiseAndHandle, failInternally, throwOther}));
+
+    EXPECT_EQ(alertsShown(), 3);
+    EXPECT_EQ(log.count("-- handled in the program"), 1);
+    EXPECT_EQ(log.count("-- the handler broke"), 1);
+    EXPECT_EQ(log.count("Caught Exception: std::runtime_error -- plain failure"), 1);
+}
+
 TEST_F(ExceptionReport, AFailureWhileTheAlertShowsIsNotReportedAgain)
 {
     LogCatcher log;  // no answer is scripted: showing the alert fails

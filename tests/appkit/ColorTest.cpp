@@ -192,6 +192,44 @@ TEST(ColorArchive, ReadsBackEqualInEverySpace)
     }
 }
 
+// A named colour `depth` named colours deep over black, each read inside the one that names it.
+QByteArray namedChainArchive(int depth)
+{
+    const QByteArray nilGroup = bytes({0x92, 0x85});  // "@" by reference, holding nil
+    QByteArray inner = bytes({0x84, 0x93, 0x95, 0x03, 0x84, 0x02}) + "ff" + bytes({0x00, 0x01, 0x86});
+    for (int i = 1; i < depth; ++i)
+        inner = bytes({0x84, 0x93, 0x95, 0x06}) + nilGroup + nilGroup + bytes({0x92}) + inner + bytes({0x86});
+    return colourArchive(bytes({0x84, 0x01, 'c', 0x06}) + nilGroup + nilGroup + bytes({0x92}) + inner);
+}
+
+TEST(ColorArchive, NamedColoursMayNotNameThemselvesOrChainTooDeep)
+{
+    const QByteArray namesItself =
+        colourArchive(bytes({0x84, 0x01, 'c', 0x06, 0x92, 0x85, 0x92, 0x85, 0x92, 0x92}));
+    EXPECT_THROW(Unarchiver::unarchiveObjectWithData(namesItself), Exception);
+    EXPECT_THROW(Unarchiver::unarchiveObjectWithData(namedChainArchive(Color::MaxNamedDepth + 1)), Exception);
+
+    Ref<Color> deepest = refCast<Color>(Unarchiver::unarchiveObjectWithData(namedChainArchive(Color::MaxNamedDepth)));
+    ASSERT_TRUE(deepest);
+    EXPECT_TRUE(deepest->toGray()->isEqual(Color::black().get()));
+}
+
+// A named colour draws as the colour at the end of its chain, and no chain made in the program grows
+// beyond the bound.
+TEST(Color, NamedColoursResolveThroughTheirChain)
+{
+    Ref<Color> color = Color::named("Mine", "alert", Color::red());
+    EXPECT_TRUE(Color::named("Mine", "warning", color)->toRGB()->isEqual(Color::red().get()));
+    for (int i = 0; i < 100; ++i)
+        color = Color::named("Mine", QString::number(i), color);
+    int depth = 0;
+    for (Ref<Color> c = color; c->kind() == Color::Named; c = c->namedColor())
+        ++depth;
+    EXPECT_LE(depth, Color::MaxNamedDepth);
+    EXPECT_TRUE(color->toRGB()->isEqual(Color::red().get()));
+    EXPECT_TRUE(color->isEqual(color.get()));
+}
+
 TEST(ColorArchive, RefusesAnUnknownKind)
 {
     QByteArray data = colourArchive(bytes({0x84, 0x01, 'c', 0x09, 0x84, 0x02}) + "ff" + bytes({0x00, 0x01}));

@@ -1,4 +1,5 @@
 #include "ArchiveTestSupport.h"
+#include "platform/foundation/Archivable.h"
 #include "platform/foundation/List.h"
 #include "platform/foundation/MutableArray.h"
 #include "platform/foundation/MutableDictionary.h"
@@ -14,6 +15,37 @@ class ArchiveSecret : public Object {
     QUILLO_CLASS(ArchiveSecret)
 };
 QUILLO_DEFINE_CLASS(ArchiveSecret, Object)
+
+// Holds one object, as most archived classes do; it keeps no back links. `self` writes a reference to
+// the holder itself in place of the object held.
+class ArchiveHolder : public Object {
+    QUILLO_CLASS(ArchiveHolder)
+public:
+    Ref<Object> held;
+    bool self = false;
+
+    void encodeWithCoder(Archiver& coder) const override { coder.encodeObject(self ? this : held.get()); }
+    void initWithCoder(Unarchiver& coder) override { held = coder.decodeObject(); }
+};
+QUILLO_DEFINE_CLASS(ArchiveHolder, Object)
+QUILLO_ARCHIVABLE(ArchiveHolder, 0)
+
+QByteArray holderOfItself()
+{
+    auto holder = makeRef<ArchiveHolder>();
+    holder->self = true;
+    return encode(array({holder}));
+}
+
+// An array of `links` arrays at nesting depth 2, each holding the one before by reference: a graph
+// links + 1 deep that nests only two levels.
+QByteArray chainOfReferences(int links)
+{
+    QList<Ref<Object>> chain{array({})};
+    while (chain.size() < links)
+        chain.append(array({chain.back()}));
+    return encode(makeRef<Array>(chain));
+}
 
 const char* const fixtureNames[] = {
     "NSString", "NSMutableString", "NSData", "NSMutableData", "NumberBool", "NumberInt", "NumberFloat",
@@ -71,7 +103,9 @@ const DamageCase damageCases[] = {
     {"values left unread", [] { return replaced(fixture("NSString"), hex("6c6486"), hex("6c6484016905" "86")); }, "did not read"},
     {"values missing", [] { return replaced(fixture("NSString"), hex("84012b0c"), hex("86")); }, "ends before"},
     {"number of a type a value cannot hold", [] { return replaced(fixture("NumberInt"), hex("84840169"), hex("84840140")); }, "cannot be read"},
-    {"collection holding itself", [] { return replaced(fixture("NSArrayEmpty"), hex("84016900"), hex("840169019292")); }, "holds itself"},
+    {"collection holding itself", [] { return replaced(fixture("NSArrayEmpty"), hex("84016900"), hex("840169019292")); }, "still being read"},
+    {"object holding itself", holderOfItself, "still being read"},
+    {"chain of references too deep", [] { return chainOfReferences(Unarchiver::MaxGraphDepth); }, "deeper than"},
     {"collection holding nil", [] { return replaced(fixture("NSArrayEmpty"), hex("84016900"), hex("840169019285")); }, "holds nil"},
     {"nesting too deep", [] { return encode(nestedArrays(Unarchiver::MaxDepth + 1)); }, "nested deeper"},
 };
@@ -83,6 +117,30 @@ TEST(ArchiveDamage, EachKindOfDamageRaisesWithItsReason)
         EXPECT_TRUE(reason.contains(QLatin1String(c.reason))) << c.what << ": \"" << qPrintable(reason) << "\"";
     }
     EXPECT_TRUE(decode(encode(nestedArrays(Unarchiver::MaxDepth))));
+    EXPECT_TRUE(decode(chainOfReferences(Unarchiver::MaxGraphDepth - 1)));
+}
+
+// One link of a chain made in memory; counts the links alive.
+class ChainLink : public Object {
+public:
+    static inline int alive = 0;
+    Ref<Object> next;
+    ChainLink() { ++alive; }
+    ~ChainLink() override { --alive; }
+};
+
+// Releasing a long chain of objects, each holding the next, must not recurse once per object.
+TEST(ObjectRelease, ALongChainIsFreedWithoutDeepRecursion)
+{
+    Ref<ChainLink> head;
+    for (int i = 0; i < 1000000; ++i) {
+        Ref<ChainLink> link = makeRef<ChainLink>();
+        link->next = head;
+        head = link;
+    }
+    EXPECT_EQ(ChainLink::alive, 1000000);
+    head = nullptr;
+    EXPECT_EQ(ChainLink::alive, 0);
 }
 
 // Distinct keys that all hash alike would cost a comparison per pair; such an archive is refused.

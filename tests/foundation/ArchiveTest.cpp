@@ -75,6 +75,7 @@ QUILLO_DEFINE_CLASS(ArchiveSample, Object)
 QUILLO_ARCHIVABLE(ArchiveSample, 3)
 QUILLO_DEFINE_CLASS(ArchiveNode, Object)
 QUILLO_ARCHIVABLE(ArchiveNode, 0)
+const bool nodeHoldsBackLinks = (ArchiveNode::staticClass().setHoldsBackLinks(true), true);
 
 struct FixtureCase {
     const char* file;
@@ -207,6 +208,27 @@ TEST(ArchiveGraph, BothByteOrdersReadAlike)
     EXPECT_EQ(number->doubleValue(), 100.5);
 }
 
+// A bare NSObject (its class writes nothing of its own) reads as one.
+TEST(ArchiveGraph, ABareObjectDecodes)
+{
+    Ref<Array> decoded = refCast<Array>(decode(encode(array({makeRef<Object>(), str("after")}))));
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->objects().size(), 2);
+    EXPECT_TRUE(decoded->objects()[0]->isMemberOfClass(&Object::staticClass()));
+    EXPECT_TRUE(decoded->objects()[1]->isEqual(str("after").get()));
+}
+
+// Newer writers store booleans as numbers of the one-byte type B.
+TEST(ArchiveGraph, ABooleanNumberOfTypeBRoundTrips)
+{
+    QByteArray bytes = encode(makeRef<Number>('B', ArchiveValue::from(true)));
+    Ref<Number> decoded = refCast<Number>(decode(bytes));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->type(), 'B');
+    EXPECT_TRUE(decoded->boolValue());
+    EXPECT_EQ(encode(decoded), bytes);
+}
+
 TEST(ArchiveGraph, CyclesThroughBackLinksDecode)
 {
     auto root = makeRef<ArchiveNode>();
@@ -313,7 +335,7 @@ TEST(ArchiveStream, IntegersTakeTheShortestForm)
         {'i', 127, "7f"},         {'i', 128, "818000"},       {'s', -32768, "810080"},
         {'i', 32768, "8200800000"}, {'q', -9000000000LL, "8700e68ee7fdffffff"},
         {'I', 4294967295LL, "ff"}, {'S', 65535, "ff"},        {'C', 200, "c8"},
-        {'c', -1, "ff"},
+        {'c', -1, "ff"},          {'B', 200, "c8"},
     };
     for (const auto& c : cases) {
         char types[2] = {c.type, 0};

@@ -64,6 +64,22 @@ TEST(StringTable, SkipsDamagedEntriesAndKeepsTheRest)
     EXPECT_EQ(unterminated.count(), 1);
 }
 
+TEST(StringTable, ArgumentsFillThePlaceholdersOfTheFormatOnly)
+{
+    struct Case {
+        const char* format;
+        std::initializer_list<QString> arguments;
+        const char* filled;
+    } cases[] = {
+        {"Cannot save %@: %@", {"/a/100%@/b.quillo", "denied"}, "Cannot save /a/100%@/b.quillo: denied"},
+        {"Cannot save %@: %@", {"%@%@", "%@"}, "Cannot save %@%@: %@"},
+        {"%@ and %@", {"one"}, "one and %@"},
+        {"no placeholder", {"unused"}, "no placeholder"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(withArguments(QString::fromLatin1(c.format), c.arguments), QString::fromLatin1(c.filled)) << c.format;
+}
+
 TEST(StringTable, FallsBackToTheValueThenTheKey)
 {
     StringTable table = StringTable::fromText("\"Known\" = \"Bekannt\";");

@@ -302,6 +302,24 @@ TEST_F(GraphicArchive, OptionsThatAreNotBooleansAreDamage)
     EXPECT_THROW(read(data), Exception);
 }
 
+// A join or cap of 3 fits the archive's two bits, but the setters refuse it: it reads as the default.
+TEST_F(GraphicArchive, LineJoinsAndCapsTheSettersRefuseReadAsTheDefault)
+{
+    struct Case {
+        int join, cap, readJoin, readCap;
+    } cases[] = {{3, 3, 0, 0}, {2, 1, 2, 1}, {1, 3, 1, 0}};
+    for (const Case& c : cases) {
+        const QByteArray data = ArchivedRows::archive(Graphic::staticClass(), [&](Archiver& a) {
+            writeHead(a, 5, (c.join << 8) | (c.cap << 10), 0);
+            writeTail(a);
+        });
+        Ref<Graphic> g = read(data);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->lineJoin(), c.readJoin) << c.join;
+        EXPECT_EQ(g->lineCap(), c.readCap) << c.cap;
+    }
+}
+
 TEST_F(GraphicArchive, ADeepCopyKeepsTheIdentifierAndCopiesColoursAndRecords)
 {
     Ref<Graphic> g = newGraphic();
