@@ -1,6 +1,7 @@
 // Runs a fuzz target's LLVMFuzzerTestOneInput over every file in the folders given as arguments, so
-// that the corpus and every input that ever crashed are replayed in normal builds. A folder that is
-// missing or holds no input fails the run: a replay over nothing would pass without testing anything.
+// that the corpus and every input that ever failed are replayed in normal builds. The run fails when a
+// folder is missing or the corpus (the first folder) holds no input: a replay over nothing would pass
+// without testing anything. Files whose names start with "." are not inputs.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -21,12 +22,15 @@ int main(int argc, char** argv)
     int replayed = 0;
     for (int i = 1; i < argc; ++i) {
         std::error_code error;
+        if (!fs::is_directory(argv[i], error)) {
+            std::fprintf(stderr, "no folder %s\n", argv[i]);
+            return 1;
+        }
         std::vector<fs::path> files;
-        if (fs::is_directory(argv[i], error))
-            for (const auto& entry : fs::directory_iterator(argv[i], error))
-                if (entry.is_regular_file())
-                    files.push_back(entry.path());
-        if (files.empty()) {
+        for (const auto& entry : fs::directory_iterator(argv[i], error))
+            if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
+                files.push_back(entry.path());
+        if (files.empty() && i == 1) {
             std::fprintf(stderr, "no inputs to replay in %s\n", argv[i]);
             return 1;
         }
