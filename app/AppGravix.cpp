@@ -116,6 +116,12 @@ bool AppGravix::mainWindowEditing() const
     return document && document->isEditingText();
 }
 
+View* AppGravix::mainPageView() const
+{
+    auto* document = dynamic_cast<DocumentVorlanDesign*>(currentDocument());
+    return document ? document->view() : nullptr;
+}
+
 void AppGravix::forEachDocumentFromTheLast(const std::function<void(ApplicationDocument*)>& action)
 {
     std::vector<int> numbers;

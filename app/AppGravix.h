@@ -154,6 +154,7 @@ public:
     Ref<Object> crossCursor() const override { return Ref<Object>(AppVorlanDesign::crossCursor()); }
     void graphicNotValid() override;
     InspectorServices* inspector() const override { return AppVorlanDesign::inspector(); }
+    View* mainPageView() const override;
 
 protected:
     Ref<Object> toolCursor() const override;

@@ -4,6 +4,7 @@
 
 class Object;
 class InspectorServices;
+class View;
 
 // What the graphic model asks of the running application. The application sets its implementation at
 // start-up; until then (and in tools without an application) a neutral stand-in answers: zoom 1, layer 0,
@@ -28,6 +29,8 @@ public:
     virtual void graphicNotValid() = 0;
     // The inspector panel's controller, null when there is none.
     virtual InspectorServices* inspector() const = 0;
+    // The page view of the document that owns the main window, null when there is none.
+    virtual View* mainPageView() const { return nullptr; }
 
     // The application's services, or the neutral stand-in when none is set.
     static ApplicationServices& shared();

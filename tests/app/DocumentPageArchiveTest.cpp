@@ -1,10 +1,12 @@
 #include "graphics/SwapBits.h"
+#include "graphics/TextGraphic.h"
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/List.h"
 #include "platform/foundation/MutableArray.h"
 #include "platform/foundation/String.h"
 #include "platform/foundation/Unarchiver.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "web/PageHtmlRecord.h"
 
@@ -107,6 +109,30 @@ TEST_F(PageArchiveTest, CurrentPageKeepsItsFieldsAndWritesTheSameBytesAgain)
 }
 
 // Files of the earlier platform name its view classes in a page's class chain; ours do the same.
+TEST_F(PageArchiveTest, APageWithTextAndItsLinksWritesTheSameBytesAgain)
+{
+    appTestApplication();
+    Ref<TextGraphic> text = makeRef<TextGraphic>();
+    text->initFromData("{\\rtf1\\ansi{\\fonttbl\\f0\\fnil Times-Roman;}\\f0\\fs28 See caf\\'e9 page\\par}", nullptr);
+    text->setFramed(true);
+    const QList<Ref<HTMLRecord>> links = {makeRef<TextLinkRecord>(QString(), QString(), 4, 4, true, 2, QString(), QStringLiteral("top"))};
+    text->setHtmlRecord(makeRef<HTMLRecord>());
+    text->htmlRecord()->setChapterList(&links);
+    Ref<GraphicViewGravix> page = doctest::page({text, rectangle(10, 10, 20, 20)});
+
+    const QByteArray data = Archiver::archivedDataWithRootObject(page.get());
+    Ref<GraphicViewGravix> read = readPage(data);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->glist().size(), 2);
+    Ref<TextGraphic> readText = refCast<TextGraphic>(read->glist()[0]);
+    ASSERT_TRUE(readText);
+    EXPECT_EQ(readText->stringValue(), QStringLiteral("See caf\u00e9 page\n"));
+    EXPECT_EQ(readText->bounds(), text->bounds());
+    ASSERT_TRUE(readText->htmlRecord() && readText->htmlRecord()->chapterList());
+    EXPECT_EQ(readText->htmlRecord()->chapterList()->at(0)->start(), 4);
+    EXPECT_EQ(Archiver::archivedDataWithRootObject(read.get()), data);
+}
+
 TEST_F(PageArchiveTest, APageNamesThePlatformViewClassesAboveItsOwn)
 {
     Unarchiver coder(Archiver::archivedDataWithRootObject(page({rectangle(0, 0, 5, 5)}).get()));

@@ -45,7 +45,8 @@ public:
     Object* graphicInspector() override { return firstDefault.get(); }
     Object* graphicInspector2() override { return secondDefault.get(); }
     Object* boxGraphicInspector() override { return nullptr; }
-    Object* textInspector() override { return nullptr; }
+    Ref<Object> textDefault = makeRef<Object>();
+    Object* textInspector() override { return textDefault.get(); }
     Object* addressInspector() override { return nullptr; }
     Object* dateInspector() override { return nullptr; }
     Object* tiffInspector() override { return nullptr; }
