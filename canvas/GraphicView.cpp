@@ -4,6 +4,7 @@
 #include "canvas/FlippedView.h"
 #include "canvas/GraphicKinds.h"
 #include "canvas/PatternServices.h"
+#include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/CreateGraphicsChange.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/Graphic.h"
@@ -255,11 +256,11 @@ Graphic* GraphicView::placeGraphic(Graphic* graphic, NSPoint point, bool move)
     pullIntoPage(graphic);
     graphic->moveIntoBounds(bounds());
     graphic->resetIdentifier();
-    Ref<CreateGraphicsChange> change = makeRef<CreateGraphicsChange>(this, graphic);
-    change->startChangeIn(this);
-    insertGraphicWithDeselectOthers(graphic);
-    scrollGraphicToVisible(graphic);
-    change->endChange();
+    {
+        ChangeScope change(makeRef<CreateGraphicsChange>(this, graphic), this);
+        insertGraphicWithDeselectOthers(graphic);
+        scrollGraphicToVisible(graphic);
+    }
     return graphic;
 }
 

@@ -267,6 +267,8 @@ public:
     virtual bool lastChanceInNudge() { return true; }
     // One undoable move of the selection; with draw the moved area is redrawn.
     void moveGraphicsBy(NSPoint vector, bool draw);
+    // The same for a vector the grid produced: taken exactly, so that the graphics stay on the grid.
+    void moveGraphicsAlongGridBy(NSPoint vector, bool draw);
     // The rubber band; at its end the selector gets the band's rectangle and its answer is returned.
     bool dragSelect(Event* event);
     bool dragSelect(Event* event, const std::function<bool(NSRect*)>& selector);
@@ -286,6 +288,8 @@ public:
     void setGridVisible(bool flag);
     void setGridEnabled(bool flag);
     void setSnapToGrid(bool flag) { setGridEnabled(flag); }
+    void setGridSpacing(float spacing);
+    void setGridColor(const Ref<Color>& color);
     void setGridSpacingAndColor(float spacing, const Ref<Color>& color);
     bool gridIsVisible() const { return flags_.showGrid; }
     bool gridIsEnabled() const { return !flags_.gridDisabled; }
@@ -309,7 +313,7 @@ private:
     void resizeByKnob(Event* event, Graphic* graphic, int code);
     NSRect liftSelectionForDrag(const GraphicList& moving, const NSRect& area);
     void settleSelectionAfterDrag(const GraphicList& moving, const NSRect& area);
-    static bool isJiggle(NSPoint total, double elapsed);
+    bool isJiggle(NSPoint total, double elapsed) const;
     std::optional<NSRect> dragRect_;
     // ==== end of the mouse and keyboard block ====
 
@@ -333,8 +337,8 @@ public:
     void readThemOtherFlags(Unarchiver& coder);
 
     // A spacing that is not positive keeps the default of 10; a null colour changes nothing.
-    void setGridSpacing(float spacing);
-    void setGridColor(Ref<Color> color);
+    void storeGridSpacing(float spacing);
+    void storeGridColor(Ref<Color> color);
     bool showGrid() const { return flags_.showGrid; }
     void setShowGrid(bool flag) { flags_.showGrid = flag; }
     bool gridDisabled() const { return flags_.gridDisabled; }

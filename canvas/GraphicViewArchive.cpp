@@ -73,12 +73,12 @@ void GraphicView::setArchiveHooks(ArchiveHooks archiveHooks)
 
 // ---- Fields the archive carries
 
-void GraphicView::setGridSpacing(float spacing)
+void GraphicView::storeGridSpacing(float spacing)
 {
     gridSpacing_ = usable(spacing, DefaultGridSpacing);
 }
 
-void GraphicView::setGridColor(Ref<Color> color)
+void GraphicView::storeGridColor(Ref<Color> color)
 {
     if (color)
         gridColor_ = std::move(color);
@@ -187,7 +187,7 @@ void GraphicView::readPageFields(Unarchiver& coder, int version)
     coder.decodeValues("ff@", &zoom_, &gridSpacing_, &graphics);
     glist_ = typedElementsOfList<Graphic>(graphics, "graphic list");
     readGViewFlags(coder);
-    setGridColor(coder.decodeObjectOfClass<Color>());
+    storeGridColor(coder.decodeObjectOfClass<Color>());
     coder.decodeValues("@", &patterns);
     readThemOtherFlags(coder);
     readEditView(coder);
@@ -231,7 +231,7 @@ void GraphicView::readOldPageFields(Unarchiver& coder, int version)
         zoom_ = usable(zoom_, DefaultZoom);
         if (hooks().setLoadZoom)
             hooks().setLoadZoom(zoom_);
-        setGridColor(Graphic::decodeNXColor(coder));
+        storeGridColor(Graphic::decodeNXColor(coder));
     }
     glist_ = typedElementsOfList<Graphic>(graphics, "graphic list");
     flags_.hasGuides = flags_.hasLayers = false;

@@ -1,5 +1,6 @@
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/PageGrid.h"
+#include "graphics/GraphicDrawing.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/ClipView.h"
 #include "platform/appkit/Window.h"
@@ -29,33 +30,11 @@ bool printsBackground()
     return VDGetDefaultBoolValue(QStringLiteral("PrintBackground"));
 }
 
-void setColor(DrawContext& context, const Color& color)
-{
-    if (color.kind() == Color::Named && color.namedColor()) {
-        setColor(context, *color.namedColor());
-        return;
-    }
-    switch (color.kind()) {
-    case Color::CalibratedWhite: case Color::DeviceWhite:
-        context.setgray(color.component(0));
-        break;
-    case Color::DeviceCMYK:
-        context.setcmykcolor(color.component(0), color.component(1), color.component(2), color.component(3));
-        break;
-    default: {
-        Ref<Color> rgb = color.toRGB();
-        context.setrgbcolor(rgb->component(0), rgb->component(1), rgb->component(2));
-        break;
-    }
-    }
-    context.setalpha(color.alphaComponent());
-}
-
 void fillRect(DrawContext& context, const NSRect& rect, const Color* color)
 {
     context.gsave();
     if (color)
-        setColor(context, *color);
+        setDrawingColor(context, color);
     else
         context.setgray(1);
     context.rectfill(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);

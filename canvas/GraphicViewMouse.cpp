@@ -4,6 +4,7 @@
 #include "canvas/PageGrid.h"
 #include "canvas/RubberBand.h"
 #include "canvas/TrackingEvents.h"
+#include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/CreateGraphicsChange.h"
 #include "canvas/undo/MoveGraphicsChange.h"
 #include "canvas/undo/ResizeGraphicsChange.h"
@@ -182,13 +183,11 @@ void GraphicView::createWithTool(Event* event, const Class* tool, unsigned flags
         return;
     if (!(flags & NSCommandKeyMask))
         graphic = smoothedReplacement(graphic);
-    Ref<CreateGraphicsChange> change = makeRef<CreateGraphicsChange>(this, graphic.get());
-    change->startChangeIn(this);
+    ChangeScope change(makeRef<CreateGraphicsChange>(this, graphic.get()), this);
     if (!(flags & NSShiftKeyMask))
         deselectAll(this);
     insertGraphic(graphic.get());
     graphic->edit(nullptr, editView());
-    change->endChange();
 }
 
 void GraphicView::deselectGraphic(Graphic* graphic)
@@ -289,14 +288,10 @@ Ref<Change> GraphicView::resizeChangeFor(Graphic* graphic)
 void GraphicView::resizeByKnob(Event* event, Graphic* graphic, int code)
 {
     Ref<Graphic> keep(graphic);
-    Ref<Change> change = resizeChangeFor(graphic);
-    if (change)
-        change->startChangeIn(this);
+    ChangeScope change(resizeChangeFor(graphic), this);
     beforeResize();
     graphic->resize(event, code, this);
     afterResize();
-    if (change)
-        change->endChange();
 }
 
 // ---- Dragging the selection
@@ -401,8 +396,12 @@ bool GraphicView::move(Event* event)
     events.stopPeriodic();
 
     const NSPoint total = difference(rect.origin, start.origin);
-    if (!isJiggle(total, e->timestamp() - startTime) && (total.x != 0 || total.y != 0))
-        moveGraphicsBy(total, false);
+    if (!isJiggle(total, e->timestamp() - startTime) && (total.x != 0 || total.y != 0)) {
+        if (PageGrid::gridIsEnabled(*this) && !PageGrid::overrideGrid(e.get()))
+            moveGraphicsAlongGridBy(total, false);
+        else
+            moveGraphicsBy(total, false);
+    }
     settleSelectionAfterDrag(moving, NSUnionRect(start, rect));
     return true;
 }
@@ -423,11 +422,12 @@ NSRect GraphicView::liftSelectionForDrag(const GraphicList& moving, const NSRect
     return lifted;
 }
 
-// A move of less than 3 points in both axes, ended within the debounce time, is a jiggle of the hand.
-bool GraphicView::isJiggle(NSPoint total, double elapsed)
+// A move of less than 3 screen pixels in both axes, ended within the debounce time, is a jiggle of the
+// hand; at a high zoom a deliberate move covers few points.
+bool GraphicView::isJiggle(NSPoint total, double elapsed) const
 {
-    return elapsed <= VDGetDefaultIntValue(QStringLiteral("MoveDebounceTime")) && std::fabs(total.x) < 3
-        && std::fabs(total.y) < 3;
+    return elapsed <= VDGetDefaultIntValue(QStringLiteral("MoveDebounceTime")) && std::fabs(total.x * zoom_) < 3
+        && std::fabs(total.y * zoom_) < 3;
 }
 
 void GraphicView::settleSelectionAfterDrag(const GraphicList& moving, const NSRect& area)
@@ -453,8 +453,7 @@ void GraphicView::validateMove(float*, float*, NSPoint)
 
 void GraphicView::moveGraphicsBy(NSPoint vector, bool draw)
 {
-    Ref<MoveGraphicsChange> change = makeRef<MoveGraphicsChange>(this, vector);
-    change->startChangeIn(this);
+    ChangeScope change(makeRef<MoveGraphicsChange>(this, vector), this);
     auto moveAll = [this, &vector] {
         for (const Ref<Graphic>& graphic : GraphicList(slist_))
             graphic->moveBy(&vector);
@@ -463,7 +462,12 @@ void GraphicView::moveGraphicsBy(NSPoint vector, bool draw)
         redrawGraphics(slist_, moveAll);
     else
         moveAll();
-    change->endChange();
+}
+
+void GraphicView::moveGraphicsAlongGridBy(NSPoint vector, bool draw)
+{
+    Graphic::ExactMoves exact;
+    moveGraphicsBy(vector, draw);
 }
 
 // ---- The rubber band
@@ -577,6 +581,16 @@ void GraphicView::setGridVisible(bool flag)
 void GraphicView::setGridEnabled(bool flag)
 {
     PageGrid::setGridEnabled(*this, flag);
+}
+
+void GraphicView::setGridSpacing(float spacing)
+{
+    PageGrid::setGridSpacing(*this, spacing);
+}
+
+void GraphicView::setGridColor(const Ref<Color>& color)
+{
+    PageGrid::setGridColor(*this, color);
 }
 
 void GraphicView::setGridSpacingAndColor(float spacing, const Ref<Color>& color)

@@ -1,4 +1,5 @@
 #include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/ZoomChange.h"
 #include "platform/appkit/Event.h"
 #include <QtDebug>
@@ -80,8 +81,7 @@ bool GraphicViewVorlanDesign::setZoom(float zoom, bool scrollToSelected, float n
     if (newZoom == oldZoom)
         return false;
     const bool tooBig = newZoom > noCacheAbove && !alwaysCache();
-    Ref<ZoomChange> change = makeRef<ZoomChange>(this);
-    change->startChangeIn(this);
+    ChangeScope change(makeRef<ZoomChange>(this), this);
     tooBigToCache_ = tooBig;
     const NSRect visible = visibleRect();
     const NSPoint centre = NSMakePoint(NSMidX(visible), NSMidY(visible));
@@ -100,7 +100,6 @@ bool GraphicViewVorlanDesign::setZoom(float zoom, bool scrollToSelected, float n
     cache(tooBig ? visibleRect() : bounds());
     sendToWindowDelegate(QStringLiteral("resetScrollers"));
     flushWindow();
-    change->endChange();
     return true;
 }
 

@@ -36,11 +36,16 @@ std::vector<Ref<Event>> KeyboardNudge::gatherKeyEvents(Event* first)
     return batch;
 }
 
+bool KeyboardNudge::stepsAlongGrid(unsigned modifierFlags, const GraphicView& view)
+{
+    return !(modifierFlags & NSAlternateKeyMask) && PageGrid::gridIsEnabled(view);
+}
+
 float KeyboardNudge::stepFor(unsigned modifierFlags, const GraphicView& view)
 {
     const bool alternate = modifierFlags & NSAlternateKeyMask;
     const bool snapping = PageGrid::gridIsEnabled(view);
-    if (!alternate && snapping)
+    if (stepsAlongGrid(modifierFlags, view))
         return PageGrid::gridSpacingRegardless(view);
     if (alternate && !snapping)
         return 4 * PageGrid::gridSpacingRegardless(view);
@@ -62,7 +67,7 @@ NSPoint KeyboardNudge::keyDown(Event* event)
     }
     const float step = stepFor(event->modifierFlags(), view_);
     const NSPoint vector = NSMakePoint(step * dx_, step * dy_);
-    moveSelectionBy(vector);
+    moveSelectionBy(vector, stepsAlongGrid(event->modifierFlags(), view_));
     view_.lastChanceInNudge();
     if (Window* window = view_.window())
         window->flushWindow();
@@ -91,8 +96,12 @@ void KeyboardNudge::deleteSelection()
     view_.tryToPerform(QStringLiteral("delete"), &view_);
 }
 
-void KeyboardNudge::moveSelectionBy(NSPoint vector)
+void KeyboardNudge::moveSelectionBy(NSPoint vector, bool alongGrid)
 {
-    if (!view_.hasEmptySelection())
+    if (view_.hasEmptySelection())
+        return;
+    if (alongGrid)
+        view_.moveGraphicsAlongGridBy(vector, true);
+    else
         view_.moveGraphicsBy(vector, true);
 }

@@ -22,6 +22,8 @@ public:
     static std::vector<Ref<Event>> gatherKeyEvents(Event* first);
     // The step of one arrow press for the modifier flags of the key event and the page's grid.
     static float stepFor(unsigned modifierFlags, const GraphicView& view);
+    // Whether the step is the grid spacing, so the move keeps graphics on the grid.
+    static bool stepsAlongGrid(unsigned modifierFlags, const GraphicView& view);
 
     // Steps the standard key actions count; delete actions are sent on to the page.
     void moveLeft() { dx_ -= 1; }
@@ -32,7 +34,7 @@ public:
 
 private:
     void interpret(const std::vector<Ref<Event>>& batch);
-    void moveSelectionBy(NSPoint vector);
+    void moveSelectionBy(NSPoint vector, bool alongGrid);
 
     GraphicView& view_;
     float dx_ = 0;

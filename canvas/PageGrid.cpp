@@ -1,7 +1,9 @@
 #include "canvas/PageGrid.h"
 #include "canvas/GraphicView.h"
+#include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/GridChange.h"
 #include "graphics/ApplicationServices.h"
+#include "graphics/GraphicDrawing.h"
 #include "graphics/InspectorServices.h"
 #include "platform/appkit/Event.h"
 #include "platform/appkit/Window.h"
@@ -80,33 +82,27 @@ void PageGrid::setGridSpacing(GraphicView& view, float spacing)
 {
     if (spacing == gridSpacingRegardless(view) || !(spacing > 0))
         return;
-    Ref<GridChange> change(new GridChange(&view));
-    change->startChangeIn(&view);
-    view.setGridSpacing(spacing);
+    ChangeScope change(makeRef<GridChange>(&view), &view);
+    view.storeGridSpacing(spacing);
     if (gridIsVisible(view))
         redrawPage(view);
-    change->endChange();
 }
 
 void PageGrid::setGridVisible(GraphicView& view, bool flag)
 {
     if (flag == gridIsVisible(view))
         return;
-    Ref<GridChange> change(new GridChange(&view));
-    change->startChangeIn(&view);
+    ChangeScope change(makeRef<GridChange>(&view), &view);
     view.setShowGrid(flag);
     redrawPage(view);
-    change->endChange();
 }
 
 void PageGrid::setGridEnabled(GraphicView& view, bool flag)
 {
     if (flag == gridIsEnabled(view))
         return;
-    Ref<GridChange> change(new GridChange(&view));
-    change->startChangeIn(&view);
+    ChangeScope change(makeRef<GridChange>(&view), &view);
     view.setGridDisabled(!flag);
-    change->endChange();
 }
 
 void PageGrid::setGridColor(GraphicView& view, const Ref<Color>& color)
@@ -114,12 +110,10 @@ void PageGrid::setGridColor(GraphicView& view, const Ref<Color>& color)
     const Ref<Color> current = view.gridColor();
     if (!color || (current && current->isEqual(color.get())))
         return;
-    Ref<GridChange> change(new GridChange(&view));
-    change->startChangeIn(&view);
-    view.setGridColor(color);
+    ChangeScope change(makeRef<GridChange>(&view), &view);
+    view.storeGridColor(color);
     if (gridIsVisible(view))
         redrawPage(view);
-    change->endChange();
 }
 
 void PageGrid::setGridSpacingAndColor(GraphicView& view, float spacing, const Ref<Color>& color)
@@ -129,14 +123,12 @@ void PageGrid::setGridSpacingAndColor(GraphicView& view, float spacing, const Re
     const bool spacingDiffers = spacing != gridSpacingRegardless(view) && spacing > 0;
     if (!colorDiffers && !spacingDiffers)
         return;
-    Ref<GridChange> change(new GridChange(&view));
-    change->startChangeIn(&view);
-    view.setGridColor(color);
+    ChangeScope change(makeRef<GridChange>(&view), &view);
+    view.storeGridColor(color);
     if (spacingDiffers)
-        view.setGridSpacing(spacing);
+        view.storeGridSpacing(spacing);
     if (gridIsVisible(view))
         redrawPage(view);
-    change->endChange();
 }
 
 void PageGrid::enableGrid(GraphicView& view)
@@ -196,11 +188,8 @@ bool PageGrid::drawGrid(const GraphicView& view, DrawContext& context)
     UserPath path;
     if (!gridIsVisible(view) || !resetGUP(path, view) || path.coords.isEmpty())
         return false;
-    float white = 0.8333333f, alpha = 1;
-    if (const Ref<Color> color = view.gridColor())
-        color->getWhite(&white, &alpha);
     context.gsave();
-    context.setgray(white);
+    setDrawingColor(context, view.gridColor().get());
     context.setlinewidth(0);
     context.doUserPath(path.coords.constData(), path.length(),
                        reinterpret_cast<const unsigned char*>(path.ops.constData()), int(path.ops.size()),

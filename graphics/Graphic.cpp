@@ -479,12 +479,19 @@ void Graphic::getSkewedRectOf(const NSRect& source, NSRect* destination, float k
 
 bool Graphic::extraPrecise() { return GraphicSettings::boolean("Extra_Precise"); }
 
+namespace {
+int exactMovesDepth = 0;
+}
+
+Graphic::ExactMoves::ExactMoves() { ++exactMovesDepth; }
+Graphic::ExactMoves::~ExactMoves() { --exactMovesDepth; }
+
 void Graphic::moveBy(const NSPoint* offset)
 {
     if (!offset)
         return;
     NSPoint d = *offset;
-    if (!extraPrecise()) {
+    if (!extraPrecise() && exactMovesDepth == 0) {
         const float zoom = currentZoom();
         d.x = std::floor(zoom * d.x) / zoom;
         d.y = std::floor(zoom * d.y) / zoom;

@@ -207,6 +207,15 @@ public:
     static void getSkewedRectOf(const NSRect& source, NSRect* destination, float kx, float ky);
 
     // ---- Moving (rounded to device pixels unless the Extra_Precise setting is on)
+    // While one of these exists, moveBy: takes its offset exactly: the page uses it for moves that
+    // the grid has already placed, which rounding to device pixels would take off the grid again.
+    class ExactMoves {
+    public:
+        ExactMoves();
+        ~ExactMoves();
+        ExactMoves(const ExactMoves&) = delete;
+        ExactMoves& operator=(const ExactMoves&) = delete;
+    };
     virtual void moveBy(const NSPoint* offset);
     virtual void moveTo(NSPoint point);
     void changeOrigin(NSPoint point) { moveTo(point); }

@@ -18,38 +18,12 @@ float usableZoom()
     return zoom > 0 ? zoom : 1;
 }
 
-// Makes the colour the current colour of the context, in its own colour space.
-void setColor(DrawContext& ctx, const Color* color)
-{
-    if (!color) {
-        ctx.setgray(0);
-        return;
-    }
-    if (color->kind() == Color::Named) {
-        setColor(ctx, color->namedColor().get());
-        return;
-    }
-    switch (color->kind()) {
-    case Color::CalibratedWhite: case Color::DeviceWhite:
-        ctx.setgray(color->component(0));
-        break;
-    case Color::DeviceCMYK:
-        ctx.setcmykcolor(color->component(0), color->component(1), color->component(2), color->component(3));
-        break;
-    default:
-        ctx.setrgbcolor(color->component(0), color->component(1), color->component(2));
-        break;
-    }
-    if (ctx.state().alpha != color->alphaComponent())
-        ctx.setalpha(color->alphaComponent());
-}
-
 // The square frames of the knobs: width x height, the knob point less `half` in both directions.
 void frameKnobs(DrawContext& ctx, const NSRect& rect, int mask, float width, float height, float half)
 {
     const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
     ctx.gsave();
-    setColor(ctx, Graphic::handleColor().get());
+    setDrawingColor(ctx, Graphic::handleColor().get());
     ctx.setlinewidth(0);
     for (int code : Graphic::KnobOrder) {
         if (!Graphic::showsKnob(mask, code))
@@ -68,6 +42,31 @@ float halfOfKnob(float side)
     return half == 0 ? 0.5f : half;
 }
 
+}
+
+void setDrawingColor(DrawContext& ctx, const Color* color)
+{
+    if (!color) {
+        ctx.setgray(0);
+        return;
+    }
+    if (color->kind() == Color::Named) {
+        setDrawingColor(ctx, color->namedColor().get());
+        return;
+    }
+    switch (color->kind()) {
+    case Color::CalibratedWhite: case Color::DeviceWhite:
+        ctx.setgray(color->component(0));
+        break;
+    case Color::DeviceCMYK:
+        ctx.setcmykcolor(color->component(0), color->component(1), color->component(2), color->component(3));
+        break;
+    default:
+        ctx.setrgbcolor(color->component(0), color->component(1), color->component(2));
+        break;
+    }
+    if (ctx.state().alpha != color->alphaComponent())
+        ctx.setalpha(color->alphaComponent());
 }
 
 void drawKnobs(const NSRect& rect, int mask, float zoom)
@@ -134,13 +133,13 @@ void Graphic::setGraphicsState()
 void Graphic::setLineColor()
 {
     if (DrawContext* ctx = context())
-        setColor(*ctx, borderColor_.get());
+        setDrawingColor(*ctx, borderColor_.get());
 }
 
 void Graphic::setFillColor()
 {
     if (DrawContext* ctx = context())
-        setColor(*ctx, color_.get());
+        setDrawingColor(*ctx, color_.get());
 }
 
 bool Graphic::draw()
@@ -156,7 +155,7 @@ bool Graphic::draw()
 bool Graphic::drawLocked()
 {
     if (DrawContext* ctx = context()) {
-        setColor(*ctx, Color::darkGray().get());
+        setDrawingColor(*ctx, Color::darkGray().get());
         ctx->setlinewidth(0);
         ctx->rectstroke(bounds_.origin.x, bounds_.origin.y, bounds_.size.width, bounds_.size.height);
     }
@@ -192,10 +191,10 @@ void Graphic::drawXAt(float x, float y)
         return;
     ctx->gsave();
     ctx->setlinewidth(0);
-    setColor(*ctx, Color::lightGray().get());
+    setDrawingColor(*ctx, Color::lightGray().get());
     VDmovelinestroke(x - 3, y - 3, x + 3, y + 3);
     VDmovelinestroke(x - 3, y + 3, x + 3, y - 3);
-    setColor(*ctx, Color::white().get());
+    setDrawingColor(*ctx, Color::white().get());
     ctx->newpath();
     ctx->arc(x, y, 6, 0, 360);
     ctx->stroke();

@@ -8,13 +8,7 @@ void BoundsChangeDetail::recordIt()
     oldBounds_ = graphic()->bounds();
 }
 
-void BoundsChangeDetail::restoreOrigin()
+void BoundsChangeDetail::restoreOldBounds()
 {
-    graphic()->moveTo(oldBounds_.origin);
-}
-
-void BoundsChangeDetail::restoreBounds()
-{
-    graphic()->sizeTo(oldBounds_.size.width, oldBounds_.size.height);
-    graphic()->moveTo(oldBounds_.origin);
+    graphic()->setBounds(oldBounds_);
 }

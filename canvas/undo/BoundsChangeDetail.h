@@ -14,9 +14,8 @@ public:
     const NSRect& oldBounds() const { return oldBounds_; }
 
 protected:
-    // Back to the saved origin; restoreBounds sizes first, then moves.
-    void restoreOrigin();
-    void restoreBounds();
+    // Back to the saved bounds exactly, as sizing and moving would round them again.
+    void restoreOldBounds();
 
 private:
     NSRect oldBounds_;

@@ -84,6 +84,15 @@ bool Change::endChange()
     return changeManager_->changeComplete(this);
 }
 
+void Change::abandonChange()
+{
+    const bool wasInProgress = changeInProgress_;
+    disabled_ = true;
+    changeInProgress_ = false;
+    if (changeManager_ && wasInProgress)
+        changeManager_->changeAbandoned(this);
+}
+
 QString Change::localizedOperationName(const QString& name)
 {
     return localizedString(QStringLiteral("vorlanLibOperations"), name);

@@ -20,6 +20,8 @@ public:
     bool startChangeIn(View* view);
     // YES when the record went onto the undo list, NO when it was a part of another or not kept.
     virtual bool endChange();
+    // Ends a record whose edit failed part-way: it is not kept, and its manager no longer waits for it.
+    void abandonChange();
 
     ChangeManager* changeManager() const { return changeManager_; }
     void disable() { disabled_ = true; }

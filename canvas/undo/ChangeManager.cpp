@@ -17,16 +17,18 @@ QString menuTitle(const QString& format, const QString& name)
     return at < 0 ? title : title.replace(at, 2, name);
 }
 
-// Lowers the disabled count again however the record's undo or redo ends.
-class ChangesDisabledScope {
-public:
-    explicit ChangesDisabledScope(ChangeManager& manager) : manager_(manager) { manager_.disableChanges(); }
-    ~ChangesDisabledScope() { manager_.enableChanges(); }
+}
 
-private:
-    ChangeManager& manager_;
-};
+ChangeManager::DisabledScope::DisabledScope(ChangeManager* manager) : manager_(manager)
+{
+    if (manager_)
+        manager_->disableChanges();
+}
 
+ChangeManager::DisabledScope::~DisabledScope()
+{
+    if (manager_)
+        manager_->enableChanges();
 }
 
 ChangeManager::ChangeManager()
@@ -150,7 +152,7 @@ void ChangeManager::undoChange(Object*)
     Ref<Change> change(lastChange_);
     change->finishChange();
     {
-        ChangesDisabledScope disabled(*this);
+        DisabledScope disabled(this);
         change->undoChange();
     }
     nextChange_ = change.get();
@@ -166,7 +168,7 @@ void ChangeManager::redoChange(Object*)
         return;
     Ref<Change> change(nextChange_);
     {
-        ChangesDisabledScope disabled(*this);
+        DisabledScope disabled(this);
         change->redoChange();
     }
     lastChange_ = change.get();
@@ -232,6 +234,9 @@ bool ChangeManager::changeInProgress(Change* change)
     bool lastIsSavedState = numberOfDoneChanges_ == numberOfDoneChangesAtLastClean_;
     if (lastChange_) {
         if (!lastIsSavedState && lastChange_->subsumeChange(change)) {
+            // The merged edit changes what the undone records would redo onto.
+            if (numberOfUndoneChanges_ > 0)
+                dropUndoneChanges();
             change->disable();
             return false;
         }
@@ -274,6 +279,13 @@ bool ChangeManager::changeComplete(Change* change)
     change->saveAfterChange();
     changeWasDone();
     return true;
+}
+
+void ChangeManager::changeAbandoned(Change* change)
+{
+    if (change == changeInProgress_.get())
+        changeInProgress_ = nullptr;
+    dirty();
 }
 
 void ChangeManager::dropUndoneChanges()

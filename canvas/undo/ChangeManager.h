@@ -21,6 +21,19 @@ public:
         bool enabled = false;
     };
 
+    // Keeps the manager from accepting records while it lasts, however the work inside ends. A null
+    // manager makes it do nothing.
+    class DisabledScope {
+    public:
+        explicit DisabledScope(ChangeManager* manager);
+        ~DisabledScope();
+        DisabledScope(const DisabledScope&) = delete;
+        DisabledScope& operator=(const DisabledScope&) = delete;
+
+    private:
+        ChangeManager* manager_;
+    };
+
     ChangeManager();
     ~ChangeManager() override;
 
@@ -47,6 +60,9 @@ public:
     // as a part of the record in progress); changeComplete YES when the record went onto the list.
     bool changeInProgress(Change* change);
     bool changeComplete(Change* change);
+    // A record whose edit failed before it ended: it is not kept, and the document counts as changed,
+    // since the edit may have done part of its work.
+    void changeAbandoned(Change* change);
 
     // Told after a record was added, undone or redone.
     virtual void changeWasDone() {}

@@ -13,13 +13,10 @@ GridChange::Settings GridChange::current() const
 
 void GridChange::apply(const Settings& settings)
 {
-    if (changeManager())
-        changeManager()->disableChanges();
+    ChangeManager::DisabledScope disabled(changeManager());
     PageGrid::setGridSpacingAndColor(*graphicView_, settings.spacing, settings.gray);
     PageGrid::setGridVisible(*graphicView_, settings.visible);
     PageGrid::setGridEnabled(*graphicView_, settings.enabled);
-    if (changeManager())
-        changeManager()->enableChanges();
 }
 
 void GridChange::saveBeforeChange()

@@ -3,7 +3,8 @@
 #include "platform/appkit/Geometry.h"
 
 // A move of the selection by a vector (mouse, arrow keys, the inspector's nudge). A later move of the
-// same selection merges into it, so a series of nudges is one undo step.
+// same selection merges into it, so a series of nudges is one undo step. Undo and redo restore the
+// bounds each graphic had before and after; the vectors are those asked for, summed over merged moves.
 class MoveGraphicsChange : public SimpleGraphicsChange {
     QUILLO_CLASS(MoveGraphicsChange)
 public:

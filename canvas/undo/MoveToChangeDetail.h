@@ -7,6 +7,6 @@ class MoveToChangeDetail : public BoundsChangeDetail {
 public:
     MoveToChangeDetail() = default;
 
-    void undoIt() override { restoreOrigin(); }
+    void undoIt() override { restoreOldBounds(); }
     void redoIt() override;
 };

@@ -7,6 +7,6 @@ class MoveToXChangeDetail : public BoundsChangeDetail {
 public:
     MoveToXChangeDetail() = default;
 
-    void undoIt() override { restoreOrigin(); }
+    void undoIt() override { restoreOldBounds(); }
     void redoIt() override;
 };

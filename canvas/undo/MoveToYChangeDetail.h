@@ -7,6 +7,6 @@ class MoveToYChangeDetail : public BoundsChangeDetail {
 public:
     MoveToYChangeDetail() = default;
 
-    void undoIt() override { restoreOrigin(); }
+    void undoIt() override { restoreOldBounds(); }
     void redoIt() override;
 };

@@ -25,6 +25,7 @@ void PasteGraphicsChange::redoDetails()
 {
     for (auto it = graphics_.crbegin(); it != graphics_.crend(); ++it) {
         Graphic* graphic = it->get();
+        graphic->select();
         graphicView_->insertIntoSlist(graphic, 0);
         graphicView_->insertIntoGlist(graphic, 0);
         graphic->wasAddedTo(graphicView_);

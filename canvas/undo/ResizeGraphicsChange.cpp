@@ -10,19 +10,14 @@ void ResizeGraphicsChange::saveBeforeChange()
         oldBounds_ = graphic_->bounds();
 }
 
-void ResizeGraphicsChange::applyBounds(const NSRect& bounds)
-{
-    graphic_->sizeTo(bounds.size.width, bounds.size.height);
-    graphic_->moveTo(bounds.origin);
-}
-
+// The saved bounds are set as they are: sizing and moving would round them again.
 void ResizeGraphicsChange::undoDetails()
 {
     newBounds_ = graphic_->bounds();
-    applyBounds(oldBounds_);
+    graphic_->setBounds(oldBounds_);
 }
 
 void ResizeGraphicsChange::redoDetails()
 {
-    applyBounds(newBounds_);
+    graphic_->setBounds(newBounds_);
 }

@@ -15,8 +15,6 @@ public:
     void redoDetails() override;
 
 private:
-    void applyBounds(const NSRect& bounds);
-
     Graphic* graphic_;
     NSRect oldBounds_;
     NSRect newBounds_;

@@ -9,9 +9,18 @@ void SizeByGraphicsChange::changeSizesBy(NSSize delta)
         graphic->changeSizeBy(&delta);
 }
 
+void SizeByGraphicsChange::saveBeforeChange()
+{
+    GraphicsChange::saveBeforeChange();
+    oldBounds_.clear();
+    for (const Ref<Graphic>& graphic : graphics_)
+        oldBounds_.append(graphic->bounds());
+}
+
 void SizeByGraphicsChange::undoDetails()
 {
-    changeSizesBy(NSMakeSize(-sizeBy_.x, -sizeBy_.y));
+    for (qsizetype i = 0; i < graphics_.size() && i < oldBounds_.size(); ++i)
+        graphics_[i]->setBounds(oldBounds_[i]);
 }
 
 void SizeByGraphicsChange::redoDetails()

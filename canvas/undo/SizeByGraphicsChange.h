@@ -2,7 +2,8 @@
 #include "canvas/undo/GraphicsChange.h"
 #include "platform/appkit/Geometry.h"
 
-// The size nudge of the size-and-location inspector: every selected graphic grew by the vector.
+// The size nudge of the size-and-location inspector: every selected graphic grew by the vector. Undo
+// gives each its bounds from before exactly, as shrinking again would round the sizes once more.
 class SizeByGraphicsChange : public GraphicsChange {
     QUILLO_CLASS(SizeByGraphicsChange)
 public:
@@ -10,6 +11,7 @@ public:
 
     QString changeName() const override { return localizedOperationName(QStringLiteral("Resize")); }
     const Class* changeDetailClass() const override { return nullptr; }
+    void saveBeforeChange() override;
     void undoDetails() override;
     void redoDetails() override;
     NSPoint sizeBy() const { return sizeBy_; }
@@ -18,4 +20,5 @@ private:
     void changeSizesBy(NSSize delta);
 
     NSPoint sizeBy_;
+    QList<NSRect> oldBounds_;
 };

@@ -7,6 +7,6 @@ class SizeHeightChangeDetail : public BoundsChangeDetail {
 public:
     SizeHeightChangeDetail() = default;
 
-    void undoIt() override { restoreBounds(); }
+    void undoIt() override { restoreOldBounds(); }
     void redoIt() override;
 };

@@ -7,6 +7,6 @@ class SizeToChangeDetail : public BoundsChangeDetail {
 public:
     SizeToChangeDetail() = default;
 
-    void undoIt() override { restoreBounds(); }
+    void undoIt() override { restoreOldBounds(); }
     void redoIt() override;
 };

@@ -7,6 +7,6 @@ class SizeWidthChangeDetail : public BoundsChangeDetail {
 public:
     SizeWidthChangeDetail() = default;
 
-    void undoIt() override { restoreBounds(); }
+    void undoIt() override { restoreOldBounds(); }
     void redoIt() override;
 };

@@ -16,11 +16,8 @@ void ViewColorChange::saveAfterChange()
 
 void ViewColorChange::apply(const Ref<Color>& color)
 {
-    if (changeManager())
-        changeManager()->disableChanges();
+    ChangeManager::DisabledScope disabled(changeManager());
     graphicView_->setBgColor(color);
-    if (changeManager())
-        changeManager()->enableChanges();
 }
 
 void ViewColorChange::undoChange()

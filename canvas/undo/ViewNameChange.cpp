@@ -14,11 +14,8 @@ std::optional<QString> ViewNameChange::currentTitle() const
 
 void ViewNameChange::apply(const std::optional<QString>& title)
 {
-    if (changeManager())
-        changeManager()->disableChanges();
+    ChangeManager::DisabledScope disabled(changeManager());
     graphicView_->setPageTitle(title.value_or(QString()));
-    if (changeManager())
-        changeManager()->enableChanges();
 }
 
 void ViewNameChange::undoChange()

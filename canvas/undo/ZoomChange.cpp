@@ -12,11 +12,8 @@ void ZoomChange::saveBeforeChange()
 // The zoom is set with recording off, so that setting it makes no record of its own.
 void ZoomChange::apply(float zoom)
 {
-    if (changeManager())
-        changeManager()->disableChanges();
+    ChangeManager::DisabledScope disabled(changeManager());
     graphicView_->setZoom(zoom);
-    if (changeManager())
-        changeManager()->enableChanges();
 }
 
 void ZoomChange::undoChange()
