@@ -31,7 +31,15 @@ private:
     ::testing::AddGlobalTestEnvironment(new CanvasTestEnvironment);
 
 
-std::unique_ptr<NeutralApplicationServices> services;
+// The application's answers, with a zoom a test may set.
+class ZoomableServices : public NeutralApplicationServices {
+public:
+    using NeutralApplicationServices::NeutralApplicationServices;
+    float zoom() const override { return zoom_; }
+    float zoom_ = 1;
+};
+
+std::unique_ptr<ZoomableServices> services;
 
 }
 
@@ -79,7 +87,7 @@ void TestShape::registerTestAttributes()
 
 void PageFixture::SetUp()
 {
-    services = std::make_unique<NeutralApplicationServices>(&inspector);
+    services = std::make_unique<ZoomableServices>(&inspector);
     ApplicationServices::setShared(services.get());
     manager = makeRef<ChangeManager>();
     view = makeRef<RecordingGraphicView>();
@@ -91,6 +99,11 @@ void PageFixture::TearDown()
     manager->reset();
     ApplicationServices::setShared(nullptr);
     services.reset();
+}
+
+void PageFixture::setApplicationZoom(float zoom)
+{
+    services->zoom_ = zoom;
 }
 
 void PageFixture::addToPage(const QList<Ref<TestShape>>& shapes)

@@ -139,6 +139,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The zoom the application answers, which graphics round their moves to.
+    void setApplicationZoom(float zoom);
     // Puts the shapes on the page, the first in front.
     void addToPage(const QList<Ref<TestShape>>& shapes);
     void select(const QList<Ref<TestShape>>& shapes);

@@ -4,6 +4,7 @@
 #include "canvas/undo/MoveGraphicsChange.h"
 #include "platform/foundation/Exception.h"
 #include <functional>
+#include <stdexcept>
 
 // Reaches the manager's counts, to build the broken states that the record protocol cannot reach.
 class ChangeManagerTestSeam {
@@ -195,6 +196,33 @@ TEST_F(ChangeManagerTest, AMoveAfterASaveIsNotMergedIntoTheSavedState)
     manager->undoChange();
     EXPECT_FALSE(manager->isDirty());
     EXPECT_EQ(a->bounds().origin, NSMakePoint(1, 0));
+}
+
+TEST_F(ChangeManagerTest, AnEditThatThrowsEndsItsRecordAndLaterEditsAreKept)
+{
+    // A shape whose move fails, as an edit that runs out of memory or meets a broken graphic does.
+    struct FailingShape : TestShape {
+        void moveBy(const NSPoint*) override { throw std::runtime_error("the move failed"); }
+    };
+    Ref<TestShape> failing = makeRef<FailingShape>();
+    failing->setBounds(NSMakeRect(0, 0, 10, 10));
+    Ref<TestShape> a = TestShape::at(50, 0), b = TestShape::at(100, 0);
+    addToPage({failing, a, b});
+    select({failing});
+    EXPECT_THROW(view->moveGraphicsBy(NSMakePoint(5, 0), false), std::runtime_error);
+    EXPECT_TRUE(manager->isDirty()) << "the failed edit may have changed the page";
+
+    select({a});
+    view->moveGraphicsBy(NSMakePoint(5, 0), false);
+    select({b});
+    view->moveGraphicsBy(NSMakePoint(5, 0), false);
+    EXPECT_EQ(manager->numberOfDoneChanges(), 2);
+    manager->undoChange();
+    manager->undoChange();
+    EXPECT_FALSE(manager->canUndo());
+    EXPECT_EQ(a->bounds().origin, NSMakePoint(50, 0));
+    EXPECT_EQ(b->bounds().origin, NSMakePoint(100, 0));
+    EXPECT_TRUE(manager->isDirty());
 }
 
 TEST_F(ChangeManagerTest, RecordsStartedWhileDisabledAreNotKept)

@@ -94,8 +94,35 @@ TEST_F(GeometryRecordsTest, AWidthChangeIsUndoneWhateverTheGraphicDidToItsOrigin
     EXPECT_EQ(boundsOfShapes(), before);
 }
 
-TEST_F(GeometryRecordsTest, ASizeNudgeIsUndoneByTheOppositeNudge)
+TEST_F(GeometryRecordsTest, MovesAreUndoneAndRedoneToTheSameCoordinatesAtAnyZoom)
 {
+    // At these zooms 3 points are no whole number of pixels, so moving back by the vector is not the
+    // way back; merged moves round each step on its own.
+    for (float zoom : {0.75f, 1.25f, 1.5f}) {
+        for (int moves : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", moves " << moves);
+            manager->reset();
+            setApplicationZoom(zoom);
+            shapes[0]->setBounds(NSMakeRect(10.5f, 20.25f, 30, 40));
+            const QList<NSRect> before = boundsOfShapes();
+            for (int i = 0; i < moves; ++i)
+                view->moveGraphicsBy(NSMakePoint(3, 0), true);
+            const QList<NSRect> moved = boundsOfShapes();
+            ASSERT_EQ(manager->numberOfDoneChanges(), 1);
+            ASSERT_NE(moved, before);
+            manager->undoChange();
+            EXPECT_EQ(boundsOfShapes(), before);
+            manager->redoChange();
+            EXPECT_EQ(boundsOfShapes(), moved);
+            manager->undoChange();
+            EXPECT_EQ(boundsOfShapes(), before);
+        }
+    }
+}
+
+TEST_F(GeometryRecordsTest, ASizeNudgeIsUndoneToTheSizeBefore)
+{
+    shapes[0]->setBounds(NSMakeRect(10.5f, 20.25f, 30.5f, 40));
     const QList<NSRect> before = boundsOfShapes();
     const NSSize wider = NSMakeSize(1, 0);
     record(makeRef<SizeByGraphicsChange>(view.get(), NSMakePoint(1, 0)), [&] {
@@ -105,7 +132,7 @@ TEST_F(GeometryRecordsTest, ASizeNudgeIsUndoneByTheOppositeNudge)
     manager->undoChange();
     EXPECT_EQ(boundsOfShapes(), before);
     manager->redoChange();
-    EXPECT_EQ(shapes[0]->bounds().size.width, before[0].size.width + 1);
+    EXPECT_EQ(shapes[1]->bounds().size.width, before[1].size.width + 1);
 }
 
 TEST_F(GeometryRecordsTest, AKnobResizeCoversItsOneGraphic)

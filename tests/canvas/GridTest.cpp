@@ -3,6 +3,7 @@
 #include "canvas/undo/GridChange.h"
 #include "platform/appkit/Event.h"
 #include "platform/dps/RecordingDrawContext.h"
+#include <functional>
 
 namespace {
 
@@ -105,6 +106,29 @@ TEST_F(GridTest, SettersRecordOnlyRealChangesAndRedrawWhenShown)
     EXPECT_EQ(view->cached.size(), 2);
     EXPECT_EQ(manager->numberOfDoneChanges(), 1);  // later grid changes merge into the first
     EXPECT_EQ(manager->lastChange()->changeName(), QStringLiteral("Grid Change"));
+}
+
+TEST_F(GridTest, ThePagesSpacingAndColorSettersEachMakeAGridChange)
+{
+    const struct {
+        const char* name;
+        std::function<void(GraphicView&)> set;
+        std::function<bool(const GraphicView&)> undone;
+    } cases[] = {
+        {"spacing", [](GraphicView& v) { v.setGridSpacing(20); },
+         [](const GraphicView& v) { return PageGrid::gridSpacingRegardless(v) == 10; }},
+        {"colour", [](GraphicView& v) { v.setGridColor(Color::blue()); },
+         [](const GraphicView& v) { return !v.gridColor()->isEqual(Color::blue().get()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->reset();
+        c.set(*view);
+        ASSERT_EQ(manager->numberOfDoneChanges(), 1);
+        EXPECT_EQ(manager->lastChange()->changeName(), QStringLiteral("Grid Change"));
+        manager->undoChange();
+        EXPECT_TRUE(c.undone(*view));
+    }
 }
 
 TEST_F(GridTest, OneUndoRestoresTheGridAsItWasBeforeMergedChanges)

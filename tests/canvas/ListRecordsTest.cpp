@@ -1,4 +1,5 @@
 #include "CanvasTestSupport.h"
+#include "platform/dps/RecordingDrawContext.h"
 #include "canvas/undo/CreateGraphicsChange.h"
 #include "canvas/undo/CutGraphicsChange.h"
 #include "canvas/undo/DeleteGraphicsChange.h"
@@ -109,6 +110,7 @@ TEST_F(ListRecordsTest, UndoOfAPasteTakesThePastedGraphicsOutAndRedoPutsThemInFr
     auto paste = makeRef<PasteGraphicsChange>(view.get(), pasted);
     EXPECT_TRUE(record(paste, [&] { view->addGraphics(pasted, false); }));
     const QList<Graphic*> before = pointers(shapes);
+    view->deselectAll(view.get());
 
     manager->undoChange();
     EXPECT_EQ(pageOrder(), before);
@@ -116,6 +118,13 @@ TEST_F(ListRecordsTest, UndoOfAPasteTakesThePastedGraphicsOutAndRedoPutsThemInFr
     manager->redoChange();
     EXPECT_EQ(pageOrder().mid(0, 2), (QList<Graphic*>{pasted[0].get(), pasted[1].get()}));
     EXPECT_EQ(view->selectionPointers(), (QList<Graphic*>{pasted[0].get(), pasted[1].get()}));
+    for (const Ref<Graphic>& graphic : pasted) {
+        EXPECT_TRUE(graphic->isSelected());
+        RecordingDrawContext screen;
+        DrawContext::Focus focus(screen);
+        graphic->draw(graphic->extendedBounds());
+        EXPECT_FALSE(screen.lines().filter(QStringLiteral("rectstroke")).isEmpty()) << "its knobs are drawn";
+    }
 }
 
 TEST_F(ListRecordsTest, AnEmptyPasteIsStillARecordThatChangesNothing)

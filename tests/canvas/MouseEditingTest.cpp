@@ -1,4 +1,5 @@
 #include "PageWindowFixture.h"
+#include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/RubberBand.h"
 #include "canvas/undo/CreateGraphicsChange.h"
 #include "canvas/undo/MoveGraphicsChange.h"
@@ -350,6 +351,65 @@ TEST_F(MouseEditingTest, KnobDragResizesWithOneRecord)
     EXPECT_TRUE(dynamic_cast<ResizeGraphicsChange*>(manager->lastChange()));
     manager->undoChange();
     EXPECT_EQ(front->bounds(), NSMakeRect(100, 100, 40, 40));
+}
+
+TEST_F(MouseEditingTest, AKnobResizeUndoesToTheExactBoundsBefore)
+{
+    front->setBounds(NSMakeRect(10.5f, 20.25f, 40, 40));
+    view->selectGraphic(front.get());
+    dragFromTo(NSMakePoint(10.5f, 20.25f), NSMakePoint(0, 10));
+    ASSERT_EQ(manager->numberOfDoneChanges(), 1);
+    const NSRect resized = front->bounds();
+    ASSERT_NE(resized, NSMakeRect(10.5f, 20.25f, 40, 40));
+    manager->undoChange();
+    EXPECT_EQ(front->bounds(), NSMakeRect(10.5f, 20.25f, 40, 40));
+    manager->redoChange();
+    EXPECT_EQ(front->bounds(), resized);
+}
+
+// Drags on a page shown at a zoom, with the application at the same zoom.
+TEST_F(MouseEditingTest, DragsAtAZoomLandOnTheGridAndCountTheJiggleInScreenPixels)
+{
+    struct Case {
+        const char* name;
+        float zoom;
+        bool snapping;
+        NSPoint from, to;  // on the page
+        NSPoint landsAt;
+    };
+    const Case cases[] = {
+        {"one grid step at 125 %", 1.25f, true, NSMakePoint(15, 15), NSMakePoint(25, 15), NSMakePoint(20, 10)},
+        {"a 20-pixel drag at 800 %", 8, false, NSMakePoint(19.75f, 15), NSMakePoint(22.25f, 15), NSMakePoint(12, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<GraphicViewVorlanDesign> page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 200, 200));
+        Ref<TestShape> shape = TestShape::at(10, 10, 20, 20);
+        page->insertGraphic(shape.get());
+        page->selectGraphic(shape.get());
+        page->setGridDisabled(!c.snapping);
+        page->setZoom(c.zoom);
+        setApplicationZoom(c.zoom);
+        showPage(page, NSMakeSize(400, 400));
+        page->scrollPoint(NSMakePoint(0, 0));
+        manager->reset();
+        script.clear();
+        const NSPoint from = page->convertPointToView(c.from, nullptr);
+        const NSPoint to = page->convertPointToView(c.to, nullptr);
+        press(from, 0);
+        drag(NSMakePoint((from.x + to.x) / 2, from.y), 0.1);
+        drag(to, 0.2);
+        release(to, 0.3);
+        run();
+        EXPECT_EQ(shape->bounds().origin, c.landsAt);
+        ASSERT_EQ(manager->numberOfDoneChanges(), 1);
+        manager->undoChange();
+        EXPECT_EQ(shape->bounds().origin, NSMakePoint(10, 10));
+        manager->redoChange();
+        EXPECT_EQ(shape->bounds().origin, c.landsAt);
+        closeWindow();
+    }
+    setApplicationZoom(1);
 }
 
 TEST_F(MouseEditingTest, QueuedArrowKeysMakeOneMoveThroughThePage)

@@ -178,6 +178,23 @@ TEST_F(PageDrawingTest, GridShowsFromFourDevicePointsApart)
     }
 }
 
+TEST_F(PageDrawingTest, TheGridDrawsInItsColour)
+{
+    Ref<GraphicViewVorlanDesign> page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 100, 50));
+    page->setShowGrid(true);
+    page->setGridColor(Color::blue());
+    page->cache(page->bounds());
+    const QImage& image = page->cacheImage();
+    int blue = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            blue += qBlue(pixel) > 200 && qRed(pixel) < 100 && qGreen(pixel) < 100;
+        }
+    // Nine vertical and four horizontal lines of one pixel.
+    EXPECT_GT(blue, 9 * 50);
+}
+
 TEST_F(PageDrawingTest, PrintingDrawsOnlyTheGraphicsOfAWhitePage)
 {
     Ref<GraphicViewVorlanDesign> page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 100, 100));
