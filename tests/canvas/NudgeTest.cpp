@@ -83,6 +83,28 @@ TEST_F(NudgeTest, StepFollowsGridAndAlternateKey)
     }
 }
 
+TEST_F(NudgeTest, AtAZoomGridStepsStayOnTheGridAndOtherStepsGoByWholePixels)
+{
+    setApplicationZoom(1.25f);
+    struct Case {
+        const char* name;
+        bool snapping;
+        float movedBy;
+    };
+    const Case cases[] = {
+        {"a grid step", true, 10},
+        {"one point, rounded down to one pixel", false, 0.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shape->setBounds(NSMakeRect(100, 100, 10, 10));
+        view->setGridDisabled(!c.snapping);
+        nudge(key(NSRightArrowFunctionKey));
+        EXPECT_FLOAT_EQ(shape->bounds().origin.x, 100 + c.movedBy);
+    }
+    setApplicationZoom(1);
+}
+
 TEST_F(NudgeTest, ArrowsMoveAlongThePageAxesAndOppositeKeysCancel)
 {
     view->setGridDisabled(true);
