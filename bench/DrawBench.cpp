@@ -1,10 +1,12 @@
-// A page of 1,000 mixed shapes of the procedure set, drawn by the raster backend at zoom 1 and 4,
-// written as PostScript, and that PostScript rendered by Ghostscript at the same size as the zoom 1
-// image. The last benchmark times both renderings in the same run and reports their ratio.
+// A page of 1,000 mixed shapes of the procedure set, drawn by the raster backend at 72 and 300 dpi,
+// written as PostScript, and that PostScript rendered by Ghostscript at the same resolutions. The last
+// benchmark times both renderings in the same run, with Ghostscript's start-up (an empty job) apart
+// from its rendering, and reports the raster backend's time over Ghostscript's rendering time.
 #include "graphics/PSOperations.h"
 #include "graphics/drawAll.h"
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/PostScriptWriter.h"
+#include "platform/dps/RasterBuffer.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "bench/BenchSupport.h"
 #include <benchmark/benchmark.h>
@@ -45,11 +47,22 @@ void drawPage()
     }
 }
 
-QImage drawRaster(double zoom)
+double zoomAt(double dpi)
 {
-    QImage image(int(pageWidth * zoom), int(pageHeight * zoom), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, zoom));
+    return dpi / 72;
+}
+
+QSize pixelsAt(double dpi)
+{
+    return {int(std::lround(pageWidth * zoomAt(dpi))), int(std::lround(pageHeight * zoomAt(dpi)))};
+}
+
+// Into the buffer a page is printed or displayed into, reused from one drawing to the next.
+const QImage& drawRaster(double dpi)
+{
+    static RasterBuffer buffer;
+    QImage& image = buffer.image(pixelsAt(dpi), QImage::Format_RGB32, Qt::white);
+    RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, zoomAt(dpi)));
     DrawContext::Focus focus(context);
     PSInit();
     drawPage();
@@ -75,11 +88,12 @@ QByteArray writePage()
     return writer.data();
 }
 
-GhostscriptRunner ghostscript()
+GhostscriptRunner ghostscript(double dpi)
 {
     GhostscriptRunner::Options options;
     options.device = QStringLiteral("png16m");
-    options.pageSize = QSize(pageWidth, pageHeight);
+    options.resolution = dpi;
+    options.pageSize = pixelsAt(dpi);
     options.fastColor = true;
     return GhostscriptRunner(options);
 }
@@ -87,12 +101,12 @@ GhostscriptRunner ghostscript()
 void BM_RasterPage(benchmark::State& state)
 {
     benchApplication();
-    double zoom = double(state.range(0));
+    double dpi = double(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(drawRaster(zoom));
+        benchmark::DoNotOptimize(drawRaster(dpi));
     state.SetItemsProcessed(state.iterations() * shapeCount);
 }
-BENCHMARK(BM_RasterPage)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterPage)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
 
 void BM_WritePostScriptPage(benchmark::State& state)
 {
@@ -108,8 +122,10 @@ void BM_WritePostScriptPage(benchmark::State& state)
 }
 BENCHMARK(BM_WritePostScriptPage)->Unit(benchmark::kMillisecond);
 
-// Times Ghostscript's rendering of the written page (the measured time) and the raster backend's
-// drawing of the same page at zoom 1 in each iteration; ratio is Ghostscript's time over ours.
+// Times in each iteration the raster backend's drawing of the page, an empty job (Ghostscript's
+// start-up, the prologue and no page) and the page through Ghostscript. The measured time is
+// Ghostscript's rendering: the page's job less the empty one. ratio is the raster backend's time over
+// that rendering time.
 void BM_GhostscriptVersusRaster(benchmark::State& state)
 {
     benchApplication();
@@ -117,29 +133,38 @@ void BM_GhostscriptVersusRaster(benchmark::State& state)
         state.SkipWithError("Ghostscript is not installed");
         return;
     }
-    QByteArray page = writePage();
-    GhostscriptRunner runner = ghostscript();
-    double rasterSeconds = 0, ghostscriptSeconds = 0;
+    const double dpi = double(state.range(0));
+    const QByteArray page = writePage();
+    const QByteArray startup = page.left(page.indexOf("%%Page:"));
+    GhostscriptRunner runner = ghostscript(dpi);
+    double rasterSeconds = 0, startupSeconds = 0, renderSeconds = 0;
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); };
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(drawRaster(1));
-        auto middle = std::chrono::steady_clock::now();
+        auto t0 = Clock::now();
+        benchmark::DoNotOptimize(drawRaster(dpi));
+        auto t1 = Clock::now();
+        GhostscriptRunner::Result started = runner.run(startup);
+        auto t2 = Clock::now();
         GhostscriptRunner::Result result = runner.run(page);
-        auto end = std::chrono::steady_clock::now();
-        if (!result.succeeded() || result.pages.size() != 1) {
+        auto t3 = Clock::now();
+        if (!started.succeeded() || !result.succeeded() || result.pages.size() != 1) {
             state.SkipWithError("Ghostscript did not render the page");
             return;
         }
-        double gs = std::chrono::duration<double>(end - middle).count();
-        rasterSeconds += std::chrono::duration<double>(middle - start).count();
-        ghostscriptSeconds += gs;
-        state.SetIterationTime(gs);
+        double render = std::max(seconds(t2, t3) - seconds(t1, t2), 1e-6);
+        rasterSeconds += seconds(t0, t1);
+        startupSeconds += seconds(t1, t2);
+        renderSeconds += render;
+        state.SetIterationTime(render);
     }
-    state.counters["raster_ms"] = benchmark::Counter(rasterSeconds * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["ghostscript_ms"] = benchmark::Counter(ghostscriptSeconds * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = ghostscriptSeconds / rasterSeconds;
+    using benchmark::Counter;
+    state.counters["raster_ms"] = Counter(rasterSeconds * 1000, Counter::kAvgIterations);
+    state.counters["gs_startup_ms"] = Counter(startupSeconds * 1000, Counter::kAvgIterations);
+    state.counters["gs_render_ms"] = Counter(renderSeconds * 1000, Counter::kAvgIterations);
+    state.counters["ratio"] = rasterSeconds / renderSeconds;
 }
-BENCHMARK(BM_GhostscriptVersusRaster)->UseManualTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GhostscriptVersusRaster)->Arg(72)->Arg(300)->UseManualTime()->Iterations(3)->Repetitions(5)
+    ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -91,7 +91,9 @@ void RasterDrawContext::paintFill(const QPainterPath& devicePath)
     painter_.fillPath(devicePath, currentColor());
 }
 
-QPen RasterDrawContext::strokePen(bool cosmetic, double deviceScale) const
+// A pen `width` wide in the space it strokes in; dashScale converts the dash lengths (in user
+// space) to that space.
+QPen RasterDrawContext::strokePen(double width, bool cosmetic, double dashScale) const
 {
     const GraphicsState& s = state();
     QPen pen(currentColor());
@@ -100,12 +102,11 @@ QPen RasterDrawContext::strokePen(bool cosmetic, double deviceScale) const
     pen.setCapStyle(caps[s.lineCap]);
     pen.setJoinStyle(joins[s.lineJoin]);
     pen.setMiterLimit(s.miterLimit);
-    double width = cosmetic ? 1 : s.lineWidth;
     pen.setWidthF(cosmetic ? 0 : width);
     pen.setCosmetic(cosmetic);
     if (!s.dash.empty()) {
         // Qt's dash lengths are in pen widths: device pixels for a cosmetic pen.
-        double unit = cosmetic ? 1 / deviceScale : width;
+        double unit = (cosmetic ? 1 : width) / dashScale;
         QList<qreal> pattern;
         for (double d : s.dash)
             pattern.append(d / unit);
@@ -117,21 +118,36 @@ QPen RasterDrawContext::strokePen(bool cosmetic, double deviceScale) const
     return pen;
 }
 
+namespace {
+
+// A matrix that scales every direction alike (turning or mirroring as it likes) gives a stroke
+// whose width is the same everywhere: it can be stroked in device space.
+bool scalesUniformly(const PSMatrix& m)
+{
+    return (m.a == m.d && m.b == -m.c) || (m.a == -m.d && m.b == m.c);
+}
+
+} // namespace
+
 void RasterDrawContext::paintStroke(const PSPath& devicePath)
 {
     prepare();
     const GraphicsState& s = state();
     double deviceScale = s.ctm.maximumScale();
-    bool cosmetic = s.lineWidth * deviceScale < 1;
-    if (cosmetic) {
-        painter_.strokePath(devicePath.toPainterPath(), strokePen(true, deviceScale));
+    QPainterPath flat = devicePath.toPainterPath();
+    if (s.lineWidth * deviceScale < 1) {
+        painter_.strokePath(flat, strokePen(1, true, deviceScale));
+        return;
+    }
+    if (scalesUniformly(s.ctm)) {
+        painter_.strokePath(flat, strokePen(s.lineWidth * deviceScale, false, deviceScale));
         return;
     }
     // Stroke in user space, so that the width and the dash follow the matrix as PostScript's do.
     QTransform toDevice = s.ctm.toTransform();
-    QPainterPath userPath = toDevice.inverted().map(devicePath.toPainterPath());
+    QPainterPath userPath = toDevice.inverted().map(flat);
     painter_.setTransform(toDevice);
-    painter_.strokePath(userPath, strokePen(false, deviceScale));
+    painter_.strokePath(userPath, strokePen(s.lineWidth, false, 1));
     painter_.setTransform(QTransform());
 }
 

@@ -40,7 +40,7 @@ protected:
 private:
     void prepare();
     QColor currentColor() const;
-    QPen strokePen(bool cosmetic, double deviceScale) const;
+    QPen strokePen(double width, bool cosmetic, double dashScale) const;
 
     QImage& image_;
     QPainter painter_;

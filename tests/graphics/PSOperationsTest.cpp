@@ -329,6 +329,19 @@ const QList<Shape>& shapes()
              VDlineto(10, 75.4f);
              VDstroke();
          })},
+        {"dashed strokes, scaled alike and not", asGraphic(3, [] {
+             DrawContext& c = *DrawContext::current();
+             c.setdash({8, 4, 2, 4}, 3);
+             VDmovelinestroke(10, 15, 90, 15);
+             c.gsave();
+             VDscale(1.5f, 1.5f);
+             VDmovelinestroke(8, 20, 58, 45);
+             c.grestore();
+             c.gsave();
+             VDscale(2.5f, 1);
+             VDmovelinestroke(4, 75, 36, 90);
+             c.grestore();
+         })},
         {"arrows", asGraphic(1, [] {
              PSArrow(80, 80, 45);
              PSArrow(20, 50, 180);
