@@ -148,6 +148,9 @@ public:
     static float zoomInStep(float zoom);
     static float zoomOutStep(float zoom);
 
+    // Command with the wheel zooms one step of the ladder, keeping the point under the pointer in place;
+    // the plain wheel scrolls.
+    void scrollWheel(Event* event) override;
     void zoomIn(Object* sender = nullptr);
     void zoomOut(Object* sender = nullptr);
     // A menu tag in percent: 150 is zoom 1.5.

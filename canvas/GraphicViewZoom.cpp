@@ -60,6 +60,25 @@ void GraphicViewVorlanDesign::zoomOut(Object*)
     setZoom(zoomOutStep(zoom_));
 }
 
+void GraphicViewVorlanDesign::scrollWheel(Event* event)
+{
+    if (!(event->modifierFlags() & NSCommandKeyMask) || event->deltaY() == 0) {
+        GraphicView::scrollWheel(event);
+        return;
+    }
+    const NSPoint location = event->locationInWindow();
+    const NSPoint pointed = convertPointFromView(location, nullptr);
+    if (!setZoom(event->deltaY() > 0 ? zoomInStep(zoom_) : zoomOutStep(zoom_), false, fastZoomAbove()))
+        return;
+    const NSPoint nowPointed = convertPointFromView(location, nullptr);
+    NSRect visible = visibleRect();
+    visible.origin.x += pointed.x - nowPointed.x;
+    visible.origin.y += pointed.y - nowPointed.y;
+    scrollRectToVisible(visible);
+    updateInspector();
+    flushWindow();
+}
+
 void GraphicViewVorlanDesign::zoomFromTag(int tag)
 {
     setZoom(float(tag / 100.0));

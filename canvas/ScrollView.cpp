@@ -118,6 +118,16 @@ void ScrollView::scrollerMoved(bool horizontal, float position)
     scrollClipViewToPoint(clip, clip->constrainScrollPoint(p));
 }
 
+void ScrollView::scrollWheel(Event* event)
+{
+    ClipView* clip = contentView_.get();
+    if (!clip->documentView()) return;
+    NSPoint p = clip->bounds().origin;
+    p.x -= event->deltaX() * WheelLine;
+    p.y += event->deltaY() * WheelLine;
+    scrollClipViewToPoint(clip, clip->constrainScrollPoint(p));
+}
+
 void ScrollView::resizeSubviewsWithOldSize(NSSize)
 {
     tile();

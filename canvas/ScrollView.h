@@ -49,6 +49,10 @@ public:
     // Scrolls a clip view (the content view or a subclass's own) to a point of its bounds.
     virtual void scrollClipViewToPoint(ClipView* clipView, NSPoint point);
 
+    // The wheel scrolls the document by lines; up and left show what lies that way.
+    void scrollWheel(Event* event) override;
+    static constexpr float WheelLine = 10;
+
     bool isFlipped() const override { return true; }
     void resizeSubviewsWithOldSize(NSSize oldSize) override;
     void drawRect(NSRect rect) override;

@@ -50,6 +50,7 @@ void ClipView::scrollToPoint(NSPoint newOrigin)
         if (!copyOnScroll(oldOrigin)) display();
         w->invalidateCursorRectsForView(this);
         refocus();
+        w->flushWindow();  // the moved picture reaches the screen with the scrollers (unless flushing is held)
     }
     if (observer_) observer_(this);
 }

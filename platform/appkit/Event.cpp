@@ -26,6 +26,15 @@ Ref<Event> Event::mouseEventWithType(EventType type, NSPoint location, unsigned 
     return e;
 }
 
+Ref<Event> Event::scrollWheelEvent(NSPoint location, unsigned modifierFlags, double timestamp, int windowNumber,
+                                   float deltaX, float deltaY)
+{
+    Ref<Event> e = mouseEventWithType(NSScrollWheel, location, modifierFlags, timestamp, windowNumber, 0);
+    e->deltaX_ = deltaX;
+    e->deltaY_ = deltaY;
+    return e;
+}
+
 Ref<Event> Event::keyEventWithType(EventType type, NSPoint location, unsigned modifierFlags, double timestamp,
                                    int windowNumber, const QString& characters,
                                    const QString& charactersIgnoringModifiers, bool isARepeat, int keyCode)
@@ -68,7 +77,7 @@ bool Event::isMouseEvent() const
     switch (type_) {
     case NSLeftMouseDown: case NSLeftMouseUp: case NSRightMouseDown: case NSRightMouseUp:
     case NSMouseMoved: case NSLeftMouseDragged: case NSRightMouseDragged:
-    case NSMouseEntered: case NSMouseExited:
+    case NSMouseEntered: case NSMouseExited: case NSScrollWheel:
         return true;
     default:
         return false;

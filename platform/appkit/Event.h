@@ -27,6 +27,7 @@ enum EventType {
     NSApplicationDefined = 15,
     NSPeriodic = 16,
     NSCursorUpdate = 17,
+    NSScrollWheel = 22,
 };
 
 // Event masks: one bit per type, 1 << type.
@@ -48,6 +49,7 @@ constexpr unsigned NSSystemDefinedMask = 1u << NSSystemDefined;
 constexpr unsigned NSApplicationDefinedMask = 1u << NSApplicationDefined;
 constexpr unsigned NSPeriodicMask = 1u << NSPeriodic;
 constexpr unsigned NSCursorUpdateMask = 1u << NSCursorUpdate;
+constexpr unsigned NSScrollWheelMask = 1u << NSScrollWheel;
 constexpr unsigned NSAnyEventMask = 0xffffffffu;
 
 // Abstract modifier flags; program code tests only these.
@@ -108,6 +110,9 @@ public:
     static Ref<Event> otherEventWithType(EventType type, NSPoint location, unsigned modifierFlags,
                                          double timestamp, int windowNumber, const void* context,
                                          short subtype, long data1, long data2);
+    // A turn of the mouse wheel (or a swipe) by lines: deltaY up, deltaX left, as the content should follow.
+    static Ref<Event> scrollWheelEvent(NSPoint location, unsigned modifierFlags, double timestamp, int windowNumber,
+                                       float deltaX, float deltaY);
     // A Qt input event for a widget that is not a window host; dispatching sends it there if it still exists.
     static Ref<Event> heldBackQtEvent(const QEvent& event, QObject* target, double timestamp);
 
@@ -126,6 +131,8 @@ public:
     short subtype() const { return subtype_; }
     long data1() const { return data1_; }
     long data2() const { return data2_; }
+    float deltaX() const { return deltaX_; }
+    float deltaY() const { return deltaY_; }
 
     bool matches(unsigned mask) const { return (mask & eventMaskFromType(type_)) != 0; }
     bool isMouseEvent() const;
@@ -163,6 +170,8 @@ private:
     short subtype_ = 0;
     long data1_ = 0;
     long data2_ = 0;
+    float deltaX_ = 0;
+    float deltaY_ = 0;
     std::shared_ptr<QEvent> qtEvent_;
     QPointer<QObject> qtTarget_;
 };

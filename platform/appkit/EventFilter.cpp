@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace {
@@ -82,7 +83,6 @@ bool EventFilter::eventFilter(QObject* watched, QEvent* event)
     if (delivering_ || !isInput(event->type()) || !watched->isWidgetType()) return false;
     EventQueue& queue = EventQueue::shared();
     if (auto host = qobject_cast<WindowHost*>(watched); host && host->window()) {
-        if (event->type() == QEvent::Wheel) return false;
         if (event->type() == QEvent::MouseMove && !static_cast<QMouseEvent*>(event)->buttons()
             && !host->window()->acceptsMouseMovedEvents()) {
             host->window()->updateCursor(baseLocation(host, static_cast<QMouseEvent*>(event)->position()));
@@ -119,6 +119,8 @@ Ref<Event> EventFilter::translate(WindowHost* host, QEvent* event)
         return translateMouse(host, static_cast<QMouseEvent*>(event));
     case QEvent::KeyPress: case QEvent::KeyRelease:
         return translateKey(host, static_cast<QKeyEvent*>(event));
+    case QEvent::Wheel:
+        return translateWheel(host, static_cast<QWheelEvent*>(event));
     default:
         return nullptr;
     }
@@ -155,6 +157,17 @@ Ref<Event> EventFilter::translateMouse(WindowHost* host, QMouseEvent* e)
         break;
     }
     return Event::mouseEventWithType(type, location, flags, now, number, clicks);
+}
+
+// One notch of a wheel (120 eighths of a degree) is three lines; Shift turns a vertical wheel sideways.
+Ref<Event> EventFilter::translateWheel(WindowHost* host, QWheelEvent* e)
+{
+    unsigned flags = Event::modifierFlagsFromQt(e->modifiers());
+    QPointF notches = QPointF(e->angleDelta()) / 120.0;
+    if ((flags & NSShiftKeyMask) && notches.x() == 0) notches = {notches.y(), 0};
+    if (notches.isNull()) return nullptr;
+    return Event::scrollWheelEvent(baseLocation(host, e->position()), flags, EventClock::shared().now(),
+                                   host->window()->windowNumber(), float(3 * notches.x()), float(3 * notches.y()));
 }
 
 // Presses of the same button close together in time and place count up; Qt's own double-click events

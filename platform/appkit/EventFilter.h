@@ -4,6 +4,7 @@
 #include <QPointF>
 
 class QKeyEvent;
+class QWheelEvent;
 class QMouseEvent;
 class WindowHost;
 
@@ -28,6 +29,7 @@ private:
     EventFilter() = default;
     Ref<Event> translateMouse(WindowHost* host, QMouseEvent* event);
     Ref<Event> translateKey(WindowHost* host, QKeyEvent* event);
+    Ref<Event> translateWheel(WindowHost* host, QWheelEvent* event);
     int clickCountFor(QMouseEvent* event, double time);
 
     bool delivering_ = false;

@@ -14,6 +14,7 @@ void Responder::mouseEntered(Event* e) { if (nextResponder_) nextResponder_->mou
 void Responder::mouseExited(Event* e) { if (nextResponder_) nextResponder_->mouseExited(e); }
 void Responder::keyUp(Event* e) { if (nextResponder_) nextResponder_->keyUp(e); }
 void Responder::flagsChanged(Event* e) { if (nextResponder_) nextResponder_->flagsChanged(e); }
+void Responder::scrollWheel(Event* e) { if (nextResponder_) nextResponder_->scrollWheel(e); }
 
 // A key nobody takes beeps at the end of the chain.
 void Responder::keyDown(Event* e)
@@ -39,6 +40,7 @@ void Responder::dispatchEvent(Event* e)
     case NSKeyDown: keyDown(e); break;
     case NSKeyUp: keyUp(e); break;
     case NSFlagsChanged: flagsChanged(e); break;
+    case NSScrollWheel: scrollWheel(e); break;
     default: break;
     }
 }

@@ -36,6 +36,7 @@ public:
     virtual void keyDown(Event* event);
     virtual void keyUp(Event* event);
     virtual void flagsChanged(Event* event);
+    virtual void scrollWheel(Event* event);
     // Sends an event to the method of its type.
     void dispatchEvent(Event* event);
 

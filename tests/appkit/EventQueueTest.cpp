@@ -5,6 +5,7 @@
 #include "platform/foundation/Exception.h"
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPointer>
 
 namespace {
@@ -186,8 +187,49 @@ public:
     void mouseDown(Event* e) override { events.push_back(Ref<Event>(e)); }
     void mouseUp(Event* e) override { events.push_back(Ref<Event>(e)); }
     void keyDown(Event* e) override { events.push_back(Ref<Event>(e)); }
+    void scrollWheel(Event* e) override { events.push_back(Ref<Event>(e)); }
     bool acceptsFirstResponder() override { return true; }
 };
+
+TEST_F(EventQueueTest, WheelTurnsReachTheViewUnderThePointerAsLines)
+{
+    Ref<Window> window = makeKeyWindow(100, 80);
+    Ref<PressRecorder> left = makeRef<PressRecorder>(NSMakeRect(0, 0, 50, 80));
+    Ref<PressRecorder> right = makeRef<PressRecorder>(NSMakeRect(50, 0, 50, 80));
+    window->contentView()->addSubview(left);
+    window->contentView()->addSubview(right);
+    window->makeFirstResponder(left.get());
+    struct Case {
+        const char* name;
+        QPointF at;
+        QPoint angle;
+        Qt::KeyboardModifiers modifiers;
+        PressRecorder* target;
+        float deltaX, deltaY;
+        unsigned flags;
+    };
+    const Case cases[] = {
+        {"one notch up, over the right view", {70, 20}, {0, 120}, Qt::NoModifier, right.get(), 0, 3, 0},
+        {"two notches down", {10, 20}, {0, -240}, Qt::NoModifier, left.get(), 0, -6, 0},
+        {"Shift turns it sideways", {10, 20}, {0, 120}, Qt::ShiftModifier, left.get(), 3, 0, NSShiftKeyMask},
+        {"Ctrl is Command", {10, 20}, {0, 120}, Qt::ControlModifier, left.get(), 0, 3, NSCommandKeyMask},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        left->events.clear();
+        right->events.clear();
+        QWheelEvent wheel(c.at, window->host()->mapToGlobal(c.at), QPoint(), c.angle, Qt::NoButton, c.modifiers,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window->host(), &wheel);
+        ASSERT_EQ(c.target->events.size(), 1u);
+        const Event& e = *c.target->events[0];
+        EXPECT_EQ(e.type(), NSScrollWheel);
+        EXPECT_EQ(e.locationInWindow(), NSMakePoint(float(c.at.x()), 80 - float(c.at.y())));
+        EXPECT_EQ(e.deltaX(), c.deltaX);
+        EXPECT_EQ(e.deltaY(), c.deltaY);
+        EXPECT_EQ(e.modifierFlags(), c.flags);
+    }
+}
 
 TEST_F(EventQueueTest, QtInputToAHostBecomesEventsInBaseCoordinates)
 {

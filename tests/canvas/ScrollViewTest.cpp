@@ -1,8 +1,10 @@
 #include "ScrollTestSupport.h"
 #include "canvas/RulerCornerButton.h"
 #include "canvas/ZoomScrollerAccessory.h"
+#include "graphics/Rectangle.h"
 #include "graphics/VDRect.h"
 #include "platform/appkit/WindowDelegate.h"
+#include "platform/appkit/WindowHost.h"
 #include <QScrollBar>
 
 namespace {
@@ -125,6 +127,69 @@ TEST_F(ScrollViewTest, RulersScrollWithThePageAlongTheirOwnAxisAlsoAfterBeingHid
     qobject_cast<QScrollBar*>(scrollView->verticalScroller()->widget())->setValue(0);
     EXPECT_EQ(clip->bounds().origin.y, 1200 - height);
     EXPECT_EQ(scrollView->verticalRulerClip()->bounds().origin.y, 1200 - height);
+}
+
+TEST_F(ScrollViewTest, TheScrollersAndTheWheelScrollWhatTheScreenShows)
+{
+    open(NSMakeSize(300, 300), NSMakeSize(1000, 1200));
+    const NSRect visible = page->visibleRect();
+    Ref<Graphic> box = Graphic::make<Rectangle>();
+    box->setBounds(NSMakeRect(visible.origin.x + 20, visible.origin.y + 20, 100, 100));
+    drawingPage()->insertGraphic(box.get());
+    window->display();
+    ClipView* clip = scrollView->contentView();
+    const auto screenShowsTheWindow = [this] { return window->host()->screenImage() == window->backingImage(); };
+    ASSERT_TRUE(screenShowsTheWindow());
+
+    const QImage before = window->backingImage().copy();  // the views draw into the pixels themselves
+    qobject_cast<QScrollBar*>(scrollView->horizontalScroller()->widget())->setValue(40);
+    EXPECT_EQ(clip->bounds().origin.x, 40);
+    EXPECT_NE(window->backingImage(), before);
+    EXPECT_TRUE(screenShowsTheWindow()) << "a scroller drag shows the page it scrolled to";
+
+    qobject_cast<QScrollBar*>(scrollView->verticalScroller()->widget())->setValue(500);
+    struct Case {
+        const char* name;
+        float deltaX, deltaY;
+        NSPoint shift;
+    };
+    const float line = ScrollView::WheelLine;
+    const Case cases[] = {
+        {"a turn up shows what lies above", 0, 3, {0, 3 * line}},
+        {"a turn down what lies below", 0, -1, {0, -line}},
+        {"a turn sideways shows what lies left", 1, 0, {-line, 0}},
+        {"and right", -2, 0, {2 * line, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NSPoint start = clip->bounds().origin;
+        const float fromTop = scrollView->verticalScroller()->position();
+        window->sendEvent(Event::scrollWheelEvent(NSMakePoint(150, 150), 0, 0, window->windowNumber(), c.deltaX, c.deltaY).get());
+        EXPECT_EQ(clip->bounds().origin, NSMakePoint(start.x + c.shift.x, start.y + c.shift.y));
+        EXPECT_EQ(scrollView->verticalScroller()->position(), fromTop - c.shift.y);
+        EXPECT_TRUE(screenShowsTheWindow());
+    }
+}
+
+TEST_F(ScrollViewTest, CommandWheelZoomsAlongTheLadderAroundThePointer)
+{
+    open(NSMakeSize(300, 300), NSMakeSize(1000, 1200));
+    const NSPoint pointer = NSMakePoint(100, 100);
+    const NSPoint pointed = page->convertPointFromView(pointer, nullptr);
+    const auto wheel = [&](float deltaY, unsigned flags) {
+        window->sendEvent(Event::scrollWheelEvent(pointer, flags, 0, window->windowNumber(), 0, deltaY).get());
+    };
+    wheel(3, NSCommandKeyMask);
+    EXPECT_FLOAT_EQ(drawingPage()->zoom(), GraphicViewVorlanDesign::zoomInStep(1));
+    const NSPoint under = page->convertPointFromView(pointer, nullptr);
+    EXPECT_NEAR(under.x, pointed.x, 1);
+    EXPECT_NEAR(under.y, pointed.y, 1);
+    EXPECT_EQ(window->host()->screenImage(), window->backingImage());
+
+    wheel(-3, NSCommandKeyMask);
+    EXPECT_FLOAT_EQ(drawingPage()->zoom(), 1);
+    wheel(-3, 0);
+    EXPECT_FLOAT_EQ(drawingPage()->zoom(), 1) << "without Command the wheel scrolls";
 }
 
 // A document that counts how often the inspector is brought up to date.
