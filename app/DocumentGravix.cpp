@@ -68,7 +68,11 @@ Ref<DocumentGravix> DocumentGravix::newDocument()
 {
     Ref<DocumentGravix> document = createDoc();
     Window* window = document->window();
-    window->setFrameUsingName(QStringLiteral("Document"));
+    if (window->setFrameUsingName(QStringLiteral("Document"))) {
+        NSRect frame = window->frame();
+        validateRect(&frame, window);
+        window->setFrame(frame, false);
+    }
     auto* app = dynamic_cast<AppVorlanDesign*>(NSApp);
     if (!app || app->layoutCount() == 0)
         createdCount() = 0;

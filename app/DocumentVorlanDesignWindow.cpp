@@ -99,7 +99,9 @@ Window* DocumentVorlanDesign::createWindowForView(GraphicViewVorlanDesign* page,
         content.origin.y = std::floor(screen.size.height - content.size.height - 22) - 3 * step;
         cascadeStep() = step >= 4 ? 0 : step + 1;
     } else {
+        // A rectangle read from a file may lie off this screen or be larger than it.
         content = *rect;
+        validateRect(&content, nullptr);
     }
     window_ = makeRef<Window>(content, DocumentWindowStyle, NSBackingStoreBuffered, false);
     scrollView_ = makeScrollView(NSMakeRect(0, 0, content.size.width, content.size.height));
@@ -199,9 +201,9 @@ void DocumentVorlanDesign::sizeWindow(Window* window, float width, float height)
 }
 
 // Keeps the frame on the screen, with a band free at the right for the panels.
-void DocumentVorlanDesign::validateRect(NSRect* frame, Window* window)
+void DocumentVorlanDesign::validateRect(NSRect* frame, Window*)
 {
-    if (!frame || !window)
+    if (!frame)
         return;
     const NSRect screen = mainScreenFrame();
     if (NSIsEmptyRect(screen))

@@ -92,7 +92,7 @@ void Window::createHost()
 {
     host_ = new WindowHost(this);
     applyFrameToHost();
-    setTitle(title_);
+    showTitle();
 }
 
 // Content and frame.
@@ -110,9 +110,14 @@ void Window::setContentView(Ref<View> view)
     contentView_->setNeedsDisplay(true);
 }
 
+// A size the delegate changes keeps the top edge where it was asked to be.
 void Window::setFrame(NSRect frame, bool displayNow)
 {
-    if (delegate_) frame.size = delegate_->windowWillResizeToSize(this, frame.size);
+    if (delegate_) {
+        const float wantedHeight = frame.size.height;
+        frame.size = delegate_->windowWillResizeToSize(this, frame.size);
+        frame.origin.y += wantedHeight - frame.size.height;
+    }
     if (!(frame.size.width >= 1) || !(frame.size.height >= 1) || !(frame.size.width <= 100000)
         || !(frame.size.height <= 100000) || !std::isfinite(frame.origin.x) || !std::isfinite(frame.origin.y))
         return;
@@ -176,18 +181,37 @@ void Window::applyFrameToHost()
 {
     if (!host_) return;
     applyingFrame_ = true;
+    applySizeLimitsToHost();
     int top = int(std::lround(screenHeight() - frame_.origin.y - frame_.size.height));
     host_->setGeometry(int(std::lround(frame_.origin.x)), top, int(std::lround(frame_.size.width)),
                        int(std::lround(frame_.size.height)));
     applyingFrame_ = false;
 }
 
+// The window manager tells the host its limits; a size it gives anyway outside them is taken back to them.
 void Window::hostMovedOrResized(const QRect& g)
 {
     if (applyingFrame_ || g.width() < 1 || g.height() < 1) return;
     NSRect frame = NSMakeRect(float(g.x()), screenHeight() - float(g.y()) - float(g.height()), float(g.width()),
                               float(g.height()));
+    const NSSize given = frame.size;
+    if (delegate_ && !(given == frame_.size)) {
+        frame.size = delegate_->windowWillResizeToSize(this, given);
+        frame.origin.y += given.height - frame.size.height;  // the top edge stays where the user put it
+    }
     if (!(frame == frame_)) takeFrame(frame, true);
+    if (!(frame.size == given)) applyFrameToHost();
+}
+
+// The smallest and the largest size the delegate lets the window have.
+void Window::applySizeLimitsToHost()
+{
+    if (!delegate_ || !(styleMask_ & NSResizableWindowMask)) return;
+    const NSSize least = delegate_->windowWillResizeToSize(this, NSMakeSize(1, 1));
+    const NSSize most = delegate_->windowWillResizeToSize(this, NSMakeSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    auto pixels = [](float length) { return int(std::clamp(std::lround(length), 1L, long(QWIDGETSIZE_MAX))); };
+    host_->setMinimumSize(pixels(least.width), pixels(least.height));
+    host_->setMaximumSize(pixels(std::max(most.width, least.width)), pixels(std::max(most.height, least.height)));
 }
 
 void Window::resizeBacking(NSSize size)
@@ -207,15 +231,27 @@ void Window::resizeBacking(NSSize size)
 void Window::setTitle(const QString& title)
 {
     title_ = title;
-    if (host_) host_->setWindowTitle(title_ + QStringLiteral("[*]"));
+    editedMarkAt_ = title.size();
+    showTitle();
 }
 
+// The edited mark follows the file name, before its folder.
 void Window::setTitleWithRepresentedFilename(const QString& path)
 {
     representedFilename_ = path;
     QFileInfo info(path);
-    setTitle(QStringLiteral("%1  \u2014  %2").arg(info.fileName(), info.absolutePath()));
+    title_ = QStringLiteral("%1  \u2014  %2").arg(info.fileName(), info.absolutePath());
+    editedMarkAt_ = info.fileName().size();
+    showTitle();
     if (host_) host_->setWindowFilePath(path);
+}
+
+// Qt shows "[*]" as the edited mark; a "[*]" of the title itself is doubled to show as it is.
+void Window::showTitle()
+{
+    if (!host_) return;
+    auto plain = [](QString text) { return text.replace(QLatin1String("[*]"), QLatin1String("[*][*]")); };
+    host_->setWindowTitle(plain(title_.left(editedMarkAt_)) + QStringLiteral("[*]") + plain(title_.mid(editedMarkAt_)));
 }
 
 void Window::setDocumentEdited(bool edited)
@@ -390,6 +426,9 @@ void Window::sendEvent(Event* event)
         break;
     case NSCursorUpdate:
         updateCursor(event->locationInWindow());
+        break;
+    case NSScrollWheel:
+        if (Ref<View> target{contentView_->hitTest(event->locationInWindow())}) target->dispatchEvent(event);
         break;
     default:
         break;
@@ -643,7 +682,8 @@ QString Window::stringWithSavedFrame() const
 }
 
 // A saved frame from an older run may be damaged or come from another screen: it is used only when
-// its numbers make sense, and a frame that would be wholly off the screen is moved back onto it.
+// its numbers make sense, a frame larger than the screen is cut to it, and one that would be wholly off
+// the screen is moved back onto it.
 bool Window::setFrameFromString(const QString& string)
 {
     QStringList parts = string.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -660,6 +700,8 @@ bool Window::setFrameFromString(const QString& string)
     QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
     if (screen) {
         NSRect visible = NSMakeRect(0, 0, float(screen->geometry().width()), screenHeight());
+        frame.size.width = std::min(frame.size.width, visible.size.width);
+        frame.size.height = std::min(frame.size.height, visible.size.height);
         if (!NSIntersectsRect(frame, visible)) frame.origin = {0, visible.size.height - frame.size.height};
     }
     setFrame(frame, isVisible());

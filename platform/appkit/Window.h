@@ -158,8 +158,10 @@ public:
 
 private:
     void createHost();
+    void showTitle();
     void resizeBacking(NSSize size);
     void applyFrameToHost();
+    void applySizeLimitsToHost();
     void takeFrame(NSRect frame, bool displayNow);
     void forgetKeyAndMain();
     View* mouseTarget(Event* event);
@@ -173,6 +175,7 @@ private:
     QPointer<WindowHost> host_;
     QString title_;
     QString representedFilename_;
+    qsizetype editedMarkAt_ = 0;
     bool documentEdited_ = false;
     bool visible_ = false;
     bool acceptsMouseMoved_ = false;

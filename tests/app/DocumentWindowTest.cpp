@@ -5,6 +5,7 @@
 #include "canvas/RulerView.h"
 #include "canvas/TiledScrollView.h"
 #include "graphics/Rectangle.h"
+#include "platform/appkit/WindowHost.h"
 
 namespace {
 
@@ -168,6 +169,47 @@ TEST_F(DocumentWindow, ResizingStaysBetweenTheMinimumAndTheWholePage)
     // A page smaller than the minimum: the minimum wins.
     document->view()->setFrameSize(NSMakeSize(50, 20));
     EXPECT_EQ(document->windowWillResizeToSize(document->window(), NSMakeSize(1000, 1000)), NSMakeSize(278, 98));
+}
+
+TEST_F(DocumentWindow, TheWindowManagerIsToldTheLimitsAndASizeOutsideThemIsTakenBack)
+{
+    Ref<DocumentGravix> document = DocumentGravix::newDocument();
+    Window* window = document->window();
+    ASSERT_TRUE(window->host());
+    const NSSize whole = document->getContentSize(document->view(), document->scrollView());
+    EXPECT_EQ(window->host()->minimumSize(), QSize(278, 98));
+    EXPECT_EQ(window->host()->maximumSize(), QSize(int(whole.width), int(whole.height)));
+
+    window->setFrame(NSMakeRect(100, 100, 400, 300), false);
+    const float top = NSMaxY(window->frame());
+    const QRect corner = window->host()->geometry();
+    window->hostMovedOrResized(QRect(corner.topLeft(), QSize(205, 73)));  // a corner dragged past the minimum
+    EXPECT_EQ(window->frame().size, NSMakeSize(278, 98));
+    EXPECT_EQ(NSMaxY(window->frame()), top);
+    EXPECT_EQ(window->host()->geometry().size(), QSize(278, 98));
+}
+
+TEST_F(DocumentWindow, ASavedFrameOffOrLargerThanTheScreenIsBroughtBackOntoIt)
+{
+    const float W = screen.size.width, H = screen.size.height;
+    struct Case {
+        const char* name;
+        QString saved;
+    };
+    const Case cases[] = {
+        {"right of and below the screen", QStringLiteral("%1 -900 400 250 0 0 %2 %3").arg(W + 500).arg(W).arg(H)},
+        {"far larger than the screen (a damaged string)", QStringLiteral("0 0 30000 30000 0 0 %1 %2").arg(W).arg(H)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefaults::standardUserDefaults().setObject(c.saved, QStringLiteral("NSWindow Frame Document"));
+        Ref<DocumentGravix> document = DocumentGravix::newDocument();
+        Window* window = document->window();
+        EXPECT_TRUE(NSContainsRect(NSMakeRect(0, 0, W - 68, H), window->frame()));
+        EXPECT_LE(window->backingImage().width(), int(W));
+        EXPECT_LE(window->backingImage().height(), int(H));
+        document->close(nullptr);
+    }
 }
 
 TEST_F(DocumentWindow, HidingTheToolsOfAWindowShowingTheWholePageShrinksIt)

@@ -7,6 +7,7 @@
 #include "platform/foundation/Exception.h"
 #include "platform/dps/DrawContext.h"
 #include <QGuiApplication>
+#include <QScreen>
 #include <QPixmap>
 #include <QPointer>
 
@@ -196,6 +197,12 @@ TEST_F(WindowTest, FramesAreKeptUnderANameAndDamagedOnesAreRefused)
     const char* damaged[] = {"", "1 2 3", "a b c d", "0 0 -5 10", "0 0 10 nan", "0 0 1e9 10"};
     for (const char* text : damaged) EXPECT_FALSE(later->setFrameFromString(text)) << text;
     EXPECT_EQ(later->frame(), NSMakeRect(60, 70, 320, 240));
+
+    // A frame larger than the screen is cut to it, so that no backing larger than the screen is made.
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_TRUE(later->setFrameFromString("0 0 30000 30000"));
+    EXPECT_EQ(later->frame().size, NSMakeSize(float(screen.width()), float(screen.height())));
+    EXPECT_EQ(later->backingImage().size(), screen);
 }
 
 class ButtonView : public View {
@@ -289,7 +296,8 @@ TEST_F(WindowTest, TitleAndEditedMarkReachTheHost)
     Ref<Window> window = makeKeyWindow(50, 50);
     window->setTitleWithRepresentedFilename("/tmp/plans/Kitchen.quillo");
     window->setDocumentEdited(true);
-    EXPECT_TRUE(window->host()->windowTitle().startsWith("Kitchen.quillo"));
+    EXPECT_EQ(window->title(), "Kitchen.quillo  \u2014  /tmp/plans");
+    EXPECT_EQ(window->host()->windowTitle(), "Kitchen.quillo[*]  \u2014  /tmp/plans") << "the mark follows the name";
     EXPECT_TRUE(window->host()->isWindowModified());
     window->setDocumentEdited(false);
     EXPECT_FALSE(window->host()->isWindowModified());
