@@ -1,5 +1,5 @@
 #include "animation/AnimatorRamp.h"
-#include <cmath>
+#include "effects/Ramps.h"
 
 namespace {
 
@@ -32,12 +32,8 @@ void mirror(float* values, int length, int filled, bool relative)
 
 float AnimatorRamp::curve(int method, double t)
 {
-    switch (method) {
-    case Sine: return float(std::sin(t * 1.5707963267948966));
-    case Exponential: return float((std::pow(10.0, t) - 1.0) / 9.0);
-    case Logarithmic: return float(std::log10(9.0 * t + 1.0));
-    default: return float(t);
-    }
+    // The effect ramps' curves; an unknown method is linear.
+    return rampCurve(method, t);
 }
 
 void AnimatorRamp::fill(float* values, int count, float start, float end, int method, bool loop, bool relative)

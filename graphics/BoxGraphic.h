@@ -27,8 +27,8 @@ public:
     // Width, height and both scales multiplied together.
     void scaleBy(const float* factor) override;
     // A new scale resizes the box by new / old scale; the cache is kept.
-    void changeXscale(const float* scale);
-    void changeYscale(const float* scale);
+    void changeXscale(const float* scale) override;
+    void changeYscale(const float* scale) override;
     void changeXscaleAndYscale(float x, float y) override;
 
     Object* firstInspector() override;

@@ -189,8 +189,8 @@ public:
     const float* xscalePtr() const { return &xscale_; }
     const float* yscalePtr() const { return &yscale_; }
     void setXscale(float x, float y);
-    void changeXscale(const float* x);
-    void changeYscale(const float* y);
+    virtual void changeXscale(const float* x);
+    virtual void changeYscale(const float* y);
     virtual void changeXscaleAndYscale(float x, float y);
     void changeXscaleAndYscalePtr(const NSSize* scales);
     // A shared pair holding the two scales, valid until the next call.
@@ -273,17 +273,17 @@ public:
     // ---- Attributes the base class holds
     Ref<Color> color() const { return color_; }
     Ref<Color> fillColor() const { return color(); }
-    Ref<Color> bgColor() const { return color(); }
+    virtual Ref<Color> bgColor() const { return color(); }
     Ref<Color> backgroundColor() const { return color(); }
     virtual void changeColor(Ref<Color> color);
     void setFillColor(Ref<Color> c) { changeColor(std::move(c)); }
-    void changeBgColor(Ref<Color> c) { changeColor(std::move(c)); }
+    virtual void changeBgColor(Ref<Color> c) { changeColor(std::move(c)); }
     void setBackgroundColor(Ref<Color> c) { changeColor(std::move(c)); }
     void changeBackgroundColor(Ref<Color> c);
     Ref<Color> borderColor() const { return borderColor_; }
     Ref<Color> lineColor() const { return borderColor(); }
     Ref<Color> outColor() const { return borderColor(); }
-    Ref<Color> outEndColor() const { return borderColor(); }
+    virtual Ref<Color> outEndColor() const { return borderColor(); }
     virtual void changeBorderColor(Ref<Color> color);
     void changeOutColor(Ref<Color> c) { changeBorderColor(std::move(c)); }
 
@@ -300,15 +300,15 @@ public:
     int lineArrow() const { return int(gFlags_.field(ArrowShift, 2)); }
     virtual void setLineArrow(int arrow);
     // 0 no fill, 1 even-odd, 2 non-zero winding.
-    int fill() const;
+    virtual int fill() const;
     virtual void setFill(int mode);
     bool isFilled() const { return gFlags_.test(Eofill) || gFlags_.test(Fill); }
     bool usePlainFill() const { return isFilled(); }
     bool isFramed() const { return gFlags_.test(IsFramed); }
     virtual void setFramed(bool flag);
-    bool useOutline() const { return !(gFlags_.test(Fill) && !gFlags_.test(IsFramed)); }
-    void changeUseOutline(bool flag) { setFramed(flag); }
-    bool useFill() const { return gFlags_.test(Fill); }
+    virtual bool useOutline() const { return !(gFlags_.test(Fill) && !gFlags_.test(IsFramed)); }
+    virtual void changeUseOutline(bool flag) { setFramed(flag); }
+    virtual bool useFill() const { return gFlags_.test(Fill); }
     virtual void changeUseFill(bool flag);
     bool closePath() const { return g2Flags_.test(Closepath); }
 

@@ -1,0 +1,278 @@
+// The effect graphic's archive: Graphic's part, then the effect flags, the crucial block that is always
+// written, and a block for each effect that is on. Readers accept every older class version.
+#include "effects/MetaGraphic.h"
+#include "graphics/HTMLRecord.h"
+#include "graphics/SwapBits.h"
+#include "platform/foundation/Archiver.h"
+#include "platform/foundation/Unarchiver.h"
+#include <cmath>
+#include <utility>
+
+namespace {
+
+std::uint8_t bit(const Graphic::FlagWord& word, int b) { return std::uint8_t(word.test(b)); }
+
+}
+
+void MetaGraphic::encodeWithCoder(Archiver& coder) const
+{
+    // Writing brings the presence bits of flatness and miter limit up to date, as a copy read back has them.
+    auto* self = const_cast<MetaGraphic*>(this);
+    self->g2Flags_.set(HasMiter, miterLimit_ != 10);
+    self->g2Flags_.set(HasFlat, flat_ != 1);
+    Graphic::encodeWithCoder(coder);
+    writeinfo(coder);
+}
+
+void MetaGraphic::writeinfo(Archiver& coder) const
+{
+    writeMetaFlags(coder);
+    coder.encodeValues("i", effect_);
+    writeCrucial(coder);
+    if (g2Flags_.test(HasFlat))
+        coder.encodeValues("f", flat_);
+    if (g2Flags_.test(HasMiter))
+        coder.encodeValues("f", miterLimit_);
+    if (useOutline())
+        writeOutline(coder);
+    if (useFill())
+        writeFill(coder);
+    if (useMultiple())
+        writeMultiple(coder);
+    if (useShadow())
+        writeShadow(coder);
+    if (isRadialEffect())
+        writeRadius(coder);
+    else if (effect_ == RoseEffect)
+        writeRose(coder);
+    coder.encodeValues("cc", 0, 0);
+    coder.encodeValues("c", 0);
+    if (usePattern())
+        coder.encodeValues("*", cStringFromText(patternName_, patternName_.isNull()));
+}
+
+void MetaGraphic::writeMetaFlags(Archiver& coder) const
+{
+    std::vector<ArchiveValue> first;
+    for (int b = 0; b < 16; ++b)
+        first.push_back(ArchiveValue::from(bit(gxFlags_, b)));
+    coder.encodeValueList("CCCCCCCCCCCCCCCC", first);
+    std::vector<ArchiveValue> second;
+    for (int b = ClipWithLines; b <= DontCache; ++b)
+        second.push_back(ArchiveValue::from(bit(gx2Flags_, b)));
+    second.push_back(ArchiveValue::from(std::uint32_t(dash())));
+    second.push_back(ArchiveValue::from(bit(gx2Flags_, UsePattern)));
+    second.push_back(ArchiveValue::from(bit(gx2Flags_, Creating)));
+    coder.encodeValueList("CCCCCCCCCICC", second);
+}
+
+void MetaGraphic::writeCrucial(Archiver& coder) const
+{
+    coder.encodeRect(drawRect_);
+    coder.encodeObject(textColor_);
+    coder.encodeObject(bgColor_);
+    coder.encodeValues("ffffffffff", xscale_, yscale_, deltaX_, deltaY_, shadX_, shadY_, xShear_, yShear_,
+                       translate_.x, translate_.y);
+    coder.encodeValues("iiii", numCopies_, outlineNeonNumber_, numFillSteps_, numRoseCopies_);
+}
+
+void MetaGraphic::writeOutline(Archiver& coder) const
+{
+    coder.encodeValues("ffii", linewidth_, outEndWidth_, outStepMethod_, outlineNeonStepMethod_);
+    coder.encodeObject(borderColor_);
+    coder.encodeObject(outEndColor_);
+}
+
+void MetaGraphic::writeFill(Archiver& coder) const
+{
+    coder.encodeValues("iifff", fillMethod_, fillDirection_, fillLineWidth_, fillOffset_.x, fillOffset_.y);
+    coder.encodeObject(fillStartColor_);
+    coder.encodeObject(fillEndColor_);
+    coder.encodeObject(fillUnderLineColor_);
+}
+
+void MetaGraphic::writeMultiple(Archiver& coder) const
+{
+    coder.encodeValues("if", multipleStepMethod_, multipleReduction_);
+    coder.encodeObject(multipleStartColor_);
+    coder.encodeObject(multipleEndColor_);
+}
+
+void MetaGraphic::writeShadow(Archiver& coder) const
+{
+    coder.encodeValues("f", shadOff_);
+    coder.encodeObject(shadColor_);
+}
+
+void MetaGraphic::writeRadius(Archiver& coder) const { coder.encodeValues("f", radius_); }
+
+void MetaGraphic::writeRose(Archiver& coder) const
+{
+    coder.encodeValues("f", roseAngle_);
+    coder.encodeObject(roseStartColor_);
+    coder.encodeObject(roseEndColor_);
+}
+
+// ---- Reading
+
+void MetaGraphic::initWithCoder(Unarchiver& coder)
+{
+    const int metaVersion = coder.versionForClassName(QStringLiteral("MetaGraphic"));
+    Graphic::initWithCoder(coder);
+    readinfo(coder);
+    setMustResizeCache(true);
+    getDefaultColors();
+    if (metaVersion >= 301 && metaVersion <= 400 && useFill() && fillDirection_ == 0)
+        std::swap(fillStartColor_, fillEndColor_);
+}
+
+int MetaGraphic::versionForStream(const Unarchiver& coder) const
+{
+    int version = coder.versionForClassName(className());
+    if (version < 0)
+        version = coder.versionForClassName(QStringLiteral("Graphic"));
+    return version < 0 ? ClassVersion : version;
+}
+
+void MetaGraphic::readinfo(Unarchiver& coder)
+{
+    const int version = versionForStream(coder);
+    if (version < 300) {
+        std::uint16_t first = 0, second = 0;
+        coder.decodeValues("ssi", &first, &second, &effect_);
+        gxFlags_.bits = VDSwapShortBitFields(first);
+        gx2Flags_.bits = VDSwapShortBitFields(second);
+    } else {
+        readMetaFlags(coder);
+        coder.decodeValues("i", &effect_);
+    }
+    readCrucial(coder, version);
+    flat_ = 1;
+    if (g2Flags_.test(HasFlat))
+        coder.decodeValues("f", &flat_);
+    miterLimit_ = 10;
+    if (g2Flags_.test(HasMiter))
+        coder.decodeValues("f", &miterLimit_);
+    if (miterLimit_ == 0)
+        miterLimit_ = 10;
+    if (useOutline())
+        readOutline(coder, version);
+    if (useFill())
+        readFill(coder, version);
+    if (useMultiple())
+        readMultiple(coder, version);
+    if (useShadow())
+        readShadow(coder, version);
+    if (isRadialEffect())
+        readRadius(coder);
+    else if (effect_ == RoseEffect)
+        readRose(coder, version);
+    signed char reserved[3];
+    coder.decodeValues("cc", &reserved[0], &reserved[1]);
+    coder.decodeValues("c", &reserved[2]);
+    patternName_ = QString();
+    if (usePattern()) {
+        const QByteArrayView name = coder.decodeBytesView('*');
+        if (name.size() > MaxPatternNameLength)
+            coder.raiseDamaged(QStringLiteral("a pattern name of %1 bytes").arg(name.size()));
+        if (!name.isNull())
+            patternName_ = textFromCString(name.toByteArray());
+    }
+}
+
+void MetaGraphic::readMetaFlags(Unarchiver& coder)
+{
+    const std::vector<ArchiveValue> first = coder.decodeValueList("CCCCCCCCCCCCCCCC");
+    gxFlags_ = {};
+    for (int b = 0; b < 16; ++b)
+        gxFlags_.set(b, first[std::size_t(b)].toUInt64() & 1);
+    const std::vector<ArchiveValue> second = coder.decodeValueList("CCCCCCCCCICC");
+    gx2Flags_ = {};
+    for (int b = ClipWithLines; b <= DontCache; ++b)
+        gx2Flags_.set(b, second[std::size_t(b)].toUInt64() & 1);
+    gx2Flags_.setField(DashShift, DashWidth, unsigned(second[9].toUInt64() & 7));
+    gx2Flags_.set(UsePattern, second[10].toUInt64() & 1);
+    gx2Flags_.set(Creating, second[11].toUInt64() & 1);
+}
+
+Ref<Color> MetaGraphic::readColor(Unarchiver& coder, int version, const Ref<Color>& fallback)
+{
+    Ref<Color> color = version <= 399 ? decodeNXColor(coder) : coder.decodeObjectOfClass<Color>();
+    return color ? color : fallback;
+}
+
+void MetaGraphic::readCrucial(Unarchiver& coder, int version)
+{
+    drawRect_ = coder.decodeRect();
+    textColor_ = readColor(coder, version, Color::black());
+    bgColor_ = readColor(coder, version, Color::white());
+    coder.decodeValues("ffffffffff", &xscale_, &yscale_, &deltaX_, &deltaY_, &shadX_, &shadY_, &xShear_, &yShear_,
+                       &translate_.x, &translate_.y);
+    coder.decodeValues("iiii", &numCopies_, &outlineNeonNumber_, &numFillSteps_, &numRoseCopies_);
+    mendTransformRow();
+    if (version == 2 || version == 3) {
+        drawRect_.origin.x = bounds_.origin.x + bounds_.size.width / 2 - drawRect_.size.width / 2;
+        drawRect_.origin.y = bounds_.origin.y + bounds_.size.height / 2 - drawRect_.size.height / 2;
+    }
+    if (version <= 399)
+        deltaY_ = -deltaY_;
+}
+
+void MetaGraphic::mendTransformRow()
+{
+    struct Value {
+        float* field;
+        float neutral;
+        bool zeroIsBad;
+        const char* name;
+    };
+    const Value values[] = {
+        {&xscale_, 1, true, "x scale"},   {&yscale_, 1, true, "y scale"},     {&deltaX_, 1, false, "deltaX"},
+        {&deltaY_, -1, false, "deltaY"},  {&shadX_, 1, false, "shadow x"},    {&shadY_, 1, false, "shadow y"},
+        {&xShear_, 0, false, "x shear"},  {&yShear_, 1, false, "y shear"},    {&translate_.x, 0, false, "translate x"},
+        {&translate_.y, 0, false, "translate y"},
+    };
+    for (const Value& v : values) {
+        if (std::isfinite(*v.field) && !(v.zeroIsBad && *v.field == 0))
+            continue;
+        qWarning("An effect graphic's %s of %g reads as %g", v.name, double(*v.field), double(v.neutral));
+        *v.field = v.neutral;
+    }
+}
+
+void MetaGraphic::readOutline(Unarchiver& coder, int version)
+{
+    coder.decodeValues("ffii", &linewidth_, &outEndWidth_, &outStepMethod_, &outlineNeonStepMethod_);
+    borderColor_ = readColor(coder, version, Color::black());
+    outEndColor_ = readColor(coder, version, Color::white());
+}
+
+void MetaGraphic::readFill(Unarchiver& coder, int version)
+{
+    coder.decodeValues("iifff", &fillMethod_, &fillDirection_, &fillLineWidth_, &fillOffset_.x, &fillOffset_.y);
+    fillStartColor_ = readColor(coder, version, Color::black());
+    fillEndColor_ = readColor(coder, version, Color::white());
+    fillUnderLineColor_ = readColor(coder, version, Color::white());
+}
+
+void MetaGraphic::readMultiple(Unarchiver& coder, int version)
+{
+    coder.decodeValues("if", &multipleStepMethod_, &multipleReduction_);
+    multipleStartColor_ = readColor(coder, version, Color::black());
+    multipleEndColor_ = readColor(coder, version, Color::lightGray());
+}
+
+void MetaGraphic::readShadow(Unarchiver& coder, int version)
+{
+    coder.decodeValues("f", &shadOff_);
+    shadColor_ = readColor(coder, version, Color::lightGray());
+}
+
+void MetaGraphic::readRadius(Unarchiver& coder) { coder.decodeValues("f", &radius_); }
+
+void MetaGraphic::readRose(Unarchiver& coder, int version)
+{
+    coder.decodeValues("f", &roseAngle_);
+    roseStartColor_ = readColor(coder, version, Color::black());
+    roseEndColor_ = readColor(coder, version, Color::lightGray());
+}
