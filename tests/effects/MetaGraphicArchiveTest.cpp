@@ -25,6 +25,13 @@ struct GraphicPart {
     float xscale = 1, yscale = 1;
 };
 
+// The old colour form: a model byte, then the components and alpha.
+void nxRGB(Archiver& a, float r, float g, float b)
+{
+    a.encodeValues("c", 1);
+    a.encodeValues("ffff", r, g, b, 1.0f);
+}
+
 class MetaGraphicArchive : public ::testing::Test {
 protected:
     MetaGraphicArchive() { settings.set("UseAntialias", "no"); }
@@ -48,20 +55,6 @@ protected:
             rows(a);
         });
     }
-    // The old colour form: a model byte, then the components and alpha.
-    static void nxRGB(Archiver& a, float r, float g, float b)
-    {
-        a.encodeValues("c", 1);
-        a.encodeValues("ffff", r, g, b, 1.0f);
-    }
-    static void bytes(Archiver& a, const char* types, std::initializer_list<int> values)
-    {
-        std::vector<ArchiveValue> list;
-        for (int v : values)
-            list.push_back(ArchiveValue::from(v));
-        a.encodeValueList(types, list);
-    }
-
     FakeApplicationServices services;
     TestSettings settings;
 };
@@ -214,19 +207,54 @@ TEST_F(MetaGraphicArchive, RoseStepMethodIsNotKept)
     EXPECT_EQ(refCast<MetaGraphic>(g->deepCopy())->roseStepMethod(), 0);
 }
 
+// Rows 4 to 7 with plain values: the draw rectangle, black text on white (in the old colour form below
+// version 400), the transform row and the counts.
+struct Crucial {
+    NSSize size = NSMakeSize(10, 10);
+    float xscale = 1, yscale = 1, deltaX = 1, deltaY = -1;
+    int copies = 4, roseCopies = 5;
+};
+
+void crucialRows(Archiver& a, bool oldColours, const Crucial& c = {})
+{
+    a.encodeValues(RectType, 0.0f, 0.0f, c.size.width, c.size.height);
+    if (oldColours) {
+        nxRGB(a, 0, 0, 0);
+        nxRGB(a, 1, 1, 1);
+    } else {
+        a.encodeObject(Color::black());
+        a.encodeObject(Color::white());
+    }
+    a.encodeValues("ffffffffff", c.xscale, c.yscale, c.deltaX, c.deltaY, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+    a.encodeValues("iiii", c.copies, 4, 40, c.roseCopies);
+}
+
+void reservedRow(Archiver& a)
+{
+    a.encodeValues("cc", 0, 0);
+    a.encodeValues("c", 0);
+}
+
+// Rows 1 to 3 of a current stream with every switch off but those given.
+void plainFlagRows(Archiver& a, int gxBit = -1, int gx2Bit = -1)
+{
+    std::vector<ArchiveValue> first, second;
+    for (int b = 0; b < 16; ++b)
+        first.push_back(ArchiveValue::from(std::uint8_t(b == gxBit)));
+    for (int i = 0; i < 12; ++i)
+        second.push_back(ArchiveValue::from(int(i == gx2Bit)));
+    a.encodeValueList("CCCCCCCCCCCCCCCC", first);
+    a.encodeValueList("CCCCCCCCCICC", second);
+    a.encodeValues("i", 0);
+}
+
 TEST_F(MetaGraphicArchive, StoredMiterLimitOfZeroReadsAsTen)
 {
     Rows rows = [](Archiver& a) {
-        flagRows(a, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-        a.encodeValues("i", 0);
-        a.encodeValues(RectType, 0.0f, 0.0f, 10.0f, 10.0f);
-        a.encodeObject(Color::black());
-        a.encodeObject(Color::white());
-        a.encodeValues("ffffffffff", 1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        a.encodeValues("iiii", 4, 4, 40, 5);
+        plainFlagRows(a);
+        crucialRows(a, false);
         a.encodeValues("f", 0.0f);
-        a.encodeValues("cc", 0, 0);
-        a.encodeValues("c", 0);
+        reservedRow(a);
     };
     GraphicPart part;
     part.g2Flags = 1 << Graphic::HasMiter;
@@ -241,19 +269,16 @@ TEST_F(MetaGraphicArchive, Version250HoldsTheFlagWordsBitReversed)
     // dash 3 (bits 9 and 10) at bits 15, 6 and 5.
     Rows rows = [](Archiver& a) {
         a.encodeValues("ssi", std::uint16_t(0x5000), std::uint16_t(0x8060), 0);
-        a.encodeValues(RectType, 0.0f, 0.0f, 10.0f, 10.0f);
-        nxRGB(a, 1, 0, 0);
-        nxRGB(a, 0, 0, 1);
-        a.encodeValues("ffffffffff", 1.0f, 1.0f, 2.0f, 2.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        a.encodeValues("iiii", 3, 4, 40, 5);
+        Crucial c;
+        c.deltaY = 2;
+        crucialRows(a, true, c);
         a.encodeValues("ffii", 1.0f, 4.0f, 0, 0);
         nxRGB(a, 0, 1, 0);
         nxRGB(a, 0, 0, 0);
         a.encodeValues("if", 0, 0.0f);
         nxRGB(a, 1, 1, 0);
         nxRGB(a, 0, 1, 1);
-        a.encodeValues("cc", 0, 0);
-        a.encodeValues("c", 0);
+        reservedRow(a);
     };
     Ref<MetaGraphic> g = read(fixture(250, rows));
     ASSERT_TRUE(g);
@@ -263,7 +288,6 @@ TEST_F(MetaGraphicArchive, Version250HoldsTheFlagWordsBitReversed)
     EXPECT_TRUE(g->clipWithLines());
     EXPECT_EQ(g->dash(), 3);
     EXPECT_EQ(g->deltaY(), -2) << "below version 400 the vertical offset is negated";
-    EXPECT_TRUE(g->textColor()->isEqual(Color::calibratedRGB(1, 0, 0).get()));
     EXPECT_TRUE(g->borderColor()->isEqual(Color::calibratedRGB(0, 1, 0).get()));
     EXPECT_TRUE(g->multipleEndColor()->isEqual(Color::calibratedRGB(0, 1, 1).get()));
 }
@@ -271,23 +295,20 @@ TEST_F(MetaGraphicArchive, Version250HoldsTheFlagWordsBitReversed)
 TEST_F(MetaGraphicArchive, Version350NegatesDeltaYAndSwapsADirectionZeroFill)
 {
     Rows rows = [](Archiver& a) {
-        flagRows(a, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-        a.encodeValues("i", 0);
-        a.encodeValues(RectType, 0.0f, 0.0f, 10.0f, 10.0f);
-        nxRGB(a, 0, 0, 0);
-        nxRGB(a, 1, 1, 1);
-        a.encodeValues("ffffffffff", 1.0f, 1.0f, 1.0f, 2.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        a.encodeValues("iiii", 4, 4, 40, 5);
+        plainFlagRows(a, MetaGraphic::UseFill);
+        Crucial c;
+        c.deltaY = 2;
+        crucialRows(a, true, c);
         a.encodeValues("iifff", 2, 0, 0.15f, 0.5f, 0.5f);
         nxRGB(a, 1, 0, 0);
         nxRGB(a, 0, 0, 1);
         nxRGB(a, 0, 1, 0);
-        a.encodeValues("cc", 0, 0);
-        a.encodeValues("c", 0);
+        reservedRow(a);
     };
     Ref<MetaGraphic> g = read(fixture(350, rows));
     ASSERT_TRUE(g);
     EXPECT_EQ(g->deltaY(), -2);
+    EXPECT_TRUE(g->textColor()->isEqual(Color::calibratedRGB(0, 0, 0).get()));
     EXPECT_TRUE(g->fillStartColor()->isEqual(Color::calibratedRGB(0, 0, 1).get()));
     EXPECT_TRUE(g->fillEndColor()->isEqual(Color::calibratedRGB(1, 0, 0).get()));
     EXPECT_TRUE(g->fillUnderLineColor()->isEqual(Color::calibratedRGB(0, 1, 0).get()));
@@ -297,13 +318,10 @@ TEST_F(MetaGraphicArchive, Version3CentresTheDrawRectOnTheBounds)
 {
     Rows rows = [](Archiver& a) {
         a.encodeValues("ssi", std::uint16_t(0), std::uint16_t(0), 0);
-        a.encodeValues(RectType, 0.0f, 0.0f, 20.0f, 10.0f);
-        nxRGB(a, 0, 0, 0);
-        nxRGB(a, 1, 1, 1);
-        a.encodeValues("ffffffffff", 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        a.encodeValues("iiii", 4, 4, 40, 5);
-        a.encodeValues("cc", 0, 0);
-        a.encodeValues("c", 0);
+        Crucial c;
+        c.size = NSMakeSize(20, 10);
+        crucialRows(a, true, c);
+        reservedRow(a);
     };
     Ref<MetaGraphic> g = read(fixture(3, rows));
     ASSERT_TRUE(g);
@@ -327,15 +345,15 @@ TEST_F(MetaGraphicArchive, VersionFallsBackToGraphicThenToTheCurrentOne)
 Rows transformRow(float xscale, float yscale, float deltaX)
 {
     return [=](Archiver& a) {
-        flagRows(a, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-        a.encodeValues("i", 0);
-        a.encodeValues(RectType, 0.0f, 0.0f, 10.0f, 10.0f);
-        a.encodeObject(Color::black());
-        a.encodeObject(Color::white());
-        a.encodeValues("ffffffffff", xscale, yscale, deltaX, -1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        a.encodeValues("iiii", -2, 0, 0, -1);
-        a.encodeValues("cc", 0, 0);
-        a.encodeValues("c", 0);
+        plainFlagRows(a);
+        Crucial c;
+        c.xscale = xscale;
+        c.yscale = yscale;
+        c.deltaX = deltaX;
+        c.copies = -2;
+        c.roseCopies = -1;
+        crucialRows(a, false, c);
+        reservedRow(a);
     };
 }
 
@@ -365,15 +383,9 @@ TEST_F(MetaGraphicArchive, ZeroOrNonFiniteTransformValuesReadAsNeutral)
 TEST_F(MetaGraphicArchive, OverlongPatternNameIsDamage)
 {
     Rows rows = [](Archiver& a) {
-        flagRows(a, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0});
-        a.encodeValues("i", 0);
-        a.encodeValues(RectType, 0.0f, 0.0f, 10.0f, 10.0f);
-        a.encodeObject(Color::black());
-        a.encodeObject(Color::white());
-        a.encodeValues("ffffffffff", 1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        a.encodeValues("iiii", 4, 4, 40, 5);
-        a.encodeValues("cc", 0, 0);
-        a.encodeValues("c", 0);
+        plainFlagRows(a, -1, 10);
+        crucialRows(a, false);
+        reservedRow(a);
         a.encodeValues("*", QByteArray(MetaGraphic::MaxPatternNameLength + 1, 'x'));
     };
     EXPECT_THROW(read(fixture(420, rows)), Exception);
