@@ -35,9 +35,10 @@ int main(int argc, char** argv)
 #endif
     static QtPresenter presenter;
     Presenter::setCurrent(&presenter);
-    Ref<DefaultsQL> defaults = makeRef<DefaultsQL>();
-
+    // The settings are registered once the application exists: some defaults (the library folder the
+    // Save panel starts in) are the application's answers.
     AppGravix app;
+    Ref<DefaultsQL> defaults = makeRef<DefaultsQL>();
     LastDocumentWatcher watcher(app);
     app.quilloDelegate()->setLaunchFiles(filesToOpen(QuilloApplication::arguments()));
     int status = app.run();

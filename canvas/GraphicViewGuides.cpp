@@ -65,6 +65,7 @@ void GraphicViewVorlanDesign::guideInsertedAt(float location, bool isVertical)
 {
     const NSSize size = bounds().size;
     guideList_.append(makeRef<Guide>(location, isVertical ? size.height : size.width, isVertical));
+    dirty();
     cleanUpDirt(this);
 }
 
@@ -133,10 +134,13 @@ void GraphicViewVorlanDesign::moveGuide(Event* press, Guide* guide)
     const NSPoint p = grid(convertPointFromView(e->locationInWindow(), nullptr));
     const NSSize page = bounds().size;
     const bool offThePage = (guide->isVertical() && (p.x < 0 || p.x > page.width)) || p.y < 0 || p.y > page.height;
+    const float before = guide->location();
     if (offThePage)
         removeGuide(guide);
     else
         guide->moveGuideTo(p);
+    if (offThePage || guide->location() != before)
+        dirty();
     cleanUpDirt(this);
     if (window)
         window->setAcceptsMouseMovedEvents(false);

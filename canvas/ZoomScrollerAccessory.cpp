@@ -311,6 +311,7 @@ void ZoomScrollerAccessory::runCustomZoomPanel()
     if (!customPanel_) loadCustomZoomPanel();
     setCustomZoomText(QString::number(double(pageZoom()) * 100, 'g', 6));
     if (scaleField_) scaleField_->selectAll();
+    customPanel_->centerOver(view_ ? view_->window() : nullptr);
     int answer = Presenter::current() ? Presenter::current()->runModalForWindow(customPanel_.get()) : NSRunAbortedResponse;
     if (answer == NSRunStoppedResponse)
         addNewTitle();

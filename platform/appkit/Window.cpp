@@ -167,6 +167,16 @@ void Window::center()
     setFrameOrigin({std::floor(x), std::floor(screenHeight() - top - frame_.size.height)});
 }
 
+void Window::centerOver(const Window* other)
+{
+    if (!other) {
+        center();
+        return;
+    }
+    const NSRect over = other->frame();
+    setFrameOrigin({std::floor(NSMidX(over) - frame_.size.width / 2), std::floor(NSMidY(over) - frame_.size.height / 2)});
+}
+
 NSPoint Window::convertBaseToScreen(NSPoint p) const
 {
     return {p.x + frame_.origin.x, p.y + frame_.origin.y};

@@ -59,6 +59,8 @@ public:
     void setContentSize(NSSize size);
     NSSize contentSize() const { return frame_.size; }
     void center();
+    // Puts the window's centre on the other window's centre (or centres it on the screen without one).
+    void centerOver(const Window* other);
     NSPoint convertBaseToScreen(NSPoint point) const;
     NSPoint convertScreenToBase(NSPoint point) const;
 

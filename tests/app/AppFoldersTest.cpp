@@ -22,6 +22,8 @@ TEST_F(AppFolders, TheLibraryLiesInTheDataFolderUnlessTheSavePathNamesAFolder)
     const QString library = path("data/Quillo");
     EXPECT_EQ(app->libraryDirectory(), library);
     EXPECT_EQ(modeOf(library), mode_t(0700));
+    EXPECT_EQ(VDGetDefaultStringValue(QStringLiteral("DefaultSavePath")), library)
+        << "registered once the application can answer it";
 
     VDWriteDefaultStringValue(QStringLiteral("DefaultSavePath"), path("no such folder"));
     EXPECT_EQ(app->libraryDirectory(), library);
@@ -36,6 +38,10 @@ TEST_F(AppFolders, WithoutAHomeThereIsNoLibraryAndNothingIsMadeElsewhere)
     qunsetenv("XDG_DATA_HOME");
     const QByteArray home = qgetenv("HOME");
     qunsetenv("HOME");
+    // A program started without a home registers no save folder either.
+    UserDefaults::resetStandardUserDefaults();
+    DefaultsQL::registerDefaults(UserDefaults::standardUserDefaults());
+    EXPECT_EQ(VDGetDefaultStringValue(QStringLiteral("DefaultSavePath")), "");
     EXPECT_EQ(app->libraryDirectory(), "");
     EXPECT_EQ(app->imageDirectory(), "");
     EXPECT_EQ(app->printInfoPath(), "");

@@ -89,12 +89,13 @@ protected:
         qputenv("TMPDIR", path("tmp").toUtf8());
         qputenv("QUILLO_LOCAL_LIBRARY", path("local").toUtf8());
         UserDefaults::resetStandardUserDefaults();
-        DefaultsQL::registerDefaults(UserDefaults::standardUserDefaults());
         EventClock::shared().useFakeTime(0);
         EventQueue::shared().reset();
         RunLoop::current().reset();
         Presenter::setCurrent(&presenter);
+        // As the program does: the settings are registered once the application exists.
         app = std::make_unique<AppGravix>();
+        DefaultsQL::registerDefaults(UserDefaults::standardUserDefaults());
     }
 
     void TearDown() override

@@ -77,6 +77,7 @@ TEST_F(DocumentLifeCycle, NewDocumentsAreNumberedAndAClosedDocumentsZoneServesTh
     EXPECT_EQ(second->name(), untitled(2));
     EXPECT_EQ(third->name(), untitled(3));
     EXPECT_EQ(third->window()->representedFilename(), third->filename());
+    EXPECT_EQ(third->directory(), path("data/Quillo")) << "new documents start in the library";
     EXPECT_FALSE(third->haveSavedDocument());
     EXPECT_FALSE(third->isDirty());
 

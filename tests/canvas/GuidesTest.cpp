@@ -1,6 +1,7 @@
 #include "PageWindowFixture.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "graphics/Rectangle.h"
+#include "platform/appkit/WindowDelegate.h"
 
 namespace {
 
@@ -184,6 +185,38 @@ TEST_F(GuidesTest, GuideDroppedOffThePageIsRemovedElseMoved)
             EXPECT_EQ(guide(0)->location(), c.location);
     }
     EXPECT_EQ(manager->numberOfDoneChanges(), 0);
+}
+
+// A document that counts the times it is marked edited.
+class EditCounter : public Responder, public WindowDelegate {
+public:
+    EditCounter() { addAction(QStringLiteral("dirty"), [this](Object*) { ++edits; }); }
+    int edits = 0;
+};
+
+TEST_F(GuidesTest, AddingMovingAndRemovingAGuideMarksTheDocumentEdited)
+{
+    EditCounter document;
+    window->setDelegate(&document);
+    page->guideInsertedAt(300, true);
+    EXPECT_EQ(document.edits, 1) << "added";
+    const auto dragGuideTo = [this](NSPoint drop) {
+        script.clear();
+        EventClock::shared().useFakeTime(0);
+        const NSPoint knob = knobOf(*guide(0));
+        press(knob, 0);
+        drag(drop, 0.1);
+        release(drop, 0.2);
+        run();
+    };
+    dragGuideTo(NSMakePoint(300, 300));
+    EXPECT_EQ(document.edits, 1) << "dropped where it was";
+    dragGuideTo(NSMakePoint(350, 300));
+    EXPECT_EQ(document.edits, 2) << "moved";
+    dragGuideTo(NSMakePoint(650, 300));
+    EXPECT_FALSE(page->hasGuides());
+    EXPECT_EQ(document.edits, 3) << "removed";
+    window->setDelegate(nullptr);
 }
 
 TEST_F(GuidesTest, WithRulersHiddenAPressOnAGuideKnobEditsThePage)

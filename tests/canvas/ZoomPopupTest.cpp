@@ -99,6 +99,19 @@ TEST_F(ZoomPopupTest, ValuesThatAreNotPositiveNumbersAreRefusedAndThePanelStaysO
     EXPECT_TRUE(extraZooms().isEmpty());
 }
 
+TEST_F(ZoomPopupTest, TheCustomZoomPanelOpensCentredOnItsWindow)
+{
+    window->setFrameOrigin(NSMakePoint(120, 60));
+    NSRect shown{};
+    presenter.answerModal([this, &shown](Window* panel) {
+        shown = panel->frame();
+        accessory->cancel();
+    });
+    chooseSet();
+    EXPECT_NEAR(NSMidX(shown), NSMidX(window->frame()), 1);
+    EXPECT_NEAR(NSMidY(shown), NSMidY(window->frame()), 1);
+}
+
 TEST_F(ZoomPopupTest, AHugeTypedZoomIsClampedByThePage)
 {
     typeInPanel(QStringLiteral("100000"));
