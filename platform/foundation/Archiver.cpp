@@ -11,6 +11,7 @@
 #include "platform/foundation/TypedStreamWriter.h"
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -36,6 +37,9 @@ struct Archiver::Impl {
     TypedStreamWriter out;
     PointerTable numbers; // objects and classes
     std::unordered_map<std::string, int> cStrings;
+    // The C string written last, found again without a lookup when the same bytes come back (a
+    // number's type encoding, shared by every number of its type).
+    const std::pair<const std::string, int>* lastCString = nullptr;
     std::vector<Ref<Object>> kept;
     int nextNumber = 0;
 
@@ -91,14 +95,20 @@ struct Archiver::Impl {
             out.writeHead(TypedStreamReader::Nil);
             return;
         }
-        std::string key(bytes.constData(), std::size_t(bytes.size()));
+        const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+        if (lastCString && lastCString->first == text) {
+            out.writeReference(lastCString->second);
+            return;
+        }
+        std::string key(text);
         auto found = cStrings.find(key);
         if (found != cStrings.end()) {
+            lastCString = &*found;
             out.writeReference(found->second);
             return;
         }
         out.writeHead(TypedStreamReader::New);
-        cStrings.emplace(std::move(key), nextNumber++);
+        lastCString = &*cStrings.emplace(std::move(key), nextNumber++).first;
         out.writeSharedString(bytes);
     }
 

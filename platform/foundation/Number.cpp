@@ -20,22 +20,9 @@ const ArchiveValue zero = ArchiveValue::from(0);
 
 } // namespace
 
-// Numbers of one type share the bytes of their type encoding.
-static QByteArray typeEncoding(char type)
-{
-    static const std::array<QByteArray, 128> encodings = [] {
-        std::array<QByteArray, 128> all;
-        for (int c = 0; c < 128; ++c)
-            all[std::size_t(c)] = QByteArray(1, char(c));
-        return all;
-    }();
-    auto code = static_cast<unsigned char>(type);
-    return code < 128 ? encodings[code] : QByteArray(1, type);
-}
-
 Number::Number(char type, ArchiveValue value)
 {
-    objCType_ = typeEncoding(type);
+    objCType_ = typeEncoding(type);  // shared bytes, as numbers read from archives have
     values_.append(std::move(value));
 }
 

@@ -29,7 +29,8 @@ struct DeleteQueue {
     }
 };
 
-thread_local DeleteQueue deleteQueue;
+// The library is loaded with the program, so its thread storage can use the quick model.
+__attribute__((tls_model("initial-exec"))) thread_local DeleteQueue deleteQueue;
 
 } // namespace
 

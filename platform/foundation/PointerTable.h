@@ -37,10 +37,14 @@ private:
     };
 
     std::size_t mask() const { return slots_.size() - 1; }
+    // Objects made one after another lie close together, and the archiver looks them up in about
+    // that order: neighbouring addresses go to neighbouring slots, so that the lookups walk the table
+    // rather than miss the cache on every object. The address's higher bits are mixed in, so that
+    // regions of memory a table's span apart do not fall on the same slots.
     std::size_t home(const void* key) const
     {
         auto bits = std::uint64_t(reinterpret_cast<std::uintptr_t>(key));
-        return std::size_t((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask();
+        return std::size_t((bits >> 4) + ((bits >> 24) * 0x9E3779B97F4A7C15ull >> 32)) & mask();
     }
     void place(const void* key, int value)
     {

@@ -54,21 +54,9 @@ T TypedStreamReader::readFixed()
     return bigEndian_ ? qFromBigEndian(value) : qFromLittleEndian(value);
 }
 
-std::int8_t TypedStreamReader::peekHead() const
+void TypedStreamReader::raiseEndedEarly() const
 {
-    need(1);
-    return std::int8_t(*pos_);
-}
-
-std::int8_t TypedStreamReader::readHead()
-{
-    need(1);
-    return std::int8_t(*pos_++);
-}
-
-std::int64_t TypedStreamReader::readInteger()
-{
-    return integerAfterHead(readHead());
+    raiseDamaged(QStringLiteral("the archive ends early"));
 }
 
 std::int64_t TypedStreamReader::integerAfterHead(std::int8_t head)
@@ -167,6 +155,11 @@ const TypeSequence& TypedStreamReader::readGroupType(QByteArrayView* text)
         if (!sequence->parse(sharedString(index), &why))
             raiseDamaged(why);
         compiled = std::move(sequence);
+        if (char single = compiled->singleCode()) {
+            if (singleCodes_.size() <= std::size_t(index))
+                singleCodes_.resize(std::size_t(index) + 1, 0);
+            singleCodes_[std::size_t(index)] = single;
+        }
     }
     // Every value takes at least one byte.
     if (compiled->leafCount() > std::uint64_t(bytesLeft()))
@@ -189,14 +182,11 @@ int TypedStreamReader::addObject()
     return addEntry(EntryKind::Object, -1);
 }
 
-int TypedStreamReader::referenceAfterHead(std::int8_t head, EntryKind kind)
+void TypedStreamReader::raiseBadReference(std::int64_t number) const
 {
-    std::int64_t number = integerAfterHead(head) - ReferenceBase;
     if (number < 0 || number >= std::int64_t(entries_.size()))
         raiseDamaged(QStringLiteral("reference to item %1 of %2").arg(number).arg(entries_.size()));
-    if (entries_[std::size_t(number)].kind != kind)
-        raiseDamaged(QStringLiteral("reference to item %1 of the wrong kind").arg(number));
-    return int(number);
+    raiseDamaged(QStringLiteral("reference to item %1 of the wrong kind").arg(number));
 }
 
 int TypedStreamReader::readClass(std::vector<int>* newRecords)

@@ -48,9 +48,24 @@ public:
     qsizetype bytesLeft() const { return qsizetype(end_ - pos_); }
     bool atEnd() const { return pos_ == end_; }
 
-    std::int8_t peekHead() const;
-    std::int8_t readHead();
-    std::int64_t readInteger();
+    // The reading of single bytes and small integers is inline: most values are one byte.
+    std::int8_t peekHead() const
+    {
+        if (pos_ == end_)
+            raiseEndedEarly();
+        return std::int8_t(*pos_);
+    }
+    std::int8_t readHead()
+    {
+        if (pos_ == end_)
+            raiseEndedEarly();
+        return std::int8_t(*pos_++);
+    }
+    std::int64_t readInteger()
+    {
+        std::int8_t head = readHead();
+        return head >= ReferenceBase ? head : integerAfterHead(head);
+    }
     std::int64_t integerAfterHead(std::int8_t head);
     // One value of an integer type: a raw byte for c, C and B, a tagged integer otherwise.
     std::int64_t readIntegerValue(char code);
@@ -66,12 +81,31 @@ public:
 
     // The type string that starts a group, compiled; the compiled form is kept per shared string.
     const TypeSequence& readGroupType(QByteArrayView* text = nullptr);
+    // The common group: one scalar, its type string compiled already and named by a one-byte
+    // reference, with a byte left for the value. Answers its type character, the reference read; 0
+    // (nothing read) for any other group.
+    char readSingleCodeGroup()
+    {
+        if (end_ - pos_ < 2 || std::int8_t(*pos_) < ReferenceBase)
+            return 0;
+        std::size_t index = std::size_t(std::int8_t(*pos_) - ReferenceBase);
+        if (index >= singleCodes_.size() || !singleCodes_[index])
+            return 0;
+        ++pos_;
+        return singleCodes_[index];
+    }
 
     // The numbering shared by objects, classes and C strings.
     int entryCount() const { return int(entries_.size()); }
     EntryKind entryKind(int number) const { return entries_[std::size_t(number)].kind; }
     // The number a reference head stands for; it must name an entry of the given kind.
-    int referenceAfterHead(std::int8_t head, EntryKind kind);
+    int referenceAfterHead(std::int8_t head, EntryKind kind)
+    {
+        std::int64_t number = (head >= ReferenceBase ? head : integerAfterHead(head)) - ReferenceBase;
+        if (number < 0 || number >= std::int64_t(entries_.size()) || entries_[std::size_t(number)].kind != kind)
+            raiseBadReference(number);
+        return int(number);
+    }
     int addObject();
     void setObjectClass(int object, int classEntry) { entries_[std::size_t(object)].data = classEntry; }
     int objectClass(int object) const { return entries_[std::size_t(object)].data; }
@@ -95,6 +129,8 @@ public:
     [[noreturn]] void raiseDamaged(const QString& why) const;
 
 private:
+    [[noreturn]] void raiseEndedEarly() const;
+    [[noreturn]] void raiseBadReference(std::int64_t number) const;
     struct Entry {
         EntryKind kind;
         int data; // class record index, shared string index, or an object's class entry
@@ -114,6 +150,7 @@ private:
     std::int64_t systemVersion_ = 0;
     std::vector<QByteArrayView> strings_;
     std::vector<std::unique_ptr<TypeSequence>> types_;
+    std::vector<char> singleCodes_; // by shared string: the one scalar of a compiled type string, or 0
     std::vector<Entry> entries_;
     std::vector<ClassRecord> classes_;
     QHash<QByteArray, int> versions_;

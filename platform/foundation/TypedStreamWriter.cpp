@@ -41,11 +41,9 @@ void TypedStreamWriter::writeFixed(T value)
     used_ += sizeof(T);
 }
 
-void TypedStreamWriter::writeInteger(std::int64_t value)
+void TypedStreamWriter::writeTaggedInteger(std::int64_t value)
 {
-    if (value >= ReferenceBase && value <= 127) {
-        writeHead(std::int8_t(value));
-    } else if (value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max()) {
+    if (value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max()) {
         writeHead(TypedStreamReader::Integer2);
         writeFixed(std::int16_t(value));
     } else if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()) {
@@ -90,7 +88,7 @@ void TypedStreamWriter::writeSharedString(QByteArrayView bytes)
 {
     std::string_view key(bytes.data(), std::size_t(bytes.size()));
     Recent& recent = recent_[(reinterpret_cast<std::uintptr_t>(bytes.data()) >> 3) % std::size(recent_)];
-    if (recent.address == bytes.data() && texts_[std::size_t(recent.index)] == key) {
+    if (recent.address == bytes.data() && sameText(texts_[std::size_t(recent.index)], key)) {
         writeReference(recent.index);
         return;
     }

@@ -25,7 +25,13 @@ public:
     }
     void writeRawBytes(QByteArrayView bytes);
     // The shortest form: a small integer on its own, else a tag and 2, 4 or 8 bytes.
-    void writeInteger(std::int64_t value);
+    void writeInteger(std::int64_t value)
+    {
+        if (value >= ReferenceBase && value <= 127)
+            writeByte(std::uint8_t(value));
+        else
+            writeTaggedInteger(value);
+    }
     // f or d: a whole number in the range of a 32-bit integer is written as an integer, as the
     // platform's writer does (negative zero keeps its sign as a real); anything else in IEEE form.
     void writeReal(char code, double value);
@@ -39,6 +45,17 @@ public:
 private:
     template <class T>
     void writeFixed(T value);
+    void writeTaggedInteger(std::int64_t value);
+    // Type strings are a few bytes: compared inline rather than through memcmp.
+    static bool sameText(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
     void grow(std::size_t more);
 
     struct StringHash {

@@ -26,13 +26,17 @@ constexpr qint64 MaxFileSize = qint64(1) << 31;
 struct Unarchiver::Impl {
     Unarchiver& owner;
     TypedStreamReader in;
-    std::vector<Ref<Object>> objects;     // by entry number
+    // What the reader knows of each object, by entry number.
+    struct ObjectSlot {
+        Ref<Object> object;
+        std::uint32_t height = 0;  // the depth of its graph, once it is finished
+        bool unfinished = false;   // its initWithCoder is running
+    };
+    std::vector<ObjectSlot> objects;
     std::vector<const Class*> classes;    // resolved classes, by entry number
     std::deque<TypeSequence::Cursor> cursors; // the group being read at each nesting level
     TypeSequence::Cursor* current = nullptr;  // cursors[depth]
     std::vector<const Object*> decoding;  // objects whose initWithCoder is running
-    std::vector<bool> unfinished;         // the same, by entry number
-    std::vector<std::uint32_t> heights;   // the depth of each finished object's graph, by entry number
     std::vector<std::uint32_t> deepest;   // at each nesting level: the deepest graph its object read so far
     bool lastWasUnfinished = false;       // whether the last object read is still being decoded
     std::vector<QByteArray> stringCopies; // shared strings handed out as values, by string index
@@ -63,12 +67,23 @@ struct Unarchiver::Impl {
     // The stream's type character of the next value, checked against the one asked for.
     char takeValue(char wanted)
     {
+        if (cursor().atEnd()) {
+            if (char single = in.readSingleCodeGroup()) {
+                checkCompatible(single, wanted);
+                return single;
+            }
+        }
         TypeSequence::Cursor& c = groupWithValues();
         char written = c.code();
-        if (!TypeSequence::isCompatible(written, wanted))
-            in.raiseDamaged(QStringLiteral("'%1' read where the archive holds '%2'").arg(codeText(wanted), codeText(written)));
+        checkCompatible(written, wanted);
         c.take(1);
         return written;
+    }
+
+    void checkCompatible(char written, char wanted)
+    {
+        if (written != wanted && !TypeSequence::isCompatible(written, wanted))
+            in.raiseDamaged(QStringLiteral("'%1' read where the archive holds '%2'").arg(codeText(wanted), codeText(written)));
     }
 
     const Class* resolveClass(int entry)
@@ -162,16 +177,17 @@ struct Unarchiver::Impl {
             return {};
         if (head != TypedStreamReader::New) {
             int number = in.referenceAfterHead(head, TypedStreamReader::EntryKind::Object);
-            const Ref<Object>& object = objects[std::size_t(number)];
+            const ObjectSlot& slot = objects[std::size_t(number)];
+            const Ref<Object>& object = slot.object;
             if (!object)
                 in.raiseDamaged(QStringLiteral("reference to an object that was never made"));
             if (expected && !object->isKindOfClass(expected))
                 owner.raiseUnexpectedClass(object.get(), *expected);
-            lastWasUnfinished = unfinished[std::size_t(number)];
+            lastWasUnfinished = slot.unfinished;
             if (lastWasUnfinished)
                 checkBackLink();
             else
-                noteChild(heights[std::size_t(number)]);
+                noteChild(slot.height);
             return object;
         }
         Ref<Object> object = readNewObject(expected);
@@ -203,14 +219,11 @@ struct Unarchiver::Impl {
         if (depth >= MaxDepth)
             in.raiseDamaged(QStringLiteral("objects nested deeper than %1").arg(MaxDepth));
         Ref<Object> object = c->make();
-        if (objects.size() < std::size_t(in.entryCount())) {
+        if (objects.size() < std::size_t(in.entryCount()))
             objects.resize(std::size_t(in.entryCount()) + objects.size() / 2);
-            unfinished.resize(objects.size());
-            heights.resize(objects.size());
-        }
-        objects[std::size_t(number)] = object;
+        objects[std::size_t(number)].object = object;
         decodeBody(object.get(), number);
-        noteChild(heights[std::size_t(number)]);
+        noteChild(objects[std::size_t(number)].height);
         return object;
     }
 
@@ -221,7 +234,7 @@ struct Unarchiver::Impl {
             int number;
             Level(Impl& i, const Object* o, int n) : impl(i), number(n)
             {
-                impl.unfinished[std::size_t(number)] = true;
+                impl.objects[std::size_t(number)].unfinished = true;
                 ++impl.depth;
                 if (impl.cursors.size() <= std::size_t(impl.depth)) {
                     impl.cursors.emplace_back();
@@ -234,7 +247,7 @@ struct Unarchiver::Impl {
             }
             ~Level()
             {
-                impl.unfinished[std::size_t(number)] = false;
+                impl.objects[std::size_t(number)].unfinished = false;
                 impl.decoding.pop_back();
                 --impl.depth;
                 impl.current = &impl.cursors[std::size_t(impl.depth)];
@@ -247,7 +260,7 @@ struct Unarchiver::Impl {
         std::uint32_t height = deepest[std::size_t(depth)] + 1;
         if (height > std::uint32_t(MaxGraphDepth))
             in.raiseDamaged(QStringLiteral("objects refer to one another deeper than %1").arg(MaxGraphDepth));
-        heights[std::size_t(number)] = height;
+        objects[std::size_t(number)].height = height;
     }
 
     // Everything the object's groups hold must have been read; empty groups may remain.

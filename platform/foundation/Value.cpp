@@ -4,6 +4,8 @@
 #include "platform/foundation/Number.h"
 #include "platform/foundation/TypeSequence.h"
 #include "platform/foundation/Unarchiver.h"
+#include <algorithm>
+#include <array>
 
 QUILLO_DEFINE_NAMED_CLASS(Value, Object, "NSValue")
 QUILLO_ARCHIVABLE(Value, 0)
@@ -13,7 +15,19 @@ Value::Value(QByteArray objCType, std::vector<ArchiveValue> values)
 {
 }
 
-bool Value::isHeldType(const QByteArray& type)
+QByteArray Value::typeEncoding(char type)
+{
+    static const std::array<QByteArray, 128> encodings = [] {
+        std::array<QByteArray, 128> all;
+        for (int c = 0; c < 128; ++c)
+            all[std::size_t(c)] = QByteArray(1, char(c));
+        return all;
+    }();
+    auto code = static_cast<unsigned char>(type);
+    return code < 128 ? encodings[code] : QByteArray(1, type);
+}
+
+bool Value::isHeldType(QByteArrayView type)
 {
     if (type.size() == 1)
         return TypeSequence::isIntegerCode(type[0]) || TypeSequence::isRealCode(type[0]);
@@ -53,16 +67,17 @@ void Value::encodeWithCoder(Archiver& coder) const
 
 void Value::initWithCoder(Unarchiver& coder)
 {
-    QByteArray type;
-    coder.decodeValues("*", &type);
+    const QByteArrayView type = coder.decodeBytesView('*');
     if (!isHeldType(type))
-        coder.raiseDamaged(QStringLiteral("a value of type \"%1\" cannot be read").arg(QString::fromLatin1(type.left(64))));
-    objCType_ = type;
-    values_.clear();
+        coder.raiseDamaged(QStringLiteral("a value of type \"%1\" cannot be read").arg(QString::fromLatin1(type.first(std::min<qsizetype>(type.size(), 64)))));
+    if (!values_.isEmpty())
+        values_.clear();  // clearing an empty array still reallocates it
     if (type.size() == 1) {
+        objCType_ = typeEncoding(type[0]);
         values_.append(coder.decodeValue(type[0]));
         return;
     }
-    for (ArchiveValue& value : coder.decodeValueList(type.constData()))
+    objCType_ = type.toByteArray();
+    for (ArchiveValue& value : coder.decodeValueList(objCType_.constData()))
         values_.append(std::move(value));
 }

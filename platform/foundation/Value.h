@@ -21,7 +21,9 @@ public:
     const Values& values() const { return values_; }
 
     // Whether type is one a Value holds: well-formed, numeric fields only, and not too many of them.
-    static bool isHeldType(const QByteArray& type);
+    static bool isHeldType(QByteArrayView type);
+    // The encoding of a one-character type, its bytes shared by every value of that type.
+    static QByteArray typeEncoding(char type);
     static constexpr std::size_t MaxValues = 4096;
 
     bool isEqual(const Object* other) const override;
