@@ -1,4 +1,5 @@
 #include "platform/appkit/FontManager.h"
+#include "platform/dps/PSSyntax.h"
 #include <cstdlib>
 
 namespace {
@@ -151,10 +152,11 @@ QString FontManager::fontWithAddedTraits(const QString& name, int traits) const
     return traitsOfFont(found) == wanted ? found : name;
 }
 
-QString FontManager::standardFaceFor(const QString& name) const
+namespace {
+
+// The standard face a name other programs write stands for, or an empty string.
+QString lookUpStandardFace(const FontManager& manager, const QString& name)
 {
-    if (standardFace(name))
-        return name;
     QString family = familyForAlias(name);
     int traits = 0;
     if (family.isEmpty()) {
@@ -162,7 +164,7 @@ QString FontManager::standardFaceFor(const QString& name) const
         QString rest = name;
         for (const char* word : {"Bold", "Italic", "Oblique"}) {
             if (rest.contains(QLatin1String(word), Qt::CaseInsensitive)) {
-                traits |= QLatin1String(word) == QLatin1String("Bold") ? BoldTrait : ItalicTrait;
+                traits |= QLatin1String(word) == QLatin1String("Bold") ? FontManager::BoldTrait : FontManager::ItalicTrait;
                 rest.remove(QLatin1String(word), Qt::CaseInsensitive);
             }
         }
@@ -170,7 +172,34 @@ QString FontManager::standardFaceFor(const QString& name) const
         rest.replace(QLatin1Char('-'), QLatin1Char(' '));
         family = familyForAlias(rest.simplified());
     }
-    if (family.isEmpty())
+    return family.isEmpty() ? QString() : manager.postScriptName(family, traits, traits & FontManager::BoldTrait ? 9 : 5);
+}
+
+// The name with what a PostScript name cannot hold left out ("Comic Sans MS" becomes "ComicSansMS").
+QString asPostScriptName(const QString& name)
+{
+    QString result;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u > 0x20 && u < 0x7f && !QStringLiteral("()<>[]{}/%").contains(c))
+            result += c;
+    }
+    result.truncate(127);
+    return PSSyntax::isValidName(result) ? result : QStringLiteral("Helvetica");
+}
+
+}
+
+QString FontManager::standardFaceFor(const QString& name) const
+{
+    if (standardFace(name))
         return name;
-    return postScriptName(family, traits, traits & BoldTrait ? 9 : 5);
+    QString found = lookUpStandardFace(*this, name);
+    if (found.isEmpty()) {
+        const QString postScript = asPostScriptName(name);
+        found = lookUpStandardFace(*this, postScript);
+        if (found.isEmpty())
+            found = postScript;
+    }
+    return found;
 }

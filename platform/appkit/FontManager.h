@@ -29,7 +29,8 @@ public:
     // The face of the same family with the traits added; the name itself when there is none.
     QString fontWithAddedTraits(const QString& postScriptName, int traits) const;
     // A face name as other programs write it ("Times New Roman", "Arial", "Helvetica Bold"): the
-    // standard face it stands for, or the name itself.
+    // standard face it stands for, or the name as a PostScript name can hold it ("Comic Sans MS"
+    // becomes "ComicSansMS"; Helvetica when nothing is left).
     QString standardFaceFor(const QString& name) const;
 
 private:

@@ -111,7 +111,7 @@ private:
         if (state().destination != Destination::FontTable)
             return;
         const QString name = fontName_.trimmed();
-        if (!name.isEmpty() && fonts_.size() < limits_.maxTableEntries)
+        if (!name.isEmpty() && fonts_.size() < limits_.maxFonts)
             fonts_.insert(fontIndex_, name);
         fontName_.clear();
     }

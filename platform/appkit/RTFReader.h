@@ -13,6 +13,7 @@ public:
     struct Limits {
         int maxDepth = 200;
         int maxTableEntries = 4096;
+        int maxFonts = 256;
         int maxRuns = 100000;
         int maxLength = 4 * 1024 * 1024;
     };

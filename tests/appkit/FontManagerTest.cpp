@@ -35,7 +35,10 @@ TEST(FontManager, FamilyTraitsAndWeightNameTheStandardFaces)
     EXPECT_EQ(m.fontWithAddedTraits(QStringLiteral("Symbol"), FontManager::BoldTrait), QStringLiteral("Symbol"));
     EXPECT_EQ(m.standardFaceFor(QStringLiteral("Times New Roman")), QStringLiteral("Times-Roman"));
     EXPECT_EQ(m.standardFaceFor(QStringLiteral("Arial-BoldMT")), QStringLiteral("Helvetica-Bold"));
-    EXPECT_EQ(m.standardFaceFor(QStringLiteral("Optima")), QStringLiteral("Optima"));
+    EXPECT_EQ(m.standardFaceFor(QStringLiteral("Optima-Bold")), QStringLiteral("Optima-Bold"));
+    EXPECT_EQ(m.standardFaceFor(QStringLiteral("Comic Sans MS")), QStringLiteral("ComicSansMS"));
+    EXPECT_EQ(m.standardFaceFor(QStringLiteral("T imes")), QStringLiteral("Times-Roman"));
+    EXPECT_EQ(m.standardFaceFor(QStringLiteral("12 3")), QStringLiteral("Helvetica"));
 }
 
 TEST(FontManager, FontsMeasureWithTheirFacesDesignMetrics)
