@@ -175,13 +175,14 @@ QString lookUpStandardFace(const FontManager& manager, const QString& name)
     return family.isEmpty() ? QString() : manager.postScriptName(family, traits, traits & FontManager::BoldTrait ? 9 : 5);
 }
 
-// The name with what a PostScript name cannot hold left out ("Comic Sans MS" becomes "ComicSansMS").
+// The name with what a PostScript name cannot hold left out ("Comic Sans MS" becomes "ComicSansMS"),
+// and the backslash and semicolon, which an RTF font table cannot hold either.
 QString asPostScriptName(const QString& name)
 {
     QString result;
     for (QChar c : name) {
         const char16_t u = c.unicode();
-        if (u > 0x20 && u < 0x7f && !QStringLiteral("()<>[]{}/%").contains(c))
+        if (u > 0x20 && u < 0x7f && !QStringLiteral("()<>[]{}/%\\;").contains(c))
             result += c;
     }
     result.truncate(127);

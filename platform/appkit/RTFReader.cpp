@@ -257,7 +257,8 @@ private:
     {
         if (n < 0)
             n += 65536;
-        if (n > 0 && n < 65536)
+        // Control characters other than the tab are not text, as with bytes.
+        if ((n >= 0x20 && n < 65536) || n == '\t')
             character(char16_t(n));
         skipCount_ = state().unicodeSkip;
     }

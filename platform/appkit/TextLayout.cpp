@@ -28,16 +28,22 @@ QFont qtFont(const QString& postScriptName, float size)
     struct Face {
         QString family, style;
     };
+    // Each file is given to Qt once, however many names stand in for it.
+    static QHash<QString, Face> facesByFile;
     static QHash<QString, Face> faces;
     auto found = faces.find(postScriptName);
     if (found == faces.end()) {
         Face face;
         if (const FontFace* f = FontService::shared().face(postScriptName)) {
-            const int id = QFontDatabase::addApplicationFont(f->fileName());
-            const QStringList families = QFontDatabase::applicationFontFamilies(id);
-            QRawFont raw(f->fileName(), 12, QFont::PreferNoHinting);
-            face.family = families.isEmpty() ? raw.familyName() : families.first();
-            face.style = raw.styleName();
+            auto known = facesByFile.constFind(f->fileName());
+            if (known == facesByFile.constEnd()) {
+                const int id = QFontDatabase::addApplicationFont(f->fileName());
+                const QStringList families = QFontDatabase::applicationFontFamilies(id);
+                QRawFont raw(f->fileName(), 12, QFont::PreferNoHinting);
+                known = facesByFile.insert(f->fileName(), {families.isEmpty() ? raw.familyName() : families.first(),
+                                                           raw.styleName()});
+            }
+            face = *known;
         }
         found = faces.insert(postScriptName, face);
     }
