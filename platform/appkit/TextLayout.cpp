@@ -5,6 +5,7 @@
 #include "platform/dps/Windows1252Encoding.h"
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QRawFont>
@@ -121,6 +122,12 @@ TextLayout::~TextLayout() = default;
 
 void TextLayout::layOut(const AttributedString& text, float containerWidth)
 {
+    // Fonts need the GUI application; a program without one (a tool reading archives) lays out nothing.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        static const bool warned = (qWarning("TextLayout: no GUI application, so no text is laid out"), true);
+        (void)warned;
+        return;
+    }
     QTextDocument document;
     document.documentLayout()->setPaintDevice(layoutDevice());
     document.setUseDesignMetrics(true);
