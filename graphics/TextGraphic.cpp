@@ -490,10 +490,9 @@ void TextGraphic::initWithCoder(Unarchiver& coder)
     const int version = coder.versionForClassName(QStringLiteral("TextGraphic"));
     if (version < 1) {
         // The oldest archives hold a text object; its string is the text, in the user font and the
-        // graphic's line colour.
-        const Ref<Object> old = coder.decodeObject();
+        // graphic's line colour. Only a string is taken at this place.
+        const Ref<String> string = coder.decodeObjectOfClass<String>();
         RichText& text = measuringText();
-        const String* string = dynamic_cast<const String*>(old.get());
         font_ = Font::userFontOfSize(-1);
         TextAttributes attributes;
         attributes.fontName = font_->fontName();

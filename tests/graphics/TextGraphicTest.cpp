@@ -431,6 +431,17 @@ TEST_F(TextGraphicTest, EveryOlderArchiveVersionReads)
     EXPECT_EQ(a.fontName, QStringLiteral("Helvetica"));
     ASSERT_TRUE(a.color);
     EXPECT_TRUE(a.color->isEqual(Color::calibratedRGB(0, 128 / 255.0f, 0).get()));
+
+    // Anything but a string in its place is refused.
+    QByteArray wrong;
+    {
+        ClassVersionForTest older(TextGraphic::staticClass(), 0);
+        wrong = ArchivedRows::archive(TextGraphic::staticClass(), [&](Archiver& coder) {
+            base->Graphic::encodeWithCoder(coder);
+            coder.encodeObject(Color::white());
+        });
+    }
+    EXPECT_THROW(Unarchiver::unarchiveObjectWithData(wrong), Exception);
 }
 
 TEST_F(TextGraphicTest, ALengthPastTheBytesLeftIsRefusedBeforeAnythingIsAllocated)
