@@ -134,18 +134,18 @@ void RasterDrawContext::paintStroke(const PSPath& devicePath)
     prepare();
     const GraphicsState& s = state();
     double deviceScale = s.ctm.maximumScale();
-    QPainterPath flat = devicePath.toPainterPath();
+    QPainterPath path = devicePath.toPainterPath();
     if (s.lineWidth * deviceScale < 1) {
-        painter_.strokePath(flat, strokePen(1, true, deviceScale));
+        painter_.strokePath(path, strokePen(1, true, deviceScale));
         return;
     }
     if (scalesUniformly(s.ctm)) {
-        painter_.strokePath(flat, strokePen(s.lineWidth * deviceScale, false, deviceScale));
+        painter_.strokePath(path, strokePen(s.lineWidth * deviceScale, false, deviceScale));
         return;
     }
     // Stroke in user space, so that the width and the dash follow the matrix as PostScript's do.
     QTransform toDevice = s.ctm.toTransform();
-    QPainterPath userPath = toDevice.inverted().map(flat);
+    QPainterPath userPath = toDevice.inverted().map(path);
     painter_.setTransform(toDevice);
     painter_.strokePath(userPath, strokePen(s.lineWidth, false, 1));
     painter_.setTransform(QTransform());
