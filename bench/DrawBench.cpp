@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 
 namespace {
@@ -122,10 +123,17 @@ void BM_WritePostScriptPage(benchmark::State& state)
 }
 BENCHMARK(BM_WritePostScriptPage)->Unit(benchmark::kMillisecond);
 
+double processorSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // Times in each iteration the raster backend's drawing of the page, an empty job (Ghostscript's
-// start-up, the prologue and no page) and the page through Ghostscript. The measured time is
-// Ghostscript's rendering: the page's job less the empty one. ratio is the raster backend's time over
-// that rendering time.
+// start-up and the prologue, no page) and the page through Ghostscript. The measured time is
+// Ghostscript's rendering: the page's job less the empty one. ratio is the raster backend's time
+// over that rendering time; cpu_ratio the same in processor time, which a busy machine disturbs less.
 void BM_GhostscriptVersusRaster(benchmark::State& state)
 {
     benchApplication();
@@ -137,13 +145,17 @@ void BM_GhostscriptVersusRaster(benchmark::State& state)
     const QByteArray page = writePage();
     const QByteArray startup = page.left(page.indexOf("%%Page:"));
     GhostscriptRunner runner = ghostscript(dpi);
-    double rasterSeconds = 0, startupSeconds = 0, renderSeconds = 0;
+    struct Totals {
+        double raster = 0, startup = 0, render = 0;
+    } wall, cpu;
     using Clock = std::chrono::steady_clock;
     auto seconds = [](Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); };
     for (auto _ : state) {
+        double c0 = processorSeconds();
         auto t0 = Clock::now();
         benchmark::DoNotOptimize(drawRaster(dpi));
         auto t1 = Clock::now();
+        cpu.raster += processorSeconds() - c0;
         GhostscriptRunner::Result started = runner.run(startup);
         auto t2 = Clock::now();
         GhostscriptRunner::Result result = runner.run(page);
@@ -153,16 +165,22 @@ void BM_GhostscriptVersusRaster(benchmark::State& state)
             return;
         }
         double render = std::max(seconds(t2, t3) - seconds(t1, t2), 1e-6);
-        rasterSeconds += seconds(t0, t1);
-        startupSeconds += seconds(t1, t2);
-        renderSeconds += render;
+        wall.raster += seconds(t0, t1);
+        wall.startup += seconds(t1, t2);
+        wall.render += render;
+        cpu.startup += started.processorSeconds;
+        cpu.render += result.processorSeconds - started.processorSeconds;
         state.SetIterationTime(render);
     }
     using benchmark::Counter;
-    state.counters["raster_ms"] = Counter(rasterSeconds * 1000, Counter::kAvgIterations);
-    state.counters["gs_startup_ms"] = Counter(startupSeconds * 1000, Counter::kAvgIterations);
-    state.counters["gs_render_ms"] = Counter(renderSeconds * 1000, Counter::kAvgIterations);
-    state.counters["ratio"] = rasterSeconds / renderSeconds;
+    state.counters["raster_ms"] = Counter(wall.raster * 1000, Counter::kAvgIterations);
+    state.counters["gs_startup_ms"] = Counter(wall.startup * 1000, Counter::kAvgIterations);
+    state.counters["gs_render_ms"] = Counter(wall.render * 1000, Counter::kAvgIterations);
+    state.counters["ratio"] = wall.raster / wall.render;
+    state.counters["raster_cpu_ms"] = Counter(cpu.raster * 1000, Counter::kAvgIterations);
+    state.counters["gs_startup_cpu_ms"] = Counter(cpu.startup * 1000, Counter::kAvgIterations);
+    state.counters["gs_render_cpu_ms"] = Counter(cpu.render * 1000, Counter::kAvgIterations);
+    state.counters["cpu_ratio"] = cpu.raster / cpu.render;
 }
 BENCHMARK(BM_GhostscriptVersusRaster)->Arg(72)->Arg(300)->UseManualTime()->Iterations(3)->Repetitions(5)
     ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);

@@ -132,6 +132,7 @@ private:
     qint64 written_ = 0;
     bool exited_ = false;
     int waitStatus_ = 0;
+    struct rusage usage_ = {};
 };
 
 bool Session::start()
@@ -228,7 +229,7 @@ void Session::pump()
             else if (p.fd == errors_.read)
                 readFrom(errors_.read, Channel::Errors);
         }
-        if ((exitWatch_ < 0 || watched.back().revents) && ::waitpid(pid_, &waitStatus_, WNOHANG) == pid_)
+        if ((exitWatch_ < 0 || watched.back().revents) && ::wait4(pid_, &waitStatus_, WNOHANG, &usage_) == pid_)
             exited_ = true;
     }
 }
@@ -293,7 +294,7 @@ void Session::stop()
 void Session::reap()
 {
     if (!exited_) {
-        while (::waitpid(pid_, &waitStatus_, 0) < 0 && errno == EINTR) {
+        while (::wait4(pid_, &waitStatus_, 0, &usage_) < 0 && errno == EINTR) {
         }
     }
     if (!exit_.stopped && !exit_.timedOut) {
@@ -303,6 +304,8 @@ void Session::reap()
             }
         }
     }
+    exit_.processorSeconds = double(usage_.ru_utime.tv_sec + usage_.ru_stime.tv_sec)
+                             + double(usage_.ru_utime.tv_usec + usage_.ru_stime.tv_usec) / 1e6;
     if (WIFEXITED(waitStatus_))
         exit_.exitCode = WEXITSTATUS(waitStatus_);
     if (WIFSIGNALED(waitStatus_))

@@ -43,6 +43,7 @@ public:
         int signal = 0;
         bool timedOut = false;
         bool stopped = false; // killed because the sink refused more
+        double processorSeconds = 0; // user and system time the process used
         QString error;        // why it could not start
     };
 

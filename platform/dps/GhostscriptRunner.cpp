@@ -127,6 +127,7 @@ void takeExit(GhostscriptRunner::Result& result, const GhostscriptProcess::Exit&
     result.exitCode = exit.exitCode;
     result.signal = exit.signal;
     result.timedOut = exit.timedOut;
+    result.processorSeconds = exit.processorSeconds;
     if (result.signal == SIGXFSZ)
         result.outputLimitHit = true;
     if (!exit.error.isEmpty())

@@ -44,6 +44,7 @@ public:
         bool timedOut = false;      // killed at the wall-clock limit
         bool outputLimitHit = false;
         bool pageLimitHit = false;
+        double processorSeconds = 0; // the processor time the interpreter used
         QByteArray standardOutput;  // the program's own text output
         QByteArray standardError;
         QList<QImage> pages;        // only of a run that succeeded
