@@ -14,6 +14,7 @@
 #include "canvas/RulerView.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
+#include "platform/appkit/MenuLoader.h"
 #include "platform/appkit/Presenter.h"
 #include "platform/appkit/Window.h"
 #include "platform/appkit/WindowDelegate.h"
@@ -352,6 +353,23 @@ void AppGravix::freeUndoBuffers(Object*)
     forEachDocumentFromTheLast([](ApplicationDocument* document) {
         if (auto framework = dynamic_cast<DocumentVorlanDesign*>(document)) framework->reset();
     });
+}
+
+bool AppGravix::loadMainMenu()
+{
+    MenuLoader::Result loaded = MenuLoader::fromResource(QStringLiteral("interface/MainMenu.json"));
+    if (!loaded.menu) {
+        qWarning("%s", qPrintable(loaded.error));
+        return false;
+    }
+    setMainMenu(loaded.menu);
+    setWindowsMenu(loaded.windowsMenu);
+    return true;
+}
+
+bool AppGravix::validateMenuItem(MenuItem* item)
+{
+    return ChangeManager::validateThrough(item, [this](ChangeManager::MenuItem& seen) { return validateMenuItem(seen); });
 }
 
 bool AppGravix::validateMenuItem(ChangeManager::MenuItem& item) const

@@ -82,6 +82,10 @@ public:
     // Whether a menu command of the application can run now (also stored in the item): printing needs
     // a page with graphics, Save All a document, freeing the undo buffers something to undo.
     bool validateMenuItem(ChangeManager::MenuItem& item) const;
+    bool validateMenuItem(MenuItem* item) override;
+    // Reads the main menu from its interface file (interface/MainMenu.json) and makes it the one document
+    // windows show; a file that cannot be read is logged and leaves the program without a menu bar.
+    bool loadMainMenu();
     static inline const QStringList OpenPanelTypes = {QStringLiteral("quilloImage"), QStringLiteral("quillo"),
                                                       QStringLiteral("gravix")};
 

@@ -1,6 +1,7 @@
 #include "app/DefaultsQL.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Color.h"
+#include "platform/appkit/Event.h"
 
 QUILLO_DEFINE_CLASS(DefaultsQL, DefaultsVD)
 
@@ -85,4 +86,10 @@ void DefaultsQL::registerDefaults(UserDefaults& defaults)
     loadDictionary(dictionary);
     defaults.registerDefaults(dictionary);
     Color::setIgnoresAlpha(!defaults.boolForKey(QStringLiteral("AllowAlpha")));
+    const QString mapping = defaults.stringForKey(QStringLiteral("ModifierMapping"));
+    if (std::optional<ModifierMapping> parsed = ModifierMapping::fromString(mapping))
+        Event::setModifierMapping(*parsed);
+    else
+        qWarning("The ModifierMapping setting \"%s\" is not a mapping such as \"Alternate=Meta\"; the keys stay as they were",
+                 qPrintable(mapping));
 }

@@ -8,6 +8,7 @@
 #include "canvas/TiledScrollView.h"
 #include "canvas/ZoomScrollerAccessory.h"
 #include "platform/appkit/ClipView.h"
+#include "platform/appkit/Menu.h"
 #include "platform/appkit/RunLoop.h"
 #include "platform/appkit/Window.h"
 #include <QGuiApplication>
@@ -104,6 +105,8 @@ Window* DocumentVorlanDesign::createWindowForView(GraphicViewVorlanDesign* page,
         validateRect(&content, nullptr);
     }
     window_ = makeRef<Window>(content, DocumentWindowStyle, NSBackingStoreBuffered, false);
+    if (NSApp && NSApp->mainMenu())
+        window_->setMenu(Ref<Menu>(NSApp->mainMenu()));
     scrollView_ = makeScrollView(NSMakeRect(0, 0, content.size.width, content.size.height));
     TiledScrollView* scroll = tiledScrollView();
     if (scroll && page->zoom() != 1)

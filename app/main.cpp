@@ -40,6 +40,7 @@ int main(int argc, char** argv)
     AppGravix app;
     Ref<DefaultsQL> defaults = makeRef<DefaultsQL>();
     LastDocumentWatcher watcher(app);
+    app.loadMainMenu();
     app.quilloDelegate()->setLaunchFiles(filesToOpen(QuilloApplication::arguments()));
     int status = app.run();
     // Documents go while the windows they hold can still leave the window list.

@@ -67,6 +67,7 @@ void GraphicView::initGraphicView()
     static const bool versionSet = (staticClass().setVersion(ClassVersion), true);
     (void)versionSet;
     zoom_ = 1;
+    registerCommands();
     cacheImage_ = createCacheWithSize(bounds().size);
     gridSpacing_ = 10;
     flags_.gridDisabled = true;

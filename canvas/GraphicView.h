@@ -317,6 +317,17 @@ private:
     std::optional<NSRect> dragRect_;
     // ==== end of the mouse and keyboard block ====
 
+    // ==== Selection commands and menu validation (canvas/GraphicViewCommands.cpp) ====
+public:
+    // Delete: the selected graphics leave the page as one undoable change.
+    void deleteSelection(Object* sender = nullptr);
+    // Enables the page's commands by the selection and the grid, and titles the grid items.
+    bool validateMenuItem(MenuItem* item) override;
+
+private:
+    void registerCommands();
+    // ==== end of the selection commands block ====
+
     // ==== Page archive: the fields a page stores and its archive (canvas/GraphicViewArchive.cpp) ====
 public:
     // What the page archive asks of the pattern library, which sets it at start-up: the registered

@@ -12,9 +12,13 @@ class Event;
 class GraphicViewVorlanDesign : public GraphicView, public RulerGuideTarget {
     QUILLO_CLASS(GraphicViewVorlanDesign)
 public:
-    GraphicViewVorlanDesign() = default;
+    GraphicViewVorlanDesign();
     // A new page, white, at zoom 1, with its empty page drawn into the cache.
     explicit GraphicViewVorlanDesign(NSRect frame);
+
+private:
+    // The zoom commands, and Delete and Select All followed by an update of the inspector.
+    void registerFrameworkCommands();
 
     // ==== Page archive: the drawing page's stored fields and its archive part (canvas/GraphicViewArchive.cpp) ====
 public:

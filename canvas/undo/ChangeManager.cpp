@@ -1,5 +1,6 @@
 #include "canvas/undo/ChangeManager.h"
 #include "canvas/undo/Change.h"
+#include "platform/appkit/MenuItem.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/StringTable.h"
 
@@ -205,6 +206,19 @@ bool ChangeManager::validateMenuItem(MenuItem& item)
         item.enabled = true;
     }
     return item.enabled;
+}
+
+bool ChangeManager::validateMenuItem(::MenuItem* item)
+{
+    return validateThrough(item, [this](MenuItem& seen) { return validateMenuItem(seen); });
+}
+
+bool ChangeManager::validateThrough(::MenuItem* item, const std::function<bool(MenuItem&)>& validate)
+{
+    MenuItem seen{item->action(), item->title()};
+    const bool enabled = validate(seen);
+    if (seen.title != item->title()) item->setTitle(seen.title);
+    return enabled;
 }
 
 void ChangeManager::updateMenuCell(MenuItem& item, const QString& title)

@@ -53,6 +53,9 @@ public:
 
     // Answers whether the item is enabled (also stored in it) and sets its title.
     virtual bool validateMenuItem(MenuItem& item);
+    // A menu's item validated through the form above, which sees its action and title.
+    bool validateMenuItem(::MenuItem* item) override;
+    static bool validateThrough(::MenuItem* item, const std::function<bool(MenuItem&)>& validate);
     // Sets the item's title only when it differs from the current one.
     void updateMenuCell(MenuItem& item, const QString& title);
 

@@ -2,6 +2,7 @@
 #include "platform/appkit/ApplicationDelegate.h"
 #include "platform/appkit/EventFilter.h"
 #include "platform/appkit/EventQueue.h"
+#include "platform/appkit/Menu.h"
 #include "platform/appkit/ModeScope.h"
 #include "platform/appkit/Presenter.h"
 #include "platform/appkit/Window.h"
@@ -89,6 +90,8 @@ void Application::windowWillGo(Window* window)
 {
     if (keyWindow_ == window) keyWindow_ = nullptr;
     if (mainWindow_ == window) mainWindow_ = nullptr;
+    for (const Ref<MenuItem>& item : windowItems_)
+        if (item->target() == window) item->setTarget(nullptr);
     for (auto& session : sessions_)
         if (session->window == window) {
             session->window = nullptr;
@@ -111,7 +114,45 @@ void Application::sendEvent(Event* event)
         if (event->type() == NSLeftMouseDown) beep();
         return;
     }
+    if (performKeyEquivalent(event)) return;
     if (Window* window = event->window()) window->sendEvent(event);
+}
+
+bool Application::performKeyEquivalent(Event* event)
+{
+    if (event->type() != NSKeyDown || !mainMenu_ || !sessions_.empty()) return false;
+    if (!(event->modifierFlags() & (NSCommandKeyMask | NSControlKeyMask))) return false;
+    return mainMenu_->performKeyEquivalent(event);
+}
+
+// Menus.
+
+void Application::setMainMenu(Ref<Menu> menu)
+{
+    mainMenu_ = std::move(menu);
+}
+
+void Application::setWindowsMenu(Menu* menu)
+{
+    if (windowsMenu_) windowsMenu_->setUpdateHandler(nullptr);
+    windowsMenu_ = menu;
+    if (menu) menu->setUpdateHandler([this](Menu& m) { updateWindowsMenu(m); });
+}
+
+void Application::updateWindowsMenu(Menu& menu)
+{
+    for (const Ref<MenuItem>& item : windowItems_) menu.removeItem(item.get());
+    windowItems_.clear();
+    for (Window* window : Window::allWindows()) {  // in the order they were made
+        if (!window->menu() || !window->isVisible()) continue;
+        if (windowItems_.empty()) windowItems_.push_back(MenuItem::separatorItem());
+        Ref<MenuItem> item = makeRef<MenuItem>(window->title(), QStringLiteral("makeKeyAndOrderFront"));
+        item->setTarget(window);
+        item->setState(window == mainWindow_);
+        windowItems_.push_back(item);
+    }
+    if (menu.numberOfItems() == 0 && !windowItems_.empty()) windowItems_.erase(windowItems_.begin());
+    for (const Ref<MenuItem>& item : windowItems_) menu.addItem(item);
 }
 
 bool Application::blockedByModal(const Event* event) const

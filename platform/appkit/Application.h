@@ -7,6 +7,8 @@
 #include <vector>
 
 class ApplicationDelegate;
+class Menu;
+class MenuItem;
 class Window;
 class WindowHost;
 
@@ -46,6 +48,13 @@ public:
     Responder* targetForAction(const QString& action) const;
     bool sendAction(const QString& action, Responder* target, Object* sender);
 
+    // The main menu, whose key equivalents fire from key-down events with Command or Control held (not
+    // while a modal run or session lasts), and the menu that lists the windows showing it.
+    Menu* mainMenu() const { return mainMenu_.get(); }
+    void setMainMenu(Ref<Menu> menu);
+    Menu* windowsMenu() const { return windowsMenu_; }
+    void setWindowsMenu(Menu* menu);
+
     // Modal runs (through the Presenter) and sessions.
     int runModalForWindow(Window* window);
     void stopModal() { stopModalWithCode(NSRunStoppedResponse); }
@@ -73,6 +82,8 @@ public:
 
 private:
     bool blockedByModal(const Event* event) const;
+    bool performKeyEquivalent(Event* event);
+    void updateWindowsMenu(Menu& menu);
     static void releaseModality(WindowHost* host);
 
     std::vector<Ref<Window>> onScreen_;  // front first; the list keeps windows on screen alive
@@ -81,6 +92,9 @@ private:
     Ref<Event> currentEvent_;
     std::vector<std::unique_ptr<ModalSession>> sessions_;
     ApplicationDelegate* delegate_ = nullptr;
+    Ref<Menu> mainMenu_;
+    Menu* windowsMenu_ = nullptr;
+    std::vector<Ref<MenuItem>> windowItems_;
 };
 
 // The application object, null before it is made.

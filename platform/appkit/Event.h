@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/appkit/Geometry.h"
+#include "platform/appkit/ModifierMapping.h"
 #include "platform/foundation/Object.h"
 #include <QEvent>
 #include <QPointer>
@@ -79,13 +80,6 @@ constexpr char16_t NSEnterCharacter = 0x03;
 constexpr char16_t NSTabCharacter = 0x09;
 constexpr char16_t NSBackTabCharacter = 0x19;
 constexpr char16_t NSEscapeCharacter = 0x1B;
-
-// Which Qt modifier stands for each abstract modifier. Shift is always Shift.
-struct ModifierMapping {
-    Qt::KeyboardModifier command = Qt::ControlModifier;
-    Qt::KeyboardModifier alternate = Qt::AltModifier;
-    Qt::KeyboardModifier control = Qt::MetaModifier;
-};
 
 // Subtypes of app-kit-defined events.
 enum AppKitDefinedSubtype {

@@ -61,6 +61,11 @@ bool Responder::tryToPerform(const QString& action, Object* sender)
     return false;
 }
 
+bool Responder::validateMenuItem(MenuItem*)
+{
+    return true;
+}
+
 QString Responder::actionForKey(const Event* e)
 {
     const QString& chars = e->charactersIgnoringModifiers();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+class MenuItem;
+
 // A link of the responder chain: views, windows and the application. Events that a responder does not
 // handle go to its next responder. Actions are named by string (the design's method names without
 // colons, such as "copy" or "moveLeft") and registered by the responders that answer them.
@@ -45,6 +47,9 @@ public:
     bool performAction(const QString& action, Object* sender);
     // Performs the action on the first responder of the chain, from this one on, that answers it.
     bool tryToPerform(const QString& action, Object* sender);
+    // Asked before a menu item whose action this responder receives shows or fires: answers whether it
+    // is enabled, and may retitle it. Everything is enabled by default.
+    virtual bool validateMenuItem(MenuItem* item);
 
     // Turns key events into text and the standard actions ("moveLeft", "deleteBackward", "insertNewline").
     void interpretKeyEvents(const std::vector<Ref<Event>>& events);

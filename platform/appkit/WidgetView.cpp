@@ -57,7 +57,7 @@ void WidgetView::layoutWidget()
         return;
     }
     NSRect r = convertRectToView(bounds(), nullptr);
-    int height = window()->backingImage().height();
+    int height = window()->backingImage().height() + (window()->host() ? window()->host()->contentTop() : 0);
     widget_->setGeometry(int(std::lround(r.origin.x)), int(std::lround(height - r.origin.y - r.size.height)),
                          int(std::lround(r.size.width)), int(std::lround(r.size.height)));
     widget_->show();

@@ -1,4 +1,6 @@
 #include "platform/appkit/Window.h"
+#include "platform/appkit/Menu.h"
+#include "platform/appkit/QtMenuBar.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/EventQueue.h"
 #include "platform/appkit/FrameStore.h"
@@ -55,6 +57,7 @@ Window::Window(NSRect contentRect, unsigned styleMask, NSBackingStoreType, bool)
     resizeBacking(frame_.size);
     setContentView(makeRef<View>(NSMakeRect(0, 0, frame_.size.width, frame_.size.height)));
     if (hasWidgets()) createHost();
+    addAction(QStringLiteral("makeKeyAndOrderFront"), [this](Object* sender) { makeKeyAndOrderFront(sender); });
 }
 
 Window::~Window()
@@ -93,6 +96,14 @@ void Window::createHost()
     host_ = new WindowHost(this);
     applyFrameToHost();
     showTitle();
+}
+
+void Window::setMenu(Ref<Menu> menu)
+{
+    menu_ = std::move(menu);
+    if (!host_) return;
+    host_->setMenuBar(menu_ ? new QtMenuBar(menu_.get(), host_) : nullptr);
+    applyFrameToHost();
 }
 
 // Content and frame.
@@ -192,9 +203,10 @@ void Window::applyFrameToHost()
     if (!host_) return;
     applyingFrame_ = true;
     applySizeLimitsToHost();
-    int top = int(std::lround(screenHeight() - frame_.origin.y - frame_.size.height));
+    const int bar = host_->contentTop();
+    int top = int(std::lround(screenHeight() - frame_.origin.y - frame_.size.height)) - bar;
     host_->setGeometry(int(std::lround(frame_.origin.x)), top, int(std::lround(frame_.size.width)),
-                       int(std::lround(frame_.size.height)));
+                       int(std::lround(frame_.size.height)) + bar);
     applyingFrame_ = false;
 }
 
@@ -220,8 +232,10 @@ void Window::applySizeLimitsToHost()
     const NSSize least = delegate_->windowWillResizeToSize(this, NSMakeSize(1, 1));
     const NSSize most = delegate_->windowWillResizeToSize(this, NSMakeSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     auto pixels = [](float length) { return int(std::clamp(std::lround(length), 1L, long(QWIDGETSIZE_MAX))); };
-    host_->setMinimumSize(pixels(least.width), pixels(least.height));
-    host_->setMaximumSize(pixels(std::max(most.width, least.width)), pixels(std::max(most.height, least.height)));
+    // The limits are the content's; a menu bar above it adds its height.
+    const float bar = float(host_->contentTop());
+    host_->setMinimumSize(pixels(least.width), pixels(least.height + bar));
+    host_->setMaximumSize(pixels(std::max(most.width, least.width)), pixels(std::max(most.height, least.height) + bar));
 }
 
 void Window::resizeBacking(NSSize size)
@@ -487,7 +501,7 @@ NSPoint Window::mouseLocationOutsideOfEventStream() const
 {
     if (host_ && !EventClock::shared().isFake()) {
         QPoint p = host_->mapFromGlobal(QCursor::pos());
-        return {float(p.x()), float(backing_.height() - p.y())};
+        return {float(p.x()), float(host_->height() - p.y())};
     }
     return EventQueue::shared().lastMouseLocation();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class DrawContext;
+class Menu;
 class WindowDelegate;
 class WindowHost;
 
@@ -85,6 +86,11 @@ public:
     virtual bool canBecomeMainWindow() const { return true; }
     void performClose(Object* sender = nullptr);
     void close();
+
+    // The menu shown as the window's menu bar (the application's main menu on document windows); the
+    // window list names the visible windows that show one.
+    Menu* menu() const { return menu_.get(); }
+    void setMenu(Ref<Menu> menu);
 
     // Responders.
     Responder* firstResponder() const { return firstResponder_; }
@@ -197,6 +203,7 @@ private:
     Ref<View> fieldEditor_;
     std::function<Ref<View>()> fieldEditorFactory_;
     WindowDelegate* delegate_ = nullptr;
+    Ref<Menu> menu_;
     QString autosaveName_;
     bool applyingFrame_ = false;
     bool cursorRectsValid_ = false;

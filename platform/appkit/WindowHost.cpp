@@ -2,6 +2,7 @@
 #include "platform/appkit/EventFilter.h"
 #include "platform/appkit/Window.h"
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QPainter>
 
 WindowHost::WindowHost(Window* window) : QWidget(nullptr), window_(window)
@@ -27,7 +28,29 @@ void WindowHost::showFlushed(const QImage& backing, const QImage& overlay, const
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(area, overlay, area);
     painter.end();
-    update(area);
+    update(area.translated(0, contentTop()));
+}
+
+void WindowHost::setMenuBar(QMenuBar* bar)
+{
+    if (bar == menuBar_) return;
+    delete menuBar_;
+    menuBar_ = bar;
+    if (bar) {
+        bar->setParent(this);
+        bar->setGeometry(0, 0, width(), bar->sizeHint().height());
+        bar->show();
+    }
+}
+
+int WindowHost::contentTop() const
+{
+    return menuBar_ ? menuBar_->height() : 0;
+}
+
+QRect WindowHost::contentGeometry() const
+{
+    return geometry().adjusted(0, contentTop(), 0, 0);
 }
 
 void WindowHost::paintEvent(QPaintEvent* event)
@@ -35,17 +58,19 @@ void WindowHost::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(event->rect(), palette().window());
-    if (!screen_.isNull()) painter.drawImage(event->rect(), screen_, event->rect());
+    const QRect area = event->rect().translated(0, -contentTop());
+    if (!screen_.isNull()) painter.drawImage(event->rect(), screen_, area);
 }
 
 void WindowHost::moveEvent(QMoveEvent*)
 {
-    if (window_) window_->hostMovedOrResized(geometry());
+    if (window_) window_->hostMovedOrResized(contentGeometry());
 }
 
 void WindowHost::resizeEvent(QResizeEvent*)
 {
-    if (window_) window_->hostMovedOrResized(geometry());
+    if (menuBar_) menuBar_->setGeometry(0, 0, width(), menuBar_->height());
+    if (window_) window_->hostMovedOrResized(contentGeometry());
 }
 
 // The window decides whether it closes; the widget itself only hides when the window says so.

@@ -2,12 +2,14 @@
 #include <QImage>
 #include <QWidget>
 
+class QMenuBar;
 class Window;
 
 // The Qt widget that shows a Window: it paints what the window last flushed (its content with the
 // instance-drawing overlay on top) and reports moves, resizes, activation and close requests. Qt
 // controls of the window sit inside it as child widgets. Input reaches the window through the event
-// filter, not through this widget's handlers.
+// filter, not through this widget's handlers. A menu bar, when the window shows one, sits above the
+// content: the host is taller than the window's content by its height.
 class WindowHost : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +22,13 @@ public:
     const QImage& screenImage() const { return screen_; }
     void showFlushed(const QImage& backing, const QImage& overlay, const QRect& rect);
 
+    // The menu bar above the content (the host takes it over; null removes it) and its height.
+    void setMenuBar(QMenuBar* bar);
+    QMenuBar* menuBar() const { return menuBar_; }
+    int contentTop() const;
+    // The content area in screen pixels, without the menu bar.
+    QRect contentGeometry() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -30,4 +39,5 @@ protected:
 private:
     Window* window_;
     QImage screen_;
+    QMenuBar* menuBar_ = nullptr;
 };

@@ -93,6 +93,13 @@ public:
     QList<NSRect> drawn;
 };
 
+// A page whose zoom a test can set without going through the zoom command.
+class ZoomablePage : public RecordingGraphicView {
+public:
+    using RecordingGraphicView::RecordingGraphicView;
+    void setZoomValue(float zoom) { zoom_ = zoom; }
+};
+
 // An inspector controller that remembers what it was asked to show.
 class RecordingInspector : public InspectorServices {
 public:

@@ -7,13 +7,6 @@
 
 namespace {
 
-// A page whose zoom a test can set without going through the zoom command.
-class ZoomablePage : public RecordingGraphicView {
-public:
-    using RecordingGraphicView::RecordingGraphicView;
-    void setZoomValue(float zoom) { zoom_ = zoom; }
-};
-
 class GridTest : public PageFixture {
 protected:
     Ref<Event> withModifiers(unsigned flags)

@@ -1,0 +1,119 @@
+#include "AppTestSupport.h"
+#include "app/DocumentGravix.h"
+#include "canvas/GraphicViewGravix.h"
+#include "graphics/Rectangle.h"
+#include "platform/appkit/Menu.h"
+#include "platform/appkit/WindowHost.h"
+#include <QMenuBar>
+
+namespace {
+
+class MainMenu : public DocumentsAppTest {
+protected:
+    void SetUp() override
+    {
+        DocumentsAppTest::SetUp();
+        ASSERT_TRUE(app->loadMainMenu());
+        document = DocumentGravix::newDocument();
+        ASSERT_TRUE(document && document->window());
+        document->window()->makeKeyAndOrderFront();
+        page = document->view();
+    }
+    void TearDown() override
+    {
+        document = nullptr;
+        DocumentsAppTest::TearDown();
+    }
+
+    MenuItem* item(const char* action) const { return app->mainMenu()->itemWithAction(QString::fromLatin1(action)); }
+    // What a menu shows of the item: validated, then enabled or not.
+    bool enabled(const char* action) const
+    {
+        MenuItem* found = item(action);
+        return found && Menu::validateItem(found);
+    }
+    void press(const QString& key, unsigned flags)
+    {
+        app->postEvent(Event::keyEventWithType(NSKeyDown, {}, flags, 0, document->window()->windowNumber(), key, key), false);
+        app->dispatchQueuedEvents();
+    }
+    Ref<Graphic> addRectangle(float x)
+    {
+        Ref<Graphic> shape = Graphic::make<Rectangle>();
+        shape->setBounds(NSMakeRect(x, 100, 50, 40));
+        page->placeGraphic(shape.get());
+        return shape;
+    }
+
+    Ref<DocumentGravix> document;
+    GraphicViewVorlanDesign* page = nullptr;
+};
+
+TEST_F(MainMenu, EveryCommandReachesAResponderOfADocumentWindow)
+{
+    addRectangle(100);
+    std::function<void(Menu*)> visit = [&](Menu* menu) {
+        if (menu == app->windowsMenu()) return;
+        for (const Ref<MenuItem>& entry : menu->itemArray()) {
+            if (Menu* sub = entry->submenu()) {
+                visit(sub);
+            } else if (!entry->isSeparatorItem()) {
+                EXPECT_TRUE(Menu::targetForItem(entry.get())) << "nobody answers " << entry->action().toStdString();
+            }
+        }
+    };
+    visit(app->mainMenu());
+    ASSERT_TRUE(document->window()->host());
+    QMenuBar* bar = document->window()->host()->menuBar();
+    ASSERT_TRUE(bar) << "a document window shows the main menu";
+    EXPECT_EQ(bar->actions().size(), app->mainMenu()->numberOfItems());
+}
+
+TEST_F(MainMenu, KeysSelectDeleteAndUndoWithTheChangeManagersTitles)
+{
+    addRectangle(100);
+    addRectangle(200);
+    page->deselectAll(page);
+    EXPECT_FALSE(enabled("delete"));
+    EXPECT_EQ(item("undoChange")->title(), "Undo") << "as the file has it";
+    ASSERT_TRUE(enabled("undoChange"));
+    EXPECT_TRUE(item("undoChange")->title().startsWith(QLatin1String("Undo "))) << item("undoChange")->title().toStdString();
+
+    press(QStringLiteral("a"), NSCommandKeyMask);
+    EXPECT_EQ(page->selectedGraphics().size(), 2);
+    ASSERT_TRUE(enabled("delete"));
+    press(QString(QChar(NSDeleteFunctionKey)), NSFunctionKeyMask);
+    EXPECT_TRUE(page->isEmpty());
+    Menu::validateItem(item("undoChange"));
+    EXPECT_EQ(item("undoChange")->title(), "Undo Delete");
+
+    press(QStringLiteral("z"), NSCommandKeyMask);
+    EXPECT_EQ(page->graphics().size(), 2);
+    ASSERT_TRUE(enabled("redoChange"));
+    EXPECT_EQ(item("redoChange")->title(), "Redo Delete");
+    press(QStringLiteral("Z"), NSCommandKeyMask | NSShiftKeyMask);
+    EXPECT_TRUE(page->isEmpty());
+    press(QStringLiteral("y"), NSCommandKeyMask);
+    EXPECT_TRUE(page->isEmpty()) << "nothing left to redo";
+    press(QStringLiteral("z"), NSCommandKeyMask);
+    EXPECT_EQ(page->graphics().size(), 2);
+}
+
+TEST_F(MainMenu, ZoomKeysStepTheLadderAndTheGridItemsFollowThePage)
+{
+    press(QStringLiteral("+"), NSCommandKeyMask | NSShiftKeyMask);
+    EXPECT_FLOAT_EQ(page->zoom(), GraphicViewVorlanDesign::zoomInStep(1));
+    press(QStringLiteral("0"), NSCommandKeyMask);
+    EXPECT_FLOAT_EQ(page->zoom(), 1);
+    press(QStringLiteral("-"), NSCommandKeyMask);
+    EXPECT_FLOAT_EQ(page->zoom(), GraphicViewVorlanDesign::zoomOutStep(1));
+
+    ASSERT_TRUE(enabled("hideGrid"));
+    EXPECT_EQ(item("hideGrid")->title(), "Show Grid");
+    Menu::performActionForItem(item("hideGrid"));
+    EXPECT_TRUE(page->gridIsVisible());
+    Menu::validateItem(item("hideGrid"));
+    EXPECT_EQ(item("hideGrid")->title(), "Hide Grid");
+}
+
+} // namespace
