@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QtDebug>
@@ -382,24 +383,32 @@ void UserDefaults::setObject(const QVariant& value, const QString& key)
         return;
     }
     persistent_.insert(key, *stored);
+    unsaved_.insert(key, *stored);
     save();
 }
 
 void UserDefaults::removeObjectForKey(const QString& key)
 {
-    if (persistent_.remove(key) > 0)
+    if (persistent_.remove(key) > 0) {
+        unsaved_.insert(key, QVariant());
         save();
+    }
 }
 
 void UserDefaults::load()
 {
+    readStore(&persistent_);
+}
+
+// The values on disk; a store that cannot be read whole reads as what of it could be read, and Damaged.
+UserDefaults::StoreState UserDefaults::readStore(QVariantMap* values) const
+{
     QFile file(storePath_);
     if (!file.exists())
-        return;
+        return StoreState::Missing;
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning("UserDefaults: cannot read %s: %s", qPrintable(storePath_), qPrintable(file.errorString()));
-        storeDamaged_ = true;
-        return;
+        return StoreState::Damaged;
     }
     QJsonParseError error;
     QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
@@ -407,44 +416,85 @@ void UserDefaults::load()
     if (error.error != QJsonParseError::NoError || !top.value("values").isObject()
         || top.value("format").toString() != QLatin1String(FormatName)) {
         qWarning("UserDefaults: %s is damaged; starting with no saved settings", qPrintable(storePath_));
-        storeDamaged_ = true;
-        return;
+        return StoreState::Damaged;
     }
-    const QJsonObject values = top.value("values").toObject();
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+    StoreState state = StoreState::Fine;
+    const QJsonObject stored = top.value("values").toObject();
+    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it) {
         auto value = decodeValue(it.value());
         if (value) {
-            persistent_.insert(it.key(), *value);
+            values->insert(it.key(), *value);
         } else {
             qWarning("UserDefaults: damaged value for %s in %s ignored", qPrintable(it.key()), qPrintable(storePath_));
-            storeDamaged_ = true;
+            state = StoreState::Damaged;
         }
     }
+    return state;
 }
 
+// Another running copy of the program may have written since this one read: under a lock shared with
+// it, the store is read again and only the keys this copy changed are applied to it. A damaged store is
+// replaced only once a copy of it has been kept.
 void UserDefaults::save()
 {
     if (!makeFolder(QFileInfo(storePath_).path())) {
         qWarning("UserDefaults: cannot make the folder of %s", qPrintable(storePath_));
         return;
     }
-    if (storeDamaged_) {
-        const QString keep = storePath_ + QStringLiteral(".damaged");
-        QFile::remove(keep);
-        if (QFile::copy(storePath_, keep))
-            qWarning("UserDefaults: the damaged store was kept as %s", qPrintable(keep));
-        storeDamaged_ = false;
+    QLockFile lock(storePath_ + QStringLiteral(".lock"));
+    if (!lock.tryLock(LockWaitMilliseconds)) {
+        qWarning("UserDefaults: %s is locked; the change is written with the next one", qPrintable(storePath_));
+        return;
     }
-    QJsonObject values;
-    for (auto it = persistent_.cbegin(); it != persistent_.cend(); ++it)
-        values.insert(it.key(), encodeValue(it.value()));
+    QVariantMap merged;
+    const StoreState state = readStore(&merged);
+    if (state == StoreState::Damaged) {
+        if (!keepDamagedStore())
+            return;
+        merged = persistent_;
+    }
+    for (auto it = unsaved_.cbegin(); it != unsaved_.cend(); ++it) {
+        if (it.value().isValid())
+            merged.insert(it.key(), it.value());
+        else
+            merged.remove(it.key());
+    }
+    if (!writeStore(merged))
+        return;
+    persistent_ = merged;
+    unsaved_.clear();
+}
+
+bool UserDefaults::keepDamagedStore() const
+{
+    if (!QFile::exists(storePath_))
+        return true;
+    const QString keep = storePath_ + QStringLiteral(".damaged");
+    QFile::remove(keep);
+    if (!QFile::copy(storePath_, keep)) {
+        qWarning("UserDefaults: %s is damaged and no copy of it could be kept as %s; it is left as it is",
+                 qPrintable(storePath_), qPrintable(keep));
+        return false;
+    }
+    qWarning("UserDefaults: the damaged store was kept as %s", qPrintable(keep));
+    return true;
+}
+
+bool UserDefaults::writeStore(const QVariantMap& values) const
+{
+    QJsonObject encoded;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        encoded.insert(it.key(), encodeValue(it.value()));
     QJsonObject top;
     top.insert("format", QLatin1String(FormatName));
     top.insert("version", FormatVersion);
-    top.insert("values", values);
+    top.insert("values", encoded);
 
     QString error;
     if (!AtomicFile::write(storePath_, QJsonDocument(top).toJson(QJsonDocument::Indented), &error,
-                           QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                           QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         qWarning("UserDefaults: cannot write %s: %s", qPrintable(storePath_), qPrintable(error));
+        return false;
+    }
+    return true;
 }

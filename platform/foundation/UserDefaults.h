@@ -76,11 +76,17 @@ public:
     static bool boolValue(const QVariant& value);
 
 private:
+    enum class StoreState { Missing, Fine, Damaged };
+    static constexpr int LockWaitMilliseconds = 2000;
+
     void load();
     void save();
+    StoreState readStore(QVariantMap* values) const;
+    bool keepDamagedStore() const;
+    bool writeStore(const QVariantMap& values) const;
 
     QString storePath_;
     QVariantMap persistent_;
+    QVariantMap unsaved_;  // this copy's changes not yet on disk; an invalid value is a removal
     QHash<QString, QVariant> registered_;
-    bool storeDamaged_ = false;
 };

@@ -195,6 +195,45 @@ TEST_F(UserDefaultsTest, DamagedStoreReadsEmptyAndIsKeptAtTheNextWrite)
     }
 }
 
+TEST_F(UserDefaultsTest, ADamagedStoreStaysUntilACopyOfItIsKept)
+{
+    const QByteArray damaged = "\x01garbage{";
+    writeStore(damaged);
+    ASSERT_TRUE(QDir().mkpath(storePath() + ".damaged/in the way"));  // where the copy would go
+    UserDefaults defaults(storePath());
+    defaults.setBool(true, "C");
+    EXPECT_EQ(storeBytes(), damaged);
+    EXPECT_TRUE(defaults.boolForKey("C"));
+
+    ASSERT_TRUE(QDir(storePath() + ".damaged").removeRecursively());
+    defaults.setBool(true, "D");
+    QFile kept(storePath() + ".damaged");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    UserDefaults reread(storePath());
+    EXPECT_TRUE(reread.boolForKey("C")) << "a change that could not be written goes with the next";
+    EXPECT_TRUE(reread.boolForKey("D"));
+}
+
+TEST_F(UserDefaultsTest, TwoRunningCopiesKeepEachOthersChanges)
+{
+    UserDefaults first(storePath());
+    UserDefaults second(storePath());
+    first.setObject(QStringLiteral("A"), "One");
+    first.setObject(QStringLiteral("old"), "Gone");
+    second.setObject(QStringLiteral("B"), "Two");  // second read the store before first wrote
+    first.removeObjectForKey("Gone");
+    second.setInteger(3, "Three");                // must not bring back what first removed
+
+    UserDefaults reread(storePath());
+    EXPECT_EQ(reread.stringForKey("One"), "A");
+    EXPECT_EQ(reread.stringForKey("Two"), "B");
+    EXPECT_EQ(reread.integerForKey("Three"), 3);
+    EXPECT_FALSE(reread.objectForKey("Gone").isValid());
+    EXPECT_EQ(second.stringForKey("One"), "A") << "a write brings in what the other copy wrote";
+    EXPECT_FALSE(QFile::exists(storePath() + ".lock"));
+}
+
 TEST_F(UserDefaultsTest, StandardStoreLivesUnderTheConfigHome)
 {
     QByteArray saved = qgetenv("QUILLO_CONFIG_HOME");
