@@ -1,4 +1,5 @@
 #include "app/ApplicationPanels.h"
+#include "platform/appkit/ColorPanel.h"
 
 namespace {
 ApplicationPanels* installedPanels = nullptr;
@@ -13,4 +14,9 @@ ApplicationPanels& ApplicationPanels::shared()
 void ApplicationPanels::setShared(ApplicationPanels* panels)
 {
     installedPanels = panels;
+}
+
+void ApplicationPanels::orderFrontColorPanel(bool showsAlpha)
+{
+    ColorPanel::shared().orderFront(showsAlpha);
 }

@@ -27,7 +27,8 @@ public:
     // Makes the inspector panel's controller with its standard inspectors; it may advance the fraction of
     // the monitor (which may be null). Null when there is no inspector subsystem.
     virtual InspectorServices* makeInspector(TimeMonitor*, float& /*fraction*/) { return nullptr; }
-    virtual void orderFrontColorPanel(bool /*showsAlpha*/) {}
+    // The shared colour panel of the platform, with its alpha control shown as asked.
+    virtual void orderFrontColorPanel(bool showsAlpha);
     // May raise when a stored pattern does not load.
     virtual void orderFrontPatternPalette() {}
     virtual void orderFrontPatternEditor(Window* /*topDocument*/) {}

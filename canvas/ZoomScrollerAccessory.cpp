@@ -1,4 +1,5 @@
 #include "canvas/ZoomScrollerAccessory.h"
+#include "platform/foundation/TypedNumber.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/TiledScrollView.h"
 #include "platform/appkit/Application.h"
@@ -323,10 +324,9 @@ bool ZoomScrollerAccessory::parsePercentage(const QString& text, double* percent
 {
     QString trimmed = text.trimmed();
     if (trimmed.endsWith(QLatin1Char('%'))) trimmed.chop(1);
-    bool ok = false;
-    double value = QLocale::c().toDouble(trimmed.trimmed(), &ok);
-    if (!ok || !std::isfinite(value) || !(value > 0)) return false;
-    *percentage = value;
+    const std::optional<double> value = parseTypedNumber(trimmed);
+    if (!value || !(*value > 0)) return false;
+    *percentage = *value;
     return true;
 }
 

@@ -16,6 +16,11 @@ Ref<Font> Font::userFontOfSize(float size)
     return fontWithName(QStringLiteral("Helvetica"), size > 0 ? size : DefaultUserFontSize);
 }
 
+Ref<Font> Font::userFixedPitchFontOfSize(float size)
+{
+    return fontWithName(QStringLiteral("Courier"), size > 0 ? size : DefaultUserFontSize);
+}
+
 QString Font::familyName() const
 {
     return FontManager::shared().familyOfFont(name_);

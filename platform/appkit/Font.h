@@ -16,6 +16,8 @@ public:
     static Ref<Font> fontWithName(const QString& postScriptName, float size);
     // The font text is typed in by default; a size of 0 or less gives the default size.
     static Ref<Font> userFontOfSize(float size);
+    // The fixed-pitch font of the user; a size of 0 or less gives the default size.
+    static Ref<Font> userFixedPitchFontOfSize(float size);
 
     const QString& fontName() const { return name_; }
     float pointSize() const { return size_; }

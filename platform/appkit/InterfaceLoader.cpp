@@ -1,0 +1,179 @@
+#include "platform/appkit/InterfaceLoader.h"
+#include "platform/appkit/Button.h"
+#include "platform/appkit/InterfaceOwner.h"
+#include "platform/appkit/Panel.h"
+#include "platform/appkit/TextField.h"
+#include "platform/appkit/View.h"
+#include "platform/foundation/Resources.h"
+#include <QAbstractButton>
+#include <QFile>
+#include <QHash>
+#include <QLineEdit>
+#include <QUiLoader>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Makes the program's own views for the class names it knows; Qt makes the rest.
+class ViewFactory : public QUiLoader {
+public:
+    QHash<QWidget*, Ref<View>> made;
+
+    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
+    {
+        const Class* c = Class::named(className);
+        if (!c || !c->canMake() || !c->isSubclassOf(&View::staticClass())) return QUiLoader::createWidget(className, parent, name);
+        Ref<View> view(static_cast<View*>(c->make().get()));
+        auto* control = dynamic_cast<Control*>(view.get());
+        QWidget* widget = control ? control->ensureWidget() : nullptr;
+        if (!widget) widget = new QWidget;  // stands in for a drawn view until the view takes its place
+        widget->setParent(parent);
+        widget->setObjectName(name);
+        made.insert(widget, view);
+        return widget;
+    }
+};
+
+bool isContainer(const QWidget* widget)
+{
+    const QByteArray name = widget->metaObject()->className();
+    return name == "QWidget" || name == "QGroupBox" || name == "QFrame";
+}
+
+class Builder {
+public:
+    Builder(ViewFactory& factory, QWidget* root, InterfaceOwner* owner)
+        : factory_(factory), root_(root), owner_(owner), height_(float(root->height()))
+    {
+    }
+
+    bool build(View* content, QString* error)
+    {
+        std::vector<QWidget*> order;
+        collect(root_, order);
+        std::vector<QRect> places;
+        for (QWidget* widget : order)
+            places.emplace_back(widget->mapTo(root_, QPoint(0, 0)), widget->size());
+        for (size_t i = 0; i < order.size(); ++i)
+            if (!place(order[i], places[i], content, error)) return false;
+        for (QWidget* widget : placeholders_)
+            delete widget;
+        return true;
+    }
+
+private:
+    void collect(QWidget* parent, std::vector<QWidget*>& order)
+    {
+        for (QObject* child : parent->children()) {
+            auto* widget = qobject_cast<QWidget*>(child);
+            if (!widget || widget->isWindow()) continue;
+            order.push_back(widget);
+            if (!factory_.made.contains(widget) && isContainer(widget)) collect(widget, order);
+        }
+    }
+
+    Ref<View> viewFor(QWidget* widget)
+    {
+        if (Ref<View> view = factory_.made.value(widget)) {
+            auto* control = dynamic_cast<Control*>(view.get());
+            if (!control || control->widget() != widget) placeholders_.push_back(widget);
+            return view;
+        }
+        Ref<WidgetView> view;
+        if (qobject_cast<QLineEdit*>(widget))
+            view = makeRef<TextField>();
+        else if (qobject_cast<QAbstractButton*>(widget))
+            view = makeRef<Button>();
+        else
+            view = makeRef<WidgetView>();
+        view->setWidget(widget);
+        return view;
+    }
+
+    bool place(QWidget* widget, const QRect& rect, View* content, QString* error)
+    {
+        Ref<View> view = viewFor(widget);
+        if (auto* control = dynamic_cast<Control*>(view.get())) {
+            control->awakeFromInterface(widget);
+            if (!bindAction(control, widget, error)) return false;
+        }
+        widget->setParent(nullptr);
+        if (widget->property("tag").isValid()) view->setTag(widget->property("tag").toInt());
+        view->setFrame(NSMakeRect(float(rect.x()), height_ - float(rect.y() + rect.height()), float(rect.width()),
+                                  float(rect.height())));
+        content->addSubview(view);
+        const QString name = widget->objectName();
+        if (owner_ && owner_->hasOutlet(name) && !owner_->setOutlet(name, view.get())) {
+            *error = QStringLiteral("The outlet %1 does not take a %2.").arg(name, view->className());
+            return false;
+        }
+        return true;
+    }
+
+    bool bindAction(Control* control, QWidget* widget, QString* error)
+    {
+        const QString action = widget->property("action").toString();
+        if (!action.isEmpty()) control->setAction(action);
+        const QStringList actions = control->actionsToBind();
+        if (actions.isEmpty() || widget->property("target").toString() == QLatin1String("FirstResponder")) return true;
+        for (const QString& name : actions)
+            if (!owner_ || !owner_->respondsToAction(name)) {
+                *error = QStringLiteral("The owner does not answer the action %1 of %2.").arg(name, widget->objectName());
+                return false;
+            }
+        control->setTarget(owner_);
+        return true;
+    }
+
+    ViewFactory& factory_;
+    QWidget* root_;
+    InterfaceOwner* owner_;
+    float height_;
+    std::vector<QWidget*> placeholders_;
+};
+
+}
+
+QString InterfaceLoader::pathFor(const QString& name)
+{
+    return Resources::pathFor(QStringLiteral("interface/%1.ui").arg(name));
+}
+
+Ref<View> InterfaceLoader::loadFile(const QString& path, InterfaceOwner* owner, QString* error, QString* title)
+{
+    QString ignored;
+    if (!error) error = &ignored;
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Can't open the interface file %1.").arg(path);
+        return nullptr;
+    }
+    ViewFactory factory;
+    std::unique_ptr<QWidget> root(factory.load(&file, nullptr));
+    if (!root) {
+        *error = QStringLiteral("The interface file %1 does not load: %2").arg(path, factory.errorString());
+        return nullptr;
+    }
+    if (title) *title = root->windowTitle();
+    Ref<View> content = makeRef<View>(NSMakeRect(0, 0, float(root->width()), float(root->height())));
+    Builder builder(factory, root.get(), owner);
+    if (!builder.build(content.get(), error)) return nullptr;
+    return content;
+}
+
+Ref<Panel> InterfaceLoader::loadPanel(const QString& name, InterfaceOwner* owner, QString* error)
+{
+    QString title;
+    Ref<View> content = loadFile(pathFor(name), owner, error, &title);
+    if (!content) return nullptr;
+    Ref<Panel> panel = makeRef<Panel>(NSMakeRect(0, 0, content->frame().size.width, content->frame().size.height));
+    panel->setTitle(title);
+    for (Ref<View> view : std::vector<Ref<View>>(content->subviews())) {
+        view->removeFromSuperview();
+        panel->contentView()->addSubview(view);
+    }
+    if (owner && owner->hasOutlet(QStringLiteral("window"))) owner->setOutlet(QStringLiteral("window"), panel.get());
+    return panel;
+}

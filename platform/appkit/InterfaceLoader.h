@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Ref.h"
+#include <QString>
+
+class InterfaceOwner;
+class Panel;
+class View;
+
+// Loads the interface files of resources/interface: Qt Designer files laid out with fixed geometry (no
+// layouts). Every widget becomes a view of one flat content view, at its place with y up: the program's
+// own controls and views by their class names, line edits as text fields, buttons as buttons, anything
+// else as a widget view. Objects whose names are outlets of the owner are set into them; a control's
+// dynamic property "action" names the owner's action it sends (a "target" of "FirstResponder" sends it
+// up the responder chain instead), and "tag" sets its tag. A file that does not load, an outlet given
+// an object of the wrong kind or an action the owner does not answer is an error, and nothing is made.
+class InterfaceLoader {
+public:
+    // The content view, or null with the reason in `error`.
+    static Ref<View> loadFile(const QString& path, InterfaceOwner* owner, QString* error,
+                              QString* title = nullptr);
+    // A panel holding the contents of resources/interface/<name>.ui, titled as the file says; its outlet
+    // "window" is set to the panel.
+    static Ref<Panel> loadPanel(const QString& name, InterfaceOwner* owner, QString* error);
+    static QString pathFor(const QString& name);
+};
