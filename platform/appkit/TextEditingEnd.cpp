@@ -40,7 +40,9 @@ bool TextEditingEnd::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != editor_) return false;
     if (event->type() == QEvent::FocusOut) {
-        end(NSIllegalTextMovement, nullptr);
+        // Another window or a pop-up taking the focus for a while does not end editing.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) end(NSIllegalTextMovement, nullptr);
         return false;
     }
     if (event->type() != QEvent::KeyPress) return false;

@@ -71,6 +71,8 @@ QString TextField::formatted(double value) const
 void TextField::setFloatValue(float value)
 {
     setStringValue(formatted(value));
+    shownNumber_ = value;
+    shownText_ = stringValue();
 }
 
 void TextField::setIntValue(int value)
@@ -84,6 +86,8 @@ void TextField::setFloatingPointFormat(bool autoRange, int leftDigits, int right
     autoRange_ = autoRange;
     leftDigits_ = std::max(0, leftDigits);
     rightDigits_ = std::clamp(rightDigits, 0, 10);
+    // A number shown and not edited since shows again in the new format.
+    if (shownNumber_ && stringValue() == shownText_) setFloatValue(float(*shownNumber_));
 }
 
 void TextField::selectText()

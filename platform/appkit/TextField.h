@@ -49,4 +49,6 @@ private:
     bool autoRange_ = false;
     int leftDigits_ = 0;
     int rightDigits_ = 0;
+    std::optional<double> shownNumber_;
+    QString shownText_;
 };
