@@ -1,0 +1,112 @@
+#include "InspectorTestSupport.h"
+#include "inspectors/LineView.h"
+#include "inspectors/LineWidthCustom.h"
+#include "inspectors/LineWidthView.h"
+#include "platform/appkit/TextField.h"
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class LineWidthTest : public InspectorControlTest {
+protected:
+    Ref<LineWidthView> strip(float width)
+    {
+        Ref<LineWidthView> view = makeRef<LineWidthView>(NSMakeRect(0, 0, width, 20));
+        window->contentView()->addSubview(view);
+        view->setTarget(&log);
+        view->setAction(QStringLiteral("picked"));
+        return view;
+    }
+
+    ActionLog log{"picked", "loadValueOf"};
+};
+
+}
+
+TEST_F(LineWidthTest, TheBarUnderThePointerGivesTheWidth)
+{
+    struct Case {
+        float stripWidth;
+        float x;
+        float lineWidth;
+    } cases[] = {
+        {100, 10, 2}, {100, 2, 0.15f}, {100, 0, 0.15f}, {100, -20, 0.15f}, {200, 10, 2}, {100, 150, 37},
+    };
+    for (const Case& c : cases) {
+        Ref<LineWidthView> view = strip(c.stripWidth);
+        view->setValue(c.x);
+        EXPECT_FLOAT_EQ(view->floatValue(), c.lineWidth) << c.stripWidth << " " << c.x;
+        view->removeFromSuperview();
+    }
+}
+
+TEST_F(LineWidthTest, DraggingPicksAWidthAndSendsTheActionAtTheRelease)
+{
+    Ref<LineWidthView> view = strip(100);
+    view->mouseDown(scriptDrag(NSMakePoint(50, 10), {{30, 10}, {10, 10}}, 0, 0).get());
+    EXPECT_FLOAT_EQ(view->floatValue(), 2);
+    EXPECT_EQ(log.received, (std::vector<std::string>{"picked"}));
+    EXPECT_EQ(window->firstResponder(), view.get());
+    EXPECT_FLOAT_EQ(view->labelX(), 68);
+    view->setFloatValue(10);
+    EXPECT_FLOAT_EQ(view->labelX(), 61) << "the label moves left from 10 on";
+}
+
+TEST_F(LineWidthTest, ADoubleClickTypesAWidthInTheCustomPanel)
+{
+    Ref<LineWidthView> view = strip(100);
+    LineWidthCustom* custom = LineWidthCustom::shared();
+    ASSERT_TRUE(custom);
+    struct Case {
+        const char* typed;
+        bool cancel;
+        float width;
+        size_t actions;
+    } cases[] = {
+        {"-3", false, 0, 1}, {"4.5", false, 4.5f, 2}, {"7", true, 4.5f, 2}, {"12pt", false, 4.5f, 2},
+    };
+    for (const Case& c : cases) {
+        presenter.answerModal([&](Window* panel) {
+            EXPECT_EQ(panel, custom->window());
+            QLineEdit* edit = custom->field()->lineEdit();
+            EXPECT_EQ(edit->selectedText(), edit->text()) << "the width shows selected";
+            edit->clear();
+            QTest::keyClicks(edit, QLatin1String(c.typed));
+            if (c.cancel)
+                custom->cancel(nullptr);
+            else
+                QTest::keyClick(edit, Qt::Key_Return);
+        });
+        Ref<Event> doubleClick = Event::mouseEventWithType(NSLeftMouseDown, NSMakePoint(10, 10), 0, 0, window->windowNumber(), 2);
+        view->mouseDown(doubleClick.get());
+        EXPECT_FLOAT_EQ(view->floatValue(), c.width) << c.typed;
+        EXPECT_EQ(log.received.size(), c.actions) << c.typed;
+    }
+}
+
+TEST_F(LineWidthTest, ThePreviewFollowsItsSliderAndTellsTheInspector)
+{
+    Ref<TextField> field = makeRef<TextField>(NSMakeRect(0, 30, 50, 22));
+    Ref<SliderDualActing> slider = makeRef<SliderDualActing>(NSMakeRect(0, 60, 120, 20));
+    slider->setTextPal(field);
+    slider->finalInit();
+    Ref<LineView> preview = makeRef<LineView>(NSMakeRect(0, 90, 120, 20));
+    window->contentView()->addSubview(preview);
+    preview->setSlider(slider);
+    preview->setMyTarg(&log);
+    preview->finalInit();
+    EXPECT_FLOAT_EQ(preview->lineWidth(), 0.15f);
+    EXPECT_FLOAT_EQ(slider->maxValue(), 12);
+    EXPECT_EQ(field->stringValue(), QStringLiteral("0.2")) << "the width shown again in the new format";
+    slider->increment(nullptr);
+    EXPECT_FLOAT_EQ(preview->lineWidth(), 0.25f);
+    ASSERT_EQ(log.received, (std::vector<std::string>{"loadValueOf"}));
+    EXPECT_EQ(log.senders[0], preview.get());
+    field->setStringValue(QStringLiteral("-1"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    EXPECT_FLOAT_EQ(preview->lineWidth(), 0.25f) << "the width may not go below 0";
+    preview->setMax(20);
+    preview->setFloatValue(18);
+    EXPECT_FLOAT_EQ(preview->lineWidth(), 18);
+}
