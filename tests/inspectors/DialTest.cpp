@@ -125,3 +125,21 @@ TEST_F(DialTest, TypedAnglesTakeOneNumberOrNothing)
     EXPECT_FLOAT_EQ(dial->floatValue(), 45);
     EXPECT_EQ(log.received.size(), 1u);
 }
+
+TEST_F(DialTest, TheBallIsDrawnAtTheAngleOnTheFace)
+{
+    auto ballPixel = [&](NSPoint centre) {
+        const QImage& image = window->backingImage();
+        return image.pixelColor(int(centre.x), image.height() - 1 - int(centre.y));
+    };
+    auto isBall = [](const QColor& c) { return c.blue() > c.red() + 40; };
+    const NSPoint top = NSMakePoint(32, 58), right = NSMakePoint(58, 32);
+    dial->setFloatValue(90);
+    dial->display();
+    EXPECT_TRUE(isBall(ballPixel(top)));
+    EXPECT_FALSE(isBall(ballPixel(right))) << "the face shows where the ball is not";
+    dial->setFloatValue(0);
+    dial->display();
+    EXPECT_TRUE(isBall(ballPixel(right)));
+    EXPECT_FALSE(isBall(ballPixel(top)));
+}
