@@ -1,15 +1,25 @@
 #include "app/DocumentFile.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/RegularFile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryDir>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
+
+void (*saveStepObserver)(DocumentFile::SaveStep) = nullptr;
+
+void reached(DocumentFile::SaveStep step)
+{
+    if (saveStepObserver)
+        saveStepObserver(step);
+}
 
 QString archiveIn(const QString& folder)
 {
@@ -41,6 +51,29 @@ bool removePath(const QString& path)
 bool makeFolder(const QString& path)
 {
     return ::mkdir(QFile::encodeName(path).constData(), 0755) == 0;
+}
+
+// Removes the entries of folder whose names start with prefix.
+void removeEntriesStartingWith(const QString& folder, const QString& prefix)
+{
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names)
+        if (name.startsWith(prefix))
+            removePath(QDir(folder).filePath(name));
+}
+
+// A folder made beside the package, named so that a killed save's leftover can be found.
+QString makeStagingFolder(const QFileInfo& package, QString* errorText)
+{
+    QByteArray pattern = QFile::encodeName(QDir(package.absolutePath()).filePath(
+                             AtomicFile::temporaryPrefixFor(package.fileName())))
+        + "XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        *errorText = systemError();
+        return {};
+    }
+    ::chmod(pattern.constData(), 0755);
+    return QFile::decodeName(pattern);
 }
 
 }
@@ -82,28 +115,27 @@ bool DocumentFile::canRead(const QString& archivePath)
 
 QByteArray DocumentFile::readArchive(const QString& archivePath)
 {
-    QFile file(archivePath);
-    if (!canRead(archivePath) || !file.open(QIODevice::ReadOnly) || file.size() > MaxArchiveSize)
-        return QByteArray();
-    QByteArray data = file.readAll();
-    return data.isNull() ? QByteArray("") : data;
+    return RegularFile::read(archivePath, MaxArchiveSize, RegularFile::RefuseLinks);
 }
 
-bool DocumentFile::writeAtomically(const QString& path, const QByteArray& data, QString* errorText)
+void DocumentFile::removeLeftoversOf(const QString& documentPath)
 {
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (a full disk, a size limit) is seen here and not lost in a flush.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(data) != data.size() || !file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    QFileInfo document(documentPath);
+    if (document.fileName().isEmpty())
+        document = QFileInfo(QDir::cleanPath(documentPath));
+    removeEntriesStartingWith(document.absolutePath(), AtomicFile::temporaryPrefixFor(document.fileName()));
+    if (isFolder(documentPath) && !document.isSymLink())
+        removeEntriesStartingWith(documentPath, AtomicFile::temporaryPrefixFor(QLatin1String(ArchiveName)));
+}
+
+void DocumentFile::setSaveStepObserver(void (*observer)(SaveStep))
+{
+    saveStepObserver = observer;
 }
 
 DocumentFile::SaveResult DocumentFile::save(const QString& path, const QByteArray& archive, bool makeBackup)
 {
+    removeLeftoversOf(path);
     if (!isFolder(path))
         return saveWhereNoPackage(path, archive);
     if (!makeBackup)
@@ -126,41 +158,50 @@ DocumentFile::SaveResult DocumentFile::saveIntoPackage(const QString& package, c
         result.errorText = QStringLiteral("Permission denied");
         return result;
     }
-    result.ok = writeAtomically(archiveIn(package), archive, &result.errorText);
+    result.ok = AtomicFile::writeMember(archiveIn(package), archive, &result.errorText);
     if (result.ok)
         updateDirectoryTime(package);
     return result;
 }
 
-// The new package is built completely beside the old one; then the old one becomes the backup and the
-// new one takes its place. A step that fails puts everything back as it was.
+// The new package is built completely beside the old one; then the two swap places in one step, so that
+// a document is at the path at every moment, and the old one, now beside it, becomes the backup. A step
+// that fails before the swap leaves everything as it was.
 DocumentFile::SaveResult DocumentFile::saveNewPackageWithBackup(const QString& package, const QByteArray& archive)
 {
     SaveResult result;
     result.reportedPath = package;
     result.backupPath = backupPathFor(package);
-    const QFileInfo info(package);
-    QTemporaryDir staging(QDir(info.absolutePath()).filePath(QStringLiteral(".%1.saving-XXXXXX").arg(info.fileName())));
-    if (!staging.isValid()) {
-        result.errorText = staging.errorString();
+    const QString staging = makeStagingFolder(QFileInfo(package), &result.errorText);
+    if (staging.isEmpty())
+        return result;
+    if (!AtomicFile::writeMember(archiveIn(staging), archive, &result.errorText)) {
+        removePath(staging);
         return result;
     }
-    ::chmod(QFile::encodeName(staging.path()).constData(), 0755);
-    if (!writeAtomically(archiveIn(staging.path()), archive, &result.errorText))
-        return result;
-    if (!removePath(result.backupPath) || !QFile::rename(package, result.backupPath)) {
+    AtomicFile::syncFolder(staging);
+    reached(SaveStep::Staged);
+    const QString parent = QFileInfo(package).absolutePath();
+    if (!removePath(result.backupPath)
+        || ::renameat2(AT_FDCWD, QFile::encodeName(staging).constData(), AT_FDCWD,
+                       QFile::encodeName(package).constData(), RENAME_EXCHANGE) != 0) {
+        // No backup can be made (or the file system cannot swap): the caller saves into the package.
         result.backupFailed = true;
         result.errorText = systemError();
+        removePath(staging);
         return result;
     }
-    if (!QFile::rename(staging.path(), package)) {
-        result.errorText = systemError();
-        QFile::rename(result.backupPath, package);
-        return result;
-    }
-    staging.setAutoRemove(false);
-    updateDirectoryTime(package);
+    AtomicFile::syncFolder(parent);
+    reached(SaveStep::Exchanged);
+    // The new package is in place; the old one is at the staging name until it becomes the backup.
     result.ok = true;
+    if (::rename(QFile::encodeName(staging).constData(), QFile::encodeName(result.backupPath).constData()) != 0) {
+        result.backupFailed = true;
+        removePath(staging);
+    }
+    AtomicFile::syncFolder(parent);
+    reached(SaveStep::BackedUp);
+    updateDirectoryTime(package);
     return result;
 }
 
@@ -169,7 +210,7 @@ DocumentFile::SaveResult DocumentFile::saveWhereNoPackage(const QString& path, c
     SaveResult result;
     result.reportedPath = path;
     if (makeFolder(path)) {
-        if (writeAtomically(archiveIn(path), archive, &result.errorText)) {
+        if (AtomicFile::writeMember(archiveIn(path), archive, &result.errorText)) {
             updateDirectoryTime(path);
             result.ok = true;
         } else {
@@ -177,7 +218,7 @@ DocumentFile::SaveResult DocumentFile::saveWhereNoPackage(const QString& path, c
         }
         return result;
     }
-    result.ok = writeAtomically(path, archive, &result.errorText);
+    result.ok = AtomicFile::writeMember(path, archive, &result.errorText);
     return result;
 }
 

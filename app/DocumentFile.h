@@ -6,9 +6,14 @@
 // "Poster.quillo" holding the archive "document.quillo", or the archive itself as a plain file of that
 // name; with backups on, the previous package is kept as "Poster~.quillo".
 //
-// Writing never leaves a document that no longer opens: the new archive is written completely beside
-// its target (and synced) before anything is renamed, the previous package becomes the backup only
-// once the new one is complete, and on any failure the previous document stays where it was.
+// Writing never leaves a document that no longer opens, nor a path without a document: the new archive
+// is written completely beside its target (and synced) before anything is renamed; with a backup the
+// new package and the old one swap places in one step, and only then does the old one become the
+// backup; on any failure the previous document stays where it was. What a killed save left behind
+// (temporary files, staging folders) is removed by the next save or open of the document.
+//
+// The archive inside a package is a regular file: a link or anything else in its place is refused
+// when reading and replaced (never written through) when saving.
 class DocumentFile {
 public:
     static inline const char* const Extension = "quillo";
@@ -28,8 +33,11 @@ public:
     static QString backupPathFor(const QString& packagePath);
     // Whether the archive is a readable regular file (not a folder, a pipe or a device) within the size limit.
     static bool canRead(const QString& archivePath);
-    // The whole archive, or a null array when it cannot be read (or is too large).
+    // The whole archive, or a null array when it cannot be read, is too large or is not a regular file.
     static QByteArray readArchive(const QString& archivePath);
+    // Removes the temporary files and staging folders that a save of the document at path, killed
+    // before it ended, left beside it or inside its package.
+    static void removeLeftoversOf(const QString& documentPath);
 
     struct SaveResult {
         bool ok = false;
@@ -48,8 +56,11 @@ public:
     // Sets the modification time of the file or folder to now; nothing for an empty path.
     static bool updateDirectoryTime(const QString& path);
 
+    // The steps of a save with a backup, for tests that stop a save between two of them.
+    enum class SaveStep { Staged, Exchanged, BackedUp };
+    static void setSaveStepObserver(void (*observer)(SaveStep));
+
 private:
-    static bool writeAtomically(const QString& path, const QByteArray& data, QString* errorText);
     static SaveResult saveIntoPackage(const QString& package, const QByteArray& archive);
     static SaveResult saveNewPackageWithBackup(const QString& package, const QByteArray& archive);
     static SaveResult saveWhereNoPackage(const QString& path, const QByteArray& archive);

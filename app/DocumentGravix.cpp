@@ -97,6 +97,7 @@ Ref<DocumentGravix> DocumentGravix::newFromStream(const QByteArray& data, bool r
 Ref<DocumentGravix> DocumentGravix::newFromFile(const QString& path)
 {
     const DocumentFile::Location location = DocumentFile::locateForOpening(path);
+    DocumentFile::removeLeftoversOf(location.documentPath);
     const QByteArray data = DocumentFile::readArchive(location.archivePath);
     if (data.isNull())
         return nullptr;

@@ -321,16 +321,21 @@ bool DocumentVorlanDesign::readArchive(Unarchiver& coder, NSRect* frame)
 
 Ref<PrintInfo> DocumentVorlanDesign::readPrintInfo(Unarchiver& coder) const
 {
-    try {
-        // Any object is read whole, so that one of another class leaves the stream at the next item.
-        Ref<Object> object = coder.decodeObject();
-        if (Ref<PrintInfo> printInfo = refCast<PrintInfo>(object))
-            return printInfo;
-        if (object)
-            qWarning().noquote() << "The document holds a" << object->className() << "in place of its print settings";
-    } catch (const Exception& e) {
-        qWarning().noquote() << "The document's print settings do not read:" << e.reason();
+    // Settings that do not read are read past, so that the rest of the document still reads.
+    QString failure;
+    Ref<Object> object = coder.decodeObjectOrSkip(nullptr, &failure);
+    if (Ref<PrintInfo> printInfo = refCast<PrintInfo>(object)) {
+        if (printInfo->hasEntry(PrintInfo::PaperSizeKey) && !PrintInfo::isUsablePaperSize(printInfo->paperSize())) {
+            qWarning("The document's paper size %g x %g is not usable; the page size stands for it",
+                     double(printInfo->paperSize().width), double(printInfo->paperSize().height));
+            printInfo->removePaperSize();
+        }
+        return printInfo;
     }
+    if (object)
+        qWarning().noquote() << "The document holds a" << object->className() << "in place of its print settings";
+    else if (!failure.isEmpty())
+        qWarning().noquote() << "The document's print settings do not read:" << failure;
     return PrintInfo::sharedPrintInfo()->copy();
 }
 

@@ -71,7 +71,10 @@ void DocumentVorlanDesign::initThings()
     printInfo_->setRightMargin(0);
     printInfo_->setTopMargin(0);
     printInfo_->setBottomMargin(0);
-    const NSSize paper = printInfo_->paperSize();
+    // Settings from elsewhere may hold a paper size no page can have.
+    const NSSize paper = printInfo_->usablePaperSize();
+    if (!(paper == printInfo_->paperSize()))
+        printInfo_->setPaperSize(paper);
     view_ = makePage(NSMakeRect(0, 0, paper.width, paper.height));
     createWindowForView(view_.get(), nullptr);
 }

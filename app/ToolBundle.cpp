@@ -55,15 +55,20 @@ QString libraryOf(const QString& entryPath, const QString& folder, QString* reas
     return resolvedInside(library, folder, reason);
 }
 
-// Opens the library for reading and checks what was opened, so that what is checked is what loads.
+// Opens the library for reading and checks what was opened, so that what is checked is what loads. A
+// special file is refused before it is opened: opening a FIFO for reading waits for a writer.
 int openCheckedLibrary(const QString& library, QString* reason)
 {
-    const int fd = ::open(QFile::encodeName(library).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status {};
+    if (lstat(QFile::encodeName(library).constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        *reason = QStringLiteral("%1 is not a regular file").arg(library);
+        return -1;
+    }
+    const int fd = ::open(QFile::encodeName(library).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         *reason = QStringLiteral("%1 cannot be opened").arg(library);
         return -1;
     }
-    struct stat status {};
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         *reason = QStringLiteral("%1 is not a regular file").arg(library);
     } else if (isSafeStatus(status, library, reason)) {
@@ -194,13 +199,18 @@ bool ToolBundle::isTrustedFolder(const QString& folder, QString* reason)
     }
     if (!isSafeStatus(status, folder, reason))
         return false;
-    // A folder above that others may write could have the whole folder replaced, unless it is sticky
-    // (as /tmp is), where nobody may move another's entries.
+    // A folder above that others may write, or that another user owns, could have the whole folder
+    // replaced; a sticky folder (as /tmp is) that others may write is safe, as nobody may move another's
+    // entries there.
     for (QDir above(folder); above.cdUp();) {
         if (stat(QFile::encodeName(above.path()).constData(), &status) != 0)
             break;
         if ((status.st_mode & (S_IWGRP | S_IWOTH)) && !(status.st_mode & S_ISVTX)) {
             *reason = QStringLiteral("%1 is group- or world-writable").arg(above.path());
+            return false;
+        }
+        if (status.st_uid != geteuid() && status.st_uid != 0) {
+            *reason = QStringLiteral("%1 belongs to another user").arg(above.path());
             return false;
         }
         if (above.isRoot())

@@ -1,4 +1,5 @@
 #include "canvas/GraphicView.h"
+#include "platform/appkit/ViewArchive.h"
 #include "canvas/CanvasServices.h"
 #include "graphics/VDRect.h"
 #include "canvas/FlippedView.h"
@@ -708,6 +709,13 @@ void GraphicView::cacheList(const GraphicList& graphics, QImage& image, bool tra
 void GraphicView::setFrame(NSRect frame)
 {
     NSSize size = frame.size;
+    // A page no archive could hold again is refused, as is one with no size. The frame is the page
+    // size times the zoom.
+    const double limit = double(ViewArchive::MaxExtent) * std::max(1.0, double(zoom_));
+    if (!(size.width >= 0 && size.height >= 0 && size.width <= limit && size.height <= limit)) {
+        qWarning("A page size of %g x %g is refused", double(size.width), double(size.height));
+        return;
+    }
     bool resized = !(size == bounds().size);
     if (resized && !flags_.isZooming)
         pageSizeWillChange(size);

@@ -103,6 +103,12 @@ public:
 
     // ---- Accessors and hooks
     float zoom() const { return zoom_; }
+    // Zooms outside this range are clamped to it; values that are not positive finite numbers are
+    // refused. A zoom read from a page is held to the same range.
+    static constexpr float MinimumZoom = 1.0f / 16;
+    static constexpr float MaximumZoom = 64;
+    // The zoom the value gives, clamped to the range, or none for a refused value.
+    static std::optional<float> validZoom(double zoom);
     View* editView() const { return editView_.get(); }
     Ref<Color> gridColor() const { return gridColor_; }
     const QString& pageTitle() const { return pageTitle_; }
@@ -382,5 +388,6 @@ private:
     void readEditView(Unarchiver& coder);
     void handOverPatterns(const Ref<Object>& patterns);
     void finishReadingPage();
+    void fitFrameToZoom();
     // ==== end of the page archive block ====
 };

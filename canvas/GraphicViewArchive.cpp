@@ -172,7 +172,8 @@ void GraphicView::readThemOtherFlags(Unarchiver& coder)
 
 void GraphicView::initWithCoder(Unarchiver& coder)
 {
-    ViewArchive::decodeViewPart(coder, *this);
+    // The frame is the page size at the page's zoom.
+    ViewArchive::decodeViewPart(coder, *this, MaximumZoom);
     const int version = storedPageVersion(coder);
     if (version >= 400)
         readPageFields(coder, version);
@@ -264,6 +265,13 @@ void GraphicView::readEditView(Unarchiver& coder)
     Ref<View> edit = coder.decodeObjectOfClass<View>();
     if (!edit || edit.get() == editView_.get())
         return;
+    // The page, or a view around it, as its own edit view would hold the page in a cycle.
+    for (const View* v = this; v; v = v->superview())
+        if (v == edit.get())
+            coder.raiseDamaged(QStringLiteral("a page's edit view is the page itself"));
+    // The earlier product stored a plain view there; the page makes its own.
+    if (edit->isa() == &View::staticClass())
+        return;
     if (editView_)
         editView_->removeFromSuperview();
     editView_ = edit;
@@ -280,7 +288,10 @@ void GraphicView::handOverPatterns(const Ref<Object>& patterns)
 
 void GraphicView::finishReadingPage()
 {
-    zoom_ = usable(zoom_, DefaultZoom);
+    const float stored = zoom_;
+    zoom_ = validZoom(zoom_).value_or(DefaultZoom);
+    if (zoom_ != stored)
+        fitFrameToZoom();
     gridSpacing_ = usable(gridSpacing_, DefaultGridSpacing);
     for (int i = int(glist_.size()) - 1; i >= 0; --i) {
         Ref<Graphic> graphic = glist_[i];
@@ -293,7 +304,17 @@ void GraphicView::finishReadingPage()
     slist_.reserve(glist_.size());
     getSelection();
     blastOutDefs();
-    cacheImage_ = createCacheWithSize(bounds().size);
+    // The cache is made when the page is first shown.
+    cacheImage_ = QImage();
+}
+
+// The frame is the page size times the zoom, in whole points; the page size stays.
+void GraphicView::fitFrameToZoom()
+{
+    const NSRect page = bounds();
+    View::setFrame(NSMakeRect(frame().origin.x, frame().origin.y, float(std::rint(page.size.width * double(zoom_))),
+                              float(std::rint(page.size.height * double(zoom_)))));
+    View::setBounds(page);
 }
 
 // ---- The drawing page's part
@@ -324,7 +345,9 @@ int GraphicViewVorlanDesign::highestIdentifier() const
 void GraphicViewVorlanDesign::setGVVDFlagsWord(std::uint16_t word)
 {
     useBgColor_ = (word >> 10) & 1;
-    displayDisabled_ = (word >> 11) & 1;
+    // Display is disabled only while the program batches redraws; a stored flag would blank the page
+    // for good, as nothing enables it again.
+    displayDisabled_ = false;
     tooBigToCache_ = (word >> 12) & 1;
     units_ = (word >> 13) & 3;
 }
@@ -394,7 +417,8 @@ void GraphicViewVorlanDesign::readGVVDFlags(Unarchiver& coder, int version)
     imageVisible_ = visible & 1;
     nextLayerNumber_ = int(nextLayer);
     useBgColor_ = useBg & 1;
-    displayDisabled_ = disabled & 1;
+    displayDisabled_ = false;
+    (void)disabled;
     tooBigToCache_ = tooBig & 1;
     units_ = int(units & 3);
     templateImage_ = {};

@@ -142,12 +142,6 @@ private:
 
     // ==== Zoom (canvas/GraphicViewZoom.cpp) ====
 public:
-    // Zooms outside this range are clamped to it; values that are not positive finite numbers are
-    // refused.
-    static constexpr float MinimumZoom = 1.0f / 16;
-    static constexpr float MaximumZoom = 64;
-    // The zoom the value gives, clamped to the range, or none for a refused value.
-    static std::optional<float> validZoom(double zoom);
     // The next step up and down the zoom ladder (1, 1.25, 1.35, 1.5, 2, then by half again).
     static float zoomInStep(float zoom);
     static float zoomOutStep(float zoom);

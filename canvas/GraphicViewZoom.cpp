@@ -13,7 +13,7 @@ constexpr float MinimumZoomRectSide = 63;
 
 }
 
-std::optional<float> GraphicViewVorlanDesign::validZoom(double zoom)
+std::optional<float> GraphicView::validZoom(double zoom)
 {
     if (!std::isfinite(zoom) || zoom <= 0)
         return std::nullopt;

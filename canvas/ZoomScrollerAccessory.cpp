@@ -142,6 +142,7 @@ int ZoomScrollerAccessory::leadingNumber(const QString& title, bool* found)
 
 void ZoomScrollerAccessory::addZoomToList(int percentage, bool writeDefault)
 {
+    if (percentage <= 0 || percentage > 100 * GraphicView::MaximumZoom) return;
     const QString title = titleForPercentage(percentage);
     if (titles_.contains(title)) return;
     QString selectedTitle = titleOfSelectedItem();
@@ -196,7 +197,7 @@ void ZoomScrollerAccessory::removeSeventyFive()
 
 void ZoomScrollerAccessory::synchToZoom(float zoom, bool defaultsSaved)
 {
-    int percentage = int(std::lround(double(zoom) * 100));
+    const int percentage = int(std::lround(double(GraphicView::validZoom(zoom).value_or(1)) * 100));
     addZoomToList(percentage, defaultsSaved);
     selectItemWithTitle(titleForPercentage(percentage));
 }

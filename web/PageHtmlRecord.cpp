@@ -165,8 +165,9 @@ void PageHtmlRecord::encodeWithCoder(Archiver& coder) const
     Object::encodeWithCoder(coder);
     coder.encodeValues("CCCCCCiii", useMasterRecord_, useNavigationBar_, gifsHaveAlpha_, bgColorFromView_, userSetBody_,
                        useNavigationBarBelow_, textTOC_, leftMargin_, topMargin_);
-    auto c = [](const QString& text) { return cStringFromText(text, false); };
-    coder.encodeValues("****ii*", c(header_), c(bodyString_), c(footer_), c(imageURL_), gridSize_, qFactor_, c(prefix_));
+    auto html = [](const QString& text) { return htmlCStringFromText(text); };
+    coder.encodeValues("****ii*", html(header_), html(bodyString_), html(footer_), cStringFromText(imageURL_, false),
+                       gridSize_, qFactor_, html(prefix_));
     for (const Ref<Color>& color : {bgColor_, textColor_, vlinkColor_, alinkColor_, linkColor_})
         coder.encodeObject(color);
 }

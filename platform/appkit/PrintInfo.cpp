@@ -85,6 +85,23 @@ void PrintInfo::setPaperSize(NSSize size)
     attributes_->setObject(value, keyString(PaperSizeKey));
 }
 
+void PrintInfo::removePaperSize()
+{
+    const Ref<String> key = makeRef<String>(keyString(PaperSizeKey));
+    attributes_->removeObjectForKey(key.get());
+}
+
+bool PrintInfo::isUsablePaperSize(NSSize size)
+{
+    return size.width > 0 && size.height > 0 && size.width <= MaxPaperExtent && size.height <= MaxPaperExtent;
+}
+
+NSSize PrintInfo::usablePaperSize() const
+{
+    const NSSize size = paperSize();
+    return isUsablePaperSize(size) ? size : defaultPrintInfo()->paperSize();
+}
+
 QString PrintInfo::paperName() const
 {
     auto* name = dynamic_cast<const String*>(attributes_->objectForKey(keyString(PaperNameKey)).get());

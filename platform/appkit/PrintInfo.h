@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/appkit/Geometry.h"
+#include "platform/appkit/ViewArchive.h"
 #include "platform/foundation/MutableDictionary.h"
 #include "platform/foundation/Object.h"
 #include <QString>
@@ -43,6 +44,13 @@ public:
     // The paper size, zero when the dictionary holds none.
     NSSize paperSize() const;
     void setPaperSize(NSSize size);
+    void removePaperSize();
+    // Paper larger than this in either direction (or not a positive number) is damage; it is the
+    // largest page an archive holds.
+    static constexpr float MaxPaperExtent = ViewArchive::MaxExtent;
+    static bool isUsablePaperSize(NSSize size);
+    // The paper size when usable, otherwise that of defaultPrintInfo.
+    NSSize usablePaperSize() const;
     QString paperName() const;
     void setPaperName(const QString& name);
     int orientation() const;

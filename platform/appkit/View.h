@@ -128,6 +128,9 @@ public:
     virtual void viewWillMoveToWindow(Window*) {}
     virtual void viewDidMoveToWindow() {}
 
+    // A plain view read from an archive takes its frame and bounds (platform/appkit/ViewArchive.cpp).
+    void initWithCoder(Unarchiver& coder) override;
+
 protected:
     // A clip view moves its bounds without the checks of setBounds.
     void setRawBoundsOrigin(NSPoint origin) { bounds_.origin = origin; }

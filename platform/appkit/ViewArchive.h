@@ -18,5 +18,6 @@ public:
     static constexpr float MaxExtent = 1.0e6f;
 
     static void encodeViewPart(Archiver& coder, const View& view);
-    static void decodeViewPart(Unarchiver& coder, View& view);
+    // A frame may be up to frameScale times MaxExtent: a page's frame is its size times its zoom.
+    static void decodeViewPart(Unarchiver& coder, View& view, float frameScale = 1);
 };

@@ -49,6 +49,12 @@ void ArchiveDumper::dump(const QByteArray& data)
         dumpGroup(in, 0);
 }
 
+void ArchiveDumper::skipObject(TypedStreamReader& in)
+{
+    ArchiveDumper walker(nullptr);
+    walker.dumpObject(in, 0);
+}
+
 void ArchiveDumper::dumpGroup(TypedStreamReader& in, int depth)
 {
     QByteArrayView text;

@@ -17,6 +17,9 @@ public:
 
     explicit ArchiveDumper(Sink sink) : sink_(std::move(sink)) {}
     void dump(const QByteArray& data);
+    // Reads past one object value (nil, a reference or a new object with all it holds) by its
+    // structure alone, numbering what it holds as a reader would.
+    static void skipObject(TypedStreamReader& in);
 
     // Byte arrays longer than this show their first bytes and their length.
     static constexpr int MaxBytesShown = 32;
@@ -28,7 +31,11 @@ private:
     void dumpObject(TypedStreamReader& in, int depth);
     void dumpClass(TypedStreamReader& in, const QString& label, int depth);
     void emitClassRecords(TypedStreamReader& in, int entry, const std::vector<int>& records, const QString& label, int depth);
-    void report(int depth, const QString& item) { sink_(depth, item); }
+    void report(int depth, const QString& item)
+    {
+        if (sink_)
+            sink_(depth, item);
+    }
 
     Sink sink_;
     int objectDepth_ = 0;

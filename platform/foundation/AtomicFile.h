@@ -12,4 +12,16 @@ public:
     // new file.
     static bool write(const QString& path, const QByteArray& data, QString* errorText = nullptr,
                       QFileDevice::Permissions permissions = {});
+
+    // The same for a member of a folder the program keeps (a document package): links are never
+    // followed (a link at the path is replaced by the new file, what it points at stays as it was),
+    // anything else that is not a regular file is refused, the new file is synced, and so is the
+    // folder once the new file has its name. The temporary file is named
+    // temporaryPrefixFor(file name) + six random characters, so that one left by a killed program can
+    // be found and removed.
+    static bool writeMember(const QString& path, const QByteArray& data, QString* errorText = nullptr);
+    // ".name.saving-": the start of the names of temporary files and folders made for name.
+    static QString temporaryPrefixFor(const QString& fileName);
+    // Flushes a folder's entries (a rename in it) to the disk.
+    static bool syncFolder(const QString& folder);
 };

@@ -243,3 +243,13 @@ TypedStreamReader::CString TypedStreamReader::readCString()
     result.bytes = sharedString(result.string);
     return result;
 }
+
+void TypedStreamReader::rewind(const Mark& mark)
+{
+    pos_ = mark.pos;
+    strings_.resize(mark.strings);
+    if (types_.size() > mark.strings)
+        types_.resize(mark.strings);
+    entries_.resize(mark.entries, Entry{EntryKind::Object, -1});
+    classes_.resize(mark.classes);
+}

@@ -128,6 +128,15 @@ public:
 
     [[noreturn]] void raiseDamaged(const QString& why) const;
 
+    // A place in the stream with the tables as they were there; rewinding forgets everything read
+    // since, so that the same bytes can be read again another way.
+    struct Mark {
+        const char* pos;
+        std::size_t strings, entries, classes;
+    };
+    Mark mark() const { return {pos_, strings_.size(), entries_.size(), classes_.size()}; }
+    void rewind(const Mark& mark);
+
 private:
     [[noreturn]] void raiseEndedEarly() const;
     [[noreturn]] void raiseBadReference(std::int64_t number) const;

@@ -1,4 +1,5 @@
 #include "platform/foundation/Unarchiver.h"
+#include "platform/foundation/ArchiveDumper.h"
 #include "platform/foundation/Class.h"
 #include "platform/foundation/String.h"
 #include "platform/foundation/TypeLayout.h"
@@ -385,6 +386,31 @@ Ref<Object> Unarchiver::decodeObjectExpecting(const Class* expected)
 {
     impl_->takeValue('@');
     return impl_->readObject(expected);
+}
+
+Ref<Object> Unarchiver::decodeObjectOrSkip(const Class* expected, QString* failure)
+{
+    Impl& impl = *impl_;
+    impl.takeValue('@');
+    const TypedStreamReader::Mark mark = impl.in.mark();
+    try {
+        return impl.readObject(expected);
+    } catch (const Exception& e) {
+        if (failure)
+            *failure = e.reason();
+    }
+    // What the failed object made is forgotten; its bytes are read again by their structure only.
+    for (std::size_t n = mark.entries; n < impl.objects.size(); ++n)
+        impl.objects[n] = {};
+    if (impl.classes.size() > mark.entries)
+        impl.classes.resize(mark.entries);
+    impl.in.rewind(mark);
+    ArchiveDumper::skipObject(impl.in);
+    if (impl.objects.size() < std::size_t(impl.in.entryCount())) {
+        impl.objects.resize(std::size_t(impl.in.entryCount()));
+    }
+    impl.lastWasUnfinished = false;
+    return {};
 }
 
 Ref<Object> Unarchiver::decodeContainedObject()

@@ -68,6 +68,10 @@ public:
         return Ref<T>(static_cast<T*>(object.get()));
     }
     Ref<Object> decodeObjectExpecting(const Class* expected);
+    // The same (expected may be null for any class), except that an object that does not decode is
+    // read past by its structure, so that the stream stands where the next item starts: the answer is
+    // then null and failure (when given) says why. A later reference to something inside it is damage.
+    Ref<Object> decodeObjectOrSkip(const Class* expected, QString* failure = nullptr);
     // One "@" value that a container will own: never nil, never an object still being decoded.
     Ref<Object> decodeContainedObject();
     // Whether object's initWithCoder is still running (a reference to it closes a cycle).

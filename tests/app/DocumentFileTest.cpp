@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -192,6 +195,71 @@ TEST_F(DocumentFileTest, ANewPackageThatCannotBeWrittenIsNotLeftEmpty)
         EXPECT_FALSE(document->saveDocument());
     }
     EXPECT_TRUE(entries(folder.path()).isEmpty());
+}
+
+// A save killed at any step leaves a document at the path; what it left beside the package goes at the
+// next open, and the next save works as usual.
+TEST_F(DocumentFileTest, ASaveKilledAtAnyStepLeavesADocumentAtThePath)
+{
+    settings.set("SaveBackUpFile", "yes");
+    for (DocumentFile::SaveStep step : {DocumentFile::SaveStep::Staged, DocumentFile::SaveStep::Exchanged,
+                                        DocumentFile::SaveStep::BackedUp}) {
+        SCOPED_TRACE(int(step));
+        QTemporaryDir place;
+        const QString package = place.filePath(QStringLiteral("Poster.quillo"));
+        Ref<DocumentGravix> document = documentAt(package);
+        ASSERT_TRUE(document->saveDocument());
+        document->currentPage()->insertIntoGlist(rectangle(1, 1, 2, 2).get(), 0);
+        const QByteArray next = saved(*document);
+
+        static DocumentFile::SaveStep killedAt;
+        killedAt = step;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            DocumentFile::setSaveStepObserver([](DocumentFile::SaveStep reached) {
+                if (reached == killedAt)
+                    _exit(0);
+            });
+            DocumentFile::save(package, next, true);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save did not reach the step";
+
+        EXPECT_EQ(pagesIn(package), 2);
+        for (const QString& entry : entries(place.path()))
+            EXPECT_FALSE(entry.startsWith(QLatin1Char('.'))) << qPrintable(entry) << " was left after the open";
+        ASSERT_TRUE(document->saveDocument());
+        EXPECT_EQ(readFile(package + "/document.quillo"), saved(*document));
+        EXPECT_EQ(entries(package), QStringList{QStringLiteral("document.quillo")});
+    }
+}
+
+// A member planted as a link is not followed: the document does not open through it, and a save puts a
+// file of its own in the link's place, leaving what the link pointed at as it was.
+TEST_F(DocumentFileTest, AnArchiveThatIsALinkIsNeitherReadNorWrittenThrough)
+{
+    Ref<DocumentGravix> document = documentAt(path("Poster.quillo"));
+    ASSERT_TRUE(document->saveDocument());
+    const QByteArray archive = readFile(path("Poster.quillo/document.quillo"));
+    ASSERT_TRUE(writeFile(path("precious.txt"), archive));
+    ASSERT_TRUE(QFile::remove(path("Poster.quillo/document.quillo")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../precious.txt"), path("Poster.quillo/document.quillo")));
+
+    EXPECT_EQ(pagesIn(path("Poster.quillo")), -1);
+    for (bool backups : {false, true}) {
+        settings.set("SaveBackUpFile", backups ? "yes" : "no");
+        ASSERT_TRUE(document->saveDocument()) << backups;
+        EXPECT_FALSE(QFileInfo(path("Poster.quillo/document.quillo")).isSymLink()) << backups;
+        EXPECT_EQ(readFile(path("precious.txt")), archive);
+        EXPECT_EQ(pagesIn(path("Poster.quillo")), 2);
+        ASSERT_TRUE(QFile::remove(path("Poster.quillo/document.quillo")));
+        ASSERT_TRUE(QFile::link(QStringLiteral("../precious.txt"), path("Poster.quillo/document.quillo")));
+    }
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe.quillo")).constData(), 0600), 0);
+    EXPECT_EQ(pagesIn(path("pipe.quillo")), -1) << "a FIFO is refused, not waited on";
 }
 
 // Run by the test below in a process of its own: opens the document named by the environment and saves

@@ -2,6 +2,8 @@
 #include "platform/foundation/List.h"
 #include "platform/foundation/ListConversion.h"
 #include "platform/foundation/MutableArray.h"
+#include "platform/foundation/MutableDictionary.h"
+#include "platform/foundation/Number.h"
 #include "platform/foundation/String.h"
 #include "platform/foundation/Unarchiver.h"
 #include "tests/app/DocumentTestSupport.h"
@@ -184,6 +186,70 @@ TEST_F(DocumentFormatTest, AnUnreadablePrintInfoBecomesACopyOfTheSharedOne)
     ASSERT_TRUE(document);
     EXPECT_TRUE(document->printInfo()->isEqual(PrintInfo::sharedPrintInfo().get()));
     EXPECT_NE(document->printInfo().get(), PrintInfo::sharedPrintInfo().get());
+}
+
+// Print settings that do not decode are read past: the pages after them still read, and the document
+// takes the shared settings.
+TEST_F(DocumentFormatTest, ADamagedPrintInfoIsReadPastAndThePagesStillRead)
+{
+    auto printInfoWith = [](std::function<void(Archiver&)> rows) {
+        return makeRef<ArchivedRows>(PrintInfo::staticClass(), std::move(rows));
+    };
+    auto dictionaryHolding = [](Ref<Object> key, Ref<Object> value) {
+        return makeRef<MutableDictionary>(QList<Dictionary::Entry>{{key, value}});
+    };
+    const Ref<Object> unreadable = makeRef<ArchivedRows>(Responder::staticClass(), [](Archiver& c) { c.encodeValues("i", 7); });
+    struct Case {
+        const char* what;
+        Ref<Object> printInfo;
+    };
+    const Case cases[] = {
+        {"a key that is not a string", printInfoWith([&](Archiver& c) {
+             c.encodeObject(dictionaryHolding(Number::numberWithInt(1), makeRef<String>(QStringLiteral("x"))));
+         })},
+        {"a value of a class that may not be read", printInfoWith([&](Archiver& c) {
+             c.encodeObject(dictionaryHolding(makeRef<String>(QStringLiteral("NSPrinter")), unreadable));
+         })},
+        {"a number where the dictionary belongs", printInfoWith([](Archiver& c) { c.encodeValues("if", 3, 2.5f); })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<DocumentGravix> document = load(stream([&](Archiver& s) {
+            documentHead(s, 6, c.printInfo.get());
+            s.encodeValues("i", 1);
+            s.encodeRootObject(makeRef<MutableArray>(QList<Ref<Object>>{page({}), page({rectangle(1, 2, 3, 4)})}));
+            s.encodeValues("@", static_cast<const Object*>(nullptr));
+            s.encodeValues("i", 1);
+        }));
+        ASSERT_TRUE(document);
+        ASSERT_EQ(document->pageList().size(), 2);
+        EXPECT_EQ(document->currentPage()->glist().size(), 1);
+        EXPECT_TRUE(document->printInfo()->isEqual(PrintInfo::sharedPrintInfo().get()));
+    }
+}
+
+// A paper size no page can have is dropped where it is read, so the page size stands for it and it
+// never reaches the shared settings that the next new document's page is made from.
+TEST_F(DocumentFormatTest, AnUnusablePaperSizeGivesWayToThePageSize)
+{
+    for (NSSize paper : {NSMakeSize(std::nanf(""), 500), NSMakeSize(-612, 792), NSMakeSize(612, 2e7f)}) {
+        SCOPED_TRACE(paper.width);
+        Ref<PrintInfo> info = PrintInfo::defaultPrintInfo();
+        info->setPaperSize(paper);
+        Ref<DocumentGravix> document = load(stream([&](Archiver& s) {
+            documentHead(s, 3, info.get());
+            s.encodeRootObject(page({}, 400, 300));
+        }));
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->printInfo()->paperSize(), NSMakeSize(400, 300));
+
+        PrintInfo::setSharedPrintInfo(info);
+        Ref<DocumentGravix> fresh = DocumentGravix::newDocument();
+        ASSERT_TRUE(fresh && fresh->currentPage());
+        EXPECT_EQ(fresh->currentPage()->bounds().size, NSMakeSize(612, 792)) << "a new page of Letter size";
+        fresh->close();
+        PrintInfo::setSharedPrintInfo(nullptr);
+    }
 }
 
 TEST_F(DocumentFormatTest, DamagedStreamsAreReadFailures)

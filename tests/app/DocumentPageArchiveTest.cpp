@@ -190,6 +190,81 @@ TEST_F(PageArchiveTest, ZoomOfAStoredPageIsKept)
     EXPECT_EQ(Archiver::archivedDataWithRootObject(read.get()), data);
 }
 
+// A stored zoom outside the zoom range is held to it, the frame following; a stored "display disabled"
+// no longer blanks the page for good.
+TEST_F(PageArchiveTest, StoredZoomIsClampedAndDisabledDisplayIsNotKept)
+{
+    const struct {
+        float stored, read;
+    } cases[] = {{1e-6f, GraphicView::MinimumZoom}, {1000, GraphicView::MaximumZoom}, {std::nanf(""), 1}, {2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Ref<GraphicViewGravix> read = readPage(oldPageData(420, [&](Archiver& coder) {
+            coder.encodeValues("ff@", c.stored, 12.0f, arrayOf({}));
+            coder.encodeValues("CCCCCCC", 0, 0, 0, 0, 0, 1, 1);
+            coder.encodeObject(Color::white());
+            coder.encodeValues("@", arrayOf({}));
+            coder.encodeValues("CC", 0, 0);
+            coder.encodeObject(none);
+            coder.encodeValues("@@", none, none);
+            coder.encodeValues("CCIICCCI", 0, 0, 0u, 0u, 0, 1, 0, 0u);
+            coder.encodeValues("@", none);
+        }));
+        ASSERT_TRUE(read);
+        EXPECT_FLOAT_EQ(read->zoom(), c.read);
+        EXPECT_FALSE(read->displayDisabled());
+        EXPECT_EQ(read->bounds().size, NSMakeSize(612, 792));
+        if (c.stored != c.read && !std::isnan(c.stored))
+            EXPECT_EQ(read->frame().size, NSMakeSize(std::rint(612 * c.read), std::rint(792 * c.read)));
+    }
+}
+
+// What the writer writes the reader takes: a page wider than the view limit divided by the zoom, saved
+// at the highest zoom, opens again.
+TEST_F(PageArchiveTest, ALargePageSavedAtTheHighestZoomReadsBack)
+{
+    Ref<GraphicViewGravix> large = page({rectangle(10, 10, 50, 50)}, 20000, 300);
+    large->setZoom(GraphicView::MaximumZoom);
+    ASSERT_FLOAT_EQ(large->zoom(), GraphicView::MaximumZoom);
+    Ref<GraphicViewGravix> read = readPage(Archiver::archivedDataWithRootObject(large.get()));
+    ASSERT_TRUE(read);
+    EXPECT_FLOAT_EQ(read->zoom(), GraphicView::MaximumZoom);
+    EXPECT_EQ(read->bounds().size, NSMakeSize(20000, 300));
+}
+
+// Row 7 holds the edit view: the earlier product stored a plain view there, which is read and dropped;
+// the page itself there would be a cycle, and is damage.
+TEST_F(PageArchiveTest, EditViewRowTakesAPlainViewAndRefusesThePageItself)
+{
+    auto rows = [](std::function<void(Archiver&)> editView) {
+        return [editView](Archiver& c) {
+            c.encodeValues("ff@", 1.0f, 6.0f, arrayOf({rectangle(0, 0, 1, 1)}));
+            c.encodeValues("CCCCCCC", 0, 0, 0, 0, 0, 0, 1);
+            c.encodeValues("cff", 0, 0.6f, 1.0f);
+            c.encodeValues("@", arrayOf({}));
+            c.encodeValues("CC", 0, 0);
+            editView(c);
+            c.encodeValues("CCIICCCI", 0, 0, 0u, 0u, 0, 0, 0, 0u);
+        };
+    };
+    const Ref<Object> plainView = makeRef<ArchivedRows>(View::staticClass(), [](Archiver& c) { viewPart(c, 612, 792); });
+    Ref<GraphicViewGravix> read = readPage(oldPageData(350, rows([&](Archiver& c) { c.encodeObject(plainView); })));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->glist().size(), 1);
+    ASSERT_TRUE(read->editView());
+    EXPECT_NE(read->editView()->isa(), &View::staticClass()) << "the page keeps an edit view of its own";
+
+    const Object* self = nullptr;
+    Ref<Object> selfHolding = oldPage(rows([&](Archiver& c) { c.encodeObject(self); }));
+    self = selfHolding.get();
+    QByteArray data;
+    {
+        ClassVersionForTest older(GraphicView::staticClass(), 350);
+        data = Archiver::archivedDataWithRootObject(selfHolding.get());
+    }
+    EXPECT_THROW(Unarchiver::unarchiveObjectWithData(data), Exception);
+}
+
 TEST_F(PageArchiveTest, VersionsFrom400HaveTitlesFrom410AndSettingsRecordsFrom411)
 {
     for (int version : {405, 410, 411}) {

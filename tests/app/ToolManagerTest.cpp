@@ -6,6 +6,8 @@
 #include "tests/app/ToolBundleTestSupport.h"
 #include <QFile>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +81,7 @@ TEST(ToolManagerTest, UnsafeOrBrokenBundlesAreRefusedWithALoggedReason)
         const char* what;
         std::function<void(const ToolsFolder&)> arrange;
         const char* reason;
+        bool needsRoot = false;  // only root can give a folder to another user
     };
     const Case cases[] = {
         {"world-writable library", [](const ToolsFolder& t) {
@@ -118,9 +121,18 @@ TEST(ToolManagerTest, UnsafeOrBrokenBundlesAreRefusedWithALoggedReason)
              text.close();
              setMode(text.fileName(), 0644);
          }, "does not load"},
+        {"FIFO named like a bundle, which would block the reader that opens it", [](const ToolsFolder& t) {
+             ASSERT_EQ(mkfifo(QFile::encodeName(t.path() + "/Pipe.bundle").constData(), 0644), 0);
+         }, "not a regular file"},
+        {"folder above the Tools folder owned by another user", [](const ToolsFolder& t) {
+             t.install("SampleStar");
+             ASSERT_EQ(chown(QFile::encodeName(t.outside()).constData(), 54321, 54321), 0);
+         }, "belongs to another user", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0)
+            continue;
         ToolsFolder tools;
         c.arrange(tools);
         WarningLog log;

@@ -2,6 +2,7 @@
 #include "platform/foundation/ArchiveDumper.h"
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace archivetest;
 
@@ -52,6 +53,32 @@ TEST(ArchiveDump, ToolPrintsAndFailsWithOneLine)
     QByteArray error = tool.readAllStandardError();
     EXPECT_EQ(error.count('\n'), 1);
     EXPECT_TRUE(error.startsWith("quillo-archive-dump: ") && error.contains(": damaged archive at byte ")) << error.constData();
+}
+
+// A FIFO would hold the tool forever and a huge file would be read whole: both are refused at once.
+TEST(ArchiveDump, ToolRefusesSpecialAndOversizedFiles)
+{
+    if (!QFile::exists(toolPath()))
+        GTEST_SKIP() << "the dump tool is not built";
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe"), huge = dir.filePath("huge");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QFile sparse(huge);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparse.resize(qint64(3) << 30));
+    sparse.close();
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {{fifo, "not a regular file"}, {huge, "larger than"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        QProcess tool;
+        tool.start(toolPath(), {c.path});
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitCode(), 1);
+        EXPECT_TRUE(tool.readAllStandardError().contains(c.reason));
+    }
 }
 
 } // namespace

@@ -125,6 +125,23 @@ TEST(PageHtmlRecordTest, CurrentArchiveHasThreeGroupsAndReadsBack)
     EXPECT_EQ(back->gridSize(), 4);
 }
 
+// Header, footer and title are HTML: a character the stored encoding lacks is kept as its character
+// reference, which a browser shows as the character itself.
+TEST(PageHtmlRecordTest, TextsOutsideTheStoredEncodingBecomeCharacterReferences)
+{
+    WebSettings settings;
+    PageHtmlRecord::Settings s;
+    s.header = QStringLiteral("<H1>\u0141\u00f3d\u017a \u20ac</H1>");
+    s.footer = QString::fromUcs4(U"<P>\U0001F600 &amp;</P>");
+    s.titlePrefix = QStringLiteral("\u65e5\u672c: ");
+    Ref<PageHtmlRecord> record = makeRef<PageHtmlRecord>(s);
+    Ref<PageHtmlRecord> back = read(Archiver::archivedDataWithRootObject(record.get()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->header(), QStringLiteral("<H1>&#321;\u00f3d&#378; \u20ac</H1>"));
+    EXPECT_EQ(back->footer(), QStringLiteral("<P>&#128512; &amp;</P>"));
+    EXPECT_EQ(back->pageTitlePrefix(), QStringLiteral("&#26085;&#26412;: "));
+}
+
 TEST(PageHtmlRecordTest, EveryOlderVersionReadsWithTheDefaultsOfItsLayout)
 {
     WebSettings settings;
