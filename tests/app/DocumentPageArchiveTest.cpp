@@ -42,6 +42,27 @@ Ref<MutableArray> arrayOf(std::initializer_list<Ref<Object>> objects)
     return makeRef<MutableArray>(QList<Ref<Object>>(objects));
 }
 
+// The rows of a current page without colour, guides, layers or title.
+struct CurrentRows {
+    float zoom;
+    Ref<MutableArray> graphics;
+    std::uint8_t showGrid, displayDisabled, tooBigToCache;
+    unsigned units;
+};
+
+void currentRows(Archiver& coder, const CurrentRows& r)
+{
+    coder.encodeValues("ff@", r.zoom, 12.0f, r.graphics);
+    coder.encodeValues("CCCCCCC", 0, 0, 0, r.showGrid, 0, 1, 1);
+    coder.encodeObject(Color::white());
+    coder.encodeValues("@", arrayOf({}));
+    coder.encodeValues("CC", 0, 0);
+    coder.encodeObject(none);
+    coder.encodeValues("@@", none, none);
+    coder.encodeValues("CCIICCCI", 0, 0, 0u, 0u, 0, r.displayDisabled, r.tooBigToCache, r.units);
+    coder.encodeValues("@", none);
+}
+
 Ref<GraphicViewGravix> readPage(const QByteArray& data)
 {
     Ref<GraphicViewGravix> page = refCast<GraphicViewGravix>(Unarchiver::unarchiveObjectWithData(data));
@@ -173,15 +194,7 @@ TEST_F(PageArchiveTest, ZoomOfAStoredPageIsKept)
 {
     Ref<Graphic> graphic = rectangle(5, 5, 10, 10);
     const QByteArray data = oldPageData(420, [&](Archiver& coder) {
-        coder.encodeValues("ff@", 2.0f, 12.0f, arrayOf({graphic}));
-        coder.encodeValues("CCCCCCC", 0, 0, 0, 1, 0, 1, 1);
-        coder.encodeObject(Color::white());
-        coder.encodeValues("@", arrayOf({}));
-        coder.encodeValues("CC", 0, 0);
-        coder.encodeObject(none);
-        coder.encodeValues("@@", none, none);
-        coder.encodeValues("CCIICCCI", 0, 0, 0u, 0u, 0, 0, 1, 3u);
-        coder.encodeValues("@", none);
+        currentRows(coder, {2.0f, arrayOf({graphic}), 1, 0, 1, 3});
     });
     Ref<GraphicViewGravix> read = readPage(data);
     EXPECT_FLOAT_EQ(read->zoom(), 2);
@@ -200,15 +213,7 @@ TEST_F(PageArchiveTest, StoredZoomIsClampedAndDisabledDisplayIsNotKept)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         Ref<GraphicViewGravix> read = readPage(oldPageData(420, [&](Archiver& coder) {
-            coder.encodeValues("ff@", c.stored, 12.0f, arrayOf({}));
-            coder.encodeValues("CCCCCCC", 0, 0, 0, 0, 0, 1, 1);
-            coder.encodeObject(Color::white());
-            coder.encodeValues("@", arrayOf({}));
-            coder.encodeValues("CC", 0, 0);
-            coder.encodeObject(none);
-            coder.encodeValues("@@", none, none);
-            coder.encodeValues("CCIICCCI", 0, 0, 0u, 0u, 0, 1, 0, 0u);
-            coder.encodeValues("@", none);
+            currentRows(coder, {c.stored, arrayOf({}), 0, 1, 0, 0});
         }));
         ASSERT_TRUE(read);
         EXPECT_FLOAT_EQ(read->zoom(), c.read);
