@@ -1,12 +1,16 @@
 #include "app/AppDelegateQuillo.h"
 #include "app/AppGravix.h"
 #include "app/DefaultsQL.h"
+#include "app/DocumentClasses.h"
 #include "app/DocumentVorlanDesign.h"
 #include "app/LastDocumentWatcher.h"
 #include "app/QuilloApplication.h"
+#include "platform/appkit/ConsolePresenter.h"
 #include "platform/appkit/QtPresenter.h"
 #include "platform/foundation/Resources.h"
 #include <QStringList>
+#include <QTimer>
+#include <cstdio>
 
 namespace {
 // The files named on the command line: every argument that is not an option, and all after "--".
@@ -23,18 +27,31 @@ QStringList filesToOpen(const QStringList& arguments)
     }
     return files;
 }
+
+// With this option the program opens the files named as a launch does and quits; alerts go to standard
+// error, and the exit status is 1 when there was one (a file that did not open), else 0.
+const QLatin1String OpenAndQuitOption("--open-and-quit");
 }
 
 int main(int argc, char** argv)
 {
     QuilloApplication qtApplication(argc, argv);
+    // A library whose classes no code of the program names could have been left unloaded by the
+    // linker; every document naming one of its classes would then fail to open.
+    if (const QStringList missing = DocumentClasses::missing(); !missing.isEmpty()) {
+        std::fprintf(stderr, "quillo: the classes %s that documents hold are not loaded\n",
+                     qPrintable(missing.join(QLatin1String(", "))));
+        return 1;
+    }
+    const bool openAndQuit = QuilloApplication::arguments().contains(OpenAndQuitOption);
     QuilloApplication::setApplicationName(QStringLiteral("Quillo"));
     QuilloApplication::setApplicationVersion(QStringLiteral("0.1"));
 #ifdef QUILLO_RESOURCES_DIR
     Resources::setBuiltInDirectory(QStringLiteral(QUILLO_RESOURCES_DIR));
 #endif
     static QtPresenter presenter;
-    Presenter::setCurrent(&presenter);
+    static ConsolePresenter console;
+    Presenter::setCurrent(openAndQuit ? static_cast<Presenter*>(&console) : &presenter);
     // The settings are registered once the application exists: some defaults (the library folder the
     // Save panel starts in) are the application's answers.
     AppGravix app;
@@ -42,6 +59,13 @@ int main(int argc, char** argv)
     LastDocumentWatcher watcher(app);
     app.loadMainMenu();
     app.quilloDelegate()->setLaunchFiles(filesToOpen(QuilloApplication::arguments()));
+    // The launch may run events before the event loop starts, where an exit would be lost: the timer
+    // asks again until the loop ends.
+    QTimer quitTimer;
+    if (openAndQuit) {
+        QObject::connect(&quitTimer, &QTimer::timeout, [] { QCoreApplication::exit(console.alertCount() ? 1 : 0); });
+        quitTimer.start(0);
+    }
     int status = app.run();
     // Documents go while the windows they hold can still leave the window list.
     const QList<Ref<DocumentVorlanDesign>> open = DocumentVorlanDesign::openDocuments();

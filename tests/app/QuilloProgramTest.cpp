@@ -1,0 +1,43 @@
+#include "app/DocumentClasses.h"
+#include "tests/app/DocumentTestSupport.h"
+#include "web/PageHtmlRecord.h"
+#include <QProcess>
+
+namespace {
+
+TEST(QuilloProgram, EveryClassOfTheDocumentFormatIsRegistered)
+{
+    EXPECT_EQ(DocumentClasses::missing(), QStringList());
+}
+
+// The program as it is installed and run, on a document whose pages hold web settings (their class
+// lives in a library that no code of the program calls), and on a file that is no document.
+TEST(QuilloProgram, OpensADocumentWhosePagesHoldWebSettings)
+{
+    DocumentTestSettings settings;
+    QTemporaryDir folder;
+    Ref<DocumentGravix> document = doctest::twoPageDocument();
+    for (const Ref<GraphicViewGravix>& page : document->pageList())
+        page->setPageHtmlRecord(makeRef<PageHtmlRecord>());
+    document->setName(folder.filePath(QStringLiteral("Web.quillo")));
+    ASSERT_TRUE(document->saveDocument());
+    ASSERT_TRUE(doctest::writeFile(folder.filePath(QStringLiteral("Damaged.quillo")), "not a document"));
+
+    const struct {
+        const char* file;
+        int status;
+    } cases[] = {{"Web.quillo", 0}, {"Damaged.quillo", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QProcess program;
+        program.start(QStringLiteral(QUILLO_BINARY_DIR "/quillo"),
+                      {QStringLiteral("--open-and-quit"), folder.filePath(QLatin1String(c.file))});
+        ASSERT_TRUE(program.waitForFinished(60000));
+        const QByteArray errors = program.readAllStandardError();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), c.status) << errors.constData();
+        EXPECT_EQ(errors.contains("Can't open file."), c.status != 0) << errors.constData();
+    }
+}
+
+}
