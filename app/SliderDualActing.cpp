@@ -22,6 +22,7 @@ SliderDualActing::SliderDualActing(NSRect frame) : Slider(frame)
 
 void SliderDualActing::registerActions()
 {
+    addOutlet(QStringLiteral("textPal"), &textPal_);
     addAction(QStringLiteral("sendTextAction"), [this](Object* sender) { sendTextAction(sender); });
     addAction(QStringLiteral("increment"), [this](Object* sender) { increment(sender); });
     addAction(QStringLiteral("decrement"), [this](Object* sender) { decrement(sender); });

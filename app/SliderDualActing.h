@@ -1,5 +1,6 @@
 #pragma once
 #include "app/SliderCellFine.h"
+#include "platform/appkit/OutletTable.h"
 #include "platform/appkit/Slider.h"
 #include "platform/appkit/TextField.h"
 
@@ -8,8 +9,8 @@
 // The program's slider with a linked text field. Its owner hears two actions: the slider's own while the
 // knob moves, and the up action once a change is complete (the mouse goes up, a value is typed, a step
 // is taken). Typed values go through the range check; text that is not one number changes nothing.
-// It keeps one value for a one-step undo.
-class SliderDualActing : public Slider {
+// It keeps one value for a one-step undo. In an interface file its outlet "textPal" names the field.
+class SliderDualActing : public Slider, public OutletTable {
     QUILLO_CLASS(SliderDualActing)
 public:
     SliderDualActing();

@@ -7,6 +7,7 @@ QUILLO_DEFINE_CLASS(LineView, View)
 
 LineView::LineView(NSRect frame) : View(frame)
 {
+    addOutlet(QStringLiteral("slider"), &slider_);
     addAction(QStringLiteral("setLineWidthAndDisplay"), [this](Object* sender) { setLineWidthAndDisplay(sender); });
     addAction(QStringLiteral("setLineWidth"), [this](Object* sender) { setLineWidth(sender); });
 }

@@ -1,10 +1,11 @@
 #pragma once
 #include "app/SliderDualActing.h"
+#include "platform/appkit/OutletTable.h"
 #include "platform/appkit/View.h"
 
 // A preview of a line as wide as its companion slider says; the slider's up action redraws it and tells
-// the inspector that owns it.
-class LineView : public View {
+// the inspector that owns it. In an interface file its outlet "slider" names the slider.
+class LineView : public View, public OutletTable {
     QUILLO_CLASS(LineView)
 public:
     LineView() : LineView(NSMakeRect(0, 0, 100, 20)) {}

@@ -16,6 +16,7 @@ RotSliderView::RotSliderView(NSRect frame)
       sliderbitmap_(namedImage(QStringLiteral("RotationBitMap.tiff"))),
       knobbitmap_(namedImage(QStringLiteral("RotSliderBall.tiff")))
 {
+    addOutlet(QStringLiteral("textPal"), &textPal_);
     addAction(QStringLiteral("sendTextAction"), [this](Object* sender) { sendTextAction(sender); });
     addAction(QStringLiteral("increment"), [this](Object* sender) { increment(sender); });
     addAction(QStringLiteral("decrement"), [this](Object* sender) { decrement(sender); });

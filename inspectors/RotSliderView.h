@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/appkit/OutletTable.h"
 #include "platform/appkit/TextField.h"
 #include "platform/appkit/View.h"
 #include <QImage>
@@ -8,8 +9,9 @@
 // A dial for angles: a ball dragged around the centre of a dial face, with a text field that shows and
 // takes the value in degrees. It answers the set-up messages of the dual-acting slider; the owner hears
 // the up action once a change is complete. Alternate drags in steps toward the pointer (Shift halves
-// them and shows decimals, Shift with Command quarters them); Command at the release gives 0.
-class RotSliderView : public View {
+// them and shows decimals, Shift with Command quarters them); Command at the release gives 0. In an
+// interface file its outlet "textPal" names the field.
+class RotSliderView : public View, public OutletTable {
     QUILLO_CLASS(RotSliderView)
 public:
     RotSliderView() : RotSliderView(NSMakeRect(0, 0, 64, 64)) {}

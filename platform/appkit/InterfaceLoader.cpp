@@ -58,6 +58,7 @@ public:
             places.emplace_back(widget->mapTo(root_, QPoint(0, 0)), widget->size());
         for (size_t i = 0; i < order.size(); ++i)
             if (!place(order[i], places[i], content, error)) return false;
+        if (!connectViews(error)) return false;
         for (QWidget* widget : placeholders_)
             delete widget;
         return true;
@@ -105,9 +106,27 @@ private:
                                   float(rect.height())));
         content->addSubview(view);
         const QString name = widget->objectName();
+        if (!name.isEmpty()) named_.insert(name, view);
+        if (auto* outlets = dynamic_cast<OutletTable*>(view.get()))
+            for (const QString& outlet : outlets->outletNames())
+                if (QString other = widget->property(outlet.toLatin1().constData()).toString(); !other.isEmpty())
+                    connections_.push_back({outlets, outlet, other, name});
         if (owner_ && owner_->hasOutlet(name) && !owner_->setOutlet(name, view.get())) {
             *error = QStringLiteral("The outlet %1 does not take a %2.").arg(name, view->className());
             return false;
+        }
+        return true;
+    }
+
+    // Outlets of one view to another, named by a dynamic property holding the other's object name.
+    bool connectViews(QString* error)
+    {
+        for (const Connection& c : connections_) {
+            View* other = named_.value(c.target).get();
+            if (!other || !c.outlets->setOutlet(c.outlet, other)) {
+                *error = QStringLiteral("The outlet %1 of %2 cannot take %3.").arg(c.outlet, c.source, c.target);
+                return false;
+            }
         }
         return true;
     }
@@ -132,6 +151,14 @@ private:
     InterfaceOwner* owner_;
     float height_;
     std::vector<QWidget*> placeholders_;
+    struct Connection {
+        OutletTable* outlets;
+        QString outlet;
+        QString target;
+        QString source;
+    };
+    std::vector<Connection> connections_;
+    QHash<QString, Ref<View>> named_;
 };
 
 }

@@ -12,7 +12,8 @@ class View;
 // own controls and views by their class names, line edits as text fields, buttons as buttons, anything
 // else as a widget view. Objects whose names are outlets of the owner are set into them; a control's
 // dynamic property "action" names the owner's action it sends (a "target" of "FirstResponder" sends it
-// up the responder chain instead), and "tag" sets its tag. A file that does not load, an outlet given
+// up the responder chain instead), and "tag" sets its tag. A view with outlets of its own (a slider's
+// field) takes the object named by the dynamic property of the outlet's name. A file that does not load, an outlet given
 // an object of the wrong kind or an action the owner does not answer is an error, and nothing is made.
 class InterfaceLoader {
 public:

@@ -2,6 +2,8 @@
 #include "inspectors/LineView.h"
 #include "inspectors/LineWidthCustom.h"
 #include "inspectors/LineWidthView.h"
+#include "inspectors/RotSliderView.h"
+#include "platform/appkit/InterfaceLoader.h"
 #include "platform/appkit/TextField.h"
 #include <QLineEdit>
 #include <QTest>
@@ -109,4 +111,37 @@ TEST_F(LineWidthTest, ThePreviewFollowsItsSliderAndTellsTheInspector)
     preview->setMax(20);
     preview->setFloatValue(18);
     EXPECT_FLOAT_EQ(preview->lineWidth(), 18);
+}
+
+TEST_F(LineWidthTest, AnInterfaceFileLinksTheControlsToEachOther)
+{
+    class Owner : public InterfaceOwner {
+    public:
+        Owner()
+        {
+            addOutlet(QStringLiteral("slider"), &slider);
+            addOutlet(QStringLiteral("field"), &field);
+            addOutlet(QStringLiteral("preview"), &preview);
+            addOutlet(QStringLiteral("dial"), &dial);
+        }
+        Ref<SliderDualActing> slider;
+        Ref<TextField> field;
+        Ref<LineView> preview;
+        Ref<RotSliderView> dial;
+    } owner;
+    auto fixture = [](const char* name) { return QStringLiteral(QUILLO_SOURCE_DIR "/tests/fixtures/interface/") + QLatin1String(name); };
+    QString error;
+    ASSERT_TRUE(InterfaceLoader::loadFile(fixture("LinkedSlider.ui"), &owner, &error)) << error.toStdString();
+    EXPECT_EQ(owner.slider->textPal(), owner.field.get());
+    EXPECT_EQ(owner.preview->slider(), owner.slider.get());
+    EXPECT_EQ(owner.dial->textPal(), owner.field.get());
+    owner.slider->finalInit();
+    owner.preview->finalInit();
+    owner.field->setStringValue(QStringLiteral("3"));
+    QTest::keyClick(owner.field->lineEdit(), Qt::Key_Return);
+    EXPECT_FLOAT_EQ(owner.preview->lineWidth(), 3);
+
+    Owner other;
+    EXPECT_FALSE(InterfaceLoader::loadFile(fixture("BrokenLink.ui"), &other, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("nowhere"))) << error.toStdString();
 }
