@@ -633,16 +633,33 @@ void GraphicView::drawRect(NSRect)
 
 // ---- The selection cache
 
+namespace {
+
+// The scale the selection cache is drawn at: the zoom, or less where the selection's box at the zoom
+// would need more pixels than a page's cache may have.
+double selectionScale(const NSRect& area, double zoom, double maxPixels)
+{
+    const double pixels = double(area.size.width) * zoom * double(area.size.height) * zoom;
+    return pixels > maxPixels ? zoom * std::sqrt(maxPixels / pixels) : zoom;
+}
+
+double& selectionCacheScale()
+{
+    static double scale = 1;
+    return scale;
+}
+
+}
+
 void GraphicView::createCacheImage(QImage& image) const
 {
-    NSSize page = bounds().size;
-    QSize wanted = dontCache() ? QSize(int(std::ceil(page.width)), int(std::ceil(page.height)))
-                               : QSize(int(std::ceil(page.width * zoom_)), int(std::ceil(page.height * zoom_)));
-    if (wanted.isEmpty() || image.size() == wanted)
+    const NSRect area = getBBoxOfArray(slist_);
+    const double scale = selectionScale(area, zoom_, MaxCachePixels);
+    selectionCacheScale() = scale;
+    const QSize wanted(std::max(1, int(std::ceil(area.size.width * scale))), std::max(1, int(std::ceil(area.size.height * scale))));
+    if (image.size() == wanted)
         return;
-    QImage resized(wanted, QImage::Format_ARGB32_Premultiplied);
-    resized.fill(Qt::transparent);
-    image = resized;
+    image = QImage(wanted, QImage::Format_ARGB32_Premultiplied);
 }
 
 QImage& GraphicView::selectionCacheImage()
@@ -658,22 +675,45 @@ QImage& GraphicView::selectionCache()
     return image;
 }
 
+// The selection, without knobs, drawn at the selection cache's scale with its box at the image's origin.
 void GraphicView::cacheSelection()
 {
     flags_.isCacheingSelection = true;
-    cacheList(slist_, selectionCache(), true);
+    QImage& image = selectionCache();
+    image.fill(Qt::transparent);
+    const NSRect area = getBBoxOfArray(slist_);
+    RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, selectionCacheScale()));
+    DrawContext::Focus focus(context);
+    context.translate(-area.origin.x, -area.origin.y);
+    const GraphicList drawn = slist_;
+    for (auto it = drawn.crbegin(); it != drawn.crend(); ++it) {
+        Graphic& graphic = **it;
+        const bool selected = graphic.isSelected();
+        if (selected)
+            graphic.deselect();
+        graphic.draw(NSRect());
+        if (selected)
+            graphic.select();
+    }
     flags_.isCacheingSelection = false;
 }
 
+// The whole selection shows at the rectangle's origin: copied pixel for pixel when it was drawn at the
+// zoom, scaled up to its box when the pixel limit made it smaller.
 void GraphicView::compositeSelection(const NSRect& rect)
 {
     const QImage& image = selectionCacheImage();
     if (image.isNull())
         return;
     lockFocus();
-    if (DrawContext* context = DrawContext::current())
-        context->composite(image, QRectF(0, 0, bounds().size.width * zoom_, bounds().size.height * zoom_),
-                           rect.origin.x, rect.origin.y, DrawContext::CompositeOperation::SourceOver);
+    if (DrawContext* context = DrawContext::current()) {
+        const double scale = selectionCacheScale();
+        if (scale == double(zoom_))
+            context->composite(image, QRectF(0, 0, image.width(), image.height()), rect.origin.x, rect.origin.y,
+                               DrawContext::CompositeOperation::SourceOver);
+        else
+            context->image(image, QRectF(rect.origin.x, rect.origin.y, image.width() / scale, image.height() / scale));
+    }
     unlockFocus();
     flushWindow();
 }

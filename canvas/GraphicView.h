@@ -154,7 +154,8 @@ public:
     const QImage& cacheImage() const { return cacheImage_; }
 
     // ---- The selection cache, one image shared by all pages, used while the selection is dragged
-    // Sizes the image (a new one when null) to the page at the current zoom.
+    // Sizes the image (a new one when null) to the selection's box at the current zoom, within the
+    // pixel limit of a page's cache (at a smaller scale where the box would need more).
     void createCacheImage(QImage& image) const;
     static QImage& selectionCacheImage();
     QImage& selectionCache();

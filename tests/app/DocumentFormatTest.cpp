@@ -341,3 +341,31 @@ TEST(ListConversionTest, OldListsAndArraysGiveTheSameElementsInOrder)
 }
 
 }
+
+namespace {
+
+// Reading a document makes no page caches: only a page that is shown gets one, so that a small file of
+// many large pages opens without taking memory for each of them.
+TEST(DocumentCaches, OnlyTheShownPageOfAnOpenedDocumentHasACache)
+{
+    DocumentTestSettings settings;
+    ScriptedAlerts alerts;
+    Ref<DocumentGravix> document = makeRef<DocumentGravix>();
+    QList<Ref<GraphicViewGravix>> pages;
+    for (int i = 0; i < 8; ++i)
+        pages.append(doctest::page({doctest::rectangle(10, 10, 20, 20)}, 2000, 2000));
+    document->setPageList(pages, 0);
+    Archiver archiver;
+    ASSERT_TRUE(document->coreSave(archiver));
+
+    Ref<DocumentGravix> opened = DocumentGravix::newFromStream(archiver.archiverData());
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(opened->pageList().size(), 8);
+    int cached = 0;
+    for (const Ref<GraphicViewGravix>& page : opened->pageList())
+        cached += !page->cacheImage().isNull();
+    EXPECT_LE(cached, 1);
+    opened->close();
+}
+
+}

@@ -298,3 +298,47 @@ TEST_F(PageDrawingTest, BackgroundImageTilesFromTheTopLeftAndSkipsTilesOutsideTh
 }
 
 }
+
+namespace {
+
+// The selection cache holds the selection's box, never the page, within a page cache's pixel limit;
+// above the fast zoom it still shows the whole selection while it moves.
+TEST_F(PageDrawingTest, SelectionCacheHoldsTheWholeSelectionWithinThePixelLimit)
+{
+    const struct {
+        const char* what;
+        NSSize page;
+        NSRect box;
+        float zoom;
+    } cases[] = {
+        {"a small selection on a huge page", NSMakeSize(30000, 30000), NSMakeRect(100, 100, 50, 40), 1},
+        {"a selection larger than the pixel limit", NSMakeSize(30000, 30000), NSMakeRect(0, 0, 20000, 20000), 1},
+        {"a selection above the fast zoom", NSMakeSize(200, 150), NSMakeRect(20, 20, 40, 30), 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<Window> window = makeRef<Window>(NSMakeRect(0, 0, 800, 600));
+        Ref<GraphicViewVorlanDesign> page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, c.page.width, c.page.height));
+        window->contentView()->addSubview(page);
+        Ref<Graphic> selected = shape<Rectangle>(c.box, 2, false, Color::red());
+        page->insertGraphic(selected.get());
+        page->setZoom(c.zoom, false, 100);
+        page->selectGraphic(selected.get());
+        page->cacheSelection();
+        const QImage& image = GraphicView::selectionCacheImage();
+        const NSRect area = GraphicView::getBBoxOfArray(page->slist());
+        EXPECT_LE(double(image.width()) * image.height(), 64.0 * 1024 * 1024);
+        EXPECT_LE(image.width(), int(std::ceil(area.size.width * c.zoom)));
+        EXPECT_GE(image.width(), std::min(int(area.size.width * c.zoom), 8192));
+        if (c.zoom > GraphicViewVorlanDesign::fastZoomAbove()) {
+            // Shown at the page's origin, the top right of the selection appears too.
+            page->moveDrawing(NSMakeRect(0, 0, area.size.width, area.size.height));
+            const QImage screen = window->backingImage();
+            const int x = int((area.size.width - 4) * c.zoom), y = screen.height() - int((area.size.height - 4) * c.zoom);
+            ASSERT_TRUE(screen.rect().contains(x, y)) << screen.width() << "x" << screen.height() << " " << x << "," << y;
+            EXPECT_EQ(screen.pixel(x, y), qRgb(255, 0, 0));
+        }
+    }
+}
+
+}
