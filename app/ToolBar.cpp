@@ -7,6 +7,7 @@
 #include "platform/appkit/Window.h"
 #include "platform/appkit/WindowDelegate.h"
 #include "platform/foundation/Resources.h"
+#include "platform/foundation/StringTable.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -109,6 +110,7 @@ void ToolBar::layOut(const QByteArray& table)
         cell->imageName = entry.value(QStringLiteral("image")).toString();
         cell->image = toolImage(cell->imageName);
         cell->tag = entry.value(QStringLiteral("tag")).toInt();
+        cell->toolTip = localizedString(QStringLiteral("vorlanLib"), entry.value(QStringLiteral("name")).toString());
     }
     tools_->sizeToCells();
     tools_->selectCellAt(0, 0);

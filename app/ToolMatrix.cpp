@@ -156,3 +156,11 @@ void ToolMatrix::mouseDown(Event* event)
     selectCellAt(row, column);
     sendAction();
 }
+
+QString ToolMatrix::toolTipAt(NSPoint point) const
+{
+    int row = 0, column = 0;
+    if (!getRowColumnForPoint(point, &row, &column)) return {};
+    const ToolCell* cell = cellAt(row, column);
+    return cell ? cell->toolTip : QString();
+}

@@ -10,6 +10,8 @@ struct ToolCell {
     enum ButtonType { MomentaryPush = 0, PushOnPushOff = 1 };
 
     QString imageName;
+    // The tool's name, shown as the cell's tooltip.
+    QString toolTip;
     QImage image;
     int tag = 0;
     int buttonType = PushOnPushOff;
@@ -64,6 +66,8 @@ public:
     void sendAction();
 
     void drawRect(NSRect rect) override;
+    // The tooltip of the cell under the point.
+    QString toolTipAt(NSPoint point) const override;
     void mouseDown(Event* event) override;
     bool acceptsFirstMouse(Event*) override { return true; }
 

@@ -73,6 +73,10 @@ public:
     ClipView* enclosingClipView() const;
     // The deepest visible view under a point given in the superview's coordinates; null outside.
     virtual View* hitTest(NSPoint pointInSuperview);
+    // The text shown when the pointer rests over the view; a view with parts may answer per part.
+    const QString& toolTip() const { return toolTip_; }
+    void setToolTip(const QString& text) { toolTip_ = text; }
+    virtual QString toolTipAt(NSPoint) const { return toolTip_; }
     virtual bool acceptsFirstMouse(Event*) { return false; }
     virtual void resizeWithOldSuperviewSize(NSSize oldSize);
     virtual void resizeSubviewsWithOldSize(NSSize oldSize);
@@ -145,6 +149,7 @@ private:
     NSRect frame_;
     NSRect bounds_;
     bool flipped_ = false;
+    QString toolTip_;
     bool hidden_ = false;
     bool autoresizesSubviews_ = true;
     int tag_ = 0;

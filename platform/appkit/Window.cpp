@@ -506,6 +506,16 @@ NSPoint Window::mouseLocationOutsideOfEventStream() const
     return EventQueue::shared().lastMouseLocation();
 }
 
+QString Window::toolTipAt(NSPoint pointInBase) const
+{
+    View* hit = contentView_ ? contentView_->hitTest(pointInBase) : nullptr;
+    for (View* view = hit; view; view = view->superview()) {
+        const QString tip = view->toolTipAt(view->convertPointFromView(pointInBase, nullptr));
+        if (!tip.isEmpty()) return tip;
+    }
+    return {};
+}
+
 // Drawing and flushing.
 
 struct Window::InstanceDrawing {

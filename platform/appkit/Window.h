@@ -112,6 +112,8 @@ public:
     bool acceptsMouseMovedEvents() const { return acceptsMouseMoved_; }
     void setAcceptsMouseMovedEvents(bool flag);
     NSPoint mouseLocationOutsideOfEventStream() const;
+    // The tooltip of the deepest view under the point (base coordinates) that has one.
+    QString toolTipAt(NSPoint pointInBase) const;
 
     // Drawing and flushing.
     void display();

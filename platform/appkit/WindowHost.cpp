@@ -2,8 +2,10 @@
 #include "platform/appkit/EventFilter.h"
 #include "platform/appkit/Window.h"
 #include <QCloseEvent>
+#include <QHelpEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QToolTip>
 
 WindowHost::WindowHost(Window* window) : QWidget(nullptr), window_(window)
 {
@@ -51,6 +53,21 @@ int WindowHost::contentTop() const
 QRect WindowHost::contentGeometry() const
 {
     return geometry().adjusted(0, contentTop(), 0, 0);
+}
+
+// Tooltips come from the view under the pointer.
+bool WindowHost::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || !window_) return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = window_->toolTipAt({float(help->pos().x()), float(height() - help->pos().y())});
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
 }
 
 void WindowHost::paintEvent(QPaintEvent* event)

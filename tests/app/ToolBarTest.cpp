@@ -92,6 +92,20 @@ TEST_F(ToolBarTest, WithoutBundlesTheStripShowsItsOwnTools)
     EXPECT_EQ(ToolBar::height(), bar->toolsContainer()->frame().size.height - 1);
 }
 
+TEST_F(ToolBarTest, TheWindowShowsEachCellsToolNameAsItsTooltip)
+{
+    Ref<ToolBar> bar = stripWith({"SampleStar"});
+    ToolDocument document(*bar);
+    ToolMatrix* matrix = bar->tools();
+    QStringList tips;
+    for (int column = 0; column < matrix->numberOfColumns(); ++column) {
+        const NSRect cell = matrix->convertRectToView(matrix->cellFrameAt(0, column), nullptr);
+        tips << document.window->toolTipAt(NSMakePoint(NSMidX(cell), NSMidY(cell)));
+    }
+    EXPECT_EQ(tips, (QStringList{"Arrow", "Rectangle", "Circle", "Round Box", "Box", "SampleStar"}));
+    EXPECT_EQ(document.window->toolTipAt(NSMakePoint(399, 5)), QString()) << "the page area has no tooltip";
+}
+
 TEST_F(ToolBarTest, TwoBundlesAddTwoColumnsToRowZero)
 {
     Ref<ToolBar> bar = stripWith({"SampleStar", "SampleStar2"});
