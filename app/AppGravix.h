@@ -75,7 +75,7 @@ public:
     // Lets every page redraw its graphics, each seeing the zoom of its own page.
     void redrawWindows();
     // Whether no page uses the pattern; stops at the first that does.
-    bool okToDeletePatternNamed(const QString& name);
+    bool okToDeletePatternNamed(const QString& name) override;
     bool canUndo() const;
     void freeUndoBuffers(Object* sender = nullptr);
 

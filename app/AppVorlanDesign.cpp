@@ -4,6 +4,7 @@
 #include "app/ApplicationDocument.h"
 #include "app/FolderHelpers.h"
 #include "app/PanelWindow.h"
+#include "graphics/LibraryFolders.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/Window.h"
@@ -264,12 +265,7 @@ QString AppVorlanDesign::libraryDirectory(bool useSavePath) const
     return defaultLibraryDirectory();
 }
 
-QString AppVorlanDesign::localLibrary() const
-{
-    QString configured = VDGetDefaultStringValue(LocalLibrarySetting);
-    if (configured.isEmpty()) configured = qEnvironmentVariable(LocalLibraryVariable);
-    return configured.isEmpty() ? DefaultLocalLibrary : QDir::cleanPath(configured);
-}
+QString AppVorlanDesign::localLibrary() const { return LibraryFolders::localLibrary(); }
 
 QString AppVorlanDesign::currentDirectory() const
 {

@@ -124,9 +124,7 @@ public:
 
     static inline const QString ProgramName = QStringLiteral("Quillo");
     // Settings and environment that name the local library, and where it lies without them.
-    static inline const QString LocalLibrarySetting = QStringLiteral("LocalLibraryDirectory");
-    static inline const char* const LocalLibraryVariable = "QUILLO_LOCAL_LIBRARY";
-    static inline const QString DefaultLocalLibrary = QStringLiteral("/usr/local/share");
+    // The local library's settings and default are LibraryFolders'.
 
 protected:
     // Makes the delegate the application's own (replacing the one it had) and installs it.

@@ -5,6 +5,7 @@
 #include "app/DocumentVorlanDesign.h"
 #include "app/LastDocumentWatcher.h"
 #include "app/QuilloApplication.h"
+#include "effects/patterns/PatternLibrary.h"
 #include "platform/appkit/ConsolePresenter.h"
 #include "platform/appkit/QtPresenter.h"
 #include "platform/foundation/Resources.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv)
     // Save panel starts in) are the application's answers.
     AppGravix app;
     Ref<DefaultsQL> defaults = makeRef<DefaultsQL>();
+    PatternLibrary::install();
+    app.fileOpeners().setOpener(QStringLiteral("pattern"), PatternLibrary::openPatternFile);
     LastDocumentWatcher watcher(app);
     app.loadMainMenu();
     app.quilloDelegate()->setLaunchFiles(filesToOpen(QuilloApplication::arguments()));

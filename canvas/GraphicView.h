@@ -346,6 +346,7 @@ public:
         std::function<void(float zoom)> setLoadZoom;
     };
     static void setArchiveHooks(ArchiveHooks hooks);
+    static const ArchiveHooks& archiveHooks();
 
     void encodeWithCoder(Archiver& coder) const override;
     void initWithCoder(Unarchiver& coder) override;

@@ -71,6 +71,8 @@ void GraphicView::setArchiveHooks(ArchiveHooks archiveHooks)
     hooks() = std::move(archiveHooks);
 }
 
+const GraphicView::ArchiveHooks& GraphicView::archiveHooks() { return hooks(); }
+
 // ---- Fields the archive carries
 
 void GraphicView::storeGridSpacing(float spacing)

@@ -29,6 +29,8 @@ public:
     virtual void graphicNotValid() = 0;
     // The inspector panel's controller, null when there is none.
     virtual InspectorServices* inspector() const = 0;
+    // Whether every open page lets its graphics drop the named pattern (they then name the default).
+    virtual bool okToDeletePatternNamed(const QString&) { return true; }
     // The page view of the document that owns the main window, null when there is none.
     virtual View* mainPageView() const { return nullptr; }
 

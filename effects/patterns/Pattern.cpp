@@ -58,6 +58,12 @@ QString Pattern::getCode() const
 void Pattern::createProcedure()
 {
     initialized_ = false;
+    ++revision_;
+    paintProc_ = definitionText();
+}
+
+QString Pattern::definitionText() const
+{
     QString text;
     text += QStringLiteral("<<\n");
     text += QString::asprintf("/PaintType %d /PatternType 1 /TilingType %d\n", paintType_, tilingType_);
@@ -68,7 +74,7 @@ void Pattern::createProcedure()
     text += QStringLiteral("\nend\n}\n");
     text += QStringLiteral(">>\n");
     text += QStringLiteral("matrix  makepattern /%1 exch def\n").arg(name_);
-    paintProc_ = text;
+    return text;
 }
 
 void Pattern::setPatternName(const QString& name)
@@ -83,6 +89,7 @@ void Pattern::setBBox(const float box[4])
 {
     for (int i = 0; i < 4; ++i)
         bbox_[i] = box[i];
+    ++revision_;
 }
 
 void Pattern::setTilingType(int type)
@@ -125,8 +132,8 @@ void Pattern::encodeWithCoder(Archiver& coder) const
     writePatFlags(coder);
     coder.encodeValues("iffffff", xuid_, bbox_[0], bbox_[1], bbox_[2], bbox_[3], xStep_, yStep_);
     QList<Ref<Object>> graphics(graphics_.cbegin(), graphics_.cend());
-    coder.encodeValues("@@@", makeRef<String>(name_),
-                       paintProc_.isNull() ? Ref<MutableString>() : makeRef<MutableString>(paintProc_),
+    // The definition is always the one the tile gives now, never text read from outside.
+    coder.encodeValues("@@@", makeRef<String>(name_), makeRef<MutableString>(paintProc_.isNull() ? definitionText() : paintProc_),
                        makeRef<MutableArray>(std::move(graphics)));
     coder.encodeObject(color_);
 }
@@ -160,8 +167,11 @@ void Pattern::initWithCoder(Unarchiver& coder)
         paintProc_ = definition.isNull() ? QString() : textFromCString(definition);
     }
     graphics_ = typedElementsOfList<Graphic>(graphics, "pattern's graphic list");
-    if (VDGetDefaultBoolValue(QStringLiteral("CrossPlatformCompatibility")))
-        paintProc_ = QString();
+    // The stored definition is outside text written into every PostScript job: it is rebuilt from the
+    // tile at first use instead. A pattern read has been sent to no context of this session.
+    paintProc_ = QString();
+    initialized_ = false;
+    ++revision_;
     color_ = version < 400 ? Graphic::decodeNXColor(coder) : coder.decodeObjectOfClass<Color>();
     for (const Ref<Graphic>& graphic : graphics_)
         graphic->changeOverSample(false);

@@ -3,10 +3,12 @@
 #include "platform/appkit/Color.h"
 #include "platform/foundation/Object.h"
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <functional>
 
 class Archiver;
+class Pasteboard;
 class Unarchiver;
 
 // A named tiling pattern: a list of graphics inside a tile rectangle that fills shapes as a PostScript
@@ -19,6 +21,65 @@ public:
     enum WhereStored { UserFolder = 0, LocalLibrary = 1, NetworkLibrary = 2, ApplicationFolder = 3 };
     // A step of 0 given when a pattern is made is stored as this.
     static constexpr float MinimumStep = 0.1f;
+    static inline const QString DefaultPatternName = QStringLiteral("Default_Pattern");
+    static inline const QString FileExtension = QStringLiteral("pattern");
+    static inline const QString PasteboardType = QStringLiteral("Vorlan Pattern Drag and Drop Type");
+    // Longest name taken from outside.
+    static constexpr int MaxNameLength = 100;
+
+    // ---- The registry: one process-wide table from name to pattern, loaded from the four folders the
+    // first time it is used. The first file that supplies a name wins: the user's folder, then the
+    // network library, the local library and the program's own patterns.
+    using Registry = QMap<QString, Ref<Pattern>>;
+    static Registry& patternHash();
+    static int patternCount();
+    static Ref<Pattern> patternForName(const QString& name);
+    // NO for the empty name.
+    static bool patternExists(const QString& name);
+    static bool isPatternFile(const QString& extension);
+    // Makes the named pattern the current colour; a pattern that fails is logged and drawing goes on.
+    static void setPatternNamed(const QString& name);
+    // Registers a new pattern and writes its file into the user's folder; NO when the name is taken.
+    static bool addPattern(const Ref<Pattern>& pattern);
+    // Deletes a pattern's file and forgets it; "Default_Pattern" stays (with an alert).
+    static bool removePattern(const Ref<Pattern>& pattern);
+    // A dropped pattern handed out by the editor's preview (XUID 1) is registered when its name is free;
+    // answers the registered pattern of its name. Others come back unchanged.
+    static Ref<Pattern> checkPattern(const Ref<Pattern>& pattern);
+    // Forgets the registry, so that the next use loads the folders again.
+    static void forgetRegistry();
+
+    // ---- Folders; an empty answer means there is none.
+    static QString getPatternDir();
+    static QString getLocalLibDirAlternate(bool network);
+    static QString getOwnPatterns();
+    static QString folderFor(int whereStored);
+    static QString pathForPattern(const Pattern& pattern);
+    static void initializeHash(Registry& registry);
+    static void loadDirEntries(const QString& folder, Registry& registry, int whereStored);
+
+    // ---- Files and the pasteboard
+    // A name from outside: a PostScript name of ASCII letters, digits, "_", "-" and ".", not starting
+    // with "." and at most MaxNameLength long.
+    static bool isAcceptableName(const QString& name);
+    // The pattern file of the name in the folder; empty when the name is not acceptable or the path
+    // would leave the folder.
+    static QString fileInFolder(const QString& folder, const QString& name);
+    // Tells the user that a pattern's name cannot be taken.
+    static void refuseName(const QString& name);
+    static QByteArray dataForPattern(const Pattern& pattern);
+    // Raises when the data is damaged.
+    static Ref<Pattern> readPatternFromData(const QByteArray& data);
+    static bool writePatternToFile(const Pattern& pattern, const QString& path);
+    // Writes the user's copy; the first failure of a session is shown to the user.
+    static bool writePatternToOwnFile(const Pattern& pattern);
+    // Null when the file cannot be read; raises when it is damaged. With offerRename, a stored name
+    // that differs from an acceptable file name may be changed to it (the user is asked).
+    static Ref<Pattern> readPatternFromFile(const QString& path, bool offerRename = true);
+    static Ref<Pattern> readPatternFromOldFile(const QString& path);
+    static bool writePatternToPasteboard(const Pattern& pattern, Pasteboard* pasteboard);
+    // Null when the pasteboard holds no pattern, a damaged one or one whose name cannot be taken.
+    static Ref<Pattern> readPatternFromPasteboard(Pasteboard* pasteboard);
 
     Pattern() = default;
     // Takes over the graphics (coordinates relative to the tile's lower-left corner) and builds the
@@ -35,18 +96,26 @@ public:
     QString getCode() const;
     // Clears initialized and rebuilds the whole definition text.
     void createProcedure();
+    // The definition text built from the tile as it is now.
+    QString definitionText() const;
+    // Defines the pattern in the current context once and selects it as the colour.
+    void set();
+    // Sends the definition to the current context.
+    void initProcInServer();
 
     const QString& patternName() const { return name_; }
     // Another name rebuilds the definition; an equal one changes nothing.
     void setPatternName(const QString& name);
     const float* bbox() const { return bbox_; }
     void setBBox(const float box[4]);
+    // Grows whenever the tile's drawing may have changed (definition, box, steps, graphics).
+    int revision() const { return revision_; }
     float patternWidth() const { return bbox_[2] - bbox_[0]; }
     float patternHeight() const { return bbox_[3] - bbox_[1]; }
     float xStep() const { return xStep_; }
     float yStep() const { return yStep_; }
-    void setXStep(float step) { xStep_ = step; }
-    void setYStep(float step) { yStep_ = step; }
+    void setXStep(float step) { xStep_ = step; ++revision_; }
+    void setYStep(float step) { yStep_ = step; ++revision_; }
     int paintType() const { return paintType_; }
     void setPaintType(int type) { paintType_ = type & 3; }
     int tilingType() const { return tilingType_; }
@@ -62,7 +131,7 @@ public:
     // The definition text, null until built.
     const QString& paintProc() const { return paintProc_; }
     const QList<Ref<Graphic>>& graphics() const { return graphics_; }
-    void setGraphicsList(QList<Ref<Graphic>> graphics) { graphics_ = std::move(graphics); }
+    void setGraphicsList(QList<Ref<Graphic>> graphics) { graphics_ = std::move(graphics); ++revision_; }
 
     void encodeWithCoder(Archiver& coder) const override;
     void initWithCoder(Unarchiver& coder) override;
@@ -71,6 +140,8 @@ public:
 
 private:
     void setFlagsWord(std::uint32_t word);
+    // The alerts' texts, from the vorlanLib table.
+    static QString alertText(const char* english);
 
     float bbox_[4] = {0, 0, 0, 0};
     float xStep_ = 0;
@@ -85,4 +156,5 @@ private:
     bool initialized_ = false;
     bool cantOverwrite_ = false;
     int whereStored_ = UserFolder;
+    int revision_ = 0;
 };

@@ -83,6 +83,14 @@ public:
     void setdash(const std::vector<double>& pattern, double offset);
     void sethalftonephase(int x, int y);
     void setpattern(const QString& name);
+    // The patterns whose definitions this context (a PostScript job, a window) has been sent, each
+    // with the revision of the definition it got.
+    bool hasDefinedPattern(const QString& name, int revision) const
+    {
+        auto it = definedPatterns_.constFind(name);
+        return it != definedPatterns_.constEnd() && *it == revision;
+    }
+    void noteDefinedPattern(const QString& name, int revision) { definedPatterns_.insert(name, revision); }
 
     // Anti-aliasing belongs to the context, not to the graphics state: grestore leaves it alone.
     // The second form is for output whose interpreter may not know the operator.
@@ -253,6 +261,7 @@ private:
     bool antialias_ = false;
     int nesting_ = 0;
     QHash<QByteArray, double> procedureVariables_;
+    QHash<QString, int> definedPatterns_;
     PSOperandStack operandStack_;
 };
 

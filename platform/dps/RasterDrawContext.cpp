@@ -86,7 +86,7 @@ QColor RasterDrawContext::currentColor() const
 void RasterDrawContext::paintFill(const QPainterPath& devicePath)
 {
     prepare();
-    if (!state().pattern.isEmpty() && patternPainter() && patternPainter()(painter_, devicePath, state().pattern))
+    if (!state().pattern.isEmpty() && patternPainter() && patternPainter()(painter_, devicePath, state().pattern, defaultmatrix()))
         return;
     painter_.fillPath(devicePath, currentColor());
 }

@@ -22,9 +22,11 @@ public:
     bool isDrawingToScreen() const override { return drawingToScreen_; }
     QImage& target() { return image_; }
 
-    // Paints the area of the current path (device space) with a named pattern; set once at start-up
-    // by the pattern library. Without one, or when it answers false, the area takes the current colour.
-    using PatternPainter = std::function<bool(QPainter& painter, const QPainterPath& area, const QString& pattern)>;
+    // Paints the area of the current path (device space) with a named pattern whose space is the
+    // context's default matrix; set once at start-up by the pattern library. Without one, or when it
+    // answers false, the area takes the current colour.
+    using PatternPainter = std::function<bool(QPainter& painter, const QPainterPath& area, const QString& pattern,
+                                              const PSMatrix& patternSpace)>;
     static void setPatternPainter(PatternPainter painter);
 
 protected:

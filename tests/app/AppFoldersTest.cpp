@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 #include "app/FolderHelpers.h"
 #include "app/PrintInfoStore.h"
+#include "graphics/LibraryFolders.h"
 #include "graphics/VDDefaults.h"
 #include <QFile>
 #include <QFileInfo>
@@ -60,7 +61,7 @@ TEST_F(AppFolders, ProductFoldersAreMadeInTheLibraries)
     EXPECT_EQ(app->templateDirectory(true), localTemplates);
     EXPECT_EQ(modeOf(localTemplates), mode_t(0755)) << "the local library is shared";
     EXPECT_EQ(modeOf(path("local/Quillo")), mode_t(0755));
-    VDWriteDefaultStringValue(AppVorlanDesign::LocalLibrarySetting, path("elsewhere"));
+    VDWriteDefaultStringValue(LibraryFolders::LocalLibrarySetting, path("elsewhere"));
     EXPECT_EQ(app->templateDirectory(true), localTemplates) << "computed once";
     EXPECT_EQ(app->localLibrary(), path("elsewhere")) << "the setting comes before the environment";
 }

@@ -81,7 +81,7 @@ TEST(PatternRecordTest, ArchiveGroupsAndRoundTrip)
 
     Ref<Pattern> back = read(written);
     EXPECT_EQ(back->patternName(), QStringLiteral("Checks"));
-    EXPECT_EQ(back->paintProc(), pattern->paintProc());
+    EXPECT_TRUE(back->paintProc().isNull()) << "rebuilt from the tile at first use, and written so";
     EXPECT_EQ(back->XUID(), 1);
     ASSERT_EQ(back->graphics().size(), 1);
     EXPECT_EQ(back->graphics()[0]->bounds(), NSMakeRect(2, 2, 8, 8));
@@ -116,7 +116,7 @@ TEST(PatternRecordTest, OlderVersionsReadIntoTheSameFields)
         Ref<Pattern> pattern = read(ArchivedRows::archive(Pattern::staticClass(), c.rows));
         ASSERT_TRUE(pattern) << c.version;
         EXPECT_EQ(pattern->patternName(), QStringLiteral("Old")) << c.version;
-        EXPECT_EQ(pattern->paintProc(), QStringLiteral("def")) << c.version;
+        EXPECT_TRUE(pattern->paintProc().isNull()) << "the stored definition is not taken: " << c.version;
         EXPECT_EQ(pattern->paintType(), 1) << c.version;
         EXPECT_EQ(pattern->tilingType(), 2) << c.version;
         EXPECT_TRUE(pattern->cantOverwrite()) << c.version;
@@ -135,6 +135,24 @@ TEST(PatternRecordTest, CrossPlatformSettingDropsTheStoredDefinition)
     const QByteArray written = Archiver::archivedDataWithRootObject(pattern.get());
     PatternSettings crossPlatform(true);
     EXPECT_TRUE(read(written)->paintProc().isNull());
+}
+
+TEST(PatternRecordTest, ReadingDropsTheStoredDefinitionAndTheInitializedFlag)
+{
+    PatternSettings settings;
+    const QByteArray hand = ArchivedRows::archive(Pattern::staticClass(), [](Archiver& coder) {
+        coder.encodeValues("IICC", 1u, 1u, 1, 0);
+        coder.encodeValues("iffffff", 0, 0.0f, 0.0f, 8.0f, 8.0f, 8.0f, 8.0f);
+        coder.encodeValues("@@@", makeRef<String>(QStringLiteral("Plain")), makeRef<MutableString>(QStringLiteral("(outside) print")),
+                           makeRef<MutableArray>(QList<Ref<Object>>{}));
+        coder.encodeObject(static_cast<const Object*>(nullptr));
+    });
+    Ref<Pattern> back = read(hand);
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->initialized()) << "no context of this session has its definition";
+    const QByteArray again = Archiver::archivedDataWithRootObject(back.get());
+    EXPECT_FALSE(again.contains("(outside) print"));
+    EXPECT_TRUE(again.contains("makepattern /Plain exch def"));
 }
 
 }

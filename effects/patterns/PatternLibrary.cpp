@@ -1,0 +1,82 @@
+#include "effects/patterns/PatternLibrary.h"
+#include "canvas/GraphicView.h"
+#include "canvas/PatternServices.h"
+#include "effects/patterns/Pattern.h"
+#include "effects/patterns/PatternTilePainter.h"
+#include "platform/dps/RasterDrawContext.h"
+#include "platform/dps/DrawContext.h"
+#include "platform/foundation/Exception.h"
+
+namespace {
+
+class RegistryServices : public PatternServices {
+public:
+    bool patternExists(const QString& name) const override { return Pattern::patternExists(name); }
+    void definePattern(const QString& name) override
+    {
+        DrawContext* context = DrawContext::current();
+        const Ref<Pattern> pattern = Pattern::patternForName(name);
+        if (context && pattern && !context->hasDefinedPattern(name, pattern->revision()))
+            pattern->initProcInServer();
+    }
+};
+
+QList<Ref<Object>> patternsNamed(const QStringList& names)
+{
+    QList<Ref<Object>> patterns;
+    for (const QString& name : names)
+        if (Ref<Pattern> pattern = Pattern::patternForName(name))
+            patterns.append(pattern);
+    return patterns;
+}
+
+// The patterns a page carries, last to first: a new name joins the library, a known one keeps the
+// library's pattern. Names that cannot be taken are logged; the page's graphics keep them.
+void checkAndLoadPatterns(const QList<Ref<Object>>& list)
+{
+    for (auto it = list.crbegin(); it != list.crend(); ++it) {
+        Ref<Pattern> pattern = refCast<Pattern>(*it);
+        if (!pattern)
+            continue;
+        if (!Pattern::isAcceptableName(pattern->patternName())) {
+            qWarning("PATTERN: a document's pattern %s is not loaded: its name cannot be used",
+                     qPrintable(pattern->patternName()));
+            continue;
+        }
+        Pattern::addPattern(pattern);
+        if (Ref<Pattern> registered = Pattern::patternForName(pattern->patternName()))
+            registered->setInitialized(false);
+    }
+}
+
+}
+
+void PatternLibrary::install()
+{
+    static RegistryServices services;
+    PatternServices::setShared(&services);
+    GraphicView::ArchiveHooks hooks = GraphicView::archiveHooks();
+    hooks.patternsNamed = patternsNamed;
+    hooks.checkAndLoadPatterns = checkAndLoadPatterns;
+    GraphicView::setArchiveHooks(std::move(hooks));
+    RasterDrawContext::setPatternPainter(PatternTilePainter::paint);
+}
+
+Ref<Object> PatternLibrary::openPatternFile(const QString& path)
+{
+    Ref<Pattern> pattern;
+    try {
+        pattern = Pattern::readPatternFromFile(path);
+    } catch (const Exception& e) {
+        qWarning("PATTERN: %s could not be read: %s", qPrintable(path), qPrintable(e.reason()));
+        return {};
+    }
+    if (!pattern)
+        return {};
+    if (!Pattern::isAcceptableName(pattern->patternName())) {
+        Pattern::refuseName(pattern->patternName());
+        return {};
+    }
+    Pattern::addPattern(pattern);
+    return Pattern::patternForName(pattern->patternName());
+}
