@@ -7,6 +7,7 @@
 
 class DrawContext;
 class Event;
+class PostScriptWriter;
 
 // The framework's page view: the page that draws, from its offscreen cache, and archives its own part.
 class GraphicViewVorlanDesign : public GraphicView, public RulerGuideTarget {
@@ -173,4 +174,23 @@ private:
     void resizeFrameForZoom(float oldZoom, float newZoom);
     void scrollAfterZoom(NSPoint oldCentre, bool scrollToSelected);
     // ==== end of the zoom block ====
+
+    // ==== EPS of the page (canvas/GraphicViewEPS.cpp) ====
+public:
+    // EPS of the graphics that meet the rectangle, its lower-left corner at the origin: the header,
+    // the prologue with the procedure set and the patterns the page uses, the setup, the drawing and
+    // the trailer.
+    QByteArray dataWithEPSInsideRect(const NSRect& rect);
+    // While set, EPS output adds no embedded-object data (a pattern's tile is being made).
+    static void setShouldNotEmbed(bool flag);
+    static bool shouldNotEmbed();
+
+protected:
+    // The header comments, the setup comments and the trailer's showpage with its comments. A view
+    // whose EPS is a fragment of another job's text writes none of them.
+    virtual void beginPrologueBBox(PostScriptWriter& writer, const NSRect& box);
+    virtual void beginSetup(PostScriptWriter& writer);
+    virtual void beginTrailer(PostScriptWriter& writer);
+    using GraphicView::beginTrailer;
+    // ==== end of the EPS block ====
 };

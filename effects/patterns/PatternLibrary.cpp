@@ -2,6 +2,7 @@
 #include "canvas/GraphicView.h"
 #include "canvas/PatternServices.h"
 #include "effects/patterns/Pattern.h"
+#include "effects/patterns/PatternSpitOutView.h"
 #include "effects/patterns/PatternTilePainter.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/dps/DrawContext.h"
@@ -60,6 +61,7 @@ void PatternLibrary::install()
     hooks.checkAndLoadPatterns = checkAndLoadPatterns;
     GraphicView::setArchiveHooks(std::move(hooks));
     RasterDrawContext::setPatternPainter(PatternTilePainter::paint);
+    Pattern::setTileCodeMaker(PatternSpitOutView::tileCode);
 }
 
 Ref<Object> PatternLibrary::openPatternFile(const QString& path)

@@ -57,9 +57,11 @@ TEST(PatternRecordTest, DefinitionTextOfANewPattern)
     EXPECT_FLOAT_EQ(pattern.xStep(), 0.1f);
     EXPECT_EQ(pattern.paintType(), 1);
     EXPECT_FALSE(pattern.initialized());
+    // The tile's body is whatever the pattern library makes of the tile (nothing until it is installed).
     const QString expected = QStringLiteral(
         "<<\n/PaintType 1 /PatternType 1 /TilingType 1\n/BBox [0.000000 0.000000 24.000000 24.000000]\n"
-        "/XStep 0.100000 /YStep 12.000000\n/PaintProc {\nbegin\n\nend\n}\n>>\nmatrix  makepattern /Dots exch def\n");
+        "/XStep 0.100000 /YStep 12.000000\n/PaintProc {\nbegin\n")
+        + pattern.getCode() + QStringLiteral("\nend\n}\n>>\nmatrix  makepattern /Dots exch def\n");
     EXPECT_EQ(pattern.paintProc(), expected);
 }
 

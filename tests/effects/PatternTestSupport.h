@@ -1,5 +1,6 @@
 #pragma once
 #include "effects/patterns/Pattern.h"
+#include "graphics/Rectangle.h"
 #include "tests/graphics/FakeServices.h"
 #include <QStringList>
 #include <QTemporaryDir>
@@ -23,3 +24,15 @@ public:
         return true;
     }
 };
+
+// Black 12 by 12 squares at the corner of 24 by 24 tiles, repeated at the step.
+inline Ref<Pattern> cornerPattern(const QString& name, float step)
+{
+    Ref<Graphic> square = Graphic::make<Rectangle>();
+    square->setBounds(NSMakeRect(0, 0, 12, 12));
+    square->setFramed(false);
+    square->setFill(2);
+    square->changeColor(Color::black());
+    const float box[4] = {0, 0, 24, 24};
+    return makeRef<Pattern>(name, box, 1, step, step, QList<Ref<Graphic>>{square});
+}

@@ -19,17 +19,7 @@ protected:
         PatternTilePainter::forgetCells();
     }
 
-    // A black 12 by 12 square at the corner of a 24 by 24 tile.
-    static Ref<Pattern> corner(const QString& name, float step)
-    {
-        Ref<Graphic> square = Graphic::make<Rectangle>();
-        square->setBounds(NSMakeRect(0, 0, 12, 12));
-        square->setFramed(false);
-        square->setFill(2);
-        square->changeColor(Color::black());
-        const float box[4] = {0, 0, 24, 24};
-        return makeRef<Pattern>(name, box, 1, step, step, QList<Ref<Graphic>>{square});
-    }
+    static Ref<Pattern> corner(const QString& name, float step) { return cornerPattern(name, step); }
 
     PatternServicesForTest services;
     TestSettings settings;

@@ -1,0 +1,117 @@
+// A 612 x 792 page filled with one pattern (black 12-point squares on a 24-point tile) on the raster
+// backend at zoom 1 and 4, from a cold tile cell and from the cached one, beside Ghostscript rendering
+// the same page's PostScript at the same sizes (its start-up, an empty job, timed apart).
+#include "effects/patterns/Pattern.h"
+#include "effects/patterns/PatternLibrary.h"
+#include "effects/patterns/PatternTilePainter.h"
+#include "graphics/Rectangle.h"
+#include "graphics/drawAll.h"
+#include "platform/dps/GhostscriptRunner.h"
+#include "platform/dps/PostScriptWriter.h"
+#include "platform/dps/RasterDrawContext.h"
+#include "bench/BenchSupport.h"
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace {
+
+const int pageWidth = 612, pageHeight = 792;
+
+void registerPattern()
+{
+    static const bool registered = [] {
+        benchApplication();
+        PatternLibrary::install();
+        Ref<Graphic> square = Graphic::make<Rectangle>();
+        square->setBounds(NSMakeRect(0, 0, 12, 12));
+        square->setFramed(false);
+        square->setFill(2);
+        square->changeColor(Color::black());
+        const float box[4] = {0, 0, 24, 24};
+        Pattern::patternHash().insert(QStringLiteral("BenchSquares"),
+                                      makeRef<Pattern>(QStringLiteral("BenchSquares"), box, 1, 24, 24, QList<Ref<Graphic>>{square}));
+        return true;
+    }();
+    (void)registered;
+}
+
+void fillPage()
+{
+    Pattern::setPatternNamed(QStringLiteral("BenchSquares"));
+    DrawContext::current()->rectfill(0, 0, pageWidth, pageHeight);
+}
+
+void BM_PatternFillRaster(benchmark::State& state)
+{
+    registerPattern();
+    const double zoom = double(state.range(0));
+    const bool cold = state.range(1) != 0;
+    QImage image(int(pageWidth * zoom), int(pageHeight * zoom), QImage::Format_RGB32);
+    for (auto _ : state) {
+        if (cold)
+            PatternTilePainter::forgetCells();
+        image.fill(Qt::white);
+        RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, zoom));
+        DrawContext::Focus focus(context);
+        fillPage();
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_PatternFillRaster)->Args({1, 0})->Args({4, 0})->Args({1, 1})->Args({4, 1})->Unit(benchmark::kMillisecond);
+
+QByteArray writePage()
+{
+    PostScriptWriter writer;
+    DrawContext::Focus focus(writer);
+    writer.beginPrologueBBox(NSMakeRect(0, 0, pageWidth, pageHeight), {}, QStringLiteral("PatternFillBench"), {}, {}, 1, {});
+    writer.endHeaderComments();
+    PSInit();
+    writer.endPrologue();
+    writer.beginPage(1, {}, NSMakeRect(0, 0, pageWidth, pageHeight), {});
+    writer.beginPageSetupRect(NSMakeRect(0, 0, pageWidth, pageHeight), NSMakePoint(0, 0));
+    writer.endPageSetup();
+    fillPage();
+    writer.endPage();
+    writer.beginTrailer();
+    writer.endTrailer();
+    writer.flush();
+    return writer.data();
+}
+
+// Ghostscript's rendering of the page: the page's job less an empty one (its start-up), per iteration.
+void BM_PatternFillGhostscript(benchmark::State& state)
+{
+    registerPattern();
+    if (GhostscriptRunner::executable().isEmpty()) {
+        state.SkipWithError("Ghostscript is not installed");
+        return;
+    }
+    const double zoom = double(state.range(0));
+    GhostscriptRunner::Options options;
+    options.device = QStringLiteral("png16m");
+    options.resolution = 72 * zoom;
+    options.pageSize = QSize(int(pageWidth * zoom), int(pageHeight * zoom));
+    const GhostscriptRunner runner(options);
+    const QByteArray page = writePage();
+    const QByteArray startup = page.left(page.indexOf("%%Page:"));
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); };
+    double startupSeconds = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        const GhostscriptRunner::Result empty = runner.run(startup);
+        auto t1 = Clock::now();
+        const GhostscriptRunner::Result result = runner.run(page);
+        auto t2 = Clock::now();
+        if (!empty.succeeded() || !result.succeeded() || result.pages.size() != 1) {
+            state.SkipWithError("Ghostscript did not render the page");
+            return;
+        }
+        startupSeconds += seconds(t0, t1);
+        state.SetIterationTime(std::max(seconds(t1, t2) - seconds(t0, t1), 1e-6));
+    }
+    state.counters["gs_startup_ms"] = benchmark::Counter(startupSeconds * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PatternFillGhostscript)->Arg(1)->Arg(4)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
