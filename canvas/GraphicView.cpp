@@ -1,4 +1,5 @@
 #include "canvas/GraphicView.h"
+#include "canvas/CacheBudget.h"
 #include "platform/appkit/ViewArchive.h"
 #include "canvas/CanvasServices.h"
 #include "graphics/VDRect.h"
@@ -61,7 +62,10 @@ GraphicView::GraphicView(NSRect frame) : View(frame)
     initGraphicView();
 }
 
-GraphicView::~GraphicView() = default;
+GraphicView::~GraphicView()
+{
+    CacheBudget::shared().release(this);
+}
 
 void GraphicView::initGraphicView()
 {
@@ -69,21 +73,32 @@ void GraphicView::initGraphicView()
     (void)versionSet;
     zoom_ = 1;
     registerCommands();
-    cacheImage_ = createCacheWithSize(bounds().size);
+    makeCacheImage();
     gridSpacing_ = 10;
     flags_.gridDisabled = true;
     gridColor_ = Color::calibratedWhite(0.8333333f, 1);
     editView_ = createEditView();
 }
 
-QImage GraphicView::createCacheWithSize(NSSize size) const
+bool GraphicView::makeCacheImage(bool roundUp)
 {
-    int width = int(std::floor(zoom_ * size.width)), height = int(std::floor(zoom_ * size.height));
-    if (width <= 0 || height <= 0 || double(zoom_) * size.width * double(zoom_) * size.height > MaxCachePixels)
-        return QImage();
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
+    dropCacheImage();
+    const NSSize size = bounds().size;
+    auto pixels = [roundUp](double extent) { return int(roundUp ? std::ceil(extent) : std::floor(extent)); };
+    const int width = pixels(zoom_ * size.width), height = pixels(zoom_ * size.height);
+    if (width <= 0 || height <= 0 || double(width) * height > MaxCachePixels)
+        return false;
+    if (!CacheBudget::shared().admit(this, qint64(width) * height * 4, [this] { cacheImage_ = QImage(); }))
+        return false;
+    cacheImage_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    cacheImage_.fill(Qt::transparent);
+    return true;
+}
+
+void GraphicView::dropCacheImage()
+{
+    CacheBudget::shared().release(this);
+    cacheImage_ = QImage();
 }
 
 Ref<View> GraphicView::createEditView()
@@ -764,13 +779,10 @@ void GraphicView::setFrame(NSRect frame)
         return;
     // A page that does not cache (above the fast zoom, say) keeps no image at all; one made at such a zoom
     // could run to gigabytes.
-    int width = int(std::ceil(zoom_ * size.width)), height = int(std::ceil(zoom_ * size.height));
-    if (dontCache() || double(width) * height > MaxCachePixels) {
-        cacheImage_ = QImage();
-    } else if (width > 0 && height > 0) {
-        cacheImage_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-        cacheImage_.fill(Qt::transparent);
-    }
+    if (dontCache())
+        dropCacheImage();
+    else
+        makeCacheImage(true);
     cache(bounds(), false);
 }
 

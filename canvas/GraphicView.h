@@ -206,8 +206,12 @@ public:
     void unlockFocus() override { View::unlockFocus(); }
 
 protected:
-    // A null image when the page at this zoom would need more than MaxCachePixels.
-    QImage createCacheWithSize(NSSize size) const;
+    // Makes the page's cache at the current zoom within the program's cache budget; NO, leaving no
+    // cache, when the page would need more than MaxCachePixels or the budget cannot make room. The
+    // budget may drop the cache again for a page shown more recently. A new page size rounds the
+    // pixels up, the zoom down.
+    bool makeCacheImage(bool roundUp = false);
+    void dropCacheImage();
     // The largest offscreen cache a page makes (in pixels); a larger page draws directly.
     static constexpr double MaxCachePixels = 64.0 * 1024 * 1024;
     void flushWindow();

@@ -306,8 +306,8 @@ void GraphicView::finishReadingPage()
     slist_.reserve(glist_.size());
     getSelection();
     blastOutDefs();
-    // The cache is made when the page is first shown.
-    cacheImage_ = QImage();
+    // The cache is made when the page is first drawn.
+    dropCacheImage();
 }
 
 // The frame is the page size times the zoom, in whole points; the page size stays.

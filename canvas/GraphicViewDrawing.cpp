@@ -1,4 +1,5 @@
 #include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/CacheBudget.h"
 #include "canvas/PageGrid.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/VDDefaults.h"
@@ -87,7 +88,9 @@ void GraphicViewVorlanDesign::ensureCacheImage()
 {
     if (!cacheImage_.isNull() || dontCache())
         return;
-    cacheImage_ = createCacheWithSize(bounds().size);
+    // A new cache (or one the budget dropped) holds the whole page before any part of it is shown.
+    if (makeCacheImage())
+        drawIntoCache(bounds());
 }
 
 void GraphicViewVorlanDesign::cache(const NSRect& rect, bool updateLinks)
@@ -197,6 +200,7 @@ void GraphicViewVorlanDesign::compositeCache(const NSRect& rect)
     const double top = std::min(double(cacheImage_.height()), std::ceil(NSMaxY(area) * z));
     if (right <= left || top <= bottom)
         return;
+    CacheBudget::shared().touch(this);
     context->composite(cacheImage_, QRectF(left, bottom, right - left, top - bottom), left / z, bottom / z,
                        DrawContext::CompositeOperation::Copy);
 }
@@ -225,7 +229,7 @@ void GraphicViewVorlanDesign::changeCacheFrom(float oldZoom)
     const GraphicList graphics = glist_;
     for (const Ref<Graphic>& graphic : graphics)
         graphic->freeCache(&oldZoom);
-    cacheImage_ = QImage();
+    dropCacheImage();
     ensureCacheImage();
 }
 

@@ -1,4 +1,5 @@
 #include "CanvasTestSupport.h"
+#include "canvas/CacheBudget.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/BoxGraphic.h"
@@ -339,6 +340,38 @@ TEST_F(PageDrawingTest, SelectionCacheHoldsTheWholeSelectionWithinThePixelLimit)
             EXPECT_EQ(screen.pixel(x, y), qRgb(255, 0, 0));
         }
     }
+}
+
+}
+
+namespace {
+
+// All page caches share one budget: the page shown least recently gives its cache up, and draws its
+// whole page into a new one when it is drawn again.
+TEST_F(PageDrawingTest, PageCachesStayWithinOneBudgetDroppingTheLeastRecentlyShown)
+{
+    CacheBudget& budget = CacheBudget::shared();
+    const qint64 saved = budget.limit();
+    const qint64 pageBytes = 100 * 100 * 4;
+    budget.setLimit(budget.used() + 2 * pageBytes);
+    Ref<Window> window = makeRef<Window>(NSMakeRect(0, 0, 300, 300));
+    QList<Ref<GraphicViewVorlanDesign>> pages;
+    for (int i = 0; i < 3; ++i) {
+        Ref<GraphicViewVorlanDesign> page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 100, 100));
+        page->insertGraphic(shape<Rectangle>(NSMakeRect(10, 10, 20, 20), 2, false, Color::red()).get());
+        window->contentView()->addSubview(page);
+        page->cache(page->bounds());
+        pages.append(page);
+    }
+    EXPECT_LE(budget.used(), budget.limit());
+    EXPECT_TRUE(pages[0]->cacheImage().isNull()) << "the least recently shown";
+    EXPECT_FALSE(pages[2]->cacheImage().isNull());
+
+    pages[0]->cache(NSMakeRect(80, 80, 5, 5));
+    ASSERT_FALSE(pages[0]->cacheImage().isNull());
+    EXPECT_EQ(pages[0]->cacheImage().pixel(20, 80), qRgb(255, 0, 0)) << "the whole page is in the new cache";
+    EXPECT_LE(budget.used(), budget.limit());
+    budget.setLimit(saved);
 }
 
 }

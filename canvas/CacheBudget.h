@@ -1,0 +1,41 @@
+#pragma once
+#include <QtGlobal>
+#include <functional>
+#include <list>
+
+// One memory budget for the offscreen images of the whole program: the cache of every page and the
+// selection cache. A cache enters with its size and the way to drop it; making room for a new one
+// drops the caches shown least recently, so that many pages, or a few huge ones, never take more than
+// the budget together.
+class CacheBudget {
+public:
+    static CacheBudget& shared();
+    static constexpr qint64 DefaultLimit = 768LL * 1024 * 1024;
+
+    qint64 limit() const { return limit_; }
+    // A smaller limit drops caches until the ones left fit.
+    void setLimit(qint64 bytes);
+    qint64 used() const { return used_; }
+    bool holds(const void* owner) const;
+
+    // Makes room for the owner's new cache of the given size (its earlier one is let go first) by
+    // dropping other caches, least recently shown first; NO, dropping nothing, when the size exceeds
+    // the whole budget.
+    bool admit(const void* owner, qint64 bytes, std::function<void()> drop);
+    // The owner's cache was shown: it is the last to be dropped.
+    void touch(const void* owner);
+    // The owner let its cache go.
+    void release(const void* owner);
+
+private:
+    struct Entry {
+        const void* owner;
+        qint64 bytes;
+        std::function<void()> drop;
+    };
+    void dropUntilFits(qint64 wanted);
+
+    std::list<Entry> entries_;  // least recently shown first
+    qint64 limit_ = DefaultLimit;
+    qint64 used_ = 0;
+};
