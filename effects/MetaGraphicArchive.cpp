@@ -1,8 +1,8 @@
 // The effect graphic's archive: Graphic's part, then the effect flags, the crucial block that is always
 // written, and a block for each effect that is on. Readers accept every older class version.
 #include "effects/MetaGraphic.h"
-#include "graphics/HTMLRecord.h"
 #include "graphics/SwapBits.h"
+#include "platform/foundation/ArchiveCString.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Unarchiver.h"
 #include <cmath>

@@ -15,6 +15,12 @@ public:
 
     // The current zoom of the page being edited, 1 at 100 %.
     virtual float zoom() const = 0;
+    // The zoom to draw and hit-test with: 1 where the application reports none.
+    float usableZoom() const
+    {
+        const float z = zoom();
+        return z > 0 ? z : 1;
+    }
     // The layer number new graphics go to.
     virtual int currentLayer() const = 0;
     // The user's library folder; with useSavePath the DefaultSavePath setting when it names a folder.

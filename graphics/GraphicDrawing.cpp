@@ -12,12 +12,6 @@ namespace {
 
 DrawContext* context() { return DrawContext::current(); }
 
-float usableZoom()
-{
-    const float zoom = ApplicationServices::shared().zoom();
-    return zoom > 0 ? zoom : 1;
-}
-
 // The square frames of the knobs: width x height, the knob point less `half` in both directions.
 void frameKnobs(DrawContext& ctx, const NSRect& rect, int mask, float width, float height, float half)
 {
@@ -166,7 +160,7 @@ bool Graphic::drawLocked()
 
 void Graphic::drawHandles()
 {
-    const float zoom = usableZoom();
+    const float zoom = ApplicationServices::shared().usableZoom();
     if (!g2Flag(RotationSet)) {
         drawKnobs(bounds_, cornerMask(), zoom);
         return;
@@ -175,13 +169,13 @@ void Graphic::drawHandles()
     drawRotKnobs(NSMakeRect(-w / 2, -h / 2, w, h), cornerMask(), 1, 1, zoom);
 }
 
-void Graphic::drawNormalHandles() { drawKnobs(bounds_, cornerMask(), usableZoom()); }
-void Graphic::drawOuterHandles() { drawKnobs(outerBounds_, cornerMask(), usableZoom()); }
+void Graphic::drawNormalHandles() { drawKnobs(bounds_, cornerMask(), ApplicationServices::shared().usableZoom()); }
+void Graphic::drawOuterHandles() { drawKnobs(outerBounds_, cornerMask(), ApplicationServices::shared().usableZoom()); }
 
 void Graphic::drawRotationalRect(const NSRect& rect)
 {
     const float w = rect.size.width, h = rect.size.height;
-    drawRotKnobs(NSMakeRect(-w / 2, -h / 2, w, h), cornerMask(), xscale_, yscale_, usableZoom());
+    drawRotKnobs(NSMakeRect(-w / 2, -h / 2, w, h), cornerMask(), xscale_, yscale_, ApplicationServices::shared().usableZoom());
 }
 
 void Graphic::drawXAt(float x, float y)

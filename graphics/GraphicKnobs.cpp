@@ -28,12 +28,6 @@ NSRect knobSquare(float x, float y)
 
 bool isWhole(float value) { return value == std::floor(value); }
 
-float usableZoom()
-{
-    const float zoom = ApplicationServices::shared().zoom();
-    return zoom > 0 ? zoom : 1;
-}
-
 Ref<Event> nextTrackingEvent(Window* window, unsigned mask)
 {
     return window ? window->nextEventMatchingMask(mask) : EventQueue::shared().nextEvent(mask);
@@ -388,7 +382,7 @@ bool Graphic::create(Event* event, PageViewServices* view)
 
 bool Graphic::isValid()
 {
-    const float least = 4 / usableZoom();
+    const float least = 4 / ApplicationServices::shared().usableZoom();
     if (bounds_.size.width >= least && bounds_.size.height >= least) {
         if (InspectorServices* inspector = ApplicationServices::shared().inspector())
             inspector->graphicComplete(this);

@@ -1,6 +1,6 @@
 #include "graphics/HTMLRecord.h"
-#include "platform/dps/Windows1252Encoding.h"
 #include "platform/foundation/Archivable.h"
+#include "platform/foundation/ArchiveCString.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/List.h"
 #include "platform/foundation/MutableArray.h"
@@ -187,33 +187,6 @@ Ref<HTMLRecord> HTMLRecord::copy() const
 }
 
 // ---- Archive
-
-QByteArray cStringFromText(const QString& text, bool isNil)
-{
-    if (isNil)
-        return QByteArray();
-    QByteArray bytes = Windows1252Encoding::encode(text);
-    return bytes.isNull() ? QByteArray("") : bytes;
-}
-
-QByteArray htmlCStringFromText(const QString& text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (char32_t u : text.toUcs4()) {
-        const char byte = u < 0x10000 ? Windows1252Encoding::byteForCharacter(char16_t(u)) : '?';
-        if (byte != '?' || u == '?' || u == 0)
-            bytes.append(byte);
-        else
-            bytes.append("&#" + QByteArray::number(quint32(u)) + ';');
-    }
-    return bytes.isNull() ? QByteArray("") : bytes;
-}
-
-QString textFromCString(const QByteArray& bytes)
-{
-    return Windows1252Encoding::decode(bytes);
-}
 
 void HTMLRecord::encodeWithCoder(Archiver& coder) const
 {

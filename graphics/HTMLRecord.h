@@ -103,14 +103,6 @@ private:
     QList<QPair<QString, QString>> dict_;
 };
 
-// Text held as a nul-terminated byte string in archives, in the platform's default C-string encoding
-// (Windows-1252); characters it cannot hold become "?".
-QByteArray cStringFromText(const QString& text, bool isNil);
-// The same for text that is HTML: a character Windows-1252 lacks becomes its numeric character
-// reference ("&#8364;" style, by code point) instead of "?".
-QByteArray htmlCStringFromText(const QString& text);
-QString textFromCString(const QByteArray& bytes);
-
 // A copy of the text in which every character that is not an ASCII letter or digit becomes "_", cut to
 // its first 58 characters.
 QString addUnderscores(const QString& text);

@@ -1,6 +1,6 @@
 #include "graphics/Layer.h"
-#include "graphics/HTMLRecord.h"
 #include "platform/foundation/Archivable.h"
+#include "platform/foundation/ArchiveCString.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/String.h"
 #include "platform/foundation/Unarchiver.h"

@@ -2,6 +2,7 @@
 #include "graphics/HTMLRecord.h"
 #include "graphics/VDDefaults.h"
 #include "platform/foundation/Archivable.h"
+#include "platform/foundation/ArchiveCString.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Unarchiver.h"
 

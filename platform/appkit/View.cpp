@@ -33,11 +33,6 @@ std::vector<std::unique_ptr<View::Focus>>& focusStack()
     return stack;
 }
 
-PSMatrix psMatrix(const QTransform& t)
-{
-    return {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
-}
-
 NSRect mapRect(const QTransform& t, NSRect r)
 {
     QRectF mapped = t.mapRect(QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height));
@@ -325,7 +320,7 @@ void View::lockFocusInRect(NSRect rect)
     focus->view = this;
     focus->window = window_;
     focus->rect = rect;
-    focus->base = psMatrix(transformToWindow() * window_->baseToDevice());
+    focus->base = PSMatrix::fromTransform(transformToWindow() * window_->baseToDevice());
     focus->surface = std::make_unique<QImage>(window_->backingSurface());
     focus->context = std::make_unique<RasterDrawContext>(*focus->surface, focus->base, true);
     focus->current = std::make_unique<DrawContext::Focus>(*focus->context);
@@ -373,7 +368,7 @@ void View::refocus()
 {
     if (focusStack().empty()) return;
     Focus& focus = *focusStack().back();
-    PSMatrix base = psMatrix(focus.view->transformToWindow() * focus.window->baseToDevice());
+    PSMatrix base = PSMatrix::fromTransform(focus.view->transformToWindow() * focus.window->baseToDevice());
     if (base == focus.base) return;
     std::optional<PSMatrix> oldBaseInverse = focus.base.inverted();
     if (!oldBaseInverse) return;

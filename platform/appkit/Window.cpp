@@ -640,7 +640,7 @@ DrawContext* Window::beginInstanceDrawing(View* view)
 {
     if (instance_ || !view || view->window() != this) return nullptr;
     QTransform t = view->transformToWindow() * baseToDevice();
-    PSMatrix base{t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
+    PSMatrix base = PSMatrix::fromTransform(t);
     instance_ = std::make_unique<InstanceDrawing>();
     instance_->surface = surfaceOver(overlay_);
     instance_->context = std::make_unique<RasterDrawContext>(instance_->surface, base, true);

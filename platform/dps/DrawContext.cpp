@@ -9,22 +9,6 @@ namespace {
 
 thread_local DrawContext* currentContext = nullptr;
 
-// Cosine and sine in degrees, exact at the quarter turns so that arcs meet their axes exactly.
-void cosSin(double degrees, double& c, double& s)
-{
-    double turns = degrees / 90;
-    if (turns == std::floor(turns)) {
-        static const double cosines[4] = {1, 0, -1, 0};
-        int quarter = int(std::fmod(std::fmod(turns, 4) + 4, 4));
-        c = cosines[quarter];
-        s = cosines[(quarter + 3) % 4];
-        return;
-    }
-    double radians = degrees * M_PI / 180;
-    c = std::cos(radians);
-    s = std::sin(radians);
-}
-
 } // namespace
 
 DrawContext::DrawContext(const PSMatrix& defaultMatrix) : defaultMatrix_(defaultMatrix)
@@ -496,8 +480,8 @@ void DrawContext::appendArcSegment(double x, double y, double r, double a1, doub
 {
     // One Bézier for a sweep of at most a quarter turn.
     double c1, s1, c2, s2;
-    cosSin(a1, c1, s1);
-    cosSin(a2, c2, s2);
+    cosSinDegrees(a1, c1, s1);
+    cosSinDegrees(a2, c2, s2);
     double k = 4.0 / 3.0 * std::tan((a2 - a1) * M_PI / 720);
     QPointF p1 = toDevice(x + r * (c1 - k * s1), y + r * (s1 + k * c1));
     QPointF p2 = toDevice(x + r * (c2 + k * s2), y + r * (s2 - k * c2));
@@ -514,7 +498,7 @@ void DrawContext::appendArc(double x, double y, double r, double angle1, double 
         while (angle2 < angle1)
             angle2 += 360;
     double c, s;
-    cosSin(angle1, c, s);
+    cosSinDegrees(angle1, c, s);
     QPointF start = toDevice(x + r * c, y + r * s);
     if (state_.path.hasCurrentPoint())
         state_.path.lineTo(start);

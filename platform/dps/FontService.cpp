@@ -93,6 +93,12 @@ QString FontService::standardFaceName(const QString& postScriptName)
     return {};
 }
 
+bool FontService::isSymbolicName(const QString& postScriptName)
+{
+    QString faceName = standardFaceName(postScriptName);
+    return isSymbolicFace(faceName.isEmpty() ? postScriptName : faceName);
+}
+
 QStringList FontService::standardFontNames()
 {
     QStringList names;
@@ -171,7 +177,7 @@ std::unique_ptr<FontFace> FontService::load(const QString& postScriptName)
     }
     if (file.isEmpty())
         return nullptr;
-    auto face = std::make_unique<FontFace>(postScriptName, file, isSymbolicFace(faceName));
+    auto face = std::make_unique<FontFace>(postScriptName, file, isSymbolicName(postScriptName));
     if (!face->isValid()) {
         qWarning("FontService: cannot load %s for %s", qPrintable(file), qPrintable(postScriptName));
         return nullptr;

@@ -20,6 +20,8 @@ public:
     // The URW face name of a standard name ("Helvetica" -> "NimbusSans-Regular"), or an empty string.
     static QString standardFaceName(const QString& postScriptName);
     static QStringList standardFontNames();
+    // Whether the name is a symbol or dingbat face, which keeps its own built-in encoding.
+    static bool isSymbolicName(const QString& postScriptName);
 
     // The font file fontconfig has for a PostScript face name, preferring OpenType (CFF) and Type 1
     // outlines; empty when it has none.

@@ -1,20 +1,24 @@
 #include "platform/dps/PSMatrix.h"
 
-PSMatrix PSMatrix::rotation(double degrees)
+void cosSinDegrees(double degrees, double& cosine, double& sine)
 {
-    // Quarter turns are exact, so rotating by 90 and back leaves no rounding in the matrix.
     double turns = degrees / 90;
-    double cosine, sine;
     if (turns == std::floor(turns)) {
         static const double cosines[4] = {1, 0, -1, 0};
         int quarter = int(std::fmod(std::fmod(turns, 4) + 4, 4));
         cosine = cosines[quarter];
         sine = cosines[(quarter + 3) % 4];
-    } else {
-        double radians = degrees * M_PI / 180;
-        cosine = std::cos(radians);
-        sine = std::sin(radians);
+        return;
     }
+    double radians = degrees * M_PI / 180;
+    cosine = std::cos(radians);
+    sine = std::sin(radians);
+}
+
+PSMatrix PSMatrix::rotation(double degrees)
+{
+    double cosine, sine;
+    cosSinDegrees(degrees, cosine, sine);
     return {cosine, sine, -sine, cosine, 0, 0};
 }
 

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <optional>
 
+// Cosine and sine of an angle in degrees, exact at the quarter turns (so that arcs meet their axes and
+// rotating by 90 and back leaves no rounding).
+void cosSinDegrees(double degrees, double& cosine, double& sine);
+
 // A PostScript transformation matrix [a b c d tx ty]: a point (x, y) maps to
 // (a x + c y + tx, b x + d y + ty). Products read left to right: (m * n) applies m first, then n,
 // so concatenating m onto the current matrix is m * ctm, as PostScript's concat does.
@@ -12,6 +16,7 @@ struct PSMatrix {
     static PSMatrix translation(double x, double y) { return {1, 0, 0, 1, x, y}; }
     static PSMatrix scaling(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
     static PSMatrix rotation(double degrees);
+    static PSMatrix fromTransform(const QTransform& t) { return {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()}; }
 
     friend PSMatrix operator*(const PSMatrix& m, const PSMatrix& n)
     {

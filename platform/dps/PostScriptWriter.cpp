@@ -11,14 +11,6 @@ namespace {
 const int lineLength = 80;
 const int bufferLimit = 1 << 16;
 
-bool keepsOwnEncoding(const QString& name)
-{
-    QString face = FontService::standardFaceName(name);
-    return name == QLatin1String("Symbol") || name == QLatin1String("ZapfDingbats")
-        || face == QLatin1String("StandardSymbolsPS") || face == QLatin1String("D050000L")
-        || name == QLatin1String("StandardSymbolsPS") || name == QLatin1String("D050000L");
-}
-
 QString singleLine(const QString& text)
 {
     QList<QByteArray> lines = PSSyntax::commentLines(text);
@@ -136,7 +128,7 @@ void PostScriptWriter::emitFontSelection(const QString& name, double size)
         documentFonts_.append(name);
     }
     QByteArray step = '/' + name.toLatin1() + ' ' + PSSyntax::number(size);
-    if (keepsOwnEncoding(name)) {
+    if (FontService::isSymbolicName(name)) {
         appendToken(step + " selectfont");
         return;
     }

@@ -27,6 +27,22 @@ std::vector<PSPath::ElementType> elementTypes(const DrawContext& c)
 
 using E = PSPath::ElementType;
 
+TEST(DrawContextTest, DegreeCosinesAreExactAtQuarterTurns)
+{
+    struct Case { double degrees, cosine, sine; };
+    const Case cases[] = {{0, 1, 0}, {90, 0, 1}, {180, -1, 0}, {270, 0, -1}, {-90, 0, -1}, {450, 0, 1}, {-720, 1, 0}};
+    for (const Case& test : cases) {
+        double c, s;
+        cosSinDegrees(test.degrees, c, s);
+        EXPECT_EQ(c, test.cosine) << test.degrees;
+        EXPECT_EQ(s, test.sine) << test.degrees;
+    }
+    double c, s;
+    cosSinDegrees(30, c, s);
+    EXPECT_NEAR(c, std::sqrt(3.0) / 2, 1e-15);
+    EXPECT_NEAR(s, 0.5, 1e-15);
+}
+
 TEST(DrawContextTest, TransformsComposeAsPostScriptConcatenates)
 {
     RecordingDrawContext c(true, PSMatrix{2, 0, 0, -2, 0, 100});

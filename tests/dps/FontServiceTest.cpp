@@ -86,6 +86,14 @@ TEST_F(FontServiceTest, SymbolFacesKeepTheirOwnEncoding)
     EXPECT_NE(face("ZapfDingbats").glyphForByte('a'), 0u);
 }
 
+TEST(FontServiceNames, SymbolicNamesAreTheSymbolFacesUnderEitherName)
+{
+    for (const char* name : {"Symbol", "ZapfDingbats", "StandardSymbolsPS", "D050000L"})
+        EXPECT_TRUE(FontService::isSymbolicName(QString::fromLatin1(name))) << name;
+    for (const char* name : {"Helvetica", "NimbusSans-Regular", "Symbolic", ""})
+        EXPECT_FALSE(FontService::isSymbolicName(QString::fromLatin1(name))) << name;
+}
+
 TEST_F(FontServiceTest, UnknownNamesGetTheClosestFaceUnderTheirOwnName)
 {
     WarningCatcher warnings;

@@ -136,6 +136,15 @@ TEST_F(GraphicDrawing, WhetherTheGraphicDraws)
     }
 }
 
+TEST_F(GraphicDrawing, UsableZoomStandsInOneForAZoomThatIsNotPositive)
+{
+    const std::pair<float, float> cases[] = {{2, 2}, {0.5f, 0.5f}, {0, 1}, {-3, 1}};
+    for (const auto& [reported, usable] : cases) {
+        services.zoomFactor = reported;
+        EXPECT_EQ(ApplicationServices::shared().usableZoom(), usable) << reported;
+    }
+}
+
 TEST_F(GraphicDrawing, KnobsKeepTheirScreenSizeAtZoom)
 {
     services.zoomFactor = 2;

@@ -2,6 +2,7 @@
 #include "graphics/AnimationRecord.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/TextLinkRecord.h"
+#include "platform/foundation/ArchiveCString.h"
 #include "platform/foundation/List.h"
 #include "platform/foundation/Unarchiver.h"
 #include <QDir>
