@@ -18,6 +18,11 @@
 
 QUILLO_DEFINE_ABSTRACT_CLASS(AppVorlanDesign, Application)
 
+AppVorlanDesign* application()
+{
+    return dynamic_cast<AppVorlanDesign*>(NSApp);
+}
+
 AppVorlanDesign::AppVorlanDesign()
 {
     addAction(QStringLiteral("terminate"), [this](Object* sender) { terminate(sender); });

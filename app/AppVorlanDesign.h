@@ -151,3 +151,6 @@ private:
     QMetaObject::Connection aboutToQuitConnection_;
     std::unique_ptr<AppDelegateVorlanDesign> ownDelegate_;
 };
+
+// The running application when it is the framework's, else null (tools and tests without one).
+AppVorlanDesign* application();

@@ -50,11 +50,6 @@ QList<Ref<DocumentVorlanDesign>>& closedList()
     return *documents;
 }
 
-AppVorlanDesign* application()
-{
-    return dynamic_cast<AppVorlanDesign*>(NSApp);
-}
-
 InspectorServices* inspectorServices()
 {
     AppVorlanDesign* app = application();

@@ -104,8 +104,9 @@ public:
     // (which may be null). The framework's own form: "i" version, the print info, the content
     // rectangle, one page view.
     virtual bool loadDocument(const QByteArray& data, NSRect* frame);
-    // Archives of an earlier form; the framework reads none.
-    virtual bool loadOldDocument(const QString& title, NSRect* frame, bool isEvenOlder);
+    // Archives of an earlier form, read for a document that replaces an open one when replacing is set;
+    // the framework reads none.
+    virtual bool loadOldDocument(const QString& title, NSRect* frame, bool replacing);
     // Subclasses save themselves; the framework cannot.
     virtual bool saveDocument();
     // Reads the archive into the document and makes its window; null after the alert when it fails.

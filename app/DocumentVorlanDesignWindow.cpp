@@ -23,11 +23,6 @@ int& cascadeStep()
     return step;
 }
 
-AppVorlanDesign* application()
-{
-    return dynamic_cast<AppVorlanDesign*>(NSApp);
-}
-
 bool noDocumentWindow()
 {
     AppVorlanDesign* app = application();
