@@ -39,12 +39,6 @@ QString product(const char* text)
 {
     return localizedString(QStringLiteral("Quillo"), QString::fromLatin1(text));
 }
-
-QString withoutTrailingSlashes(QString path)
-{
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
-    return path;
-}
 }
 
 AppGravix::AppGravix()

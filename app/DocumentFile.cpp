@@ -1,4 +1,5 @@
 #include "app/DocumentFile.h"
+#include "app/FolderHelpers.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/RegularFile.h"
 #include <QDir>
@@ -96,9 +97,7 @@ QString DocumentFile::archivePathOf(const QString& documentPath)
 
 QString DocumentFile::backupPathFor(const QString& packagePath)
 {
-    QString stem = packagePath;
-    while (stem.size() > 1 && stem.endsWith(QLatin1Char('/')))
-        stem.chop(1);
+    QString stem = withoutTrailingSlashes(packagePath);
     const QString suffix = QLatin1Char('.') + QLatin1String(Extension);
     const qsizetype slash = stem.lastIndexOf(QLatin1Char('/'));
     const qsizetype dot = stem.lastIndexOf(QLatin1Char('.'));

@@ -14,7 +14,6 @@
 #include "graphics/InspectorServices.h"
 #include "platform/appkit/Window.h"
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtDebug>
 #include <algorithm>
 
@@ -383,14 +382,6 @@ QString DocumentGravix::destinationDirectory() const
     return folder.isEmpty() ? directory() : folder;
 }
 
-int DocumentGravix::highestIdentifier() const
-{
-    int highest = 0;
-    for (const Ref<GraphicViewGravix>& page : pageList_)
-        highest = std::max(highest, page->highestIdentifier());
-    return std::min(highest, MaxIdentifier) + 1;
-}
-
 int DocumentGravix::highestNestedIdentifier() const
 {
     int highest = 0;
@@ -422,15 +413,6 @@ bool DocumentGravix::coreSave(Archiver& coder)
         qWarning().noquote() << "Error saving" << filename() << ":" << e.reason();
         return false;
     }
-}
-
-bool DocumentGravix::coreSaveToFile(Archiver& coder, const QString& path)
-{
-    if (!coreSave(coder))
-        return false;
-    QSaveFile file(path);
-    const QByteArray data = coder.archiverData();
-    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(data) == data.size() && file.commit();
 }
 
 bool DocumentGravix::saveDocument()

@@ -89,14 +89,11 @@ public:
     QList<GraphicViewVorlanDesign*> htmlPages() const override;
     QString destinationDirectory() const override;
 
-    // 1 + the largest identifier of the top-level graphics of all pages.
-    int highestIdentifier() const;
     // 1 + the largest identifier of any graphic of any page, the graphics inside groups included.
     int highestNestedIdentifier() const;
 
     // ---- The archive
     bool coreSave(Archiver& coder);
-    bool coreSaveToFile(Archiver& coder, const QString& path);
     bool coreRead(Unarchiver& coder, NSRect* frame);
     bool loadDocument(const QByteArray& data, NSRect* frame) override;
     // Writes the document to its file, with the alerts of a failed save.

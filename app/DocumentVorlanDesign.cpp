@@ -1,6 +1,7 @@
 #include "app/DocumentVorlanDesign.h"
 #include "app/AppGravix.h"
 #include "app/DocumentFile.h"
+#include "app/FolderHelpers.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
@@ -230,9 +231,7 @@ bool DocumentVorlanDesign::setName(const QString& path)
 {
     if (path.isNull())
         return false;
-    QString trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
-        trimmed.chop(1);
+    const QString trimmed = withoutTrailingSlashes(path);
     const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));
     const QString name = trimmed.mid(slash + 1);
     const QString folder = slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : trimmed.left(slash);

@@ -1,4 +1,5 @@
 #include "app/FileOpeners.h"
+#include "app/FolderHelpers.h"
 #include <QFileInfo>
 #include <algorithm>
 
@@ -26,9 +27,7 @@ QStringList FileOpeners::extensions() const
 
 QString FileOpeners::extensionOf(const QString& path)
 {
-    QString trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/'))) trimmed.chop(1);
-    QString name = QFileInfo(trimmed).fileName();
+    QString name = QFileInfo(withoutTrailingSlashes(path)).fileName();
     int dot = name.lastIndexOf(QLatin1Char('.'));
     return dot <= 0 ? QString() : name.mid(dot + 1);
 }

@@ -45,3 +45,10 @@ bool createWritableDirectory(const QString& path, mode_t mode)
     }
     return true;
 }
+
+QString withoutTrailingSlashes(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}

@@ -19,6 +19,9 @@ QString existingPath(const QString& path);
 // empty or `existing` does not lead to `path`.
 QStringList directoriesToAdd(const QString& path, const QString& existing);
 
+// The path without the slashes that end it; "/" stays "/".
+QString withoutTrailingSlashes(QString path);
+
 // True at once when the path is a writable folder; otherwise makes each missing folder on the way to it
 // with directoryOK, and answers false at the first that fails.
 bool createWritableDirectory(const QString& path, mode_t mode = PrivateFolderMode);

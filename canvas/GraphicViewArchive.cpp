@@ -334,14 +334,6 @@ void GraphicViewVorlanDesign::setGuideList(const QList<Ref<Guide>>& guides)
     guideList_ = guides;
 }
 
-int GraphicViewVorlanDesign::highestIdentifier() const
-{
-    int highest = 0;
-    for (const Ref<Graphic>& graphic : glist_)
-        highest = std::max(highest, graphic->identifier());
-    return highest;
-}
-
 // gvvdFlags of older pages: ten unused bits, then useBgColor, displayDisabled, tooBigToCache, two bits
 // of units.
 void GraphicViewVorlanDesign::setGVVDFlagsWord(std::uint16_t word)

@@ -39,8 +39,6 @@ public:
     void setPageHtmlRecord(Ref<Object> record) { pageHtmlRecord_ = std::move(record); }
     const QList<Ref<Guide>>& guideList() const { return guideList_; }
     void setGuideList(const QList<Ref<Guide>>& guides);
-    // The largest identifier among the top-level graphics, 0 for an empty page.
-    int highestIdentifier() const;
 
     void encodeWithCoder(Archiver& coder) const override;
     void initWithCoder(Unarchiver& coder) override;
