@@ -29,18 +29,6 @@
 
 QUILLO_DEFINE_ABSTRACT_CLASS(AppGravix, AppVorlanDesign)
 
-namespace {
-QString framework(const char* text)
-{
-    return localizedString(QStringLiteral("vorlanLib"), QString::fromLatin1(text));
-}
-
-QString product(const char* text)
-{
-    return localizedString(QStringLiteral("Quillo"), QString::fromLatin1(text));
-}
-}
-
 AppGravix::AppGravix()
 {
     ApplicationServices::setShared(this);
@@ -192,9 +180,9 @@ Ref<Object> AppGravix::documentFromFile(const QString& path)
 
 void AppGravix::refuseUnknownKind(const QString& path)
 {
-    NSRunAlertPanel(framework("Open"),
-                    product("%1 is not a kind of file Quillo can open.").arg(QFileInfo(path).fileName()),
-                    framework("OK"));
+    NSRunAlertPanel(localized("vorlanLib", "Open"),
+                    localized("Quillo", "%1 is not a kind of file Quillo can open.").arg(QFileInfo(path).fileName()),
+                    localized("vorlanLib", "OK"));
 }
 
 bool AppGravix::applicationOpenFile(const QString& path)
@@ -202,8 +190,8 @@ bool AppGravix::applicationOpenFile(const QString& path)
     // Too large, a pipe or a device is as unreadable as a missing file, and is said so before any read.
     bool readable = DocumentFile::canRead(DocumentFile::locateForOpening(path).archivePath);
     if (!readable && fileOpeners_.openerFor(FileOpeners::extensionOf(path))) {
-        NSRunAlertPanel(framework("Open"), product("Can't open %1: the file is missing or cannot be read.").arg(path),
-                        framework("OK"));
+        NSRunAlertPanel(localized("vorlanLib", "Open"), localized("Quillo", "Can't open %1: the file is missing or cannot be read.").arg(path),
+                        localized("vorlanLib", "OK"));
         return false;
     }
     return bool(documentFromFile(path));
@@ -232,8 +220,8 @@ Ref<Object> AppGravix::openFile(const QString& folder, const QString& name, bool
     if (name.isEmpty()) return nullptr;
     QFileInfo place(folder.isEmpty() ? QStringLiteral(".") : folder);
     if (!place.isDir() || !place.isExecutable()) {
-        NSRunAlertPanel(framework("Open"), framework("Invalid path: %@").replace(QStringLiteral("%@"), folder),
-                        framework("OK"));
+        NSRunAlertPanel(localized("vorlanLib", "Open"), localized("vorlanLib", "Invalid path: %@").replace(QStringLiteral("%@"), folder),
+                        localized("vorlanLib", "OK"));
         return nullptr;
     }
     QString full = QDir::cleanPath(QDir(place.absoluteFilePath()).filePath(name));
@@ -265,7 +253,7 @@ Ref<Object> AppGravix::showOpenDocument(Window* window, bool show)
 void AppGravix::open(Object*)
 {
     OpenPanelRequest request;
-    request.title = framework("Open");
+    request.title = localized("vorlanLib", "Open");
     request.allowsMultipleSelection = true;
     request.allowedFileTypes = OpenPanelTypes;
     // The panel is kept between uses: it stays in its folder unless another is given.
@@ -419,10 +407,10 @@ void AppGravix::runDefaultsPanel(Object*) { panels().showPreferencesPanel(); }
 
 void AppGravix::showHelp(Object*)
 {
-    NSRunAlertPanel(product("Help"),
-                    product("Refer to the Online Manual available under Help->Manual for detailed help. You can also "
+    NSRunAlertPanel(localized("Quillo", "Help"),
+                    localized("Quillo", "Refer to the Online Manual available under Help->Manual for detailed help. You can also "
                             "Help-click objects for balloon help."),
-                    product("OK"));
+                    localized("Quillo", "OK"));
 }
 
 void AppGravix::select(Object* sender)
@@ -564,7 +552,7 @@ bool AppGravix::saveDefaultPrintInfo(const PrintInfo* printInfo)
 {
     QString path = printInfoPath();
     if (PrintInfoStore::write(printInfo, path)) return true;
-    NSRunAlertPanel(framework("Save Page Layout"), framework("Can't save file."), framework("OK"));
+    NSRunAlertPanel(localized("vorlanLib", "Save Page Layout"), localized("vorlanLib", "Can't save file."), localized("vorlanLib", "OK"));
     return false;
 }
 
@@ -573,8 +561,8 @@ bool AppGravix::saveDefaultPrintInfo(const PrintInfo* printInfo)
 bool AppGravix::cleanUpWorld()
 {
     if (anyDirtyDocs()) {
-        int answer = NSRunAlertPanel(framework("Quit"), framework("There are unsaved documents"),
-                                     framework("Review Unsaved"), framework("Quit Anyway"), framework("Cancel"));
+        int answer = NSRunAlertPanel(localized("vorlanLib", "Quit"), localized("vorlanLib", "There are unsaved documents"),
+                                     localized("vorlanLib", "Review Unsaved"), localized("vorlanLib", "Quit Anyway"), localized("vorlanLib", "Cancel"));
         if (answer == NSAlertOtherReturn) return false;
         if (answer == NSAlertDefaultReturn && !reviewUnsavedDocuments()) return false;
     }

@@ -21,10 +21,6 @@ QUILLO_DEFINE_CLASS(DocumentGravix, DocumentVorlanDesign)
 
 namespace {
 
-QString text(const char* table, const char* key)
-{
-    return localizedString(QLatin1String(table), QLatin1String(key));
-}
 
 // Identifiers beyond this come from damaged or hostile files; the counter never follows them.
 constexpr int MaxIdentifier = 1 << 30;
@@ -245,7 +241,7 @@ QString DocumentGravix::prepareForMailing(Object*)
     copy->saveDocument();
     const QString message = localizedString(QStringLiteral("Quillo"), QStringLiteral("The copy %@ holds everything it needs. Mail it?"));
     const int answer = NSRunAlertPanel(localizedString(QStringLiteral("Quillo"), QStringLiteral("Links Removed")),
-                                       QString(message).replace(QLatin1String("%@"), path), text("vorlanLib", "OK"), text("vorlanLib", "Cancel"));
+                                       QString(message).replace(QLatin1String("%@"), path), localized("vorlanLib", "OK"), localized("vorlanLib", "Cancel"));
     if (answer == NSAlertDefaultReturn)
         copy->mailFile(path);
     return path;
@@ -425,12 +421,12 @@ bool DocumentGravix::saveDocument()
     else
         result.reportedPath = path;
     if (result.backupFailed)
-        NSRunAlertPanel(text("vorlanLib", "Save"), text("Quillo", "Can't save backup file: %@").replace(QLatin1String("%@"), result.backupPath),
+        NSRunAlertPanel(localized("vorlanLib", "Save"), localized("Quillo", "Can't save backup file: %@").replace(QLatin1String("%@"), result.backupPath),
                         QString());
     if (!result.ok) {
-        NSRunAlertPanel(text("vorlanLib", "Save"),
-                        withArguments(text("Quillo", "Cannot save %@: %@"), {result.reportedPath, result.errorText}),
-                        text("vorlanLib", "OK"));
+        NSRunAlertPanel(localized("vorlanLib", "Save"),
+                        withArguments(localized("Quillo", "Cannot save %@: %@"), {result.reportedPath, result.errorText}),
+                        localized("vorlanLib", "OK"));
         haveSavedDocument_ = false;
         return false;
     }

@@ -20,10 +20,6 @@ QUILLO_DEFINE_CLASS(DocumentVorlanDesign, ChangeManager)
 
 namespace {
 
-QString framework(const char* key)
-{
-    return localizedString(QStringLiteral("vorlanLib"), QLatin1String(key));
-}
 
 int& untitledCounter()
 {
@@ -191,7 +187,7 @@ QString DocumentVorlanDesign::filename() const
 
 QString DocumentVorlanDesign::untitledName() const
 {
-    return framework("Untitled");
+    return localized("vorlanLib", "Untitled");
 }
 
 bool DocumentVorlanDesign::setNameAndDirectory(const QString& name, const QString& folder)
@@ -352,7 +348,7 @@ Ref<DocumentVorlanDesign> DocumentVorlanDesign::loadFromStream(const QByteArray&
     LoadingScope loading;
     NSRect frame;
     if (!readAnyForm(data, &frame, title, replace) || !view_) {
-        NSRunAlertPanel(framework("Open"), framework("Can't open file."), framework("OK"));
+        NSRunAlertPanel(localized("vorlanLib", "Open"), localized("vorlanLib", "Can't open file."), localized("vorlanLib", "OK"));
         return nullptr;
     }
     createWindowForView(view_.get(), &frame);
@@ -365,7 +361,7 @@ Ref<DocumentVorlanDesign> DocumentVorlanDesign::loadFromStream(const QByteArray&
         for (const Ref<Graphic>& graphic : view_->glist())
             graphic->moveBy(&offset);
     }
-    const QString loading_ = framework("...Loading...");
+    const QString loading_ = localized("vorlanLib", "...Loading...");
     if (window_)
         window_->setTitle(title.isEmpty() ? loading_ : QStringLiteral("%1 %2").arg(loading_, title));
     initThingForLoadingWithTitle(title);
@@ -398,7 +394,7 @@ bool DocumentVorlanDesign::save(Object* sender)
 SavePanelRequest DocumentVorlanDesign::saveAsPanel() const
 {
     SavePanelRequest request;
-    request.title = framework("Save");
+    request.title = localized("vorlanLib", "Save");
     request.requiredFileType = fileSuffix();
     return request;
 }
@@ -406,7 +402,7 @@ SavePanelRequest DocumentVorlanDesign::saveAsPanel() const
 SavePanelRequest DocumentVorlanDesign::saveToPanel() const
 {
     SavePanelRequest request;
-    request.title = framework("Save To");
+    request.title = localized("vorlanLib", "Save To");
     request.requiredFileType = fileSuffix();
     return request;
 }
@@ -469,7 +465,7 @@ bool DocumentVorlanDesign::saveToUsing(const QString& path, const PageData& data
     if (bytes.isNull() || !AtomicFile::write(path, bytes, &error)) {
         if (!error.isEmpty())
             qWarning().noquote() << "Save To" << path << "failed:" << error;
-        NSRunAlertPanel(framework("Save To"), framework("Can't save file."), framework("OK"));
+        NSRunAlertPanel(localized("vorlanLib", "Save To"), localized("vorlanLib", "Can't save file."), localized("vorlanLib", "OK"));
         return false;
     }
     return true;
@@ -481,10 +477,10 @@ void DocumentVorlanDesign::revertToSaved(Object*)
 {
     if (!haveSavedDocument_ || !isDirty())
         return;
-    const QString message = framework("%@ has been edited.  Are you sure you want to undo changes?");
-    const int answer = NSRunAlertPanel(framework("Revert"), QString(message).replace(QLatin1String("%@"), name_),
+    const QString message = localized("vorlanLib", "%@ has been edited.  Are you sure you want to undo changes?");
+    const int answer = NSRunAlertPanel(localized("vorlanLib", "Revert"), QString(message).replace(QLatin1String("%@"), name_),
                                        localizedString(QStringLiteral("vorlanLib"), QStringLiteral("REVERT_BUTTON"), QStringLiteral("Revert")),
-                                       framework("Cancel"));
+                                       localized("vorlanLib", "Cancel"));
     if (answer != NSAlertDefaultReturn)
         return;
     const NSRect visible = view_ ? view_->visibleRect() : NSRect();
@@ -554,10 +550,10 @@ bool DocumentVorlanDesign::windowShouldCloseCancellable(Window* window, bool can
 {
     if (!needsSaveQuestion())
         return true;
-    const QString message = framework("%@ has changes. Save them?");
-    const int answer = NSRunAlertPanel(framework("Close"), QString(message).replace(QLatin1String("%@"), name_),
-                                       framework("Save"), framework("Don't Save"),
-                                       cancellable ? framework("Cancel") : QString());
+    const QString message = localized("vorlanLib", "%@ has changes. Save them?");
+    const int answer = NSRunAlertPanel(localized("vorlanLib", "Close"), QString(message).replace(QLatin1String("%@"), name_),
+                                       localized("vorlanLib", "Save"), localized("vorlanLib", "Don't Save"),
+                                       cancellable ? localized("vorlanLib", "Cancel") : QString());
     if (cancellable && answer == NSAlertOtherReturn)
         return false;
     if (window)
@@ -647,9 +643,9 @@ bool DocumentVorlanDesign::writeSelectionToPasteboard(Object* object, const QStr
     if (!pasteboard || !haveSavedDocument_ || !types.contains(FilenamesPboardType))
         return false;
     if (isDirty()) {
-        const int answer = NSRunAlertPanel(framework("Service"),
-                                           framework("Do you wish to save this document before your request is serviced?"),
-                                           framework("Save"), framework("Don't Save"));
+        const int answer = NSRunAlertPanel(localized("vorlanLib", "Service"),
+                                           localized("vorlanLib", "Do you wish to save this document before your request is serviced?"),
+                                           localized("vorlanLib", "Save"), localized("vorlanLib", "Don't Save"));
         if (answer == NSAlertDefaultReturn)
             saveDocument();
     }
@@ -677,7 +673,7 @@ bool DocumentVorlanDesign::validateMenuItem(MenuItem& item)
         item.enabled = haveSavedDocument_ && view_ && !view_->hasEmptySelection();
     else if (action == QLatin1String("hideRuler")) {
         item.enabled = true;
-        updateMenuCell(item, framework(rulerIsShown() ? "Hide Ruler" : "Show Ruler"));
+        updateMenuCell(item, localized("vorlanLib", rulerIsShown() ? "Hide Ruler" : "Show Ruler"));
     } else if (action == QLatin1String("alignLeft") || action == QLatin1String("alignRight") || action == QLatin1String("alignCenter"))
         item.enabled = drawFieldEditor_ && drawFieldEditor_->superview();
     else

@@ -9,11 +9,6 @@
 #include <QtDebug>
 
 namespace {
-QString product(const char* text)
-{
-    return localizedString(QStringLiteral("Quillo"), QString::fromLatin1(text));
-}
-
 bool setting(const char* key)
 {
     return VDGetDefaultBoolValue(QString::fromLatin1(key));
@@ -33,7 +28,7 @@ LaunchSequence::~LaunchSequence()
 void LaunchSequence::run()
 {
     monitor_ = SplashTimeMonitor::create();
-    monitor_->setWindowTitle(product("Quillo Load Process"));
+    monitor_->setWindowTitle(localized("Quillo", "Quillo Load Process"));
     monitor_->beginTiming(&app_);
     if (setting("StartWithColorPanel")) openColorPanel();
     buildEffectsLists();
@@ -48,7 +43,7 @@ void LaunchSequence::run()
 void LaunchSequence::announce(const char* title)
 {
     if (!monitor_) return;
-    QString text = product(title);
+    QString text = localized("Quillo", title);
     steps_.push_back({text, fraction_});
     monitor_->nextStep(fraction_, text);
 }

@@ -4,13 +4,6 @@
 #include "graphics/VDDefaults.h"
 #include "platform/foundation/StringTable.h"
 
-namespace {
-QString product(const char* text)
-{
-    return localizedString(QStringLiteral("Quillo"), QString::fromLatin1(text));
-}
-}
-
 QuilloApplication::QuilloApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool QuilloApplication::notify(QObject* receiver, QEvent* event)
@@ -33,7 +26,7 @@ void QuilloApplication::reportEscapedException()
 
 void QuilloApplication::installExceptionReporter()
 {
-    KXError::setExceptionMessages(product("Program Error"), reportMessage(), product("OK"));
+    KXError::setExceptionMessages(localized("Quillo", "Program Error"), reportMessage(), localized("Quillo", "OK"));
     KXError::setup();
     KXError::catchAllExceptions(false);
     KXError::catchUncaughtExceptions(true);
@@ -43,7 +36,7 @@ QString QuilloApplication::reportMessage()
 {
     QString address = VDGetDefaultStringValue(QStringLiteral("SupportAddress"));
     if (address.isEmpty()) address = QString::fromLatin1(DefaultSupportAddress);
-    return product("An unexpected error has occurred and a program backtrace can be found in the console; "
+    return localized("Quillo", "An unexpected error has occurred and a program backtrace can be found in the console; "
                    "please submit it, with the steps required to reproduce it, to <%1>.")
         .arg(address);
 }

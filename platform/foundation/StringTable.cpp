@@ -200,3 +200,8 @@ QString withArguments(const QString& format, std::initializer_list<QString> argu
     result += QStringView(format).mid(from);
     return result;
 }
+
+QString localized(const char* table, const char* key)
+{
+    return localizedString(QString::fromLatin1(table), QString::fromLatin1(key));
+}
