@@ -11,12 +11,8 @@
 NSSize DocumentGravix::getContentSize(GraphicViewVorlanDesign* page, View* scrollView) const
 {
     NSSize size = scrollFrameSizeForContentSize(page ? page->frame().size : NSSize(), true, true);
-    if (scrollView) {
-        if (horizontalRulerVisible())
-            size.height += rulerWidth();
-        if (verticalRulerVisible())
-            size.width += rulerWidth();
-    }
+    if (scrollView)
+        size = withVisibleRulers(size);
     if (!(scrollView && toolsHidden_))
         size.height += ToolBar::height();
     return size;

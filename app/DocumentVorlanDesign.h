@@ -261,6 +261,8 @@ protected:
     View* scrollContentView() const;
     bool horizontalRulerVisible() const;
     bool verticalRulerVisible() const;
+    // The size grown by the width of each ruler that shows.
+    NSSize withVisibleRulers(NSSize size) const;
     // Shows or hides each page ruler; YES when that changed anything.
     bool showRulers(bool horizontal, bool vertical);
     void setScrollers(bool horizontal, bool vertical);

@@ -130,12 +130,15 @@ NSSize DocumentVorlanDesign::getContentSize(GraphicViewVorlanDesign* page, View*
 {
     const NSRect frame = NSIntegralRect(page ? page->frame() : NSRect());
     NSSize size = scrollFrameSizeForContentSize(frame.size, false, false);
-    if (scrollView) {
-        if (horizontalRulerVisible())
-            size.height += rulerWidth();
-        if (verticalRulerVisible())
-            size.width += rulerWidth();
-    }
+    return scrollView ? withVisibleRulers(size) : size;
+}
+
+NSSize DocumentVorlanDesign::withVisibleRulers(NSSize size) const
+{
+    if (horizontalRulerVisible())
+        size.height += rulerWidth();
+    if (verticalRulerVisible())
+        size.width += rulerWidth();
     return size;
 }
 
@@ -155,11 +158,8 @@ NSSize DocumentVorlanDesign::resetScrollersAndGetSize()
     const bool horizontal = wideEnough ? mustHaveHorzScroller() : true;
     const bool vertical = highEnough ? mustHaveVertScroller() : true;
     setScrollers(horizontal, vertical);
-    NSSize fitted = scrollFrameSizeForContentSize(view_ ? view_->frame().size : NSSize(), horizontal, vertical);
-    if (horizontalRulerVisible())
-        fitted.height += rulerWidth();
-    if (verticalRulerVisible())
-        fitted.width += rulerWidth();
+    const NSSize fitted =
+        withVisibleRulers(scrollFrameSizeForContentSize(view_ ? view_->frame().size : NSSize(), horizontal, vertical));
     if (wideEnough)
         answer.width = fitted.width;
     if (highEnough)
