@@ -129,14 +129,6 @@ void DocumentVorlanDesign::addToOpenDocuments()
         openList().append(Ref<DocumentVorlanDesign>(this));
 }
 
-DocumentVorlanDesign* DocumentVorlanDesign::openDocumentForPath(const QString& path)
-{
-    for (const Ref<DocumentVorlanDesign>& document : openList())
-        if (document->isSameAs(path))
-            return document.get();
-    return nullptr;
-}
-
 void DocumentVorlanDesign::getPI()
 {
     if (auto* app = dynamic_cast<AppGravix*>(NSApp))

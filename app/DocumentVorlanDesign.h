@@ -40,8 +40,6 @@ public:
     // Closed documents are kept until this runs, so that the window that asked to close is not freed
     // under its own feet; every factory runs it first, and the application runs it between events.
     static void releaseClosedDocuments();
-    // The document whose file is the path after symbolic links are resolved; null when none is open.
-    static DocumentVorlanDesign* openDocumentForPath(const QString& path);
 
     // ---- Hooks of subclasses
     virtual QString fileSuffix() const { return QStringLiteral("quillo"); }

@@ -339,7 +339,6 @@ TEST_F(DocumentLifeCycle, OpeningAFileNamesTheDocumentAndShowsItsWindow)
     EXPECT_EQ(document->window()->delegate(), document.get());
     EXPECT_EQ(document->view()->window(), document->window());
     EXPECT_TRUE(document->isSameAs(where));
-    EXPECT_EQ(DocumentVorlanDesign::openDocumentForPath(where), document.get());
 
     presenter.answerAlert(NSAlertDefaultReturn);
     EXPECT_FALSE(DocumentGravix::newFromStream(QByteArray("not a document")));
