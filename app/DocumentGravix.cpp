@@ -406,14 +406,14 @@ bool DocumentGravix::coreSave(Archiver& coder)
         coder.encodeValues("i", counter);
         return true;
     } catch (const Exception& e) {
-        qWarning().noquote() << "Error saving" << filename() << ":" << e.reason();
+        qWarning().noquote() << "Error saving" << ensureFilename() << ":" << e.reason();
         return false;
     }
 }
 
 bool DocumentGravix::saveDocument()
 {
-    const QString path = filename();
+    const QString path = ensureFilename();
     Archiver coder;
     DocumentFile::SaveResult result;
     if (coreSave(coder))

@@ -161,11 +161,11 @@ int DocumentVorlanDesign::untitledCount()
     return untitledCounter();
 }
 
-QString DocumentVorlanDesign::filename()
+QString DocumentVorlanDesign::ensureFilename()
 {
     if (name_.isEmpty() && directory_.isEmpty())
         setNameAndDirectory(QString(), QString());
-    return std::as_const(*this).filename();
+    return filename();
 }
 
 QString DocumentVorlanDesign::filename() const
@@ -401,7 +401,7 @@ SavePanelRequest DocumentVorlanDesign::saveToPanel() const
 
 bool DocumentVorlanDesign::saveAs(Object*)
 {
-    filename();
+    ensureFilename();
     SavePanelRequest request = saveAsPanel();
     request.directory = directory_;
     request.file = Presenter::withRequiredType(name_, fileSuffix());
@@ -421,7 +421,7 @@ bool DocumentVorlanDesign::saveAs(Object*)
 
 void DocumentVorlanDesign::saveTo(Object*)
 {
-    filename();
+    ensureFilename();
     SavePanelRequest request = saveToPanel();
     request.directory = directory_;
     request.file = nameWithoutExtension();

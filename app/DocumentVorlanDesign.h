@@ -56,10 +56,11 @@ public:
     virtual Ref<GraphicViewVorlanDesign> makePage(NSRect frame) const;
 
     // ---- Names and files
-    // The folder joined with the name. A document with neither takes the untitled name and the default
-    // folder first; empty while it still has no name.
-    QString filename();
+    // The folder joined with the name; empty while the document has no name.
     QString filename() const;
+    // The same, after a document with neither name nor folder took the untitled name and the default
+    // folder.
+    QString ensureFilename();
     // How many untitled names have been handed out in this run.
     static int untitledCount();
     const QString& name() const { return name_; }
