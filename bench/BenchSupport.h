@@ -1,6 +1,9 @@
 #pragma once
+#include "graphics/drawAll.h"
+#include "platform/dps/PostScriptWriter.h"
 #include <QGuiApplication>
 #include <cstdint>
+#include <functional>
 
 // The Qt application a benchmark draws under, made on first use.
 inline QGuiApplication& benchApplication()
@@ -25,3 +28,23 @@ public:
 private:
     std::uint64_t state_;
 };
+
+// One page of PostScript with the procedure set in its prologue, drawn by draw on a page of the size.
+inline QByteArray writeBenchPage(const QString& title, int width, int height, const std::function<void()>& draw)
+{
+    PostScriptWriter writer;
+    DrawContext::Focus focus(writer);
+    writer.beginPrologueBBox(NSMakeRect(0, 0, width, height), {}, title, {}, {}, 1, {});
+    writer.endHeaderComments();
+    PSInit();
+    writer.endPrologue();
+    writer.beginPage(1, {}, NSMakeRect(0, 0, width, height), {});
+    writer.beginPageSetupRect(NSMakeRect(0, 0, width, height), NSMakePoint(0, 0));
+    writer.endPageSetup();
+    draw();
+    writer.endPage();
+    writer.beginTrailer();
+    writer.endTrailer();
+    writer.flush();
+    return writer.data();
+}

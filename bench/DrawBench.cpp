@@ -72,21 +72,7 @@ const QImage& drawRaster(double dpi)
 
 QByteArray writePage()
 {
-    PostScriptWriter writer;
-    DrawContext::Focus focus(writer);
-    writer.beginPrologueBBox(NSMakeRect(0, 0, pageWidth, pageHeight), {}, QStringLiteral("DrawBench"), {}, {}, 1, {});
-    writer.endHeaderComments();
-    PSInit();
-    writer.endPrologue();
-    writer.beginPage(1, {}, NSMakeRect(0, 0, pageWidth, pageHeight), {});
-    writer.beginPageSetupRect(NSMakeRect(0, 0, pageWidth, pageHeight), NSMakePoint(0, 0));
-    writer.endPageSetup();
-    drawPage();
-    writer.endPage();
-    writer.beginTrailer();
-    writer.endTrailer();
-    writer.flush();
-    return writer.data();
+    return writeBenchPage(QStringLiteral("DrawBench"), pageWidth, pageHeight, drawPage);
 }
 
 GhostscriptRunner ghostscript(double dpi)

@@ -61,21 +61,7 @@ BENCHMARK(BM_PatternFillRaster)->Args({1, 0})->Args({4, 0})->Args({1, 1})->Args(
 
 QByteArray writePage()
 {
-    PostScriptWriter writer;
-    DrawContext::Focus focus(writer);
-    writer.beginPrologueBBox(NSMakeRect(0, 0, pageWidth, pageHeight), {}, QStringLiteral("PatternFillBench"), {}, {}, 1, {});
-    writer.endHeaderComments();
-    PSInit();
-    writer.endPrologue();
-    writer.beginPage(1, {}, NSMakeRect(0, 0, pageWidth, pageHeight), {});
-    writer.beginPageSetupRect(NSMakeRect(0, 0, pageWidth, pageHeight), NSMakePoint(0, 0));
-    writer.endPageSetup();
-    fillPage();
-    writer.endPage();
-    writer.beginTrailer();
-    writer.endTrailer();
-    writer.flush();
-    return writer.data();
+    return writeBenchPage(QStringLiteral("PatternFillBench"), pageWidth, pageHeight, fillPage);
 }
 
 // Ghostscript's rendering of the page: the page's job less an empty one (its start-up), per iteration.
