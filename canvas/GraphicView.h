@@ -204,6 +204,8 @@ public:
     void updateRulers(VDRect* rect) override;
     void lockFocus() override { View::lockFocus(); }
     void unlockFocus() override { View::unlockFocus(); }
+    // The largest offscreen cache a page or a graphic makes (in pixels); a larger one draws directly.
+    static constexpr double MaxCachePixels = 64.0 * 1024 * 1024;
 
 protected:
     // Makes the page's cache at the current zoom within the program's cache budget; NO, leaving no
@@ -212,8 +214,6 @@ protected:
     // pixels up, the zoom down.
     bool makeCacheImage(bool roundUp = false);
     void dropCacheImage();
-    // The largest offscreen cache a page makes (in pixels); a larger page draws directly.
-    static constexpr double MaxCachePixels = 64.0 * 1024 * 1024;
     void flushWindow();
     // Sends an action to the window's delegate when it answers it.
     bool sendToWindowDelegate(const QString& action);

@@ -1,6 +1,11 @@
 #pragma once
 #include "graphics/Graphic.h"
+#include "platform/dps/PSMatrix.h"
 #include <QImage>
+#include <QPointF>
+#include <QSize>
+
+class DrawContext;
 
 // The effect-capable graphic: the base of every editable shape and of the text-effects graphic. It holds
 // one set of effect parameters (multiple copies, neon outline rings, graduated or pattern fill, skew,
@@ -294,6 +299,73 @@ public:
     void setCacheable(bool flag) override;
     void disposeOfPointers() override;
 
+    // ---- Rendering: every effect drawn through the three path hooks into the current context.
+    // The loops draw at most these many copies, fill steps and rings; the stored counts stay as typed.
+    static constexpr int MaxDrawnCopies = 1000;
+    static constexpr int MaxDrawnFillSteps = 1000;
+    static constexpr int MaxDrawnRings = 256;
+    int drawnCopies() const;
+    int drawnFillSteps() const;
+    int drawnRings() const;
+    // Note, line parameters (saving the graphics state the caller restores), anti-aliasing and dash.
+    void setGraphicsState() override;
+    // The dash array and phase of the dash style; style 0 sets nothing.
+    void setDash();
+    // Shadow, then the copies from the farthest to the top one, each with its fill and outline rings.
+    virtual void emitPS();
+    void prepAndDrawShadow(int copies, float dx, float dy);
+    void drawShadow();
+    virtual void getFillRect(NSRect* rect);
+    // Clips to the current path and paints the graduated fill of numFillSteps colours in the rectangle.
+    void clipAndFillRect(const NSRect& rect, const Ref<Color>* colors);
+    void setPatternNamed(const QString& name);
+    void setPatternNamedAndFill(const QString& name, bool fill);
+
+    // ---- Display and geometry
+    // Draws when active, visible and meeting the rectangle (an empty one means everywhere), then the
+    // handles when selected on screen.
+    bool draw(const NSRect& rect) override;
+    // Composites the offscreen cache, making it first when needed; prints and uncached screens go
+    // straight through emitPS. False only for a graphic smaller than a device pixel.
+    bool draw() override;
+    // The cache image's size in pixels at a zoom.
+    QSize cacheSizeFor(float zoom) const;
+    void getReadyToDisplay() override;
+    void recalcOuterBounds() override { outerBounds_ = bounds_; }
+    NSRect extendedBounds() const override;
+    // copyRect: the area the transformed path with outline, shadow and copies covers.
+    void getCopyRect();
+    void getTransformedRect(NSRect* rect, float cx, float cy) const;
+    // The centre of drawRect.
+    void getCenter(NSPoint* center) const;
+    void getShadowRect(NSRect* rect, float a, float b, float angle, float capHeight, float yoffset) const;
+    // The graphic's transform, with the frame moved to the copy at factor times two copy steps.
+    virtual void doTransforms(float factor);
+    virtual void inverseTransforms(float factor);
+    void doTransforms() override { doTransforms(0); }
+    void inverseTransforms() override { inverseTransforms(0); }
+    void doHandleTransforms();
+    void doInvHandleTransforms() {}
+    void drawHandles() override;
+    void drawAbnormalHandles();
+    // A page point in the local frame centred on drawRect's centre.
+    NSPoint convertPointFromView(NSPoint point) const;
+    bool pointInDrawRect(const NSPoint* point) const;
+    bool hit(NSPoint point) override;
+    int knobHit(NSPoint point) override;
+    int checkIfKnobHit(NSPoint point) override;
+    // Colour drops: 1 shadow, 2 neon end, 3 outline, 4 main colour, 5 and 6 copy end and start, 7 and 8
+    // fill start and end; 0 outside or when the graphic takes no colour.
+    int whatWillBeColoredAt(NSPoint point) override;
+    void acceptColor(Ref<Color> color, NSPoint point) override;
+    bool inShadow(const NSPoint* point) const;
+    bool nearMultiple(const NSPoint* point) const;
+    bool fillStart(const NSPoint* point) const;
+    int quad(const NSPoint* point) const;
+    bool nearOffset(const NSPoint* point) const;
+    // The rubber outline drawn while a resize loop runs.
+    virtual void drawResizing();
+
     // ---- Subclass hooks: the path in the local frame, whose origin is the corner of a box of drawRect's size.
     void drawPath() override;
     void drawPathAndStroke() override;
@@ -364,8 +436,22 @@ protected:
     NSRect copyRect_;
     NSRect oldRect_;
     QImage cache_;
+    // Run-time: the draw in progress paints into the cache, whose origin is bounds' origin; the cache's
+    // offset from the device pixel grid it was drawn for.
+    bool drawingIntoCache_ = false;
+    QPointF cachePhase_;
 
 private:
+    PSMatrix transformMatrix(float factor, NSPoint translation) const;
+    NSRect shadowRect(const NSRect& outlined) const;
+    float outlineMargin() const;
+    bool cacheSuits(const DrawContext& context, float zoom) const;
+    void drawIntoCache(float zoom, QPointF phase);
+    void compositeCache(DrawContext& context, QPoint devicePixel);
+    void drawFillRings(const NSRect& rect, const Ref<Color>* colors, int steps);
+    void drawFillWedges(const NSRect& rect, const Ref<Color>* colors, int steps, double step);
+    void drawFillBands(const NSRect& rect, const Ref<Color>* colors, int steps, double step);
+    void drawOutlineRings(const Ref<Color>* colors, const float* widths, int rings, bool protectedAntialias);
     void readCrucial(Unarchiver& coder, int version);
     void writeCrucial(Archiver& coder) const;
     void writeOutline(Archiver& coder) const;

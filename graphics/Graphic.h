@@ -20,6 +20,7 @@ class GraphicView;
 class LinkServices;
 class Pasteboard;
 class View;
+class QImage;
 
 // The base of every drawable object on a page: its box, rotation and scales, line width, fill and line
 // colours, three flag words, layer, identifier, and the optional link record, note and animation record.
@@ -160,6 +161,8 @@ public:
 
     // ---- Cache hook: sent whenever the graphic's appearance changes.
     virtual void freeCache() {}
+    // Makes an offscreen cache image ready to draw into: 32-bit, cleared to transparent (alpha) or white.
+    static void prepareCache(QImage& image, bool alpha);
 
     // ---- Page hooks: a page tells a graphic when the graphic joins or leaves it.
     virtual void wasAddedTo(GraphicView*) {}

@@ -5,6 +5,7 @@
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Color.h"
 #include "platform/dps/DrawContext.h"
+#include <QImage>
 #include <cmath>
 #include <cstdio>
 
@@ -291,4 +292,12 @@ void Graphic::zoomGraphicTo(const float* newZoom, const float*)
     freeCache();
     if (newZoom && isCacheable() && VDGetDefaultFloatValue(QStringLiteral("FastZoomAbove")) < *newZoom)
         setCacheable(false);
+}
+
+void Graphic::prepareCache(QImage& image, bool alpha)
+{
+    const QImage::Format format = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() != format)
+        image = QImage(image.size(), format);
+    image.fill(alpha ? Qt::transparent : Qt::white);
 }
