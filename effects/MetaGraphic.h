@@ -322,9 +322,9 @@ public:
     void setPatternNamedAndFill(const QString& name, bool fill);
 
     // ---- Display and geometry
-    // Draws when active, visible and meeting the rectangle (an empty one means everywhere), then the
-    // handles when selected on screen.
-    bool draw(const NSRect& rect) override;
+    using Graphic::draw;
+    // The drawing carries the rotation inside its own transform, so handles are drawn after it.
+    bool drawsHandlesInItsFrame() const override { return false; }
     // Composites the offscreen cache, making it first when needed; prints and uncached screens go
     // straight through emitPS. False only for a graphic smaller than a device pixel.
     bool draw() override;
@@ -443,6 +443,7 @@ protected:
 
 private:
     PSMatrix transformMatrix(float factor, NSPoint translation) const;
+    PSMatrix drawingMatrix(float factor) const;
     NSRect shadowRect(const NSRect& outlined) const;
     float outlineMargin() const;
     bool cacheSuits(const DrawContext& context, float zoom) const;

@@ -45,25 +45,6 @@ private:
 
 // ---- Drawing
 
-bool MetaGraphic::draw(const NSRect& rect)
-{
-    if (!isActive() || !isVisible())
-        return false;
-    if (!NSIsEmptyRect(rect) && !NSIntersectsRect(rect, extendedBounds()))
-        return false;
-    DrawContext* ctx = context();
-    if (!ctx)
-        return false;
-    const int depth = ctx->saveDepth();
-    setGraphicsState();
-    draw();
-    while (ctx->saveDepth() > depth)
-        ctx->grestore();
-    if (isSelected() && ctx->isDrawingToScreen())
-        drawHandles();
-    return true;
-}
-
 bool MetaGraphic::draw()
 {
     DrawContext* ctx = context();
@@ -268,17 +249,7 @@ NSRect MetaGraphic::extendedBounds() const
     float k = std::trunc(useOutline() ? std::ceil(linewidth_ / 2) + knob + 1 : 1 + knob);
     if (useOutline() && useNeon())
         k = std::trunc(k + (outEndWidth_ - linewidth_) / 2);
-    NSRect r = bounds_;
-    if (r.size.width < 0) {
-        r.origin.x += r.size.width;
-        r.size.width = -r.size.width;
-    }
-    if (r.size.height < 0) {
-        r.origin.y += r.size.height;
-        r.size.height = -r.size.height;
-    }
-    r.size.width = std::max(r.size.width, 1.0f);
-    r.size.height = std::max(r.size.height, 1.0f);
+    NSRect r = normalizedBounds();
     if (lineArrow() != 0) {
         const float grow = linewidth_ == 0 ? 13.0f : 2.5f * linewidth_;
         r = NSInsetRect(r, -grow, -grow);
@@ -304,15 +275,19 @@ PSMatrix MetaGraphic::transformMatrix(float factor, NSPoint t) const
     return PSMatrix{m[0], m[1], m[2], m[3], m[4], m[5]};
 }
 
-void MetaGraphic::doTransforms(float factor)
+// Into the cache the frame is placed relative to the cache's origin, the bounds origin.
+PSMatrix MetaGraphic::drawingMatrix(float factor) const
 {
-    DrawContext* ctx = context();
-    if (!ctx)
-        return;
     NSPoint t = drawRect_.origin;
     if (drawingIntoCache_)
         t = NSMakePoint(t.x - bounds_.origin.x, t.y - bounds_.origin.y);
-    ctx->concat(transformMatrix(factor, t));
+    return transformMatrix(factor, t);
+}
+
+void MetaGraphic::doTransforms(float factor)
+{
+    if (DrawContext* ctx = context())
+        ctx->concat(drawingMatrix(factor));
 }
 
 // The exact inverse of doTransforms with the same factor.
@@ -321,10 +296,7 @@ void MetaGraphic::inverseTransforms(float factor)
     DrawContext* ctx = context();
     if (!ctx)
         return;
-    NSPoint t = drawRect_.origin;
-    if (drawingIntoCache_)
-        t = NSMakePoint(t.x - bounds_.origin.x, t.y - bounds_.origin.y);
-    if (const std::optional<PSMatrix> inverse = transformMatrix(factor, t).inverted())
+    if (const std::optional<PSMatrix> inverse = drawingMatrix(factor).inverted())
         ctx->concat(*inverse);
 }
 

@@ -326,9 +326,10 @@ void Graphic::recalcOuterBounds()
         transformRect(&outerBounds_, 1, 1, rotation_, 0, 0, 0, 1);
 }
 
-NSRect Graphic::extendedBounds() const
+namespace {
+
+NSRect normalized(NSRect r)
 {
-    NSRect r = g2Flags_.test(RotationSet) ? outerBounds_ : bounds_;
     if (r.size.width < 0) {
         r.origin.x += r.size.width;
         r.size.width = -r.size.width;
@@ -339,6 +340,16 @@ NSRect Graphic::extendedBounds() const
     }
     r.size.width = std::max(r.size.width, 1.0f);
     r.size.height = std::max(r.size.height, 1.0f);
+    return r;
+}
+
+}
+
+NSRect Graphic::normalizedBounds() const { return normalized(bounds_); }
+
+NSRect Graphic::extendedBounds() const
+{
+    NSRect r = normalized(g2Flags_.test(RotationSet) ? outerBounds_ : bounds_);
     r = NSInsetRect(r, -(knobWidth_ + linewidth_), -(knobHeight_ + linewidth_));
     if (lineArrow() != 0) {
         const float grow = linewidth_ == 0 ? 13.0f : 2.5f * linewidth_;

@@ -628,6 +628,8 @@ public:
     // Draws the graphic where it meets rect, everywhere for an empty rect; false when it drew nothing.
     // Subclasses override draw() and keep this entry visible with `using Graphic::draw;`.
     virtual bool draw(const NSRect& rect);
+    // Whether the selection handles are drawn inside the graphic's drawing state (a rotated graphic's).
+    virtual bool drawsHandlesInItsFrame() const { return g2Flag(RotationSet); }
     virtual bool draw();
     virtual void unitDraw() {}
     // Sets the colour and stroke parameters and saves the graphics state, which draw(rect) restores.
@@ -680,6 +682,8 @@ protected:
     Object* lastSecondInspector_ = nullptr;
     Graphic* group_ = nullptr;
 
+    // bounds with a negative side turned positive and each side at least 1.
+    NSRect normalizedBounds() const;
     // The rounding rules of moves and sizes.
     static bool extraPrecise();
 

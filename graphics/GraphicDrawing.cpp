@@ -101,11 +101,12 @@ bool Graphic::draw(const NSRect& rect)
     draw();
     // A rotated graphic's drawing leaves the coordinate system turned about its centre, where its
     // handles are drawn before the state is restored.
-    if (g2Flag(RotationSet) && handles)
+    const bool handlesInside = drawsHandlesInItsFrame();
+    if (handlesInside && handles)
         drawHandles();
     while (ctx->saveDepth() > depth)
         ctx->grestore();
-    if (!g2Flag(RotationSet) && handles)
+    if (!handlesInside && handles)
         drawHandles();
     return true;
 }
