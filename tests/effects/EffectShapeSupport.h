@@ -4,6 +4,8 @@
 #include "effects/MetaGraphic.h"
 #include "graphics/PSOperations.h"
 #include "platform/dps/DrawContext.h"
+#include "tests/graphics/FakeServices.h"
+#include <gtest/gtest.h>
 
 class EffectBox : public MetaGraphic {
 public:
@@ -33,4 +35,26 @@ public:
         setDrawRect(rect);
         getReadyToDisplay();
     }
+};
+
+// Tests of effect boxes: graphics cache at zoom 1, centre marks off, settings and services of their own.
+class EffectShapeTest : public ::testing::Test {
+protected:
+    EffectShapeTest()
+    {
+        settings.set("FastZoomAbove", "6");
+        settings.set("Dont_Cache_Graphics", "no");
+        settings.set("DrawCenterMarks", "no");
+    }
+    // A new box with a black outline, placed at the rectangle.
+    static Ref<EffectBox> box(NSRect rect)
+    {
+        Ref<EffectBox> g = Graphic::make<EffectBox>();
+        g->changeOutColor(Color::black());
+        g->place(rect);
+        return g;
+    }
+
+    TestSettings settings;
+    FakeApplicationServices services;
 };

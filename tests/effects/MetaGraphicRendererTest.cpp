@@ -3,25 +3,12 @@
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "tests/dps/ImageComparison.h"
-#include "tests/graphics/FakeServices.h"
 #include <gtest/gtest.h>
 
 namespace {
 
-class MetaGraphicRendererTest : public ::testing::Test {
+class MetaGraphicRendererTest : public EffectShapeTest {
 protected:
-    MetaGraphicRendererTest()
-    {
-        settings.set("FastZoomAbove", "6");
-        settings.set("Dont_Cache_Graphics", "no");
-    }
-    Ref<EffectBox> box(NSRect rect)
-    {
-        Ref<EffectBox> g = Graphic::make<EffectBox>();
-        g->changeOutColor(Color::black());
-        g->place(rect);
-        return g;
-    }
     // What drawing the graphic sends to a printer.
     static QStringList printed(MetaGraphic& g)
     {
@@ -50,9 +37,6 @@ protected:
         g.draw(NSRect{});
         return image;
     }
-
-    TestSettings settings;
-    FakeApplicationServices services;
 };
 
 TEST_F(MetaGraphicRendererTest, FarCopiesArePlainFillsAndOnlyTheTopCopyGetsTheFillAndOutline)
@@ -97,6 +81,21 @@ TEST_F(MetaGraphicRendererTest, NeonStrokesTheWidestRingFirstInColoursBackToTheO
     EXPECT_EQ(only(printed(*g), {"L", "setgray", "setrgbcolor", "s"}).join(" | ").toStdString(),
               "L 4 | setgray 1 | s | L 3 | setrgbcolor 0.6666667 0.6666667 0.6666667 | s | L 2 | "
               "setrgbcolor 0.33333334 0.33333334 0.33333334 | s | L 1 | setgray 0 | s");
+}
+
+TEST_F(MetaGraphicRendererTest, ShadowLiesUnderTheFarthestCopyOrWithShadowTopCopyUnderTheTopOne)
+{
+    Ref<EffectBox> g = box(NSMakeRect(0, 0, 20, 20));
+    g->changeUseMultiple(true);
+    g->changeNumber(4);
+    g->changeUseShadow(true);
+    const float off = 2;
+    g->changeShadOff(&off);
+    g->changeUseShadowOffset(true);
+    // The frame starts at the farthest copy, three steps of (1, -1) from the top one.
+    EXPECT_EQ(only(printed(*g), {"T"}).value(0).toStdString(), "T 0 -2");
+    g->changeShadowTopCopy(true);
+    EXPECT_EQ(only(printed(*g), {"T"}).value(0).toStdString(), "T -3 1");
 }
 
 TEST_F(MetaGraphicRendererTest, DashStylesSetTheirArraysAndTheLastTwoDrawLikeStyleTwo)
