@@ -7,6 +7,8 @@
 #include "graphics/VDDefaults.h"
 #include "platform/dps/DrawContext.h"
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cmath>
 #include <vector>
 
@@ -33,15 +35,39 @@ const DashStyle& dashStyle(int style)
     return styles[std::clamp(style, 0, int(MetaGraphic::MaxDash))];
 }
 
-// The colour ramp of n entries; an empty array for a count below 1.
-std::vector<Ref<Color>> colorRamp(const MetaGraphic& g, int n, const Ref<Color>& start, const Ref<Color>& end,
-                                  int method)
-{
-    std::vector<Ref<Color>> colors(std::size_t(std::max(n, 0)));
-    if (n > 0)
-        g.fillColorsArray(colors.data(), n, start, end, method);
-    return colors;
-}
+// The ramps of one draw share one buffer of 64 colours on the stack, taken in turn as long as they
+// fit; a ramp that does not fit comes from the heap. Ring widths have 16 floats on the stack.
+class RampBuffers {
+public:
+    Ref<Color>* colors(int n)
+    {
+        if (n <= 0)
+            return nullptr;
+        if (usedColors_ + n <= StackColors) {
+            Ref<Color>* taken = stackColors_.data() + usedColors_;
+            usedColors_ += n;
+            return taken;
+        }
+        heapColors_.push_back(std::make_unique<Ref<Color>[]>(std::size_t(n)));
+        return heapColors_.back().get();
+    }
+    float* widths(int n)
+    {
+        if (n <= StackWidths)
+            return stackWidths_.data();
+        heapWidths_.assign(std::size_t(n), 0);
+        return heapWidths_.data();
+    }
+
+private:
+    static constexpr int StackColors = 64;
+    static constexpr int StackWidths = 16;
+    std::array<Ref<Color>, StackColors> stackColors_;
+    int usedColors_ = 0;
+    std::vector<std::unique_ptr<Ref<Color>[]>> heapColors_;
+    std::array<float, StackWidths> stackWidths_{};
+    std::vector<float> heapWidths_;
+};
 
 }
 
@@ -82,31 +108,38 @@ void MetaGraphic::emitPS()
         return;
     const bool protectedAntialias = overSample() && VDGetDefaultBoolValue(QStringLiteral("ProtectedAntialias"));
 
+    RampBuffers buffers;
     int n = 1;
     float dx = 0, dy = 0;
-    std::vector<Ref<Color>> copyColors;
+    Ref<Color>* copyColors;
     if (useMultiple()) {
         n = drawnCopies();
-        copyColors = colorRamp(*this, n, multipleStartColor_, multipleEndColor_, multipleStepMethod_);
+        copyColors = buffers.colors(n);
+        if (n > 0)
+            fillColorsArray(copyColors, n, multipleStartColor_, multipleEndColor_, multipleStepMethod_);
         dx = deltaX_ / xscale_;
         dy = deltaY_ / yscale_;
         if (n > 0 && useOutline() && !useFill() && fillIfNeeded() && !outlineTopCopy())
             copyColors[useNeon() ? n - 1 : 0] = color_;
     } else {
-        copyColors = {color_};
+        copyColors = buffers.colors(1);
+        copyColors[0] = color_;
     }
 
     const int steps = useFill() ? drawnFillSteps() : 0;
-    const std::vector<Ref<Color>> fillColors = colorRamp(*this, steps, fillStartColor_, fillEndColor_, fillMethod_);
+    Ref<Color>* fillColors = buffers.colors(steps);
+    if (steps > 0)
+        fillColorsArray(fillColors, steps, fillStartColor_, fillEndColor_, fillMethod_);
 
-    std::vector<Ref<Color>> ringColors{borderColor_};
-    std::vector<float> ringWidths{linewidth_};
-    if (useNeon()) {
-        const int rings = std::max(drawnRings(), 0);
-        ringColors = colorRamp(*this, rings, borderColor_, outEndColor_, outlineNeonStepMethod_);
-        ringWidths.assign(std::size_t(rings), 0);
-        if (rings > 0)
-            fillFloatArray(ringWidths.data(), rings, linewidth_, outEndWidth_, 0);
+    const int rings = useNeon() ? std::max(drawnRings(), 0) : 1;
+    Ref<Color>* ringColors = buffers.colors(rings);
+    float* ringWidths = buffers.widths(rings);
+    if (!useNeon()) {
+        ringColors[0] = borderColor_;
+        ringWidths[0] = linewidth_;
+    } else if (rings > 0) {
+        fillColorsArray(ringColors, rings, borderColor_, outEndColor_, outlineNeonStepMethod_);
+        fillFloatArray(ringWidths, rings, linewidth_, outEndWidth_, 0);
     }
 
     doTransforms(float(n - 1) / 2);
@@ -128,7 +161,7 @@ void MetaGraphic::emitPS()
                     setPatternNamedAndFill(patternName(), true);
                 } else {
                     drawPath();
-                    clipAndFillRect(fillRect, fillColors.data());
+                    clipAndFillRect(fillRect, fillColors);
                 }
                 ctx->grestore();
                 filled = true;
@@ -138,7 +171,7 @@ void MetaGraphic::emitPS()
                 drawPathAndFill();
             }
             if (useOutline() && (!outlineTopCopy() || i == 0)) {
-                drawOutlineRings(ringColors.data(), ringWidths.data(), int(ringColors.size()), protectedAntialias);
+                drawOutlineRings(ringColors, ringWidths, rings, protectedAntialias);
             } else if (!filled) {
                 setColor(copyColors[i]);
                 drawPathAndFill();

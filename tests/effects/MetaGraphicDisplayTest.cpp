@@ -160,4 +160,23 @@ TEST_F(MetaGraphicDisplayTest, DroppedColoursReachTheirPartAndFillAnOutlineOnlyS
     EXPECT_TRUE(g->outEndColor()->isEqual(Color::green().get()));
 }
 
+TEST_F(MetaGraphicDisplayTest, BoundsHoldTheWidestRingAndTheCopiesOnTheirSide)
+{
+    Ref<EffectBox> g = box(NSMakeRect(10, 10, 20, 20));
+    g->changeUseNeon(true);
+    const float eight = 8, two = 2;
+    g->setLineWidth(&eight);
+    g->changeOutEndWidth(&two);
+    g->place(NSMakeRect(10, 10, 20, 20));
+    EXPECT_EQ(g->bounds(), NSMakeRect(6, 6, 28, 28)) << "the first ring is the widest here";
+
+    g->changeUseNeon(false);
+    g->changeUseMultiple(true);
+    g->changeNumber(3);
+    const NSPoint step = NSMakePoint(-5, 2);
+    g->changeDeltaXandY(&step);
+    g->place(NSMakeRect(10, 10, 20, 20));
+    EXPECT_EQ(g->bounds(), NSMakeRect(-4, 6, 38, 32)) << "two steps left and up beyond the outlined box";
+}
+
 }
