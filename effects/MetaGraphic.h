@@ -61,8 +61,8 @@ public:
     virtual void resetDefaults() {}
     virtual void resetDefaultsAndDisplay(bool display);
     void resetDefaults(bool display) { resetDefaultsAndDisplay(display); }
-    // Redraws the graphic where it stands on its page; nothing until the graphic is shown on one.
-    virtual void niceDisplay() {}
+    // Brings bounds up to date for the next redraw of the graphic where it stands.
+    virtual void niceDisplay() { getReadyToDisplay(); }
     float naturalAspectRatio() const override { return 1; }
     virtual bool scaleWhenCornerMoved() const { return true; }
     virtual bool okToNotScale() const { return true; }
