@@ -153,19 +153,24 @@ void Pattern::initWithCoder(Unarchiver& coder)
         coder.decodeValues("iffffff", &xuid_, &bbox_[0], &bbox_[1], &bbox_[2], &bbox_[3], &xStep_, &yStep_);
     }
     whereStored_ = UserFolder;
-    Ref<Object> graphics;
     if (version >= 400) {
         Ref<String> name, definition;
-        coder.decodeValues("@@@", &name, &definition, &graphics);
+        coder.decodeValues("@@", &name, &definition);
         name_ = name ? name->string() : QString(QLatin1String(""));
         paintProc_ = definition ? definition->string() : QString();
     } else {
         QByteArray name, definition;
         int unused = 0;
-        coder.decodeValues("*i*@", &name, &unused, &definition, &graphics);
+        coder.decodeValues("*i*", &name, &unused, &definition);
         name_ = textFromCString(name);
         paintProc_ = definition.isNull() ? QString() : textFromCString(definition);
     }
+    // A tile graphic of a class this program does not have (or one that is damaged) is left out, so
+    // that the rest of the tile still draws.
+    QStringList leftOut;
+    const Ref<Object> graphics = coder.decodeCollectionSkippingUnreadable(&leftOut);
+    for (const QString& why : leftOut)
+        qWarning("PATTERN: %s: a graphic of its tile is left out: %s", qPrintable(name_), qPrintable(why));
     graphics_ = typedElementsOfList<Graphic>(graphics, "pattern's graphic list");
     // The stored definition is outside text written into every PostScript job: it is rebuilt from the
     // tile at first use instead. A pattern read has been sent to no context of this session.

@@ -48,5 +48,6 @@ void Array::initWithCoder(Unarchiver& coder)
     coder.checkCount(count);
     objects_.reserve(count);
     for (int i = 0; i < count; ++i)
-        objects_.append(coder.decodeContainedObject());
+        if (Ref<Object> element = coder.decodeElement())
+            objects_.append(std::move(element));
 }

@@ -36,5 +36,6 @@ void List::initWithCoder(Unarchiver& coder)
     // The elements are one "[N@]" group; they read one by one all the same.
     objects_.reserve(count);
     for (int i = 0; i < count; ++i)
-        objects_.append(coder.decodeContainedObject());
+        if (Ref<Object> element = coder.decodeElement())
+            objects_.append(std::move(element));
 }

@@ -42,6 +42,8 @@ struct Unarchiver::Impl {
     bool lastWasUnfinished = false;       // whether the last object read is still being decoded
     std::vector<QByteArray> stringCopies; // shared strings handed out as values, by string index
     int depth = 0;
+    int lenientDepth = -1;                // the nesting level whose collection skips unreadable elements
+    QStringList* skippedElements = nullptr;
 
     Impl(Unarchiver& u, const QByteArray& data) : owner(u), in(data)
     {
@@ -419,6 +421,45 @@ Ref<Object> Unarchiver::decodeContainedObject()
     if (!object)
         raiseDamaged(QStringLiteral("a collection holds nil"));
     if (impl_->lastWasUnfinished)
+        raiseDamaged(QStringLiteral("a collection holds itself"));
+    return object;
+}
+
+Ref<Object> Unarchiver::decodeCollectionSkippingUnreadable(QStringList* skipped)
+{
+    struct Lenient {
+        Impl& impl;
+        int depth;
+        QStringList* skipped;
+        Lenient(Impl& i, QStringList* list) : impl(i), depth(i.lenientDepth), skipped(i.skippedElements)
+        {
+            impl.lenientDepth = impl.depth + 1;
+            impl.skippedElements = list;
+        }
+        ~Lenient()
+        {
+            impl.lenientDepth = depth;
+            impl.skippedElements = skipped;
+        }
+    } lenient(*impl_, skipped);
+    return decodeObject();
+}
+
+Ref<Object> Unarchiver::decodeElement()
+{
+    Impl& impl = *impl_;
+    if (impl.depth != impl.lenientDepth)
+        return decodeContainedObject();
+    QString failure;
+    Ref<Object> object = decodeObjectOrSkip(nullptr, &failure);
+    if (!object && !failure.isEmpty()) {
+        if (impl.skippedElements)
+            impl.skippedElements->append(failure);
+        return {};
+    }
+    if (!object)
+        raiseDamaged(QStringLiteral("a collection holds nil"));
+    if (impl.lastWasUnfinished)
         raiseDamaged(QStringLiteral("a collection holds itself"));
     return object;
 }

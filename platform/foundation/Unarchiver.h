@@ -6,6 +6,7 @@
 #include "platform/foundation/Ref.h"
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class Object;
@@ -74,6 +75,13 @@ public:
     Ref<Object> decodeObjectOrSkip(const Class* expected, QString* failure = nullptr);
     // One "@" value that a container will own: never nil, never an object still being decoded.
     Ref<Object> decodeContainedObject();
+    // One "@" value that is nil or a collection whose elements are read leniently: an element that does
+    // not decode (of a class this program does not have, say) is read past and left out, and why is
+    // added to skipped. Collections inside the elements are read as usual.
+    Ref<Object> decodeCollectionSkippingUnreadable(QStringList* skipped);
+    // One element of a collection: decodeContainedObject, except that in a collection read by
+    // decodeCollectionSkippingUnreadable an element that does not decode answers null.
+    Ref<Object> decodeElement();
     // Whether object's initWithCoder is still running (a reference to it closes a cycle).
     bool isBeingDecoded(const Object* object) const;
 

@@ -1,4 +1,5 @@
 #include "effects/patterns/Pattern.h"
+#include "graphics/Circle.h"
 #include "graphics/Rectangle.h"
 #include "graphics/SwapBits.h"
 #include "platform/foundation/Archiver.h"
@@ -155,6 +156,52 @@ TEST(PatternRecordTest, ReadingDropsTheStoredDefinitionAndTheInitializedFlag)
     const QByteArray again = Archiver::archivedDataWithRootObject(back.get());
     EXPECT_FALSE(again.contains("(outside) print"));
     EXPECT_TRUE(again.contains("makepattern /Plain exch def"));
+}
+
+// A tile graphic of a class this program does not have: its bytes are read past and the rest of the
+// tile stays, in order, with everything after the graphic list still read.
+TEST(PatternRecordTest, TileGraphicsOfUnknownClassesAreLeftOut)
+{
+    PatternSettings settings;
+    Ref<Graphic> first = tileSquare();
+    Ref<Graphic> unknown = Graphic::make<Circle>();
+    unknown->setBounds(NSMakeRect(1, 1, 5, 5));
+    Ref<Graphic> last = Graphic::make<Rectangle>();
+    last->setBounds(NSMakeRect(12, 12, 4, 4));
+    const QList<Ref<Object>> tile{first, unknown, last};
+    struct Case {
+        int version;
+        std::function<void(Archiver&)> rows;
+    };
+    const Case cases[] = {
+        {400, [&](Archiver& c) {
+             c.encodeValues("IICC", 1u, 1u, 0, 0);
+             c.encodeValues("iffffff", 0, 0.0f, 0.0f, 16.0f, 16.0f, 16.0f, 16.0f);
+             c.encodeValues("@@@", makeRef<String>(QStringLiteral("Mixed")), makeRef<MutableString>(QStringLiteral("")),
+                            makeRef<MutableArray>(tile));
+             c.encodeObject(Color::calibratedRGB(1, 0, 0, 1).get());
+         }},
+        {350, [&](Archiver& c) {
+             c.encodeValues("IICC", 1u, 1u, 0, 0);
+             c.encodeValues("iffffff", 0, 0.0f, 0.0f, 16.0f, 16.0f, 16.0f, 16.0f);
+             c.encodeValues("*i*@", "Mixed", 0, "", makeRef<List>(tile));
+             c.encodeValues("cffff", 1, 1.0f, 0.0f, 0.0f, 1.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        ClassVersionForTest older(Pattern::staticClass(), c.version);
+        QByteArray data = ArchivedRows::archive(Pattern::staticClass(), c.rows);
+        ASSERT_EQ(data.count("Circle"), 1) << c.version;
+        data.replace("Circle", "Spiral");
+        Ref<Pattern> pattern = read(data);
+        ASSERT_TRUE(pattern) << c.version;
+        EXPECT_EQ(pattern->patternName(), QStringLiteral("Mixed")) << c.version;
+        ASSERT_EQ(pattern->graphics().size(), 2) << c.version;
+        EXPECT_EQ(pattern->graphics()[0]->bounds(), first->bounds()) << c.version;
+        EXPECT_EQ(pattern->graphics()[1]->bounds(), last->bounds()) << c.version;
+        ASSERT_TRUE(pattern->color()) << c.version;
+        EXPECT_TRUE(pattern->color()->isEqual(Color::calibratedRGB(1, 0, 0, 1).get())) << c.version;
+    }
 }
 
 }
