@@ -52,7 +52,10 @@ void Pattern::setTileCodeMaker(TileCodeMaker maker)
 
 QString Pattern::getCode() const
 {
-    return tileCodeMaker() ? tileCodeMaker()(*this) : QString();
+    if (!tileCodeMaker())
+        return {};
+    const TileScope scope(*this, true);
+    return tileCodeMaker()(*this);
 }
 
 void Pattern::createProcedure()

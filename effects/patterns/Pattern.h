@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Archiver;
@@ -81,6 +82,25 @@ public:
     // Null when the pasteboard holds no pattern, a damaged one or one whose name cannot be taken.
     static Ref<Pattern> readPatternFromPasteboard(Pasteboard* pasteboard);
 
+    // ---- Patterns inside tiles. While a tile is drawn (into its paint procedure or into a raster cell)
+    // its graphics may fill with other patterns, but not with the tile's own pattern nor with one whose
+    // tile leads back to it: such a fill keeps the plain colour, so that no tile draws itself. A paint
+    // procedure only selects the patterns it uses; the job defines them before the pattern using them.
+    class TileScope {
+    public:
+        TileScope(const Pattern& pattern, bool writesCode);
+        ~TileScope();
+        TileScope(const TileScope&) = delete;
+        TileScope& operator=(const TileScope&) = delete;
+    };
+    static bool isUsableInCurrentTile(const QString& name);
+    // Whether a paint procedure is being made (definitions then wait for the job).
+    static bool isMakingTileCode();
+    // The registered patterns that the tile's graphics fill with, groups searched, in drawing order.
+    QStringList tilePatternNames() const;
+    // Whether the tile's patterns, or theirs in turn, include the named one.
+    bool tileLeadsTo(const QString& name) const;
+
     Pattern() = default;
     // Takes over the graphics (coordinates relative to the tile's lower-left corner) and builds the
     // definition; paint type 1.
@@ -100,7 +120,8 @@ public:
     QString definitionText() const;
     // Defines the pattern in the current context once and selects it as the colour.
     void set();
-    // Sends the definition to the current context.
+    // Sends the definition to the current context, after those of the patterns its tile uses that the
+    // context lacks.
     void initProcInServer();
 
     const QString& patternName() const { return name_; }

@@ -130,26 +130,47 @@ bool Pattern::removePattern(const Ref<Pattern>& pattern)
 void Pattern::set()
 {
     DrawContext* context = DrawContext::current();
-    if (!context)
+    if (!context || !isUsableInCurrentTile(name_))
         return;
-    if (paintProc_.isNull())
-        createProcedure();
-    // Each context gets each definition once; a rebuilt definition is sent again.
-    if (!context->hasDefinedPattern(name_, revision_)) {
-        PSInit(*context);
-        initProcInServer();
+    // A paint procedure being made only selects the pattern: the job defines it beforehand.
+    if (!isMakingTileCode()) {
+        if (paintProc_.isNull())
+            createProcedure();
+        // Each context gets each definition once; a rebuilt definition is sent again.
+        if (!context->hasDefinedPattern(name_, revision_)) {
+            PSInit(*context);
+            initProcInServer();
+        }
+        initialized_ = true;
     }
-    initialized_ = true;
     PSSetPattern(name_);
 }
 
 void Pattern::initProcInServer()
 {
     DrawContext* context = DrawContext::current();
-    if (!context || !isAcceptableName(name_))
+    if (!context || !isAcceptableName(name_) || isMakingTileCode())
+        return;
+    // The patterns being defined, innermost last: a guard should the tiles change while one is sent.
+    static QStringList defining;
+    if (defining.contains(name_))
         return;
     if (paintProc_.isNull())
         createProcedure();
+    // The patterns the paint procedure selects must be defined before it: a paint procedure cannot
+    // define them itself. They are the tile's patterns that do not lead back to this one.
+    {
+        struct Defining {
+            explicit Defining(const QString& name) { defining.append(name); }
+            ~Defining() { defining.removeLast(); }
+        } guard(name_);
+        for (const QString& used : tilePatternNames()) {
+            const Ref<Pattern> pattern = patternForName(used);
+            if (pattern && used != name_ && !pattern->tileLeadsTo(name_)
+                && !context->hasDefinedPattern(used, pattern->revision()))
+                pattern->initProcInServer();
+        }
+    }
     context->writePostScript(paintProc_.toLatin1());
     context->noteDefinedPattern(name_, revision_);
 }

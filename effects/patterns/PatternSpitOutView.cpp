@@ -40,15 +40,29 @@ QString PatternSpitOutView::tileCode(const Pattern& pattern)
     static bool busy = false;
     if (busy)
         return {};
-    busy = true;
     PatternSpitOutView& view = shared();
+    // The view is emptied and the flags lowered however the drawing ends.
+    struct InUse {
+        PatternSpitOutView& view;
+        InUse(PatternSpitOutView& v, const Pattern& pattern) : view(v)
+        {
+            busy = true;
+            view.setGraphicsNoBoxGraphic(&pattern.graphics());
+            setShouldNotEmbed(true);
+        }
+        ~InUse()
+        {
+            setShouldNotEmbed(false);
+            view.setGraphicsNoBoxGraphic(nullptr);
+            busy = false;
+        }
+    };
     for (const Ref<Graphic>& graphic : pattern.graphics())
         graphic->changeOverSample(false);
-    view.setGraphicsNoBoxGraphic(&pattern.graphics());
-    setShouldNotEmbed(true);
-    const QByteArray eps = view.dataWithEPSInsideRect(NSMakeRect(0, 0, pattern.patternWidth(), pattern.patternHeight()));
-    setShouldNotEmbed(false);
-    view.setGraphicsNoBoxGraphic(nullptr);
-    busy = false;
+    QByteArray eps;
+    {
+        const InUse inUse(view, pattern);
+        eps = view.dataWithEPSInsideRect(NSMakeRect(0, 0, pattern.patternWidth(), pattern.patternHeight()));
+    }
     return filteredStringFromData(eps);
 }

@@ -69,6 +69,7 @@ QImage PatternTilePainter::cell(const Pattern& pattern, double scale, QSizeF* ce
     RasterDrawContext context(image, {pixels.width() / size.width(), 0, 0, -pixels.height() / size.height(), 0,
                                       double(pixels.height())}, false);
     DrawContext::Focus focus(context);
+    const Pattern::TileScope scope(pattern, false);
     // The tiles whose placement meets the cell; when there are more than the bound, an evenly spread
     // subset of them (every second, fourth... along the denser axis).
     const std::int64_t before = std::int64_t(std::ceil(width / xStep)), below = std::int64_t(std::ceil(height / yStep));
@@ -93,15 +94,21 @@ bool PatternTilePainter::paint(QPainter& painter, const QPainterPath& area, cons
                                const PSMatrix& patternSpace)
 {
     const Ref<Pattern> pattern = Pattern::patternForName(name);
-    if (!pattern || !patternSpace.isUsable())
+    if (!pattern || !patternSpace.isUsable() || !Pattern::isUsableInCurrentTile(name))
         return false;
     const double scale = std::sqrt(std::fabs(patternSpace.determinant()));
-    CachedCell& cached = cells()[{name, scale}];
-    if (cached.pattern != pattern.get() || cached.revision != pattern->revision() || cached.image.isNull()) {
-        cached.pattern = pattern.get();
-        cached.revision = pattern->revision();
-        cached.image = cell(*pattern, scale, &cached.size);
+    const QPair<QString, double> key(name, scale);
+    auto found = cells().constFind(key);
+    if (found == cells().constEnd() || found->pattern != pattern.get() || found->revision != pattern->revision()
+        || found->image.isNull()) {
+        // Drawing the cell may make the cells of the patterns its tile uses, so it is stored afterwards.
+        CachedCell fresh;
+        fresh.pattern = pattern.get();
+        fresh.revision = pattern->revision();
+        fresh.image = cell(*pattern, scale, &fresh.size);
+        found = cells().insert(key, std::move(fresh));
     }
+    const CachedCell& cached = *found;
     const QSizeF& size = cached.size;
     const QTransform pixelsToPattern(size.width() / cached.image.width(), 0, 0, -size.height() / cached.image.height(),
                                      0, size.height());

@@ -25,6 +25,28 @@ public:
     }
 };
 
+// A square that fills with a named pattern, as effect graphics do.
+class PatternFilledSquare : public Rectangle {
+    QUILLO_CLASS(PatternFilledSquare)
+public:
+    static Ref<Graphic> at(const NSRect& box, const QString& pattern);
+    bool usePattern() const override { return true; }
+    QString patternName() const override { return pattern_; }
+
+protected:
+    void setFillColor() override;
+
+private:
+    QString pattern_;
+};
+
+// A 24 by 24 tile of the graphics, repeated at the step.
+inline Ref<Pattern> tilePattern(const QString& name, QList<Ref<Graphic>> graphics, float step)
+{
+    const float box[4] = {0, 0, 24, 24};
+    return makeRef<Pattern>(name, box, 1, step, step, std::move(graphics));
+}
+
 // Black 12 by 12 squares at the corner of 24 by 24 tiles, repeated at the step.
 inline Ref<Pattern> cornerPattern(const QString& name, float step)
 {
