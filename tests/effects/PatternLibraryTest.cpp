@@ -14,6 +14,8 @@
 #include "tests/effects/PatternTestSupport.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -225,6 +227,75 @@ TEST_F(PatternFolders, APageBringsItsPatternBackIntoTheLibrary)
     EXPECT_TRUE(QFile::exists(file));
     ASSERT_EQ(back->graphics().size(), 1);
     EXPECT_EQ(back->graphics()[0]->patternName(), "Dots");
+
+    // And in a process of its own, which has drawn nothing and read no library yet.
+    ASSERT_TRUE(QFile::remove(file));
+    const QString pagePath = root.filePath(QStringLiteral("page.archive"));
+    QFile pageFile(pagePath);
+    ASSERT_TRUE(pageFile.open(QIODevice::WriteOnly));
+    pageFile.write(saved);
+    pageFile.close();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUILLO_PATTERN_PAGE"), pagePath);
+    environment.insert(QStringLiteral("QUILLO_PATTERN_LIBRARY"), services.library);
+    child.setProcessEnvironment(environment);
+    child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                {QStringLiteral("--gtest_filter=PatternReopenHelper.ReadSavedPage")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().constData() << child.readAllStandardError().constData();
+    EXPECT_TRUE(child.readAllStandardOutput().contains("[  PASSED  ] 1 test"));
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+// Run by the test above in a process of its own: reads the page the environment names, with the user's
+// library in the folder it names, and prints the page.
+TEST(PatternReopenHelper, ReadSavedPage)
+{
+    const QString pagePath = qEnvironmentVariable("QUILLO_PATTERN_PAGE");
+    if (pagePath.isEmpty())
+        GTEST_SKIP() << "only run by PatternFolders.APageBringsItsPatternBackIntoTheLibrary";
+    PatternServicesForTest services;
+    services.library = qEnvironmentVariable("QUILLO_PATTERN_LIBRARY");
+    TestSettings settings;
+    PatternLibrary::install();
+    ASSERT_FALSE(Pattern::patternExists(QStringLiteral("Dots")));
+    QFile page(pagePath);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    Ref<GraphicViewVorlanDesign> back = refCast<GraphicViewVorlanDesign>(Unarchiver::unarchiveObjectWithData(page.readAll()));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->graphics().size(), 1);
+    EXPECT_EQ(back->graphics()[0]->patternName(), "Dots");
+    ASSERT_TRUE(Pattern::patternExists(QStringLiteral("Dots")));
+    EXPECT_TRUE(QFile::exists(QDir(services.library).filePath(QStringLiteral("patterns/Dots.pattern"))));
+    PostScriptWriter writer;
+    DrawContext::Focus focus(writer);
+    back->blastOutDefs();
+    EXPECT_EQ(writer.data().count("makepattern /Dots exch def"), 1);
+}
+
+// A page whose pattern has a name that cannot be taken still opens: the pattern is not registered and
+// nothing is written, while its graphic keeps the name.
+TEST_F(PatternFolders, APageCarryingAnUnusableNameStillOpens)
+{
+    PatternLibrary::install();
+    QDir().mkpath(userFolder());
+    Pattern::patternHash().insert(QStringLiteral("a/b"), square(QStringLiteral("a/b")));
+    Ref<GraphicViewVorlanDesign> page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 200, 200));
+    Ref<MetaGraphic> filled = Graphic::make<MetaGraphic>();
+    filled->setPatternName(QStringLiteral("a/b"));
+    page->addGraphics({filled});
+    const QByteArray saved = Archiver::archivedDataWithRootObject(page.get());
+    ASSERT_TRUE(saved.contains("a/b"));
+
+    Pattern::forgetRegistry();
+    Ref<GraphicViewVorlanDesign> back = refCast<GraphicViewVorlanDesign>(Unarchiver::unarchiveObjectWithData(saved));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->graphics().size(), 1);
+    EXPECT_EQ(back->graphics()[0]->patternName(), "a/b");
+    EXPECT_FALSE(Pattern::patternExists(QStringLiteral("a/b")));
+    EXPECT_EQ(QDir(userFolder()).entryList(QDir::Files), QStringList());
+    EXPECT_TRUE(presenter.questions().empty()) << "a document's refusal is logged, not asked";
 }
 
 TEST(PatternLibraryResources, TheProgramShipsItsDefaultPattern)
