@@ -12,7 +12,8 @@ class QPainterPath;
 // over the area. Tiles are anchored in pattern space, the context's default matrix (the halftone phase
 // does not move them, as in PostScript). Overlapping or tiny steps are composed into one cell with at
 // most MaxTileDraws tile drawings, so no step a file holds can stall a redraw. Cells are cached per
-// pattern and scale until the pattern's definition is rebuilt.
+// pattern and scale until the pattern's definition is rebuilt. A pattern used inside a tile is anchored
+// at the tile's corner; one whose tile leads back to the tile being drawn is not painted.
 class PatternTilePainter {
 public:
     static constexpr int MaxTileDraws = 256;
