@@ -15,6 +15,8 @@ public:
     // The font the font panel shows; the user font of size 14 until one is chosen.
     Ref<Font> selectedFont() const;
     void setSelectedFont(const Ref<Font>& font);
+    // Whether a font has been chosen in the panel.
+    bool hasSelectedFont() const { return bool(selected_); }
     // What a change of font from the panel makes of a font of the text: the selected font.
     Ref<Font> convertFont(const Font& font) const;
 

@@ -79,7 +79,10 @@ FontService& FontService::shared()
     // Never destroyed: the faces must go before the application object and the font engines it
     // tears down, so they are dropped when the application ends, not at exit.
     static FontService* service = [] {
-        qAddPostRoutine([] { FontService::shared().faces_.clear(); });
+        qAddPostRoutine([] {
+            FontService::shared().faces_.clear();
+            FontService::shared().retired_.clear();
+        });
         return new FontService;
     }();
     return *service;
@@ -165,7 +168,7 @@ QString FontService::closestFile(const QString& postScriptName)
     return file;
 }
 
-std::unique_ptr<FontFace> FontService::load(const QString& postScriptName)
+std::unique_ptr<FontFace> FontService::load(const QString& postScriptName, bool* standIn)
 {
     QString faceName = standardFaceName(postScriptName);
     if (faceName.isEmpty())
@@ -173,6 +176,7 @@ std::unique_ptr<FontFace> FontService::load(const QString& postScriptName)
     QString file = fileForPostScriptName(faceName);
     if (file.isEmpty()) {
         file = closestFile(postScriptName);
+        *standIn = true;
         qWarning("FontService: no font named %s; using %s", qPrintable(postScriptName), qPrintable(file));
     }
     if (file.isEmpty())
@@ -190,11 +194,29 @@ const FontFace* FontService::face(const QString& postScriptName)
     auto found = faces_.constFind(postScriptName);
     if (found != faces_.constEnd())
         return found->get();
-    std::shared_ptr<FontFace> face = load(postScriptName);
+    bool standIn = false;
+    std::shared_ptr<FontFace> face = load(postScriptName, &standIn);
     if (!face && postScriptName != QLatin1String("Helvetica")) {
         this->face(QStringLiteral("Helvetica"));
         face = faces_.value(QStringLiteral("Helvetica"));
+        standIn = true;
     }
     faces_.insert(postScriptName, face);
+    if (standIn)
+        standIns_.insert(postScriptName);
     return face.get();
+}
+
+bool FontService::isStandIn(const QString& postScriptName)
+{
+    face(postScriptName);
+    return standIns_.contains(postScriptName);
+}
+
+void FontService::forgetStandIns()
+{
+    // Faces handed out stay alive: callers may still hold them.
+    for (const QString& name : std::as_const(standIns_))
+        retired_.push_back(faces_.take(name));
+    standIns_.clear();
 }

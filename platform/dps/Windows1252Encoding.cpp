@@ -70,6 +70,14 @@ QByteArray Windows1252Encoding::encode(const QString& text)
     return bytes;
 }
 
+bool Windows1252Encoding::canEncode(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() != u'?' && byteForCharacter(c.unicode()) == '?')
+            return false;
+    return true;
+}
+
 QString Windows1252Encoding::decode(QByteArrayView bytes)
 {
     QString text;

@@ -19,5 +19,7 @@ public:
     // Characters the encoding cannot hold, and NUL, become "?".
     static char byteForCharacter(char16_t character);
     static QByteArray encode(const QString& text);
+    // Whether every character of the text has a byte (NUL has none).
+    static bool canEncode(const QString& text);
     static QString decode(QByteArrayView bytes);
 };

@@ -1,0 +1,378 @@
+// The text-effects graphic's model: its text, font, kern values, colours, inspector choice and export.
+#include "effects/GXGraphic.h"
+#include "graphics/ApplicationServices.h"
+#include "graphics/InspectorServices.h"
+#include "graphics/TextGraphic.h"
+#include "graphics/VDDefaults.h"
+#include "platform/appkit/FontManager.h"
+#include "platform/appkit/RichText.h"
+#include "platform/dps/Windows1252Encoding.h"
+#include "platform/foundation/Archivable.h"
+#include <QTextBoundaryFinder>
+#include <algorithm>
+
+QUILLO_DEFINE_CLASS(GXGraphic, MetaGraphic)
+QUILLO_ARCHIVABLE(GXGraphic, GXGraphic::ClassVersion)
+
+static const bool gxGraphicRegistered = (GXGraphic::registerAttributes(),
+                                         Graphic::setPlainGraphic(GXGraphic::staticClass(), TextGraphic::staticClass()),
+                                         true);
+
+namespace {
+
+InspectorServices* inspector() { return ApplicationServices::shared().inspector(); }
+
+}
+
+QString GXGraphic::standInText() { return QStringLiteral("Text Effect"); }
+
+// ---- Creation
+
+void GXGraphic::init()
+{
+    MetaGraphic::init();
+    if (noSpecialEffects() && !useNeon()) {
+        gxFlags_.set(UseOutline, false);
+        gFlags_.set(IsFramed, false);
+    }
+    gxFlags_.set(UseDefaultRadius, true);
+    font_ = selectedFont();
+}
+
+Ref<Font> GXGraphic::selectedFont()
+{
+    FontManager& manager = FontManager::shared();
+    return manager.hasSelectedFont() ? manager.selectedFont() : Font::userFontOfSize(SelectedFontSize);
+}
+
+void GXGraphic::setInitialBounds() { bounds_.size = NSMakeSize(48, 24); }
+
+// ---- Text and font
+
+void GXGraphic::setStringValue(const QString& text, bool)
+{
+    if (text.isNull()) {
+        setMustResizeCache(true);
+        return;
+    }
+    const int oldLength = int(string_.size());
+    oldRect_ = bounds_;
+    string_ = QString(text.constData(), text.size());
+    checkIfUnicode();
+    if (!isUnicode_)
+        checkForBadChars();
+    getNumCharsInString();
+    if (useKern() && string_.size() > oldLength)
+        growKernArrayToSize(int(string_.size()));
+    fixUpRects();
+    setMustResizeCache(true);
+}
+
+void GXGraphic::checkIfUnicode()
+{
+    isUnicode_ = !string_.isEmpty() && !Windows1252Encoding::canEncode(string_);
+    if (isUnicode_)
+        getRenderDict();
+}
+
+void GXGraphic::checkForBadChars()
+{
+    // One line of text: tabs and line ends become spaces.
+    for (QChar& c : string_)
+        if (c == u'\t' || c == u'\n')
+            c = u' ';
+}
+
+void GXGraphic::getRenderDict()
+{
+    renderDict_ = TextAttributes();
+    if (font_) {
+        renderDict_.fontName = font_->fontName();
+        renderDict_.fontSize = font_->pointSize();
+    }
+    renderDict_.color = textColor_;
+}
+
+QList<int> GXGraphic::composedCharacterStarts(const QString& text)
+{
+    QList<int> starts;
+    if (text.isEmpty())
+        return starts;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (int at = 0; at >= 0 && at < text.size(); at = int(finder.toNextBoundary())) {
+        starts.append(at);
+        finder.setPosition(at);
+    }
+    return starts;
+}
+
+QString GXGraphic::getNextChar(const QString& text, int index)
+{
+    if (index < 0 || index >= text.size())
+        return {};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(index);
+    if (!finder.isAtBoundary())
+        finder.toPreviousBoundary();
+    const int start = int(finder.position());
+    const int end = int(finder.toNextBoundary());
+    return text.mid(start, (end < 0 ? int(text.size()) : end) - start);
+}
+
+int GXGraphic::getNumCharsInString()
+{
+    numChars_ = int(composedCharacterStarts(string_).size());
+    return numChars_;
+}
+
+void GXGraphic::reestablishVars()
+{
+    checkIfUnicode();
+    getNumCharsInString();
+}
+
+const float* GXGraphic::fontSizePtr() const
+{
+    static float shared = 0;
+    shared = fontSize();
+    return &shared;
+}
+
+void GXGraphic::setFont(const Ref<Font>& font)
+{
+    font_ = font;
+    reestablishVars();
+    setMustResizeCache(true);
+}
+
+void GXGraphic::getNewFontSize(const float* size)
+{
+    if (!size || !font_)
+        return;
+    const float oldSize = font_->pointSize();
+    setFont(Font::fontWithName(font_->fontName(), *size));
+    if (useKern() && oldSize != 0) {
+        const float factor = *size / oldSize;
+        factorKernArray(&factor);
+    }
+}
+
+void GXGraphic::changeFont()
+{
+    if (Ref<Font> converted = FontManager::shared().convertFont(font_ ? *font_ : *Font::userFontOfSize(0)))
+        setFont(converted);
+    getDrawRect();
+    if (InspectorServices* controller = inspector())
+        controller->updateFontSize(fontSize());
+}
+
+void GXGraphic::setEffect(int kind)
+{
+    effect_ = kind;
+    setMustResizeCache(true);
+}
+
+// ---- Kerning
+
+void GXGraphic::changeUseKern(bool flag)
+{
+    const bool wasOn = useKern();
+    if (!flag || !wasOn)
+        getKernArray();
+    else if (!kernArray_)
+        getKernArray();
+    setMustResizeCache(true);
+    gxFlags_.set(UseKern, flag);
+}
+
+void GXGraphic::kernAt(const KernRange* range, bool add)
+{
+    // An empty text has no kern values, and a range that starts or ends before the text is no range.
+    if (!range || string_.isEmpty() || range->start < 0 || range->end < 0)
+        return;
+    changeUseKern(true);
+    const int last = int(string_.size()) - 1;
+    const int start = std::min(range->start, last);
+    const int end = std::min(range->end, last);
+    growKernArrayToSize(int(string_.size()));
+    for (int i = start; i <= end; ++i)
+        (*kernArray_)[std::size_t(i)] = add ? (*kernArray_)[std::size_t(i)] + range->amount : range->amount;
+}
+
+void GXGraphic::kernBy(const KernRange* range) { kernAt(range, true); }
+void GXGraphic::kernTo(const KernRange* range) { kernAt(range, false); }
+
+float GXGraphic::kernForWhere(int index) const
+{
+    if (!useKern() || !kernArray_ || index < 0 || index >= string_.size() || std::size_t(index) >= kernArray_->size())
+        return 0;
+    return (*kernArray_)[std::size_t(index)];
+}
+
+float GXGraphic::kernTotal() const
+{
+    if (!useKern() || !kernArray_)
+        return 0;
+    float total = 0;
+    for (int start : composedCharacterStarts(string_))
+        total += kernForWhere(start);
+    return total;
+}
+
+void GXGraphic::factorKernArray(const float* factor)
+{
+    if (!factor || !kernArray_)
+        return;
+    const std::size_t count = std::min(kernArray_->size(), std::size_t(string_.size()));
+    for (std::size_t i = 0; i < count; ++i)
+        (*kernArray_)[i] *= *factor;
+}
+
+void GXGraphic::getKernArray()
+{
+    if (string_.isEmpty())
+        kernArray_.reset();
+    else
+        kernArray_ = std::vector<float>(std::size_t(string_.size()), 0.0f);
+}
+
+void GXGraphic::growKernArrayToSize(int count)
+{
+    if (!kernArray_)
+        getKernArray();
+    if (kernArray_ && count > int(kernArray_->size()))
+        kernArray_->resize(std::size_t(count), 0.0f);
+}
+
+std::optional<std::vector<float>> GXGraphic::copyKernArray() const
+{
+    if (!useKern() || !kernArray_)
+        return std::nullopt;
+    std::vector<float> values(std::size_t(string_.size()), 0.0f);
+    std::copy_n(kernArray_->begin(), std::min(values.size(), kernArray_->size()), values.begin());
+    return values;
+}
+
+// ---- Colour, inspectors and other hooks
+
+void GXGraphic::setTextColor(Ref<Color> color)
+{
+    textColor_ = std::move(color);
+    getRenderDict();
+    redrawIf(!useFill());
+}
+
+void GXGraphic::changeColor(Ref<Color> color)
+{
+    if (color)
+        setTextColor(std::move(color));
+}
+
+bool GXGraphic::noSpecialEffects() const
+{
+    return !useFill() && !useMultiple() && !useSkew() && !useShadow() && textColor_
+        && textColor_->isEqual(Color::black().get());
+}
+
+Object* GXGraphic::defaultInspector()
+{
+    InspectorServices* controller = inspector();
+    if (!controller)
+        return nullptr;
+    if (isRadialEffect())
+        return controller->radiusObj();
+    if (effect_ == Rose)
+        return controller->roseObj();
+    return controller->fontKern();
+}
+
+Object* GXGraphic::firstInspector()
+{
+    InspectorServices* controller = inspector();
+    if (lastFirstInspector_ && controller && controller->applies(lastFirstInspector_, this))
+        return lastFirstInspector_;
+    return defaultInspector();
+}
+
+Object* GXGraphic::secondInspector()
+{
+    if (effect_ >= Rose && effect_ <= LowerHalfCircle) {
+        InspectorServices* controller = inspector();
+        return controller ? controller->fontKern() : nullptr;
+    }
+    return MetaGraphic::secondInspector();
+}
+
+QString GXGraphic::title() const { return formattedTitle(string_); }
+
+bool GXGraphic::hit(NSPoint point)
+{
+    return isActive() && !isLocked() && isVisible() && NSPointInRect(point, bounds_);
+}
+
+bool GXGraphic::canBeEditedBy(const Class* cls) const { return cls == &TextGraphic::staticClass(); }
+
+void GXGraphic::writeASCIIToData(QByteArray& data) const
+{
+    if (string_.isEmpty())
+        return;
+    data.append(Windows1252Encoding::encode(string_));
+    data.append('\n');
+}
+
+bool GXGraphic::writeRTFToText(RichText& text) const
+{
+    AttributedString& rich = text.text();
+    const int start = rich.length();
+    rich.append(string_ + QLatin1Char('\n'), rich.attributesAt(start));
+    const TextRange appended{start, rich.length() - start};
+    if (font_)
+        rich.setFont(appended, font_->fontName(), font_->pointSize());
+    rich.setColor(appended, textColor_);
+    return true;
+}
+
+void GXGraphic::unscale()
+{
+    if (xscale_ == 1 && yscale_ == 1)
+        return;
+    float factor = std::max(xscale_, yscale_);
+    if (factor == 1)
+        factor = std::min(xscale_, yscale_);
+    xscale_ = yscale_ = 1;
+    const float size = fontSize() * factor;
+    getNewFontSize(&size);
+    getReadyToDisplay();
+    setMustResizeCache(true);
+}
+
+void GXGraphic::updateScaleAfterResize()
+{
+    if (oldRect_.size.width != 0)
+        xscale_ *= bounds_.size.width / oldRect_.size.width;
+    if (oldRect_.size.height != 0)
+        yscale_ *= bounds_.size.height / oldRect_.size.height;
+}
+
+void GXGraphic::takeEffectsFrom(Graphic* other)
+{
+    const float keptRadius = radius_;
+    const bool keptDefaultRadius = useDefaultRadius();
+    MetaGraphic::takeEffectsFrom(other);
+    if (auto* text = dynamic_cast<GXGraphic*>(other)) {
+        effect_ = text->effect();
+        if (text->string() == string_ && text->useKern()) {
+            gxFlags_.set(UseKern, true);
+            kernArray_ = text->copyKernArray();
+        }
+    }
+    radius_ = keptRadius;
+    gxFlags_.set(UseDefaultRadius, keptDefaultRadius);
+}
+
+int GXGraphic::numBytesInChar() const
+{
+    if (!font_ || font_->fontName().isEmpty())
+        return 1;
+    return VDGetDefaultBoolValue(font_->fontName()) ? 2 : 1;
+}

@@ -1,0 +1,162 @@
+#pragma once
+#include "effects/MetaGraphic.h"
+#include "platform/appkit/AttributedString.h"
+#include "platform/appkit/Font.h"
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class RichText;
+
+// The text-effects graphic: one line of text in one font, drawn through the effect engine in one of five
+// layouts (straight, rose, full circle, upper half circle, lower half circle), with per-character kerning.
+// Text counts in UTF-16 units; kern value i applies before the composed character that starts at index i
+// and moves every later character with it.
+//
+// A text that Windows-1252 cannot hold is "Unicode" text: it is drawn through the text layer instead of
+// with PostScript show, and where an outline path is asked for it is drawn as text instead.
+class GXGraphic : public MetaGraphic {
+    QUILLO_CLASS(GXGraphic)
+public:
+    static constexpr int ClassVersion = 420;
+    // Layouts (the effect kinds).
+    enum Layout { Straight = 0, Rose = 1, FullCircle = 2, UpperHalfCircle = 3, LowerHalfCircle = 4 };
+    // The kern range the text inspector passes: start and end (inclusive) indices and an amount; a start
+    // of -1 means no range.
+    struct KernRange {
+        int start = -1;
+        int end = -1;
+        float amount = 0;
+    };
+    // The text a click with the text-effect tool places until the text can be typed in place.
+    static QString standInText();
+    static constexpr float SelectedFontSize = 24;
+
+    // ---- Creation
+    // MetaGraphic's init; the outline goes when no special effect is on; the default radius; the
+    // selected font.
+    void init() override;
+    // The font panel's font, else the user font of 24 points.
+    static Ref<Font> selectedFont();
+    static bool isEditable() { return true; }
+    void setInitialBounds();
+
+    // ---- Text and font
+    QString string() const override { return string_; }
+    QString stringValue() const override { return string_; }
+    void setStringValue(const QString& text) override { setStringValue(text, true); }
+    void setStringValue(const QString& text, bool freeOld);
+    bool isEmpty() const { return string_.isEmpty(); }
+    bool isUnicode() const { return isUnicode_; }
+    int numChars() const { return numChars_; }
+    Ref<Font> font() const { return font_; }
+    float fontSize() const { return font_ ? font_->pointSize() : 0; }
+    // A float shared by all graphics, set to the point size at every call.
+    const float* fontSizePtr() const;
+    void setFont(const Ref<Font>& font);
+    // The same face at the new size; the kern values scale with it. Null does nothing.
+    void getNewFontSize(const float* size);
+    // The font panel's change of font.
+    void changeFont();
+    void setEffect(int kind) override;
+    void reestablishVars();
+    void checkIfUnicode();
+    int getNumCharsInString();
+    // The composed character sequence at the index (the platform's getNextChar).
+    static QString getNextChar(const QString& text, int index);
+    // The UTF-16 start index of each composed character sequence, in order.
+    static QList<int> composedCharacterStarts(const QString& text);
+
+    // ---- Kerning
+    void changeUseKern(bool flag) override;
+    void resetKernArray() { changeUseKern(false); }
+    void kernBy(const KernRange* range);
+    void kernTo(const KernRange* range);
+    float kernForWhere(int index) const override;
+    float kernTotal() const;
+    void factorKernArray(const float* factor);
+    // The kern values, null when there is no array.
+    const std::vector<float>* kernArray() const { return kernArray_ ? &*kernArray_ : nullptr; }
+    void getKernArray();
+    void growKernArrayToSize(int count);
+    std::optional<std::vector<float>> copyKernArray() const;
+    void setKernArray(std::optional<std::vector<float>> values) { kernArray_ = std::move(values); }
+
+    // ---- Colour, inspectors and other hooks
+    Ref<Color> textColor() const override { return textColor_; }
+    void setTextColor(Ref<Color> color) override;
+    void changeColor(Ref<Color> color) override;
+    bool noSpecialEffects() const override;
+    Object* defaultInspector() override;
+    Object* firstInspector() override;
+    Object* secondInspector() override;
+    QString title() const override;
+    bool hit(NSPoint point) override;
+    bool isValid() override { return true; }
+    bool hasText() const override { return true; }
+    bool canBeEditedBy(const Class* cls) const override;
+    bool okToNotScale() const override { return false; }
+    float drawResizingLineWidth() const { return 0; }
+    // The text's Windows-1252 bytes and a newline; nothing without text.
+    void writeASCIIToData(QByteArray& data) const;
+    // Appends the text and a newline to the rich text, the appended part in the graphic's font and colour.
+    bool writeRTFToText(RichText& text) const;
+    // Folds the scales into the point size.
+    void unscale();
+    void updateScaleAfterResize();
+    void takeEffectsFrom(Graphic* other) override;
+    // 2 when the boolean setting named after the font is on, else 1 (1 without a font name).
+    int numBytesInChar() const;
+
+    // ---- Metrics and extents
+    void getLowest(float* below, float* tallest) const;
+    void getBBoxOffsets(float* left, float* right, const QString& character) const;
+    // Text width (with kerning) and height, rounded up; the tallest and lowest glyph extents; the
+    // baseline offset that centres the text vertically.
+    void getXY(float* x, float* y, float* above, float* below, float* yOff) const;
+    // False with size 0 for an empty text; else the size, the cap height and the overhang pad.
+    bool getBasicSize(NSSize* size, float* cap, float* pad) const;
+    void getEffectedSize(NSSize* size) const;
+    // The laid-out size of a text of the basic size for each layout.
+    static NSSize effectedSize(int layout, bool useDefaultRadius, float radius, NSSize basic, float cap, float pad,
+                               float pointSize);
+    void getDrawRect();
+    void getDrawRectFromScratch();
+    void fixUpRects();
+    void getReadyToDisplay() override;
+    void getCopyRect();
+    void getSkewRect(NSRect* rect, float kx, float ky, float angle, float above, float below) const;
+    float baseline() const;
+
+    // ---- Archive
+    void encodeWithCoder(Archiver& coder) const override;
+    void initWithCoder(Unarchiver& coder) override;
+
+    static void registerAttributes();
+
+private:
+    void readCurrentText(Unarchiver& coder);
+    void readOldText(Unarchiver& coder, int version);
+    void readKernValues(Unarchiver& coder, int count);
+    void lookUpArchivedFont(const QString& name, float size);
+    void checkForBadChars();
+    void getRenderDict();
+    QByteArray bytes(const QString& text) const;
+    float charWidth(const QString& character) const;
+    void kernAt(const KernRange* range, bool add);
+    void copyRectStraight(float W, float H, float A, float B, float theta);
+    NSRect copyRectRose(float W, float A);
+    NSRect copyRectFullCircle(float W, float A, float n, float dx, float dy, float kx, float ky);
+    NSRect copyRectUpperHalf(float W, float A, float pad, float n, float dx, float dy, float kx, float ky);
+    NSRect copyRectLowerHalf(float W, float A, float H, float pad, float n, float dx, float dy, float kx, float ky);
+
+
+    QString string_;
+    std::optional<std::vector<float>> kernArray_;
+    Ref<Font> font_;
+    bool isUnicode_ = false;
+    TextAttributes renderDict_;
+    int numChars_ = 0;
+};
