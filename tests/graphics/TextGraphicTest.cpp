@@ -184,8 +184,9 @@ TEST_F(TextGraphicTest, TitleExportsAndFixedAnswers)
     EXPECT_TRUE(text->textColor()->isEqual(text->color().get()));
     EXPECT_EQ(text->firstInspector(), app.inspectorServices.textDefault.get());
     EXPECT_EQ(text->defaultInspector(), app.inspectorServices.textDefault.get());
-    Class editor(QStringLiteral("GXGraphic"), &Graphic::staticClass(), nullptr);
-    EXPECT_TRUE(text->canBeEditedBy(&editor));
+    const Class* editor = Class::named(QStringLiteral("GXGraphic"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(text->canBeEditedBy(editor));
     EXPECT_FALSE(text->canBeEditedBy(&TextGraphic::staticClass()));
     EXPECT_FALSE(text->mightBeLinked());
     text->setLink(makeRef<Object>().get());
