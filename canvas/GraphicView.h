@@ -13,6 +13,7 @@
 #include <optional>
 
 class Change;
+class MenuItem;
 class Window;
 
 // A page: the ordered list of graphics drawn on one page of a document (index 0 in front, drawn from
@@ -339,6 +340,90 @@ private:
     void registerCommands();
     // ==== end of the selection commands block ====
 
+    // ==== Arrange commands: lock, order, alignment (canvas/GraphicViewArrange.cpp) ====
+public:
+    // Lock: the selected graphics are locked and deselected, as one undoable change.
+    void lock(Object* sender = nullptr);
+    // Unlock: every graphic and every layer of the page is unlocked, as one undoable change.
+    void unlock(Object* sender = nullptr);
+    // The selection to the front or the back of the page, keeping its order, as one undoable change.
+    void bringToFront(Object* sender = nullptr);
+    void sendToBack(Object* sender = nullptr);
+    // Not undoable: each selected graphic moves one place toward the front or the back.
+    void bringCloser(Object* sender = nullptr);
+    void sendFurther(Object* sender = nullptr);
+    // The list steps of the ordering commands and their records; nothing is redrawn.
+    void bringGraphicsToFront(const GraphicList& graphics);
+    void sendGraphicsToBack(const GraphicList& graphics);
+    void bringGraphicsCloser(const GraphicList& graphics);
+    void sendGraphicsFurther(const GraphicList& graphics);
+    // Not undoable: the selection's edges or centres are lined up with the outermost one.
+    void alignLeftEdges(Object* sender = nullptr);
+    void alignRightEdges(Object* sender = nullptr);
+    void alignBottomEdges(Object* sender = nullptr);
+    void alignTopEdges(Object* sender = nullptr);
+    void alignVerticalCenters(Object* sender = nullptr);
+    void alignHorizontalCenters(Object* sender = nullptr);
+    // Not undoable: natural aspect ratio, radius and rotation of the selection, and the grid commands.
+    void changeAspectRatio(Object* sender = nullptr);
+    void takeRadiusValueFrom(float radius);
+    void takeRotationValueFrom(float rotation);
+    void alignToGrid(Object* sender = nullptr);
+    void sizeToGrid(Object* sender = nullptr);
+    // Whether the arrange command of the item is enabled; none when the item sends another action.
+    std::optional<bool> validateArrangeItem(const MenuItem* item) const;
+
+private:
+    void registerArrangeCommands();
+    // Redraws the selection around the edit and marks the document edited, as edits outside the undo
+    // list do.
+    void changeSelectionUnrecorded(const std::function<void(Graphic&)>& edit);
+    // ==== end of the arrange commands block ====
+
+    // ==== Layers: numbered layers the page's graphics are divided into (canvas/GraphicViewLayers.cpp) ====
+public:
+    // The page's layers; the first request makes the list with layer 0, "Default layer".
+    const QList<Ref<Layer>>& layerList();
+    // The list as stored: empty while no layer was asked for.
+    const QList<Ref<Layer>>& storedLayerList() const { return layerList_; }
+    Layer* layerForNum(int number) const;
+    // The layer's name, null when there is no such layer.
+    QString nameOfLayer(int number) const;
+    // A null or empty name, or a layer that does not exist, changes nothing.
+    void changeName(const QString& name, int layerNumber);
+    // Whether the page has a layer besides layer 0.
+    bool layerListHasWritables() const { return layerList_.size() > 1; }
+    // A new layer "<base name> <n>" with the next number n, which the graphics move to; answers n.
+    int addLayer(const QString& baseName, const GraphicList& graphics);
+    // The page's graphics on the layer, from the back of the page to the front.
+    GraphicList listOfLayer(int number) const;
+    // The graphics take the layer's number, visibility and lock; hidden or locked ones are deselected.
+    void addGraphicsToLayer(const GraphicList& graphics, int number);
+    // Layer 0 is never deleted. The layer's graphics move to layer 0, or with andGraphics are deleted
+    // as one undoable change.
+    void deleteLayer(int number, bool andGraphics);
+    void lockLayer(int number);
+    void unlockLayer(int number);
+    void showLayer(int number);
+    // Hides the layer's graphics and empties the whole selection.
+    void hideLayer(int number);
+    // Shows and unlocks the layer, and selects its graphics alone.
+    void selectLayer(int number);
+    // The layer new graphics go to; the product page keeps it.
+    virtual void setLastLayerSelected(int) {}
+    virtual int lastLayerSelected() const { return 0; }
+    // Graphics whose layer number names no layer of the page go to layer 0, taking its visibility and
+    // lock; answers whether any did.
+    bool moveStrayGraphicsToLayerZero(const GraphicList& graphics);
+
+private:
+    // Gives the graphics the layer's number, visibility and lock; answers whether one was selected and
+    // must leave the selection because the layer is hidden or locked.
+    bool placeOnLayer(const GraphicList& graphics, int number, bool visible, bool locked);
+    // Rebuilds the selection, redraws it and the page, and tells the inspector.
+    void refreshAfterLayerChange(bool deselected);
+    // ==== end of the layers block ====
+
     // ==== Page archive: the fields a page stores and its archive (canvas/GraphicViewArchive.cpp) ====
 public:
     // What the page archive asks of the pattern library, which sets it at start-up: the registered
@@ -367,7 +452,6 @@ public:
     bool gridDisabled() const { return flags_.gridDisabled; }
     void setGridDisabled(bool flag) { flags_.gridDisabled = flag; }
     bool hasLayers() const { return flags_.hasLayers; }
-    const QList<Ref<Layer>>& layerList() const { return layerList_; }
     void setLayerList(const QList<Ref<Layer>>& layers);
     int nextLayerNumber() const { return nextLayerNumber_; }
     void setNextLayerNumber(int number) { nextLayerNumber_ = number; }

@@ -304,6 +304,7 @@ void GraphicView::finishReadingPage()
             glist_[i] = replacement;
     }
     slist_.reserve(glist_.size());
+    moveStrayGraphicsToLayerZero(glist_);
     getSelection();
     blastOutDefs();
     // The cache is made when the page is first drawn.

@@ -46,6 +46,7 @@ void GraphicView::registerCommands()
     addAction(QStringLiteral("deselectAll"), [this](Object* sender) { deselectAll(sender); });
     addAction(QStringLiteral("hideGrid"), [this](Object* sender) { hideGrid(sender); });
     addAction(QStringLiteral("enableGrid"), [this](Object* sender) { enableGrid(sender); });
+    registerArrangeCommands();
 }
 
 void GraphicView::deleteSelection(Object*)
@@ -72,6 +73,8 @@ void GraphicView::deleteSelection(Object*)
 
 bool GraphicView::validateMenuItem(MenuItem* item)
 {
+    if (std::optional<bool> arrange = validateArrangeItem(item))
+        return *arrange;
     const QString& action = item->action();
     if (action == QLatin1String("delete")) return !isClipRectSelected() && !slist_.isEmpty();
     if (action == QLatin1String("deselectAll")) return !slist_.isEmpty();

@@ -219,7 +219,7 @@ public:
     void changeUsePattern(bool flag) override;
     // The stored name, or "Default_Pattern" when none is stored.
     QString patternName() const override;
-    bool hasPatternName() const { return !patternName_.isNull(); }
+    bool hasPatternName() const override { return !patternName_.isNull(); }
     // A null name clears it (and with adjust turns the pattern off); another name is stored (and with
     // adjust turns the fill and the pattern on).
     void setPatternName(const QString& name, bool adjust);

@@ -391,6 +391,8 @@ public:
     virtual bool usePattern() const { return false; }
     virtual void changeUsePattern(bool) {}
     virtual QString patternName() const { return QStringLiteral("Default_Pattern"); }
+    // Whether the graphic stores a pattern name; patternName answers the default one when it does not.
+    virtual bool hasPatternName() const { return false; }
     virtual void setPatternName(const QString&) {}
     virtual void setPatternNameOnly(const QString&) {}
     virtual bool acceptPattern(Object*, NSPoint) { return false; }

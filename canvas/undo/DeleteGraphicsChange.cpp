@@ -19,6 +19,8 @@ void DeleteGraphicsChange::saveBeforeChange()
 void DeleteGraphicsChange::undoDetails()
 {
     OrderChangeDetail::reinsertGraphics(changeDetails_, graphicView_);
+    // A deleted layer does not come back with its graphics: they return on layer 0.
+    graphicView_->moveStrayGraphicsToLayerZero(graphics_);
     graphicView_->getSelection();
 }
 

@@ -184,7 +184,7 @@ TEST_F(PageArchiveTest, PageWritesItsGroupsInOrderWithoutColourGuidesOrLayersWhe
     EXPECT_EQ(written, expected);
     Ref<GraphicViewGravix> read = readPage(written);
     EXPECT_FALSE(read->hasLayers());
-    EXPECT_TRUE(read->layerList().isEmpty());
+    EXPECT_TRUE(read->storedLayerList().isEmpty());
     EXPECT_EQ(read->nextLayerNumber(), 0);
     EXPECT_FALSE(read->hasGuides());
     EXPECT_TRUE(read->bgColor()->isEqual(Color::white().get()));

@@ -1,0 +1,309 @@
+// The page's arrange commands: locking, the order of the selection in the page's list, alignment and the
+// other edits of the selection that the Arrange menu sends, with the enabling of their menu items.
+#include "canvas/GraphicKinds.h"
+#include "canvas/GraphicView.h"
+#include "canvas/undo/BringToFrontGraphicsChange.h"
+#include "canvas/undo/ChangeScope.h"
+#include "canvas/undo/LockGraphicsChange.h"
+#include "canvas/undo/SendToBackGraphicsChange.h"
+#include "canvas/undo/UnlockGraphicsChange.h"
+#include "platform/appkit/MenuItem.h"
+#include <algorithm>
+#include <limits>
+
+void GraphicView::registerArrangeCommands()
+{
+    const std::pair<const char*, void (GraphicView::*)(Object*)> commands[] = {
+        {"lock", &GraphicView::lock},
+        {"unlock", &GraphicView::unlock},
+        {"bringToFront", &GraphicView::bringToFront},
+        {"sendToBack", &GraphicView::sendToBack},
+        {"bringCloser", &GraphicView::bringCloser},
+        {"sendFurther", &GraphicView::sendFurther},
+        {"alignLeftEdges", &GraphicView::alignLeftEdges},
+        {"alignRightEdges", &GraphicView::alignRightEdges},
+        {"alignBottomEdges", &GraphicView::alignBottomEdges},
+        {"alignTopEdges", &GraphicView::alignTopEdges},
+        {"alignVerticalCenters", &GraphicView::alignVerticalCenters},
+        {"alignHorizontalCenters", &GraphicView::alignHorizontalCenters},
+        {"changeAspectRatio", &GraphicView::changeAspectRatio},
+        {"alignToGrid", &GraphicView::alignToGrid},
+        {"sizeToGrid", &GraphicView::sizeToGrid},
+    };
+    for (const auto& [action, command] : commands)
+        addAction(QLatin1String(action), [this, command](Object* sender) { (this->*command)(sender); });
+    // The point commands and the join wait for point paths; their items stay disabled until then.
+    for (const char* action : {"tighten", "loosen", "collapse", "animate", "joinPaths"})
+        addAction(QLatin1String(action), [](Object*) {});
+}
+
+// ---- Locking
+
+void GraphicView::lock(Object* sender)
+{
+    if (slist_.isEmpty())
+        return;
+    {
+        ChangeScope change(makeRef<LockGraphicsChange>(this), this);
+        flags_.locked = true;
+        for (const Ref<Graphic>& graphic : slist_)
+            graphic->lockGraphic();
+        deselectAll(sender);
+    }
+    updateInspector();
+}
+
+void GraphicView::unlock(Object*)
+{
+    ChangeScope change(makeRef<UnlockGraphicsChange>(this), this);
+    for (const Ref<Graphic>& graphic : glist_)
+        graphic->unlockGraphic();
+    for (const Ref<Layer>& layer : layerList_)
+        layer->setLocked(false);
+    flags_.locked = false;
+    cacheAndFlush(bounds());
+}
+
+// ---- Order
+
+void GraphicView::bringGraphicsToFront(const GraphicList& graphics)
+{
+    const GraphicList moving = graphics;
+    for (auto it = moving.crbegin(); it != moving.crend(); ++it)
+        insertIntoGlist(it->get(), 0);
+}
+
+void GraphicView::sendGraphicsToBack(const GraphicList& graphics)
+{
+    const GraphicList moving = graphics;
+    for (const Ref<Graphic>& graphic : moving)
+        insertIntoGlist(graphic.get(), int(glist_.size()));
+}
+
+void GraphicView::bringGraphicsCloser(const GraphicList& graphics)
+{
+    for (const Ref<Graphic>& graphic : GraphicList(graphics)) {
+        const int index = indexOfGraphic(graphic.get());
+        if (index > 0)
+            insertIntoGlist(graphic.get(), index - 1);
+    }
+}
+
+void GraphicView::sendGraphicsFurther(const GraphicList& graphics)
+{
+    const GraphicList moving = graphics;
+    for (auto it = moving.crbegin(); it != moving.crend(); ++it) {
+        const int index = indexOfGraphic(it->get());
+        if (index >= 0 && index < int(glist_.size()) - 1)
+            insertIntoGlist(it->get(), index + 1);
+    }
+}
+
+void GraphicView::bringToFront(Object*)
+{
+    if (slist_.isEmpty())
+        return;
+    ChangeScope change(makeRef<BringToFrontGraphicsChange>(this), this);
+    bringGraphicsToFront(slist_);
+    recacheSelection();
+    flushWindow();
+}
+
+void GraphicView::sendToBack(Object*)
+{
+    if (slist_.isEmpty())
+        return;
+    ChangeScope change(makeRef<SendToBackGraphicsChange>(this), this);
+    sendGraphicsToBack(slist_);
+    recacheSelection();
+    flushWindow();
+}
+
+void GraphicView::bringCloser(Object*)
+{
+    if (slist_.isEmpty())
+        return;
+    bringGraphicsCloser(slist_);
+    recacheSelection();
+    flushWindow();
+    dirty();
+}
+
+void GraphicView::sendFurther(Object*)
+{
+    if (slist_.isEmpty())
+        return;
+    sendGraphicsFurther(slist_);
+    recacheSelection();
+    flushWindow();
+    dirty();
+}
+
+// ---- Edits outside the undo list
+
+void GraphicView::changeSelectionUnrecorded(const std::function<void(Graphic&)>& edit)
+{
+    if (slist_.isEmpty())
+        return;
+    const GraphicList selection = slist_;
+    redrawGraphics(selection, [&selection, &edit] {
+        for (const Ref<Graphic>& graphic : selection)
+            edit(*graphic);
+    });
+    flushWindow();
+    dirty();
+}
+
+namespace {
+
+// The smallest or largest of a measure over the graphics' bounds; the graphics are not empty.
+float extremeOf(const GraphicView::GraphicList& graphics, bool largest, const std::function<float(const NSRect&)>& measure)
+{
+    float found = measure(graphics.first()->bounds());
+    for (const Ref<Graphic>& graphic : graphics) {
+        const float value = measure(graphic->bounds());
+        found = largest ? std::max(found, value) : std::min(found, value);
+    }
+    return found;
+}
+
+float horizontalCenter(const NSRect& r)
+{
+    return r.origin.x + std::floor(r.size.width / 2);
+}
+
+float verticalCenter(const NSRect& r)
+{
+    return r.origin.y + std::floor(r.size.height / 2);
+}
+
+}
+
+void GraphicView::alignLeftEdges(Object*)
+{
+    if (slist_.isEmpty()) return;
+    const float x = extremeOf(slist_, false, [](const NSRect& r) { return NSMinX(r); });
+    changeSelectionUnrecorded([x](Graphic& g) { g.moveLeftEdgeTo(&x); });
+}
+
+void GraphicView::alignRightEdges(Object*)
+{
+    if (slist_.isEmpty()) return;
+    const float x = extremeOf(slist_, true, [](const NSRect& r) { return NSMaxX(r); });
+    changeSelectionUnrecorded([x](Graphic& g) { g.moveRightEdgeTo(&x); });
+}
+
+void GraphicView::alignBottomEdges(Object*)
+{
+    if (slist_.isEmpty()) return;
+    const float y = extremeOf(slist_, false, [](const NSRect& r) { return NSMinY(r); });
+    changeSelectionUnrecorded([y](Graphic& g) { g.moveBottomEdgeTo(&y); });
+}
+
+void GraphicView::alignTopEdges(Object*)
+{
+    if (slist_.isEmpty()) return;
+    const float y = extremeOf(slist_, true, [](const NSRect& r) { return NSMaxY(r); });
+    changeSelectionUnrecorded([y](Graphic& g) { g.moveTopEdgeTo(&y); });
+}
+
+void GraphicView::alignVerticalCenters(Object*)
+{
+    if (slist_.isEmpty()) return;
+    const float x = extremeOf(slist_, false, horizontalCenter);
+    changeSelectionUnrecorded([x](Graphic& g) { g.moveHorizontalCenterTo(&x); });
+}
+
+void GraphicView::alignHorizontalCenters(Object*)
+{
+    if (slist_.isEmpty()) return;
+    const float y = extremeOf(slist_, false, verticalCenter);
+    changeSelectionUnrecorded([y](Graphic& g) { g.moveVerticalCenterTo(&y); });
+}
+
+void GraphicView::changeAspectRatio(Object*)
+{
+    changeSelectionUnrecorded([](Graphic& g) { g.sizeToNaturalAspectRatio(); });
+}
+
+void GraphicView::takeRadiusValueFrom(float radius)
+{
+    changeSelectionUnrecorded([radius](Graphic& g) { g.setRadius(radius); });
+}
+
+void GraphicView::takeRotationValueFrom(float rotation)
+{
+    changeSelectionUnrecorded([rotation](Graphic& g) { g.setRotation(rotation); });
+}
+
+void GraphicView::alignToGrid(Object*)
+{
+    changeSelectionUnrecorded([this](Graphic& g) { g.alignToGrid([this](NSPoint p) { return grid(p); }); });
+}
+
+void GraphicView::sizeToGrid(Object*)
+{
+    changeSelectionUnrecorded([this](Graphic& g) { g.sizeToGrid([this](NSPoint p) { return grid(p); }); });
+}
+
+// ---- Menu validation
+
+namespace {
+
+// Whether the selection is not already the first (or, compared from the end, the last) graphics of the
+// page.
+bool selectionDiffersFromPageStart(const GraphicView::GraphicList& selection, const GraphicView::GraphicList& page)
+{
+    return !std::equal(selection.cbegin(), selection.cend(), page.cbegin());
+}
+
+bool selectionDiffersFromPageEnd(const GraphicView::GraphicList& selection, const GraphicView::GraphicList& page)
+{
+    return !std::equal(selection.crbegin(), selection.crend(), page.crbegin());
+}
+
+bool isAlignment(const QString& action)
+{
+    static const QStringList actions{QStringLiteral("alignLeftEdges"), QStringLiteral("alignRightEdges"),
+                                     QStringLiteral("alignBottomEdges"), QStringLiteral("alignTopEdges"),
+                                     QStringLiteral("alignVerticalCenters"), QStringLiteral("alignHorizontalCenters")};
+    return actions.contains(action);
+}
+
+}
+
+std::optional<bool> GraphicView::validateArrangeItem(const MenuItem* item) const
+{
+    const QString& action = item->action();
+    const bool some = !slist_.isEmpty();
+    const bool someButNotAll = some && slist_.size() < glist_.size();
+    const bool noClip = !isClipRectSelected();
+    if (action == QLatin1String("bringToFront"))
+        return noClip && someButNotAll && selectionDiffersFromPageStart(slist_, glist_);
+    if (action == QLatin1String("bringCloser"))
+        return someButNotAll && selectionDiffersFromPageStart(slist_, glist_);
+    if (action == QLatin1String("sendToBack"))
+        return noClip && someButNotAll && selectionDiffersFromPageEnd(slist_, glist_);
+    if (action == QLatin1String("sendFurther"))
+        return someButNotAll && slist_.last() != glist_.last();
+    if (isAlignment(action))
+        return noClip && slist_.size() > 1;
+    if (action == QLatin1String("joinPaths"))
+        return slist_.size() == 2 && GraphicKinds::isKindNamed(slist_[0].get(), "MPoly")
+            && GraphicKinds::isKindNamed(slist_[1].get(), "MPoly");
+    if (action == QLatin1String("changeAspectRatio"))
+        return some;
+    if (action == QLatin1String("lock"))
+        return noClip && some;
+    if (action == QLatin1String("unlock"))
+        return flags_.locked;
+    if (action == QLatin1String("alignToGrid") || action == QLatin1String("sizeToGrid"))
+        return gridIsEnabled() && gridSpacing_ > 1 && some;
+    // The point commands wait for their records; linking is not offered.
+    static const QStringList never{QStringLiteral("tighten"), QStringLiteral("loosen"), QStringLiteral("collapse"),
+                                   QStringLiteral("animate"), QStringLiteral("pasteAndLink"), QStringLiteral("link"),
+                                   QStringLiteral("showLinks")};
+    if (never.contains(action))
+        return false;
+    return std::nullopt;
+}
