@@ -378,6 +378,7 @@ private:
     // Redraws the selection around the edit and marks the document edited, as edits outside the undo
     // list do.
     void changeSelectionUnrecorded(const std::function<void(Graphic&)>& edit);
+    void alignSelection(float (*measure)(const NSRect&), bool largest, void (Graphic::*move)(const float*));
     // ==== end of the arrange commands block ====
 
     // ==== Layers: numbered layers the page's graphics are divided into (canvas/GraphicViewLayers.cpp) ====

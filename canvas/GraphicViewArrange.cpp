@@ -9,7 +9,7 @@
 #include "canvas/undo/UnlockGraphicsChange.h"
 #include "platform/appkit/MenuItem.h"
 #include <algorithm>
-#include <limits>
+#include <cmath>
 
 void GraphicView::registerArrangeCommands()
 {
@@ -156,69 +156,57 @@ void GraphicView::changeSelectionUnrecorded(const std::function<void(Graphic&)>&
 
 namespace {
 
-// The smallest or largest of a measure over the graphics' bounds; the graphics are not empty.
-float extremeOf(const GraphicView::GraphicList& graphics, bool largest, const std::function<float(const NSRect&)>& measure)
+float leftEdge(const NSRect& r) { return NSMinX(r); }
+float rightEdge(const NSRect& r) { return NSMaxX(r); }
+float bottomEdge(const NSRect& r) { return NSMinY(r); }
+float topEdge(const NSRect& r) { return NSMaxY(r); }
+float horizontalCenter(const NSRect& r) { return r.origin.x + std::floor(r.size.width / 2); }
+float verticalCenter(const NSRect& r) { return r.origin.y + std::floor(r.size.height / 2); }
+
+}
+
+// Every selected graphic is moved so that the measure of its bounds becomes the smallest (or largest)
+// measure of the selection's graphics.
+void GraphicView::alignSelection(float (*measure)(const NSRect&), bool largest, void (Graphic::*move)(const float*))
 {
-    float found = measure(graphics.first()->bounds());
-    for (const Ref<Graphic>& graphic : graphics) {
+    if (slist_.isEmpty())
+        return;
+    float target = measure(slist_.first()->bounds());
+    for (const Ref<Graphic>& graphic : slist_) {
         const float value = measure(graphic->bounds());
-        found = largest ? std::max(found, value) : std::min(found, value);
+        target = largest ? std::max(target, value) : std::min(target, value);
     }
-    return found;
-}
-
-float horizontalCenter(const NSRect& r)
-{
-    return r.origin.x + std::floor(r.size.width / 2);
-}
-
-float verticalCenter(const NSRect& r)
-{
-    return r.origin.y + std::floor(r.size.height / 2);
-}
-
+    changeSelectionUnrecorded([target, move](Graphic& g) { (g.*move)(&target); });
 }
 
 void GraphicView::alignLeftEdges(Object*)
 {
-    if (slist_.isEmpty()) return;
-    const float x = extremeOf(slist_, false, [](const NSRect& r) { return NSMinX(r); });
-    changeSelectionUnrecorded([x](Graphic& g) { g.moveLeftEdgeTo(&x); });
+    alignSelection(leftEdge, false, &Graphic::moveLeftEdgeTo);
 }
 
 void GraphicView::alignRightEdges(Object*)
 {
-    if (slist_.isEmpty()) return;
-    const float x = extremeOf(slist_, true, [](const NSRect& r) { return NSMaxX(r); });
-    changeSelectionUnrecorded([x](Graphic& g) { g.moveRightEdgeTo(&x); });
+    alignSelection(rightEdge, true, &Graphic::moveRightEdgeTo);
 }
 
 void GraphicView::alignBottomEdges(Object*)
 {
-    if (slist_.isEmpty()) return;
-    const float y = extremeOf(slist_, false, [](const NSRect& r) { return NSMinY(r); });
-    changeSelectionUnrecorded([y](Graphic& g) { g.moveBottomEdgeTo(&y); });
+    alignSelection(bottomEdge, false, &Graphic::moveBottomEdgeTo);
 }
 
 void GraphicView::alignTopEdges(Object*)
 {
-    if (slist_.isEmpty()) return;
-    const float y = extremeOf(slist_, true, [](const NSRect& r) { return NSMaxY(r); });
-    changeSelectionUnrecorded([y](Graphic& g) { g.moveTopEdgeTo(&y); });
+    alignSelection(topEdge, true, &Graphic::moveTopEdgeTo);
 }
 
 void GraphicView::alignVerticalCenters(Object*)
 {
-    if (slist_.isEmpty()) return;
-    const float x = extremeOf(slist_, false, horizontalCenter);
-    changeSelectionUnrecorded([x](Graphic& g) { g.moveHorizontalCenterTo(&x); });
+    alignSelection(horizontalCenter, false, &Graphic::moveHorizontalCenterTo);
 }
 
 void GraphicView::alignHorizontalCenters(Object*)
 {
-    if (slist_.isEmpty()) return;
-    const float y = extremeOf(slist_, false, verticalCenter);
-    changeSelectionUnrecorded([y](Graphic& g) { g.moveVerticalCenterTo(&y); });
+    alignSelection(verticalCenter, false, &Graphic::moveVerticalCenterTo);
 }
 
 void GraphicView::changeAspectRatio(Object*)

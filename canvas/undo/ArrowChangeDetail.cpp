@@ -4,31 +4,17 @@
 
 QUILLO_DEFINE_CLASS(ArrowChangeDetail, ChangeDetail)
 
-namespace {
-
-int recordValue(const ChangeDetail& detail)
+int ArrowChangeDetail::current() const
 {
-    return static_cast<const ArrowGraphicsChange*>(detail.change())->lineArrow();
+    return graphic()->lineArrow();
 }
 
+int ArrowChangeDetail::wanted() const
+{
+    return static_cast<const ArrowGraphicsChange*>(change())->lineArrow();
 }
 
-bool ArrowChangeDetail::personalChangeExpected() const
+void ArrowChangeDetail::apply(int value)
 {
-    return graphic()->lineArrow() != recordValue(*this);
-}
-
-void ArrowChangeDetail::recordIt()
-{
-    oldLineArrow_ = graphic()->lineArrow();
-}
-
-void ArrowChangeDetail::undoIt()
-{
-    graphic()->setLineArrow(oldLineArrow_);
-}
-
-void ArrowChangeDetail::redoIt()
-{
-    graphic()->setLineArrow(recordValue(*this));
+    graphic()->setLineArrow(value);
 }

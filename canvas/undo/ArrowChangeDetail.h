@@ -1,17 +1,14 @@
 #pragma once
-#include "canvas/undo/ChangeDetail.h"
+#include "canvas/undo/SavedValueDetail.h"
 
 // Its graphic's arrow heads before the edit; redo sets the record's.
-class ArrowChangeDetail : public ChangeDetail {
+class ArrowChangeDetail : public SavedValueDetail<int> {
     QUILLO_CLASS(ArrowChangeDetail)
 public:
     ArrowChangeDetail() = default;
 
-    bool personalChangeExpected() const override;
-    void recordIt() override;
-    void undoIt() override;
-    void redoIt() override;
-
-private:
-    int oldLineArrow_ = 0;
+protected:
+    int current() const override;
+    int wanted() const override;
+    void apply(int value) override;
 };

@@ -4,31 +4,17 @@
 
 QUILLO_DEFINE_CLASS(LineCapChangeDetail, ChangeDetail)
 
-namespace {
-
-int recordValue(const ChangeDetail& detail)
+int LineCapChangeDetail::current() const
 {
-    return static_cast<const LineCapGraphicsChange*>(detail.change())->lineCap();
+    return graphic()->lineCap();
 }
 
+int LineCapChangeDetail::wanted() const
+{
+    return static_cast<const LineCapGraphicsChange*>(change())->lineCap();
 }
 
-bool LineCapChangeDetail::personalChangeExpected() const
+void LineCapChangeDetail::apply(int value)
 {
-    return graphic()->lineCap() != recordValue(*this);
-}
-
-void LineCapChangeDetail::recordIt()
-{
-    oldLineCap_ = graphic()->lineCap();
-}
-
-void LineCapChangeDetail::undoIt()
-{
-    graphic()->setLineCap(oldLineCap_);
-}
-
-void LineCapChangeDetail::redoIt()
-{
-    graphic()->setLineCap(recordValue(*this));
+    graphic()->setLineCap(value);
 }

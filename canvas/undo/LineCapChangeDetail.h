@@ -1,17 +1,14 @@
 #pragma once
-#include "canvas/undo/ChangeDetail.h"
+#include "canvas/undo/SavedValueDetail.h"
 
 // Its graphic's line cap before the edit; redo sets the record's.
-class LineCapChangeDetail : public ChangeDetail {
+class LineCapChangeDetail : public SavedValueDetail<int> {
     QUILLO_CLASS(LineCapChangeDetail)
 public:
     LineCapChangeDetail() = default;
 
-    bool personalChangeExpected() const override;
-    void recordIt() override;
-    void undoIt() override;
-    void redoIt() override;
-
-private:
-    int oldLineCap_ = 0;
+protected:
+    int current() const override;
+    int wanted() const override;
+    void apply(int value) override;
 };

@@ -4,31 +4,17 @@
 
 QUILLO_DEFINE_CLASS(LineJoinChangeDetail, ChangeDetail)
 
-namespace {
-
-int recordValue(const ChangeDetail& detail)
+int LineJoinChangeDetail::current() const
 {
-    return static_cast<const LineJoinGraphicsChange*>(detail.change())->lineJoin();
+    return graphic()->lineJoin();
 }
 
+int LineJoinChangeDetail::wanted() const
+{
+    return static_cast<const LineJoinGraphicsChange*>(change())->lineJoin();
 }
 
-bool LineJoinChangeDetail::personalChangeExpected() const
+void LineJoinChangeDetail::apply(int value)
 {
-    return graphic()->lineJoin() != recordValue(*this);
-}
-
-void LineJoinChangeDetail::recordIt()
-{
-    oldLineJoin_ = graphic()->lineJoin();
-}
-
-void LineJoinChangeDetail::undoIt()
-{
-    graphic()->setLineJoin(oldLineJoin_);
-}
-
-void LineJoinChangeDetail::redoIt()
-{
-    graphic()->setLineJoin(recordValue(*this));
+    graphic()->setLineJoin(value);
 }

@@ -1,17 +1,14 @@
 #pragma once
-#include "canvas/undo/ChangeDetail.h"
+#include "canvas/undo/SavedValueDetail.h"
 
 // Its graphic's line join before the edit; redo sets the record's.
-class LineJoinChangeDetail : public ChangeDetail {
+class LineJoinChangeDetail : public SavedValueDetail<int> {
     QUILLO_CLASS(LineJoinChangeDetail)
 public:
     LineJoinChangeDetail() = default;
 
-    bool personalChangeExpected() const override;
-    void recordIt() override;
-    void undoIt() override;
-    void redoIt() override;
-
-private:
-    int oldLineJoin_ = 0;
+protected:
+    int current() const override;
+    int wanted() const override;
+    void apply(int value) override;
 };

@@ -4,32 +4,17 @@
 
 QUILLO_DEFINE_CLASS(LineWidthChangeDetail, ChangeDetail)
 
-namespace {
-
-float recordValue(const ChangeDetail& detail)
+float LineWidthChangeDetail::current() const
 {
-    return static_cast<const LineWidthGraphicsChange*>(detail.change())->lineWidth();
+    return graphic()->lineWidth();
 }
 
+float LineWidthChangeDetail::wanted() const
+{
+    return static_cast<const LineWidthGraphicsChange*>(change())->lineWidth();
 }
 
-bool LineWidthChangeDetail::personalChangeExpected() const
+void LineWidthChangeDetail::apply(float value)
 {
-    return graphic()->lineWidth() != recordValue(*this);
-}
-
-void LineWidthChangeDetail::recordIt()
-{
-    oldLineWidth_ = graphic()->lineWidth();
-}
-
-void LineWidthChangeDetail::undoIt()
-{
-    graphic()->setLineWidth(&oldLineWidth_);
-}
-
-void LineWidthChangeDetail::redoIt()
-{
-    const float width = recordValue(*this);
-    graphic()->setLineWidth(&width);
+    graphic()->setLineWidth(&value);
 }

@@ -1,17 +1,14 @@
 #pragma once
-#include "canvas/undo/ChangeDetail.h"
+#include "canvas/undo/SavedValueDetail.h"
 
 // Its graphic's line width before the edit; redo sets the record's.
-class LineWidthChangeDetail : public ChangeDetail {
+class LineWidthChangeDetail : public SavedValueDetail<float> {
     QUILLO_CLASS(LineWidthChangeDetail)
 public:
     LineWidthChangeDetail() = default;
 
-    bool personalChangeExpected() const override;
-    void recordIt() override;
-    void undoIt() override;
-    void redoIt() override;
-
-private:
-    float oldLineWidth_ = 0;
+protected:
+    float current() const override;
+    float wanted() const override;
+    void apply(float value) override;
 };

@@ -1,45 +1,22 @@
-#include "AppTestSupport.h"
-#include "app/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
-#include "graphics/Rectangle.h"
-#include "platform/appkit/Menu.h"
+#include "MainMenuFixture.h"
 #include <functional>
 
 namespace {
 
-class ArrangeMenu : public DocumentsAppTest {
+class ArrangeMenu : public MainMenuFixture {
 protected:
     void SetUp() override
     {
-        DocumentsAppTest::SetUp();
-        ASSERT_TRUE(app->loadMainMenu());
-        document = DocumentGravix::newDocument();
-        ASSERT_TRUE(document && document->window());
-        document->window()->makeKeyAndOrderFront();
-        page = document->view();
+        MainMenuFixture::SetUp();
         for (float x : {100, 200, 300, 400}) shapes.append(addRectangle(x));
     }
     void TearDown() override
     {
         document->clean();
-        document = nullptr;
-        DocumentsAppTest::TearDown();
+        MainMenuFixture::TearDown();
     }
 
-    MenuItem* item(const char* action) const { return app->mainMenu()->itemWithAction(QString::fromLatin1(action)); }
-    void press(const QString& key, unsigned flags)
-    {
-        app->postEvent(Event::keyEventWithType(NSKeyDown, {}, flags, 0, document->window()->windowNumber(), key, key), false);
-        app->dispatchQueuedEvents();
-    }
     void pressFunctionKey(char16_t key, unsigned flags) { press(QString(QChar(key)), flags | NSFunctionKeyMask); }
-    Ref<Graphic> addRectangle(float x)
-    {
-        Ref<Graphic> shape = Graphic::make<Rectangle>();
-        shape->setBounds(NSMakeRect(x, 100 + x / 10, 50, 40));
-        page->placeGraphic(shape.get());
-        return shape;
-    }
     void select(std::initializer_list<int> indices)
     {
         page->deselectAll(page);
@@ -52,8 +29,6 @@ protected:
         return item("undoChange")->title();
     }
 
-    Ref<DocumentGravix> document;
-    GraphicViewVorlanDesign* page = nullptr;
     QList<Ref<Graphic>> shapes;
 };
 

@@ -1,53 +1,10 @@
-#include "AppTestSupport.h"
-#include "app/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
-#include "graphics/Rectangle.h"
-#include "platform/appkit/Menu.h"
+#include "MainMenuFixture.h"
 #include "platform/appkit/WindowHost.h"
 #include <QMenuBar>
 
 namespace {
 
-class MainMenu : public DocumentsAppTest {
-protected:
-    void SetUp() override
-    {
-        DocumentsAppTest::SetUp();
-        ASSERT_TRUE(app->loadMainMenu());
-        document = DocumentGravix::newDocument();
-        ASSERT_TRUE(document && document->window());
-        document->window()->makeKeyAndOrderFront();
-        page = document->view();
-    }
-    void TearDown() override
-    {
-        document = nullptr;
-        DocumentsAppTest::TearDown();
-    }
-
-    MenuItem* item(const char* action) const { return app->mainMenu()->itemWithAction(QString::fromLatin1(action)); }
-    // What a menu shows of the item: validated, then enabled or not.
-    bool enabled(const char* action) const
-    {
-        MenuItem* found = item(action);
-        return found && Menu::validateItem(found);
-    }
-    void press(const QString& key, unsigned flags)
-    {
-        app->postEvent(Event::keyEventWithType(NSKeyDown, {}, flags, 0, document->window()->windowNumber(), key, key), false);
-        app->dispatchQueuedEvents();
-    }
-    Ref<Graphic> addRectangle(float x)
-    {
-        Ref<Graphic> shape = Graphic::make<Rectangle>();
-        shape->setBounds(NSMakeRect(x, 100, 50, 40));
-        page->placeGraphic(shape.get());
-        return shape;
-    }
-
-    Ref<DocumentGravix> document;
-    GraphicViewVorlanDesign* page = nullptr;
-};
+using MainMenu = MainMenuFixture;
 
 TEST_F(MainMenu, EveryCommandReachesAResponderOfADocumentWindow)
 {

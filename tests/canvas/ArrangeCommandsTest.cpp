@@ -6,16 +6,8 @@
 
 namespace {
 
-class ArrangeCommandsTest : public PageFixture {
+class ArrangeCommandsTest : public FourShapesFixture {
 protected:
-    // Four shapes a, b, c, d from the front to the back, side by side.
-    void SetUp() override
-    {
-        PageFixture::SetUp();
-        shapes = {TestShape::at(0, 0), TestShape::at(20, 0), TestShape::at(40, 0), TestShape::at(60, 0)};
-        addToPage(shapes);
-        view->deselectAll(view.get());
-    }
     // The page's order as letters, a being the first of the shapes.
     QString order() const
     {
@@ -42,7 +34,6 @@ protected:
         ASSERT_TRUE(view->performAction(QString::fromLatin1(action), &item)) << action;
     }
 
-    QList<Ref<TestShape>> shapes;
 };
 
 TEST_F(ArrangeCommandsTest, OrderingCommandsMoveTheSelectionAndKeepItsOrder)

@@ -166,6 +166,20 @@ protected:
     RecordingInspector inspector;
 };
 
+// A page holding four shapes side by side, none selected; the first is in front.
+class FourShapesFixture : public PageFixture {
+protected:
+    void SetUp() override
+    {
+        PageFixture::SetUp();
+        shapes = {TestShape::at(0, 0), TestShape::at(20, 0), TestShape::at(40, 0), TestShape::at(60, 0)};
+        addToPage(shapes);
+        view->deselectAll(view.get());
+    }
+
+    QList<Ref<TestShape>> shapes;
+};
+
 // Points string tables at the test translations for the life of the object.
 class TestTranslations {
 public:

@@ -4,15 +4,8 @@
 
 namespace {
 
-class LayersTest : public PageFixture {
+class LayersTest : public FourShapesFixture {
 protected:
-    void SetUp() override
-    {
-        PageFixture::SetUp();
-        shapes = {TestShape::at(0, 0), TestShape::at(20, 0), TestShape::at(40, 0), TestShape::at(60, 0)};
-        addToPage(shapes);
-        view->deselectAll(view.get());
-    }
     GraphicView::GraphicList graphics(std::initializer_list<int> indices) const
     {
         GraphicView::GraphicList list;
@@ -20,7 +13,6 @@ protected:
         return list;
     }
 
-    QList<Ref<TestShape>> shapes;
 };
 
 TEST_F(LayersTest, AFreshPageHasTheDefaultLayerOnly)
