@@ -80,11 +80,14 @@ void GraphicView::sendGraphicsToBack(const GraphicList& graphics)
         insertIntoGlist(graphic.get(), int(glist_.size()));
 }
 
+// A graphic steps past its neighbour only when that neighbour is not moving too: a selected graphic
+// held at the front (or the back) holds the ones behind it, so the selection keeps its order.
 void GraphicView::bringGraphicsCloser(const GraphicList& graphics)
 {
-    for (const Ref<Graphic>& graphic : GraphicList(graphics)) {
+    const GraphicList moving = graphics;
+    for (const Ref<Graphic>& graphic : moving) {
         const int index = indexOfGraphic(graphic.get());
-        if (index > 0)
+        if (index > 0 && !moving.contains(glist_[index - 1]))
             insertIntoGlist(graphic.get(), index - 1);
     }
 }
@@ -94,7 +97,7 @@ void GraphicView::sendGraphicsFurther(const GraphicList& graphics)
     const GraphicList moving = graphics;
     for (auto it = moving.crbegin(); it != moving.crend(); ++it) {
         const int index = indexOfGraphic(it->get());
-        if (index >= 0 && index < int(glist_.size()) - 1)
+        if (index >= 0 && index < int(glist_.size()) - 1 && !moving.contains(glist_[index + 1]))
             insertIntoGlist(it->get(), index + 1);
     }
 }

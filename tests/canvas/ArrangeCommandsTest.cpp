@@ -50,6 +50,9 @@ TEST_F(ArrangeCommandsTest, OrderingCommandsMoveTheSelectionAndKeepItsOrder)
         {"bringCloser", "abcd", "ac", "acbd"},  // a is in front already and stays
         {"sendFurther", "abcd", "a", "bacd"},
         {"sendFurther", "abcd", "bd", "acbd"},  // d is at the back already and stays
+        // A graphic held at the end holds the selected ones next to it: the selection keeps its order.
+        {"bringCloser", "abcd", "abd", "abdc"},
+        {"sendFurther", "abcd", "acd", "bacd"},
     };
     for (const Case& c : cases) {
         manager->reset();
