@@ -418,6 +418,8 @@ public:
     bool moveStrayGraphicsToLayerZero(const GraphicList& graphics);
 
 private:
+    // The layer of that number, the list made first when the page has none.
+    Layer* layerOfList(int number);
     // Gives the graphics the layer's number, visibility and lock; answers whether one was selected and
     // must leave the selection because the layer is hidden or locked.
     bool placeOnLayer(const GraphicList& graphics, int number, bool visible, bool locked);

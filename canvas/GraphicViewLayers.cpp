@@ -19,6 +19,12 @@ Layer* GraphicView::layerForNum(int number) const
     return nullptr;
 }
 
+Layer* GraphicView::layerOfList(int number)
+{
+    layerList();
+    return layerForNum(number);
+}
+
 QString GraphicView::nameOfLayer(int number) const
 {
     const Layer* layer = layerForNum(number);
@@ -27,7 +33,7 @@ QString GraphicView::nameOfLayer(int number) const
 
 void GraphicView::changeName(const QString& name, int layerNumber)
 {
-    Layer* layer = layerForNum(layerNumber);
+    Layer* layer = layerOfList(layerNumber);
     if (name.isEmpty() || !layer || layer->layerName() == name)
         return;
     layer->setLayerName(name);
@@ -82,7 +88,7 @@ void GraphicView::refreshAfterLayerChange(bool deselected)
 
 void GraphicView::addGraphicsToLayer(const GraphicList& graphics, int number)
 {
-    const Layer* layer = layerForNum(number);
+    const Layer* layer = layerOfList(number);
     if (graphics.isEmpty() || (!layer && number != 0))
         return;
     const bool visible = !layer || layer->isVisible(), locked = layer && layer->isLocked();
@@ -108,7 +114,7 @@ bool GraphicView::moveStrayGraphicsToLayerZero(const GraphicList& graphics)
 
 void GraphicView::deleteLayer(int number, bool andGraphics)
 {
-    Layer* layer = layerForNum(number);
+    Layer* layer = layerOfList(number);
     if (number == 0 || !layer)
         return;
     const GraphicList graphics = listOfLayer(number);
@@ -141,7 +147,7 @@ void GraphicView::deleteLayer(int number, bool andGraphics)
 
 void GraphicView::lockLayer(int number)
 {
-    Layer* layer = layerForNum(number);
+    Layer* layer = layerOfList(number);
     if (!layer)
         return;
     layer->setLocked(true);
@@ -168,7 +174,7 @@ void GraphicView::lockLayer(int number)
 
 void GraphicView::unlockLayer(int number)
 {
-    Layer* layer = layerForNum(number);
+    Layer* layer = layerOfList(number);
     if (!layer)
         return;
     layer->setLocked(false);
@@ -180,15 +186,19 @@ void GraphicView::unlockLayer(int number)
 
 void GraphicView::showLayer(int number)
 {
-    Layer* layer = layerForNum(number);
+    Layer* layer = layerOfList(number);
     if (!layer)
         return;
-    if (!layer->isVisible()) {
-        layer->setVisible(true);
-        for (const Ref<Graphic>& graphic : listOfLayer(number))
-            graphic->setVisible(true);
-        dirty();
+    // The graphics are shown even when the layer reads as shown: a page without other layers does not
+    // store layer 0, so graphics hidden with it come back hidden under a shown layer 0.
+    bool changed = !layer->isVisible();
+    layer->setVisible(true);
+    for (const Ref<Graphic>& graphic : listOfLayer(number)) {
+        changed = changed || !graphic->isVisible();
+        graphic->setVisible(true);
     }
+    if (changed)
+        dirty();
     getSelection();
     recacheSelection();
     cleanUpDirt();
@@ -197,7 +207,7 @@ void GraphicView::showLayer(int number)
 
 void GraphicView::hideLayer(int number)
 {
-    Layer* layer = layerForNum(number);
+    Layer* layer = layerOfList(number);
     if (!layer)
         return;
     if (layer->isVisible()) {
@@ -214,7 +224,7 @@ void GraphicView::hideLayer(int number)
 
 void GraphicView::selectLayer(int number)
 {
-    Layer* layer = layerForNum(number);
+    Layer* layer = layerOfList(number);
     if (!layer)
         return;
     if (!layer->isVisible() || layer->isLocked())

@@ -60,4 +60,16 @@ TEST_F(PageLayersArchiveTest, AGraphicOnALayerThePageLacksReadsOntoLayerZeroWith
     EXPECT_TRUE(read->hasLockedGraphic());
 }
 
+TEST_F(PageLayersArchiveTest, GraphicsHiddenWithTheOnlyLayerCanBeShownAgainAfterReading)
+{
+    page->hideLayer(0);
+    Ref<GraphicViewGravix> read = readBack(*page);
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->hasLayers()) << "a page with layer 0 alone stores no layers";
+    ASSERT_FALSE(read->glist()[0]->isVisible());
+    read->showLayer(0);
+    EXPECT_TRUE(read->glist()[0]->isVisible());
+    EXPECT_TRUE(read->glist()[1]->isVisible());
+}
+
 } // namespace
