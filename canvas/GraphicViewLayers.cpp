@@ -46,8 +46,9 @@ int GraphicView::addLayer(const QString& baseName, const GraphicList& graphics)
     layerList();
     layerList_.append(makeRef<Layer>(number, QStringLiteral("%1 %2").arg(baseName).arg(number)));
     flags_.hasLayers = true;
-    for (const Ref<Graphic>& graphic : graphics)
-        graphic->setLayerNumber(number);
+    // The new layer is shown and unlocked, and so become the graphics it takes.
+    placeOnLayer(graphics, number, true, false);
+    resetLockedFlag();
     dirty();
     return number;
 }

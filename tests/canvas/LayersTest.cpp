@@ -84,6 +84,9 @@ TEST_F(LayersTest, GraphicsMovedToAHiddenOrLockedLayerTakeItsStateAndLeaveTheSel
     view->unlockLayer(locked);
     EXPECT_FALSE(shapes[1]->isLocked());
     EXPECT_FALSE(view->hasLockedGraphic());
+
+    view->addLayer(QStringLiteral("Layer"), graphics({0}));
+    EXPECT_TRUE(shapes[0]->isVisible()) << "a new layer is shown, and so is what it takes";
 }
 
 TEST_F(LayersTest, LockingALayerDeselectsItsGraphicsAndSelectingItTakesThemAlone)
