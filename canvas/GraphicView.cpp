@@ -370,7 +370,9 @@ void GraphicView::selectAll(Object* sender)
         return;
     slist_.clear();
     for (const Ref<Graphic>& graphic : glist_) {
-        if (graphic->isLocked())
+        // Graphics of a hidden layer stay out: a Delete after Select All must not remove what the
+        // user cannot see.
+        if (graphic->isLocked() || !graphic->isVisible())
             continue;
         graphic->select();
         slist_.append(graphic);

@@ -66,6 +66,20 @@ TEST_F(LayersTest, HidingAnyLayerEmptiesTheWholeSelection)
     EXPECT_TRUE(shapes[0]->isVisible());
 }
 
+TEST_F(LayersTest, SelectAllLeavesHiddenGraphicsAloneSoDeleteCannotRemoveThem)
+{
+    const int layer = view->addLayer(QStringLiteral("Layer"), graphics({0, 2}));
+    view->hideLayer(layer);
+    view->selectAll(view.get());
+    EXPECT_FALSE(shapes[0]->isSelected());
+    EXPECT_FALSE(shapes[2]->isSelected());
+    EXPECT_TRUE(shapes[1]->isSelected());
+    EXPECT_TRUE(shapes[3]->isSelected());
+
+    view->deleteSelection();
+    EXPECT_EQ(view->graphics().size(), 2) << "the visible two go, the hidden layer's two stay";
+}
+
 TEST_F(LayersTest, GraphicsMovedToAHiddenOrLockedLayerTakeItsStateAndLeaveTheSelection)
 {
     const int hidden = view->addLayer(QStringLiteral("Layer"), {});
