@@ -15,7 +15,8 @@ QStringList DocumentClasses::names()
         QStringLiteral("BoxGraphic"), QStringLiteral("TextGraphic"), QStringLiteral("Layer"), QStringLiteral("Guide"),
         QStringLiteral("HTMLRecord"), QStringLiteral("TextLinkRecord"), QStringLiteral("AnimationRecord"),
         // Effects and patterns.
-        QStringLiteral("MetaGraphic"), QStringLiteral("GXGraphic"), QStringLiteral("Pattern"),
+        QStringLiteral("MetaGraphic"), QStringLiteral("GXGraphic"), QStringLiteral("MRectangle"),
+        QStringLiteral("MCircle"), QStringLiteral("MRoundBox"), QStringLiteral("Pattern"),
         // Web settings of the document and its pages.
         QStringLiteral("PageHtmlRecord"), QStringLiteral("PRecord"),
     };

@@ -371,6 +371,34 @@ public:
     void drawPathAndStroke() override;
     virtual void drawPathAndFill();
 
+    // ---- Creation and resizing. An effect graphic resizes by its scale factors (path, copies, shadow and
+    // skew stretch together); an unscaled, unrotated one without copies, shadow or skew changes its bounds.
+    // The deltas of the step in progress are kept for the whole file: one resize runs at a time.
+    void setInitialBounds();
+    // The creation loop: answers whether the new graphic is large enough to keep.
+    bool create(Event* event, PageViewServices* view) override;
+    // The modal resize loop; code 32 is a creation.
+    void resize(Event* event, int code, PageViewServices* view) override;
+    int moveCorner(int code, NSPoint point, bool constrain) override;
+    int reallyMoveCorner(int code, NSPoint point, bool constrain) override;
+    // The width and height change and the centre shift of a knob moved to the offset from the centre of
+    // a box of the half sizes; constrain keeps the box's ratio.
+    void setDeltasForCorner(int code, float halfWidth, float halfHeight, NSPoint offset, bool constrain);
+    void updateScaleAfterResize();
+    void afterResize() override;
+    virtual void nonScaledTweak();
+    // Whether a resize may change bounds directly: unit scale, no rotation, copies, shadow or skew.
+    bool resizesWithoutScale() const;
+    // A factor of 0 or one that is not finite leaves the old one.
+    void changeXscaleAndYscale(float x, float y) override;
+    void sizeTo(float width, float height) override;
+    void sizeToNaturalAspectRatio() override;
+    void moveBy(const NSPoint* offset) override;
+    virtual void unscale(Object* view);
+    // The rubber outline of the resize loops.
+    virtual void drawResizing();
+    float drawResizingLineWidth() const;
+
     // ---- Archive
     void encodeWithCoder(Archiver& coder) const override;
     void initWithCoder(Unarchiver& coder) override;

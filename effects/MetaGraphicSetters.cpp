@@ -1,6 +1,7 @@
 // The change setters of the effect graphic. Each stores its value and then leaves one cache flag: a
 // resize or a redraw request, set outright or assigned whether the effect the value belongs to is on.
 #include "effects/MetaGraphic.h"
+#include <cmath>
 #include <algorithm>
 
 namespace {
@@ -53,15 +54,18 @@ void MetaGraphic::setRotation(float angle)
     resizeIf(true);
 }
 
+// A scale of 0 or one that is not finite keeps the old factor: copies and bounds divide by it.
+static bool usableScale(const float* factor) { return factor && *factor != 0 && std::isfinite(*factor); }
+
 void MetaGraphic::changeXscale(const float* x)
 {
-    Graphic::changeXscale(x);
+    Graphic::changeXscale(usableScale(x) ? x : nullptr);
     resizeIf(true);
 }
 
 void MetaGraphic::changeYscale(const float* y)
 {
-    Graphic::changeYscale(y);
+    Graphic::changeYscale(usableScale(y) ? y : nullptr);
     resizeIf(true);
 }
 

@@ -248,7 +248,7 @@ public:
     void alignToGrid(const GridFunction& grid);
     void sizeToGrid(const GridFunction& grid);
     // Keeps the upper-right corner's sides free and the box at the graphic's natural width / height.
-    void sizeToNaturalAspectRatio();
+    virtual void sizeToNaturalAspectRatio();
     // Scales the current drawing context so that the box fills the size (the smaller factor on both axes
     // when maintainAspect); nothing for an empty box.
     void setScaleToFitInto(NSSize size, bool maintainAspect) const;

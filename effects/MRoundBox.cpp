@@ -1,0 +1,108 @@
+#include "effects/MRoundBox.h"
+#include "graphics/ApplicationServices.h"
+#include "graphics/InspectorServices.h"
+#include "graphics/PSOperations.h"
+#include "graphics/RoundBox.h"
+#include "platform/foundation/Archivable.h"
+#include "platform/foundation/Archiver.h"
+#include "platform/foundation/StringTable.h"
+#include "platform/foundation/Unarchiver.h"
+#include <algorithm>
+#include <cmath>
+
+QUILLO_DEFINE_CLASS(MRoundBox, MetaGraphic)
+QUILLO_ARCHIVABLE(MRoundBox, MetaGraphic::ClassVersion)
+
+static const bool mRoundBoxTwinRegistered
+    = (Graphic::setPlainGraphic(MRoundBox::staticClass(), RoundBox::staticClass()), true);
+
+void MRoundBox::init()
+{
+    MetaGraphic::init();
+    radius_ = DefaultRadius;
+}
+
+QString MRoundBox::title() const { return localized("vorlanLib", "Round Box"); }
+
+void MRoundBox::drawPath()
+{
+    PSNewRoundBoxPath(radius_, drawRect_.size.width - 2 * radius_, drawRect_.size.height - 2 * radius_);
+}
+
+void MRoundBox::drawPathAndStroke()
+{
+    PSNewFramedRoundBox(radius_, drawRect_.size.width - 2 * radius_, drawRect_.size.height - 2 * radius_);
+}
+
+void MRoundBox::drawPathAndFill()
+{
+    PSNewFilledRoundBox(radius_, drawRect_.size.width - 2 * radius_, drawRect_.size.height - 2 * radius_);
+}
+
+void MRoundBox::changeRadius(const float* value)
+{
+    if (!value)
+        return;
+    radius_ = *value;
+    redrawIf(true);
+}
+
+float MRoundBox::relativeToRadius(float fraction) const
+{
+    return fraction * std::min(bounds_.size.width, bounds_.size.height) / 2;
+}
+
+float MRoundBox::radiusToRelative() const
+{
+    const float half = std::min(bounds_.size.width, bounds_.size.height) / 2;
+    return half == 0 ? 0 : radius_ / half;
+}
+
+void MRoundBox::changeRelativeRadius(const float* value)
+{
+    if (!value)
+        return;
+    redrawIf(true);
+    radius_ = relativeToRadius(*value);
+}
+
+const float* MRoundBox::relativeRadiusPtr() const
+{
+    static float shared;
+    shared = radiusToRelative();
+    return &shared;
+}
+
+void MRoundBox::changeRadiusIsRelative(bool flag)
+{
+    gx2Flags_.set(RadiusIsRelative, flag);
+    redrawIf(true);
+}
+
+bool MRoundBox::isValid()
+{
+    const float largest = std::floor(std::min(drawRect_.size.width / 2, drawRect_.size.height / 2));
+    if (radius_ > largest)
+        radius_ = largest;
+    return MetaGraphic::isValid();
+}
+
+Object* MRoundBox::firstInspector()
+{
+    InspectorServices* controller = ApplicationServices::shared().inspector();
+    return controller ? controller->objectRadiusInspector() : nullptr;
+}
+
+Object* MRoundBox::defaultInspector() { return firstInspector(); }
+
+void MRoundBox::encodeWithCoder(Archiver& coder) const
+{
+    MetaGraphic::encodeWithCoder(coder);
+    coder.encodeValues("f", radius_);
+}
+
+void MRoundBox::initWithCoder(Unarchiver& coder)
+{
+    MetaGraphic::initWithCoder(coder);
+    coder.decodeValues("f", &radius_);
+}
