@@ -132,15 +132,7 @@ bool MetaGraphic::create(Event* event, PageViewServices* view)
         bounds_ = NSIntegralRect(bounds_);
     drawRect_ = bounds_;
     getReadyToDisplay();
-    if (isValid()) {
-        select();
-        activate();
-        return true;
-    }
-    deselect();
-    deactivate();
-    view->display();
-    return false;
+    return keepIfValid(view);
 }
 
 // ---- The resize loop

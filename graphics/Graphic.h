@@ -688,6 +688,9 @@ protected:
     NSRect normalizedBounds() const;
     // The rounding rules of moves and sizes.
     static bool extraPrecise();
+    // The end of a creation: a valid graphic is selected and active, another is dropped from view and the
+    // page shown again without it. Answers the validity.
+    bool keepIfValid(PageViewServices* view);
 
 private:
     // Brings the presence bits of the optional archive rows up to date.

@@ -369,6 +369,11 @@ bool Graphic::create(Event* event, PageViewServices* view)
     const float spacing = view->gridSpacing();
     setBounds(NSMakeRect(origin.x, origin.y, naturalAspectRatio() * spacing, spacing));
     resize(event, CreationKnob, view);
+    return keepIfValid(view);
+}
+
+bool Graphic::keepIfValid(PageViewServices* view)
+{
     if (isValid()) {
         select();
         activate();
