@@ -363,8 +363,6 @@ public:
     bool fillStart(const NSPoint* point) const;
     int quad(const NSPoint* point) const;
     bool nearOffset(const NSPoint* point) const;
-    // The rubber outline drawn while a resize loop runs.
-    virtual void drawResizing();
 
     // ---- Subclass hooks: the path in the local frame, whose origin is the corner of a box of drawRect's size.
     void drawPath() override;

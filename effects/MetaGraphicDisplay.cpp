@@ -127,18 +127,6 @@ void MetaGraphic::compositeCache(DrawContext& ctx, QPoint pixel)
                   DrawContext::CompositeOperation::SourceOver);
 }
 
-void MetaGraphic::drawResizing()
-{
-    DrawContext* ctx = context();
-    if (!ctx)
-        return;
-    ctx->gsave();
-    setDrawingColor(*ctx, (useOutline() && useNeon() ? outEndColor_ : borderColor_).get());
-    ctx->setlinewidth(0);
-    ctx->rectstroke(bounds_.origin.x, bounds_.origin.y, bounds_.size.width, bounds_.size.height);
-    ctx->grestore();
-}
-
 // ---- Geometry
 
 void MetaGraphic::getReadyToDisplay()

@@ -201,8 +201,6 @@ TEST_F(EffectResize, CreationTooSmallAtTheZoomIsRefusedAndResetsTheTool)
 TEST_F(EffectResize, NewRoundBoxClampsItsRadiusToTheBox)
 {
     Ref<MRoundBox> box = Graphic::make<MRoundBox>();
-    const float hairline = 0;
-    box->setLineWidth(&hairline);
     view.graphic = box.get();
     dragThenRelease(NSMakePoint(40, 22));
     ASSERT_TRUE(box->create(press(NSMakePoint(10, 10)).get(), &view));
