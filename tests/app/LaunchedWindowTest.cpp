@@ -6,6 +6,7 @@
 #include "canvas/RulerView.h"
 #include "canvas/TiledScrollView.h"
 #include "canvas/ZoomScrollerAccessory.h"
+#include "effects/MCircle.h"
 #include "graphics/Circle.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/EventScript.h"
@@ -111,7 +112,7 @@ TEST_F(LaunchedWindow, AnOvalDrawnWithTheStripsToolShowsInsideTheRulersAcrossAZo
     ToolMatrix* matrix = document->tools()->tools();
     int ovalColumn = -1;
     for (int column = 0; column < matrix->numberOfColumns(); ++column)
-        if (const ToolCell* cell = matrix->cellAt(0, column); cell && cell->imageName == QLatin1String("Circle"))
+        if (const ToolCell* cell = matrix->cellAt(0, column); cell && cell->imageName == QLatin1String("MCircle"))
             ovalColumn = column;
     ASSERT_GE(ovalColumn, 0) << "the strip has an oval tool";
     const NSRect cell = matrix->convertRectToView(matrix->cellFrameAt(0, ovalColumn), nullptr);
@@ -132,8 +133,8 @@ TEST_F(LaunchedWindow, AnOvalDrawnWithTheStripsToolShowsInsideTheRulersAcrossAZo
 
     ASSERT_EQ(page->glist().size(), 1);
     Graphic* oval = page->glist().front().get();
-    EXPECT_TRUE(oval->isKindOfClass(&Circle::staticClass()));
-    EXPECT_EQ(page->currentGraphic(), &Circle::staticClass()) << "the page draws with the document's tool";
+    EXPECT_TRUE(oval->isKindOfClass(&MCircle::staticClass()));
+    EXPECT_EQ(page->currentGraphic(), &MCircle::staticClass()) << "the page draws with the document's tool";
 
     // The oval's leftmost point lies on the line through its middle; the rulers lie above and to the left.
     auto ovalLeftShown = [&]() {

@@ -4,6 +4,8 @@
 #include "app/ToolManager.h"
 #include "app/ToolMatrix.h"
 #include "app/ToolScrollView.h"
+#include "effects/MRectangle.h"
+#include "effects/MRoundBox.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/ClipView.h"
 #include "platform/appkit/Event.h"
@@ -21,7 +23,7 @@ QStringList rowImages(ToolMatrix* matrix, int row)
     return names;
 }
 
-const QStringList ownTools {"pointer", "Rectangle", "Circle", "RoundBox", "BoxGraphic"};
+const QStringList ownTools {"pointer", "MRectangle", "MCircle", "MRoundBox", "BoxGraphic"};
 
 // A document window for a strip: it keeps what the strip told it.
 class ToolDocument : public WindowDelegate, public ToolBarDelegate {
@@ -175,7 +177,7 @@ TEST_F(ToolBarTest, ChoosingABundleToolTellsTheDocumentItsClass)
 
     scrollView->verticalScroller()->setValue(0);
     document.press(bar->tools(), 0, 1);
-    EXPECT_EQ(document.tool, &Rectangle::staticClass());
+    EXPECT_EQ(document.tool, &MRectangle::staticClass());
 
     bar->select();
     EXPECT_EQ(document.calls, 3);
@@ -222,6 +224,7 @@ TEST(ToolBarCellTest, CellNamesResolveOnlyToDrawingClasses)
         {"NoSuchClass", nullptr},
         {"Window", nullptr},
         {"Rectangle", &Rectangle::staticClass()},
+        {"MRoundBox", &MRoundBox::staticClass()},
     };
     for (const auto& c : cases) {
         ToolCell cell;

@@ -4,8 +4,12 @@
 #include "canvas/undo/CreateGraphicsChange.h"
 #include "canvas/undo/MoveGraphicsChange.h"
 #include "canvas/undo/ResizeGraphicsChange.h"
+#include "effects/MCircle.h"
+#include "effects/MRectangle.h"
+#include "effects/MRoundBox.h"
 #include "graphics/Circle.h"
 #include "graphics/Rectangle.h"
+#include "graphics/RoundBox.h"
 #include "graphics/VDDefaults.h"
 #include "platform/dps/RecordingDrawContext.h"
 
@@ -113,6 +117,39 @@ TEST_F(MouseEditingTest, ToolDragCreatesOneGraphicInFrontAndUndoRemovesIt)
         EXPECT_EQ(view->indexOfGraphic(made.get()), -1);
         manager->redoChange();
         EXPECT_EQ(view->indexOfGraphic(made.get()), 0);
+    }
+}
+
+// The strip's effect tools draw effect shapes whose path fills the dragged box; Command makes the plain twin.
+TEST_F(MouseEditingTest, EffectToolsDrawEffectShapesAndCommandTheirPlainTwins)
+{
+    const struct {
+        const Class* tool;
+        unsigned flags;
+        const Class* made;
+    } cases[] = {
+        {&MRectangle::staticClass(), 0, &MRectangle::staticClass()},
+        {&MCircle::staticClass(), 0, &MCircle::staticClass()},
+        {&MRoundBox::staticClass(), 0, &MRoundBox::staticClass()},
+        {&MCircle::staticClass(), NSCommandKeyMask, &Circle::staticClass()},
+        {&MRoundBox::staticClass(), NSCommandKeyMask, &RoundBox::staticClass()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.tool->name() + (c.flags ? " with Command" : "")));
+        manager->reset();
+        tools.tool = c.tool;
+        dragFromTo(NSMakePoint(300, 300), NSMakePoint(360, 340), c.flags);
+        Ref<Graphic> made = view->glist().first();
+        EXPECT_EQ(made->isa(), c.made);
+        if (auto* effect = dynamic_cast<MetaGraphic*>(made.get())) {
+            EXPECT_EQ(effect->drawRect(), NSMakeRect(300, 300, 60, 40));
+            EXPECT_EQ(effect->xscale(), 1);
+            EXPECT_TRUE(NSContainsRect(made->bounds(), effect->drawRect())) << "bounds hold the outline";
+        } else {
+            EXPECT_EQ(made->bounds(), NSMakeRect(300, 300, 60, 40));
+        }
+        EXPECT_EQ(selection(), QList<Graphic*>{made.get()});
+        EXPECT_EQ(manager->numberOfDoneChanges(), 1);
     }
 }
 
