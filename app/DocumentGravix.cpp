@@ -134,6 +134,11 @@ void DocumentGravix::initThingForLoadingWithTitle(const QString&)
     updateInspector();
 }
 
+void DocumentGravix::attributesChanged()
+{
+    if (!hasChangeInProgress()) dirty(this);
+}
+
 void DocumentGravix::updateInspector()
 {
     if (auto* app = dynamic_cast<AppVorlanDesign*>(NSApp))

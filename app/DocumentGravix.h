@@ -47,6 +47,10 @@ public:
     void initThings() override;
     void initThingForLoadingWithTitle(const QString& title) override;
     void updateInspector();
+    // An inspector changed the selection's attributes: an edit outside the undo list marks the document
+    // changed; one inside a record leaves that to the undo list, so undoing back to the saved state
+    // leaves the document clean.
+    void attributesChanged() override;
     void close() override;
     using DocumentVorlanDesign::close;
 

@@ -98,6 +98,7 @@ DocumentVorlanDesign::DocumentVorlanDesign() : printInfo_(PrintInfo::sharedPrint
     addAction(QStringLiteral("changeAlign"), [this](Object* s) { changeAlign(s); });
     addAction(QStringLiteral("runInspectorPanel"), [this](Object* s) { runInspectorPanel(s); });
     addAction(QStringLiteral("saveLink"), [this](Object* s) { saveLink(s); });
+    addAction(QStringLiteral("attributesChanged"), [this](Object*) { attributesChanged(); });
 }
 
 DocumentVorlanDesign::~DocumentVorlanDesign()

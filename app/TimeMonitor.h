@@ -30,7 +30,7 @@ public:
     bool percentageDone(float fraction);
     bool percentageDone(float fraction, int count);
     // Announces a step that cannot be stopped: the title and fraction are shown whatever the user did.
-    void nextStep(float fraction, const QString& title);
+    virtual void nextStep(float fraction, const QString& title);
     void stop(Object* sender = nullptr);
     void endTiming(Object* sender = nullptr);
 

@@ -6,6 +6,7 @@
 #include "app/LastDocumentWatcher.h"
 #include "app/QuilloApplication.h"
 #include "effects/patterns/PatternLibrary.h"
+#include "inspectors/InspectorPanels.h"
 #include "platform/appkit/ConsolePresenter.h"
 #include "platform/appkit/QtPresenter.h"
 #include "platform/foundation/Resources.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv)
     // The settings are registered once the application exists: some defaults (the library folder the
     // Save panel starts in) are the application's answers.
     AppGravix app;
+    static InspectorPanels panels;
+    ApplicationPanels::setShared(&panels);
     Ref<DefaultsQL> defaults = makeRef<DefaultsQL>();
     PatternLibrary::install();
     app.fileOpeners().setOpener(QStringLiteral("pattern"), PatternLibrary::openPatternFile);

@@ -76,6 +76,8 @@ public:
     int numberOfUndoneChanges() const { return numberOfUndoneChanges_; }
     bool changesDisabled() const { return changesDisabled_ > 0; }
     Change* lastChange() const { return lastChange_; }
+    // Whether a record is under way (started and not yet ended).
+    bool hasChangeInProgress() const { return bool(changeInProgress_); }
     Change* nextChange() const { return nextChange_; }
 
 private:

@@ -46,3 +46,16 @@ void Button::performClick()
 {
     if (button()) button()->click();
 }
+
+int Button::state() const
+{
+    return button() && button()->isChecked() ? 1 : 0;
+}
+
+void Button::setState(int state)
+{
+    if (QAbstractButton* b = button()) {
+        b->setCheckable(true);
+        b->setChecked(state != 0);
+    }
+}

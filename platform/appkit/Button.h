@@ -15,6 +15,9 @@ public:
     void setTitle(const QString& title);
     // Clicks the button as the user would.
     void performClick();
+    // A switch's state: 1 on, 0 off. Setting it sends no action.
+    int state() const;
+    void setState(int state);
 
     void awakeFromInterface(QWidget* widget) override;
 

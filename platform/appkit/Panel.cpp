@@ -9,3 +9,9 @@ Panel::Panel(NSRect contentRect, unsigned styleMask) : Window(contentRect, style
 {
     if (WindowHost* h = host()) h->setWindowFlag(Qt::Tool);
 }
+
+void Panel::setFloatingPanel(bool flag)
+{
+    floating_ = flag;
+    if (WindowHost* h = host()) h->setWindowFlag(Qt::Tool, flag);
+}

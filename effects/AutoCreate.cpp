@@ -1,0 +1,29 @@
+#include "effects/AutoCreate.h"
+#include "canvas/GraphicView.h"
+#include "canvas/undo/CreateGraphicsChange.h"
+#include "effects/MetaGraphic.h"
+
+void autoCreateIn(MetaGraphic& graphic, GraphicView& view)
+{
+    view.deselectAll();
+    view.setCurrentGraphic(nullptr);
+    const NSRect visible = view.visibleRect();
+    NSRect bounds;
+    bounds.size = graphic.bounds().size.width > 0 || graphic.bounds().size.height > 0 ? graphic.bounds().size
+                                                                                     : graphic.copyRect().size;
+    bounds.origin = view.grid(visible.origin);
+    if (NSContainsRect(visible, bounds)) {
+        bounds.origin.x = NSMidX(visible) - bounds.size.width / 2;
+        bounds.origin.y = NSMidY(visible) - bounds.size.height / 2;
+    }
+    graphic.setBounds(bounds);
+    graphic.setDrawRect(bounds);
+    graphic.recalcOuterBounds();
+    graphic.select();
+    graphic.activate();
+    Ref<CreateGraphicsChange> change = makeRef<CreateGraphicsChange>(&view, &graphic);
+    change->startChangeIn(&view);
+    view.insertGraphic(&graphic);
+    view.scrollRectToVisible(bounds);
+    change->endChange();
+}
