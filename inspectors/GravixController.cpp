@@ -4,6 +4,7 @@
 #include "app/TimeMonitor.h"
 #include "canvas/GraphicKinds.h"
 #include "canvas/GraphicView.h"
+#include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/FlipSelChange.h"
 #include "effects/AutoCreate.h"
 #include "effects/MetaGraphic.h"
@@ -435,9 +436,9 @@ void GravixController::flipColors(const QString& startGetter, const QString& end
                                   const Ref<Color>& b, bool endFirst)
 {
     if (!graphicView_) return;
-    Ref<FlipSelChange> change = makeRef<FlipSelChange>(graphicView_, startGetter, endGetter, startSetter, endSetter,
-                                                       int(AttributeType::FlipColor), name);
-    change->startChange();
+    ChangeScope record(makeRef<FlipSelChange>(graphicView_, startGetter, endGetter, startSetter, endSetter,
+                                              int(AttributeType::FlipColor), name),
+                       graphicView_);
     const std::pair<QString, Ref<Color>> first = endFirst ? std::pair{endSetter, a} : std::pair{startSetter, b};
     const std::pair<QString, Ref<Color>> second = endFirst ? std::pair{startSetter, b} : std::pair{endSetter, a};
     const bool before = displayDisabled_;
@@ -446,7 +447,6 @@ void GravixController::flipColors(const QString& startGetter, const QString& end
     setCanDisplay(true);
     graphicsPerform(second.first, AttributeValue(second.second));
     displayDisabled_ = before;
-    change->endChange();
 }
 
 // ---- Effect switches

@@ -1,5 +1,6 @@
 #include "inspectors/InspectorController.h"
 #include "canvas/GraphicView.h"
+#include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"
 #include "inspectors/InspectorGV.h"
 #include "platform/appkit/Panel.h"
@@ -277,8 +278,6 @@ void InspectorController::recordAndPerform(const QString& getter, const QString&
                                            const QString& name, const AttributeValue& value)
 {
     if (!graphicView_) return;
-    Ref<SelectorChange> change = makeRef<SelectorChange>(graphicView_, getter, setter, int(type), name);
-    change->startChange();
+    ChangeScope record(makeRef<SelectorChange>(graphicView_, getter, setter, int(type), name), graphicView_);
     graphicsPerform(setter, value);
-    change->endChange();
 }

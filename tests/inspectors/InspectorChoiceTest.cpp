@@ -1,0 +1,157 @@
+#include "InspectorPanelFixture.h"
+#include "inspectors/NullInspector.h"
+#include "graphics/Rectangle.h"
+#include <functional>
+
+namespace {
+
+// One row: the inspector in the bay before (null for an empty panel), the graphic selected, and the
+// inspector the panel then shows with its title.
+struct ChoiceCase {
+    const char* label;
+    const char* before;
+    bool textEffect;
+    std::function<void(MetaGraphic&)> setUp;
+    const char* expected;
+    const char* title;
+};
+
+void effectsOff(MetaGraphic& g)
+{
+    for (auto setter : {&Graphic::changeUseOutline, &Graphic::changeUseFill, &Graphic::changeUseMultiple,
+                        &Graphic::changeUseSkew, &Graphic::changeUseShadow})
+        (g.*setter)(false);
+}
+
+TEST_F(InspectorPanelTest, ChoosesTheInspectorOfTheSelectedGraphic)
+{
+    const ChoiceCase cases[] = {
+        {"fill on", nullptr, false, [](MetaGraphic& g) { g.changeUseFill(true); g.changeUseMultiple(true); },
+         "FillInspector", "Fill"},
+        {"multiple without fill", nullptr, false, [](MetaGraphic& g) { effectsOff(g); g.changeUseMultiple(true); },
+         "MultipleInspector", "Multiple"},
+        {"every effect off", nullptr, false, effectsOff, "NullInspector", " "},
+        {"rotated", nullptr, false, [](MetaGraphic& g) { effectsOff(g); g.setRotation(12); }, "ScaleRotInspector",
+         "ScaleRot"},
+        {"outline only", nullptr, false, [](MetaGraphic& g) { effectsOff(g); g.changeUseOutline(true); },
+         "OutlineInspector", "Outline"},
+        {"rose text", nullptr, true, [](MetaGraphic& g) { g.setEffect(1); g.changeUseFill(true); }, "RoseInspector",
+         "Rose"},
+        {"circle text 2", nullptr, true, [](MetaGraphic& g) { g.setEffect(2); g.changeUseFill(true); },
+         "RadiusInspector", "Radius"},
+        {"circle text 4", nullptr, true, [](MetaGraphic& g) { g.setEffect(4); }, "RadiusInspector", "Radius"},
+        {"straight text", nullptr, true, [](MetaGraphic& g) { g.setEffect(0); g.changeUseFill(true); },
+         "FontKernInspector", "Super Text"},
+        {"shadow kept", "Shadow", false, [](MetaGraphic& g) { effectsOff(g); g.changeUseShadow(true); },
+         "ShadowInspector", "Shadow"},
+        {"shadow replaced", "Shadow", false, [](MetaGraphic& g) { effectsOff(g); g.changeUseFill(true); },
+         "FillInspector", "Fill"},
+        {"scale kept", "ScaleRot", false, [](MetaGraphic& g) { g.changeUseFill(true); }, "ScaleRotInspector",
+         "ScaleRot"},
+        {"line and fill kept", "Graphic", false, [](MetaGraphic& g) { g.changeUseFill(true); }, "GraphicInspector",
+         "Graphic"},
+        {"size kept", "SizeLoc", false, [](MetaGraphic& g) { g.changeUseFill(true); }, "SizeLocInspector",
+         "SizeLoc"},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        controller->empty();
+        ASSERT_EQ(shown(), "NullInspector");
+        if (c.before) {
+            const QString name = QString::fromLatin1(c.before);
+            Inspector* before = name == "Shadow" ? controller->shadow()
+                : name == "ScaleRot"             ? controller->graphicInspector()
+                : name == "Graphic"              ? controller->graphicInspector2()
+                                                 : controller->sizeLocInspector();
+            controller->loadInspector(before);
+            ASSERT_EQ(shown(), QString::fromLatin1(c.before) + "Inspector");
+        }
+        Ref<MetaGraphic> graphic = c.textEffect ? Ref<MetaGraphic>(addGraphic<GXGraphic>()) : addGraphic();
+        c.setUp(*graphic);
+        select({graphic.get()});
+        reload();
+        EXPECT_EQ(shown(), c.expected);
+        EXPECT_EQ(controller->panelTitle(), c.title);
+        auto* standIn = dynamic_cast<StandInInspector*>(controller->inspectorInBayOne());
+        if (standIn) EXPECT_EQ(standIn->lastTaken, graphic.get()) << "the inspector shows the new graphic";
+        page->removeGraphic(graphic.get());
+    }
+}
+
+// The buttons follow the inspector shown: its effect button, its kind button, or the object button.
+TEST_F(InspectorPanelTest, HighlightsTheButtonOfTheInspectorShown)
+{
+    controller->loadInspector(controller->shadow());
+    EXPECT_EQ(controller->modeMatrix()->selectedTag(), Shadow);
+    EXPECT_EQ(controller->tagLineRotMatrix()->selectedTag(), -1);
+    EXPECT_EQ(controller->firstInspectorButton()->state(), 0);
+    controller->loadInspector(controller->graphicInspector());
+    EXPECT_EQ(controller->modeMatrix()->selectedTag(), -1);
+    EXPECT_EQ(controller->tagLineRotMatrix()->selectedTag(), 2);
+    controller->loadViewInspectorForView(page.get());
+    EXPECT_EQ(controller->viewButton()->state(), 1);
+    EXPECT_EQ(controller->firstInspectorButton()->state(), 0);
+    controller->loadInspector(controller->objectRadiusInspector());
+    EXPECT_EQ(controller->viewButton()->state(), 0);
+    EXPECT_EQ(controller->firstInspectorButton()->state(), 1);
+}
+
+TEST_F(InspectorPanelTest, EmptySelectionShowsThePageInspectorEverySecondReload)
+{
+    controller->empty();
+    EXPECT_EQ(controller->panelTitle(), "Inspector");
+    reload();
+    EXPECT_EQ(shown(), "NullInspector");
+    reload();
+    EXPECT_EQ(shown(), "ViewInspector");
+    controller->empty();
+    controller->shouldLoadViewInspectorNextTime();
+    reload();
+    EXPECT_EQ(shown(), "ViewInspector");
+    controller->empty();
+    document->editingText = true;
+    controller->shouldLoadViewInspectorNextTime();
+    reload();
+    EXPECT_EQ(shown(), "NullInspector") << "text being edited shows no page inspector";
+}
+
+// Several selected graphics choose by the first, but none is current: nothing shows their values.
+TEST_F(InspectorPanelTest, SeveralSelectedGraphicsHaveNoCurrentGraphic)
+{
+    Ref<MetaGraphic> a = addGraphic(), b = addGraphic(100, 100);
+    a->changeUseFill(true);
+    b->changeUseFill(true);
+    select({a.get(), b.get()});
+    reload();
+    EXPECT_EQ(shown(), "FillInspector");
+    EXPECT_EQ(controller->selectedGraphic(), nullptr);
+    EXPECT_EQ(standIn<StandInInspector>(controller->fillObj())->taken, 0);
+}
+
+TEST_F(InspectorPanelTest, SlotsWithoutAClassStayEmptyAndShowTheNullInspector)
+{
+    EXPECT_EQ(controller->transfer(), nullptr);
+    EXPECT_EQ(controller->allocInspectorChild(QStringLiteral("Screen"), 1), nullptr);
+    controller->loadInspector(controller->fillObj());
+    controller->loadTransferInspector();
+    EXPECT_EQ(shown(), "NullInspector");
+    controller->loadInspector(controller->fillObj());
+    controller->loadScreenInspector();
+    EXPECT_EQ(shown(), "NullInspector");
+}
+
+// A plain graphic made with a tool takes the values of the line-and-fill inspector and of its own
+// inspectors, each at most once; effect graphics take the panel's settings themselves.
+TEST_F(InspectorPanelTest, GraphicsMadeWithAToolTakeTheirInspectorsValuesOnce)
+{
+    for (Inspector* inspector : {controller->graphicInspector(), controller->graphicInspector2()}) inspector->view();
+    Ref<Graphic> plain = Graphic::make<Rectangle>();
+    controller->initializeGraphic(plain.get());
+    EXPECT_EQ(standIn<StandInInspector>(controller->graphicInspector2())->given, 1);
+    EXPECT_EQ(standIn<StandInInspector>(controller->graphicInspector())->given, 1);
+    Ref<MetaGraphic> effect = addGraphic();
+    controller->initializeGraphic(effect.get());
+    EXPECT_EQ(standIn<StandInInspector>(controller->graphicInspector())->given, 1);
+}
+
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include "effects/MetaGraphic.h"
+#include "graphics/ApplicationServices.h"
+#include "inspectors/GravixController.h"
+#include "inspectors/InspectorGV.h"
+#include "inspectors/TextEffectSettings.h"
+#include <QStringList>
+
+// Inspectors that stand for the program's real ones under their class names, so that the controller
+// chooses among real objects: a blank view in place of the interface file, and a count of what they
+// were asked.
+class StandInInspector : public InspectorGV {
+    QUILLO_CLASS(StandInInspector)
+public:
+    void takeValuesFromGXG(Graphic* graphic) override
+    {
+        ++taken;
+        lastTaken = graphic;
+    }
+    // Gives only once its interface is loaded, as the program's inspectors do.
+    void loadValuesIntoGXG(Graphic* graphic) override
+    {
+        if (!isLoaded()) return;
+        ++given;
+        give(graphic);
+    }
+    virtual void give(Graphic*) {}
+
+    int taken = 0;
+    int given = 0;
+    Graphic* lastTaken = nullptr;
+
+protected:
+    Ref<View> loadInterface() override { return makeRef<View>(NSMakeRect(0, 0, 120, 80)); }
+};
+
+// The text-effect stand-in: a text and a mode, with the program's title for the text inspector.
+class FontKernInspector : public StandInInspector, public TextEffectSettings {
+    QUILLO_CLASS(FontKernInspector)
+public:
+    QString inspectorName() const override { return QStringLiteral("Super Text"); }
+    QString string() const override { return text; }
+    void setString(const QString& value) override { text = value; }
+    int textPathMode() const override { return mode; }
+    void setTextPathMode(int value) override { mode = value >= 0 && value <= 4 ? value : -1; }
+    void resetKernArray() override { ++kernResets; }
+
+    QString text;
+    int mode = 0;
+    int kernResets = 0;
+};
+
+// The text-effect graphic stand-in, under the class name the controller looks for, choosing its
+// inspectors as text effects do.
+class GXGraphic : public MetaGraphic {
+    QUILLO_CLASS(GXGraphic)
+public:
+    bool noSpecialEffects() const override { return false; }
+    QString stringValue() const override { return text; }
+    void setStringValue(const QString& value) override
+    {
+        text = value;
+        setBounds(NSMakeRect(0, 0, 12.0f * float(value.size()), 24));
+    }
+    Object* defaultInspector() override;
+    Object* firstInspector() override;
+    Object* secondInspector() override;
+
+    QString text;
+};
