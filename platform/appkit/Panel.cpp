@@ -13,5 +13,5 @@ Panel::Panel(NSRect contentRect, unsigned styleMask) : Window(contentRect, style
 void Panel::setFloatingPanel(bool flag)
 {
     floating_ = flag;
-    if (WindowHost* h = host()) h->setWindowFlag(Qt::Tool, flag);
+    if (WindowHost* h = host()) h->setWindowFlag(Qt::WindowStaysOnTopHint, flag);
 }

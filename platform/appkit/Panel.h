@@ -10,10 +10,10 @@ public:
     explicit Panel(NSRect contentRect, unsigned styleMask = NSTitledWindowMask | NSClosableWindowMask);
 
     bool canBecomeMainWindow() const override { return false; }
-    // Whether the panel stays above the document windows (it does unless told otherwise).
+    // Whether the panel stays above every other window, not only above the documents.
     bool isFloatingPanel() const { return floating_; }
     void setFloatingPanel(bool flag);
 
 private:
-    bool floating_ = true;
+    bool floating_ = false;
 };

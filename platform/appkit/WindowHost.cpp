@@ -1,6 +1,7 @@
 #include "platform/appkit/WindowHost.h"
 #include "platform/appkit/EventFilter.h"
 #include "platform/appkit/Window.h"
+#include <QPointer>
 #include <QCloseEvent>
 #include <QHelpEvent>
 #include <QMenuBar>
@@ -90,11 +91,15 @@ void WindowHost::resizeEvent(QResizeEvent*)
     if (window_) window_->hostMovedOrResized(contentGeometry());
 }
 
-// The window decides whether it closes; the widget itself only hides when the window says so.
+// The window decides whether it closes; the widget itself only hides when the window says so. A window
+// that went off screen has closed, so that quitting goes on past it.
 void WindowHost::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    if (window_) window_->hostAskedToClose();
+    if (!window_) return;
+    QPointer<WindowHost> self(this);
+    window_->hostAskedToClose();
+    if (self && window_ && !window_->isVisible()) event->accept();
 }
 
 void WindowHost::changeEvent(QEvent* event)
