@@ -1,16 +1,16 @@
 #include "effects/AutoCreate.h"
 #include "canvas/GraphicView.h"
 #include "canvas/undo/CreateGraphicsChange.h"
-#include "effects/MetaGraphic.h"
+#include "effects/GXGraphic.h"
 
-void autoCreateIn(MetaGraphic& graphic, GraphicView& view)
+void autoCreateIn(GXGraphic& graphic, GraphicView& view)
 {
     view.deselectAll();
     view.setCurrentGraphic(nullptr);
     const NSRect visible = view.visibleRect();
+    graphic.getCopyRect();
     NSRect bounds;
-    bounds.size = graphic.bounds().size.width > 0 || graphic.bounds().size.height > 0 ? graphic.bounds().size
-                                                                                     : graphic.copyRect().size;
+    bounds.size = graphic.copyRect().size;
     bounds.origin = view.grid(visible.origin);
     if (NSContainsRect(visible, bounds)) {
         bounds.origin.x = NSMidX(visible) - bounds.size.width / 2;

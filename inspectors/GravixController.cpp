@@ -7,7 +7,7 @@
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/FlipSelChange.h"
 #include "effects/AutoCreate.h"
-#include "effects/MetaGraphic.h"
+#include "effects/GXGraphic.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/VDDefaults.h"
 #include "inspectors/InspectorGV.h"
@@ -276,13 +276,12 @@ TextEffectSettings* GravixController::textSettings()
 
 const Class* GravixController::textEffectClass() const
 {
-    return gxgClass_ ? gxgClass_ : Class::named(QStringLiteral("GXGraphic"));
+    return gxgClass_;
 }
 
 bool GravixController::isTextEffect(const Graphic* graphic) const
 {
-    const Class* cls = textEffectClass();
-    return graphic && cls && graphic->isKindOfClass(cls);
+    return graphic && graphic->isKindOf<GXGraphic>();
 }
 
 void GravixController::loadValuesIntoGXG(Graphic* graphic)
@@ -546,19 +545,14 @@ void GravixController::newGXG(Object*)
         std::fflush(stdout);
         return;
     }
-    const Class* cls = textEffectClass();
-    Ref<Object> made = cls && cls->canMake() ? cls->make() : Ref<Object>();
-    auto* graphic = dynamic_cast<MetaGraphic*>(made.get());
-    if (!graphic) return;
-    Ref<MetaGraphic> kept(graphic);
-    graphic->init();
+    Ref<GXGraphic> graphic = Graphic::make<GXGraphic>();
     if (TextEffectSettings* text = textSettings()) {
         graphic->setStringValue(text->string());
-        fontKern()->loadValuesIntoGXG(graphic);
+        fontKern()->loadValuesIntoGXG(graphic.get());
     }
     autoCreateIn(*graphic, *view);
-    setInspectorsOf(graphic);
-    loadAppropriateInspectorFor(graphic);
+    setInspectorsOf(graphic.get());
+    loadAppropriateInspectorFor(graphic.get());
 }
 
 bool GravixController::createNewTextEffect(const QString& mode, const QString& text, GraphicView* view)

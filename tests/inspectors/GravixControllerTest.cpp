@@ -215,7 +215,7 @@ TEST_F(InspectorPanelTest, CreatesTextEffectsInTheModeTheServiceNames)
         ASSERT_EQ(int(page->glist().size()), before + 1);
         auto* made = dynamic_cast<GXGraphic*>(page->glist().front().get());
         ASSERT_TRUE(made);
-        EXPECT_EQ(made->text, "Hello");
+        EXPECT_EQ(made->stringValue(), "Hello");
         EXPECT_TRUE(made->isSelected());
         EXPECT_EQ(page->selectedGraphic(), made);
         const NSRect visible = page->visibleRect();

@@ -2,7 +2,6 @@
 
 QUILLO_DEFINE_CLASS(StandInInspector, InspectorGV)
 QUILLO_DEFINE_CLASS(FontKernInspector, StandInInspector)
-QUILLO_DEFINE_CLASS(GXGraphic, MetaGraphic)
 
 // The stand-ins of every inspector the controller makes at start-up or on first use.
 #define STAND_IN(Name)                              \
@@ -51,27 +50,3 @@ public:
     }
 };
 QUILLO_DEFINE_CLASS(ShadowInspector, StandInInspector)
-
-namespace {
-InspectorServices* controller() { return ApplicationServices::shared().inspector(); }
-}
-
-Object* GXGraphic::defaultInspector()
-{
-    if (!controller()) return nullptr;
-    if (isRadialEffect()) return controller()->radiusObj();
-    if (effect() == RoseEffect) return controller()->roseObj();
-    return controller()->fontKern();
-}
-
-Object* GXGraphic::firstInspector()
-{
-    if (lastFirstInspector_ && controller() && controller()->applies(lastFirstInspector_, this)) return lastFirstInspector_;
-    return defaultInspector();
-}
-
-Object* GXGraphic::secondInspector()
-{
-    if (controller() && (isRadialEffect() || effect() == RoseEffect)) return controller()->fontKern();
-    return MetaGraphic::secondInspector();
-}

@@ -1,5 +1,5 @@
 #pragma once
-#include "effects/MetaGraphic.h"
+#include "effects/GXGraphic.h"
 #include "graphics/ApplicationServices.h"
 #include "inspectors/GravixController.h"
 #include "inspectors/InspectorGV.h"
@@ -48,23 +48,4 @@ public:
     QString text;
     int mode = 0;
     int kernResets = 0;
-};
-
-// The text-effect graphic stand-in, under the class name the controller looks for, choosing its
-// inspectors as text effects do.
-class GXGraphic : public MetaGraphic {
-    QUILLO_CLASS(GXGraphic)
-public:
-    bool noSpecialEffects() const override { return false; }
-    QString stringValue() const override { return text; }
-    void setStringValue(const QString& value) override
-    {
-        text = value;
-        setBounds(NSMakeRect(0, 0, 12.0f * float(value.size()), 24));
-    }
-    Object* defaultInspector() override;
-    Object* firstInspector() override;
-    Object* secondInspector() override;
-
-    QString text;
 };
