@@ -21,6 +21,8 @@
 #include "platform/appkit/Window.h"
 #include "platform/foundation/StringTable.h"
 #include <QDebug>
+#include <QGuiApplication>
+#include <QScreen>
 #include <cstdio>
 
 QUILLO_DEFINE_CLASS(GravixController, InspectorContGV)
@@ -81,7 +83,7 @@ void GravixController::setUp(TimeMonitor* monitor, float& done)
     gxgClass_ = Class::named(QStringLiteral("GXGraphic"));
     registerActions();
     if (loadPanel()) {
-        inspectorPanel_->setFrameUsingName(FrameName);
+        if (!inspectorPanel_->setFrameUsingName(FrameName)) placeAtTopLeftOfScreen();
         inspectorPanel_->setFrameAutosaveName(FrameName);
         inspectorPanel_->setFloatingPanel(!VDGetDefaultBoolValue(QStringLiteral("DontFloatPanels")));
         inspectorPanel_->setDelegate(this);
@@ -90,6 +92,16 @@ void GravixController::setUp(TimeMonitor* monitor, float& done)
     if (AppVorlanDesign* app = application()) app->setInspector(this);
     getNibsInTimeMonitor(monitor, done);
     finalInit();
+}
+
+// Without a saved frame the panel starts at the top left of the screen, beside the document windows.
+void GravixController::placeAtTopLeftOfScreen()
+{
+    QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    inspectorPanel_->setFrameTopLeftPoint(
+        NSMakePoint(float(area.x()), float(screen->geometry().height() - area.y())));
 }
 
 void GravixController::registerActions()

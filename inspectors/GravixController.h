@@ -109,6 +109,7 @@ private:
     void setUp(TimeMonitor* monitor, float& done);
     void registerActions();
     bool loadPanel();
+    void placeAtTopLeftOfScreen();
     void hideShow(const EffectSwitch& effect, Object* sender);
     Inspector* effectInspector(int tag);
     bool isTextEffect(const Graphic* graphic) const;
