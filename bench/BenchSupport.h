@@ -1,7 +1,11 @@
 #pragma once
 #include "graphics/drawAll.h"
+#include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/PostScriptWriter.h"
+#include <benchmark/benchmark.h>
 #include <QGuiApplication>
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -47,4 +51,39 @@ inline QByteArray writeBenchPage(const QString& title, int width, int height, co
     writer.endTrailer();
     writer.flush();
     return writer.data();
+}
+
+// Times Ghostscript's rendering of the page at the resolution into an image of the size: per iteration
+// the page's job less an empty one (the prologue alone, its start-up), which is reported apart as
+// gs_startup_ms. The benchmark uses manual time.
+inline void timeGhostscriptPage(benchmark::State& state, const QByteArray& page, QSize pixels, double resolution)
+{
+    if (GhostscriptRunner::executable().isEmpty()) {
+        state.SkipWithError("Ghostscript is not installed");
+        return;
+    }
+    GhostscriptRunner::Options options;
+    options.device = QStringLiteral("png16m");
+    options.resolution = resolution;
+    options.pageSize = pixels;
+    options.fastColor = true;
+    const GhostscriptRunner runner(options);
+    const QByteArray startup = page.left(page.indexOf("%%Page:"));
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); };
+    double startupSeconds = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        const GhostscriptRunner::Result empty = runner.run(startup);
+        auto t1 = Clock::now();
+        const GhostscriptRunner::Result result = runner.run(page);
+        auto t2 = Clock::now();
+        if (!empty.succeeded() || !result.succeeded() || result.pages.size() != 1) {
+            state.SkipWithError("Ghostscript did not render the page");
+            return;
+        }
+        startupSeconds += seconds(t0, t1);
+        state.SetIterationTime(std::max(seconds(t1, t2) - seconds(t0, t1), 1e-6));
+    }
+    state.counters["gs_startup_ms"] = benchmark::Counter(startupSeconds * 1000, benchmark::Counter::kAvgIterations);
 }

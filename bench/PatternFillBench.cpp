@@ -64,39 +64,12 @@ QByteArray writePage()
     return writeBenchPage(QStringLiteral("PatternFillBench"), pageWidth, pageHeight, fillPage);
 }
 
-// Ghostscript's rendering of the page: the page's job less an empty one (its start-up), per iteration.
+// Ghostscript's rendering of the page, its start-up apart.
 void BM_PatternFillGhostscript(benchmark::State& state)
 {
     registerPattern();
-    if (GhostscriptRunner::executable().isEmpty()) {
-        state.SkipWithError("Ghostscript is not installed");
-        return;
-    }
     const double zoom = double(state.range(0));
-    GhostscriptRunner::Options options;
-    options.device = QStringLiteral("png16m");
-    options.resolution = 72 * zoom;
-    options.pageSize = QSize(int(pageWidth * zoom), int(pageHeight * zoom));
-    const GhostscriptRunner runner(options);
-    const QByteArray page = writePage();
-    const QByteArray startup = page.left(page.indexOf("%%Page:"));
-    using Clock = std::chrono::steady_clock;
-    auto seconds = [](Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); };
-    double startupSeconds = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        const GhostscriptRunner::Result empty = runner.run(startup);
-        auto t1 = Clock::now();
-        const GhostscriptRunner::Result result = runner.run(page);
-        auto t2 = Clock::now();
-        if (!empty.succeeded() || !result.succeeded() || result.pages.size() != 1) {
-            state.SkipWithError("Ghostscript did not render the page");
-            return;
-        }
-        startupSeconds += seconds(t0, t1);
-        state.SetIterationTime(std::max(seconds(t1, t2) - seconds(t0, t1), 1e-6));
-    }
-    state.counters["gs_startup_ms"] = benchmark::Counter(startupSeconds * 1000, benchmark::Counter::kAvgIterations);
+    timeGhostscriptPage(state, writePage(), QSize(int(pageWidth * zoom), int(pageHeight * zoom)), 72 * zoom);
 }
 BENCHMARK(BM_PatternFillGhostscript)->Arg(1)->Arg(4)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,6 @@
 #include "canvas/TiledScrollView.h"
 #include "canvas/ZoomScrollerAccessory.h"
 #include "effects/MCircle.h"
-#include "graphics/Circle.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/EventScript.h"
 #include "platform/appkit/Color.h"
