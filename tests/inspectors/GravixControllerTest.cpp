@@ -72,6 +72,8 @@ TEST_F(InspectorPanelTest, EachSwitchRecordsItsOwnNamedChange)
     document->undoChange();
     EXPECT_FALSE(graphic->useSkew()) << "undoing the skew switch restores the skew flag";
     EXPECT_TRUE(graphic->useOutline()) << "and leaves the outline alone";
+    EXPECT_EQ(effectSwitch(Skew)->state(), 0) << "the switches follow the graphic after undo";
+    EXPECT_EQ(effectSwitch(Multiple)->state(), 1);
 }
 
 // The panel's settings go to new effect graphics: a switch that is on turns its effect on, with the

@@ -1,6 +1,7 @@
 #include "InspectorPanelFixture.h"
-#include "inspectors/NullInspector.h"
 #include "graphics/Rectangle.h"
+#include "inspectors/NullInspector.h"
+#include "platform/appkit/Panel.h"
 #include <functional>
 
 namespace {
@@ -126,6 +127,19 @@ TEST_F(InspectorPanelTest, SeveralSelectedGraphicsHaveNoCurrentGraphic)
     EXPECT_EQ(shown(), "FillInspector");
     EXPECT_EQ(controller->selectedGraphic(), nullptr);
     EXPECT_EQ(standIn<StandInInspector>(controller->fillObj())->taken, 0);
+}
+
+// The moving graphic's bounds go to the size inspector only while it shows; the nudge command shows it
+// and brings the panel up.
+TEST_F(InspectorPanelTest, TheNudgerIsTheSizeInspectorWhileItShows)
+{
+    controller->loadInspector(controller->fillObj());
+    EXPECT_EQ(controller->nudger(), nullptr);
+    controller->orderOut();
+    controller->loadNudgeInspector(page->selectionPointers(), page.get());
+    EXPECT_EQ(shown(), "SizeLocInspector");
+    EXPECT_TRUE(controller->panel()->isVisible());
+    EXPECT_EQ(dynamic_cast<Inspector*>(controller->nudger()), controller->sizeLocInspector());
 }
 
 TEST_F(InspectorPanelTest, SlotsWithoutAClassStayEmptyAndShowTheNullInspector)

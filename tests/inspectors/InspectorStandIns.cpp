@@ -10,7 +10,6 @@ QUILLO_DEFINE_CLASS(FontKernInspector, StandInInspector)
     };                                              \
     QUILLO_DEFINE_CLASS(Name, StandInInspector)
 
-STAND_IN(SizeLocInspector)
 STAND_IN(GraphicInspector)
 STAND_IN(ViewInspector)
 STAND_IN(OutlineInspector)
@@ -19,6 +18,14 @@ STAND_IN(RoseInspector)
 STAND_IN(RadiusInspector)
 STAND_IN(ObjectRadiusInspector)
 STAND_IN(ScaleRotInspector)
+
+// The size stand-in follows moving graphics.
+class SizeLocInspector : public StandInInspector, public InspectorNudger {
+    QUILLO_CLASS(SizeLocInspector)
+public:
+    void loadBounds(const NSRect&) override {}
+};
+QUILLO_DEFINE_CLASS(SizeLocInspector, StandInInspector)
 
 // The fill stand-in gives its step count to new graphics.
 class FillInspector : public StandInInspector {
