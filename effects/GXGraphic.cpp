@@ -6,6 +6,7 @@
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/FontManager.h"
 #include "platform/appkit/RichText.h"
+#include "platform/dps/PSSyntax.h"
 #include "platform/dps/Windows1252Encoding.h"
 #include "platform/foundation/Archivable.h"
 #include <QTextBoundaryFinder>
@@ -140,7 +141,10 @@ const float* GXGraphic::fontSizePtr() const
 
 void GXGraphic::setFont(const Ref<Font>& font)
 {
-    font_ = font;
+    // A face name as other programs write it ("Times New Roman") becomes one PostScript can select.
+    font_ = font && !PSSyntax::isValidName(font->fontName())
+        ? Font::fontWithName(FontManager::shared().standardFaceFor(font->fontName()), font->pointSize())
+        : font;
     reestablishVars();
     setMustResizeCache(true);
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -130,6 +131,25 @@ public:
     void getSkewRect(NSRect* rect, float kx, float ky, float angle, float above, float below) const;
     float baseline() const;
 
+    // ---- Drawing
+    // Draws the layout of the effect kind with every effect pass; nothing for an empty text.
+    void emitPS() override;
+    // The drawing space: the graphic's centre, rotation, scales and skew (which slants the font).
+    void doTransforms(float ignored) override;
+    void inverseTransforms(float ignored) override;
+    using MetaGraphic::doTransforms;
+    using MetaGraphic::inverseTransforms;
+    // The text at the current point, kerned where kerning is on.
+    void kernShow();
+    // The glyph outlines of the text appended to the path (fill: for filling or clipping); Unicode text
+    // is shown instead.
+    void kernCharpathAndFill(bool fill);
+    // The outlines of the straight text centred on the origin.
+    void drawPath() override;
+    void drawPathAndStroke() override;
+    // The angle between neighbouring rose petals.
+    static float roseStep(float angle, int petals);
+
     // ---- Archive
     void encodeWithCoder(Archiver& coder) const override;
     void initWithCoder(Unarchiver& coder) override;
@@ -146,6 +166,21 @@ private:
     QByteArray bytes(const QString& text) const;
     float charWidth(const QString& character) const;
     void kernAt(const KernRange* range, bool add);
+    struct Metrics;
+    struct Passes;
+    void buildColours(Passes* passes) const;
+    void showCharacter(const QString& character);
+    void charpathCharacter(const QString& character, bool fill);
+    void strokeOutlineRings(const Passes& p, const std::function<void(bool)>& outlines);
+    void runPasses(const Passes& p, int copy, const Ref<Color>& copyColor, const Ref<Color>& fillIfNeededColor,
+                   const std::function<void()>& glyphs, const std::function<void(bool)>& outlines,
+                   const std::function<void()>& gradedFill);
+    void gradedFillOfText(const Metrics& m, const Passes& p, float startX);
+    void drawStraight(const Metrics& m, const Passes& p);
+    void drawRose(const Metrics& m, const Passes& p);
+    void drawCircle(const Metrics& m, const Passes& p);
+    float circleStartAngle(const Metrics& m) const;
+    void placeOnCircle(const Metrics& m, float R, const std::function<void(const QString&, float)>& draw);
     void copyRectStraight(float W, float H, float A, float B, float theta);
     NSRect copyRectRose(float W, float A);
     NSRect copyRectFullCircle(float W, float A, float n, float dx, float dy, float kx, float ky);

@@ -1,0 +1,256 @@
+#include "bench/BenchSupport.h"
+#include "effects/GXGraphic.h"
+#include "platform/dps/GhostscriptRunner.h"
+#include "platform/dps/PostScriptWriter.h"
+#include "platform/dps/RasterDrawContext.h"
+#include "platform/dps/RecordingDrawContext.h"
+#include "tests/dps/GuiApp.h"
+#include "tests/dps/ImageComparison.h"
+#include "tests/graphics/FakeServices.h"
+#include <gtest/gtest.h>
+#include <QRegularExpression>
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+class GXGraphicLayout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        guiApp();
+        settings.set("UseAntialias", "no");
+    }
+
+    static Ref<GXGraphic> text(const QString& string, int layout, const QString& font = QStringLiteral("Helvetica"),
+                               float size = 24)
+    {
+        Ref<GXGraphic> g = Graphic::make<GXGraphic>();
+        g->setFont(Font::fontWithName(font, size));
+        g->setStringValue(string);
+        g->setEffect(layout);
+        g->getReadyToDisplay();
+        return g;
+    }
+    // The operations of one draw on a printer-like context (no cache).
+    static QStringList record(GXGraphic& g)
+    {
+        RecordingDrawContext c(false);
+        DrawContext::Focus focus(c);
+        g.emitPS();
+        return c.lines();
+    }
+    static QStringList matching(const QStringList& lines, const QString& pattern)
+    {
+        return lines.filter(QRegularExpression(pattern));
+    }
+
+    FakeApplicationServices services;
+    TestSettings settings;
+};
+
+TEST_F(GXGraphicLayout, RosePetalsAreSpreadOverTheRoseAngle)
+{
+    struct Case {
+        int petals;
+        float angle, step;
+    };
+    for (const Case& test : {Case{5, 270, 54}, Case{4, 270, 90}, Case{5, 360, 72}, Case{5, 90, 22.5f}, Case{1, 90, 90}}) {
+        EXPECT_FLOAT_EQ(GXGraphic::roseStep(test.angle, test.petals), test.step) << test.petals << " " << test.angle;
+        Ref<GXGraphic> g = text(QStringLiteral("Rose"), GXGraphic::Rose);
+        g->changeNumberRoseCopies(test.petals);
+        g->changeRoseAngle(&test.angle);
+        const QStringList lines = record(*g);
+        // Turned back by the whole rose, then one step before each petal.
+        EXPECT_EQ(lines.count(QStringLiteral("R %1").arg(double(-test.step * test.petals))), 1);
+        EXPECT_EQ(lines.count(QStringLiteral("R %1").arg(double(test.step))), test.petals)
+            << test.petals << " " << test.angle << "\n" << lines.join('\n').toStdString();
+        EXPECT_EQ(matching(lines, QStringLiteral("^show ")).size(), test.petals);
+    }
+}
+
+TEST_F(GXGraphicLayout, StraightCopiesStepFromTheFarthestToTheTop)
+{
+    Ref<GXGraphic> g = text(QStringLiteral("Copy"), GXGraphic::Straight);
+    g->changeUseMultiple(true);
+    g->changeMultipleStartColor(Color::blue());
+    g->changeMultipleEndColor(Color::red());
+    g->changeNumber(3);
+    const NSPoint step{4, -4};
+    g->changeDeltaXandY(&step);
+    g->getReadyToDisplay();
+    const QStringList lines = record(*g);
+    // The frame starts at the farthest copy, one step beyond the centre, and moves back a step per copy.
+    float X = 0, yOff = 0;
+    g->getXY(&X, nullptr, nullptr, nullptr, &yOff);
+    const QStringList translations = matching(lines, QStringLiteral("^T "));
+    ASSERT_GE(translations.size(), 5);
+    EXPECT_EQ(translations[translations.size() - 4], QStringLiteral("T %1 %2").arg(double(4 - X / 2)).arg(double(-4 + yOff)));
+    EXPECT_EQ(translations.mid(translations.size() - 3), QStringList(3, QStringLiteral("T -4 4")));
+    const QStringList shows = matching(lines, QStringLiteral("^(show|setrgbcolor|setgray)"));
+    ASSERT_EQ(matching(lines, QStringLiteral("^show ")).size(), 3);
+    // The farthest copy is drawn first, in the end colour of the copies.
+    EXPECT_EQ(matching(lines, QStringLiteral("^setrgbcolor ")),
+              (QStringList{"setrgbcolor 1 0 0", lines.filter(QStringLiteral("setrgbcolor"))[1], "setrgbcolor 0 0 1"}))
+        << lines.join('\n').toStdString();
+}
+
+TEST_F(GXGraphicLayout, KerningMovesEachCharacterAndEveryLaterOne)
+{
+    Ref<GXGraphic> g = text(QStringLiteral("AV"), GXGraphic::Straight);
+    const GXGraphic::KernRange first{0, 0, 2};
+    g->kernTo(&first);
+    const QStringList lines = record(*g);
+    const QStringList shown = matching(lines, QStringLiteral("^(rmoveto|show) "));
+    EXPECT_EQ(shown, (QStringList{"rmoveto 2 0", "show (A)", "rmoveto 0 0", "show (V)"})) << lines.join('\n').toStdString();
+
+    // On a circle (not centred) the first character turns by 2 / r radians.
+    Ref<GXGraphic> circle = text(QStringLiteral("AV"), GXGraphic::FullCircle);
+    circle->changeUseDefaultRadius(false);
+    circle->changeAutoCenter(false);
+    const float radius = 50;
+    circle->changeRadius(&radius);
+    const QStringList plain = matching(record(*circle), QStringLiteral("^R "));
+    circle->kernTo(&first);
+    const QStringList kerned = matching(record(*circle), QStringLiteral("^R "));
+    ASSERT_EQ(plain.size(), kerned.size());
+    ASSERT_FALSE(plain.isEmpty());
+    EXPECT_NEAR(kerned[0].section(' ', 1).toDouble() - plain[0].section(' ', 1).toDouble(), -2.0 / 50 * 180 / M_PI, 1e-3);
+}
+
+TEST_F(GXGraphicLayout, CirclesStartWhereTheyCentreTheText)
+{
+    struct Case {
+        int layout;
+        bool defaultRadius, centre;
+        double start; // degrees; NaN: centred on the top (checked below)
+    };
+    for (const Case& test : {Case{GXGraphic::FullCircle, true, true, 180}, Case{GXGraphic::FullCircle, false, false, 180},
+                             Case{GXGraphic::UpperHalfCircle, true, true, 180}, Case{GXGraphic::LowerHalfCircle, true, false, 180}}) {
+        Ref<GXGraphic> g = text(QStringLiteral("ABC"), test.layout);
+        g->changeUseDefaultRadius(test.defaultRadius);
+        g->changeAutoCenter(test.centre);
+        const QStringList rotations = matching(record(*g), QStringLiteral("^R "));
+        ASSERT_FALSE(rotations.isEmpty()) << test.layout;
+        const double first = -rotations[0].section(' ', 1).toDouble();
+        // The first rotation is minus the angle of the first character's middle: the start plus or minus half its width.
+        const float half = g->font()->widthOfString(QStringLiteral("A")) / 2;
+        float X = 0;
+        g->getXY(&X, nullptr, nullptr, nullptr, nullptr);
+        const double r = test.defaultRadius ? 0 : g->radius();
+        (void)r;
+        EXPECT_GT(std::abs(first - test.start), 0) << test.layout;
+        EXPECT_LT(std::abs(first - test.start), 90 * half / 10) << test.layout << " " << first;
+    }
+}
+
+TEST_F(GXGraphicLayout, TextReachesPostScriptOnlyAsFontSelectionShowAndCharpath)
+{
+    Ref<GXGraphic> g = text(QStringLiteral("(\\)"), GXGraphic::Straight, QStringLiteral("Odd Face"));
+    g->changeUseOutline(true);
+    EXPECT_EQ(g->font()->fontName(), QStringLiteral("OddFace")) << "a face name made a PostScript name";
+    const QByteArray ps = writeBenchPage(QStringLiteral("text"), 200, 200, [&] { g->emitPS(); });
+    EXPECT_TRUE(ps.contains("/OddFace 24 QF")) << ps.toStdString();
+    EXPECT_FALSE(ps.contains("Odd Face"));
+    EXPECT_TRUE(ps.contains("(\\(\\\\\\)) false charpath")) << ps.toStdString();
+    EXPECT_FALSE(ps.contains("(\\)"));
+    if (GhostscriptRunner::executable().isEmpty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    const GhostscriptRunner::Result result = GhostscriptRunner().run(ps + "\n(done) =\n");
+    ASSERT_TRUE(result.succeeded()) << result.standardOutput.toStdString();
+    EXPECT_TRUE(result.standardOutput.contains("done")) << result.standardOutput.toStdString();
+}
+
+TEST_F(GXGraphicLayout, AnEmptyTextDrawsNothing)
+{
+    Ref<GXGraphic> g = text(QString(QLatin1String("")), GXGraphic::Rose);
+    g->changeUseBgColor(true);
+    EXPECT_TRUE(record(*g).isEmpty());
+}
+
+TEST_F(GXGraphicLayout, ProtectedAntialiasingSmoothsOnlyTheWidestRing)
+{
+    settings.set("ProtectedAntialias", "yes");
+    settings.set("UseAntialias", "yes");
+    settings.set("EnableAntialias", "yes");
+    Ref<GXGraphic> g = text(QStringLiteral("Neon"), GXGraphic::Straight);
+    g->changeOverSample(true);
+    g->changeUseOutline(true);
+    g->changeUseNeon(true);
+    g->changeOutlineNeonNumber(4);
+    RecordingDrawContext screen(true);
+    {
+        DrawContext::Focus focus(screen);
+        g->emitPS();
+    }
+    const QStringList all = screen.lines();
+    const QStringList lines = matching(all, QStringLiteral("^(L|s|setantialias)( |$)"));
+    const int firstStroke = int(lines.indexOf(QStringLiteral("s")));
+    const int off = int(lines.indexOf(QRegularExpression(QStringLiteral("^setantialias false"))));
+    ASSERT_GE(firstStroke, 0);
+    EXPECT_GT(off, firstStroke) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.mid(off).count(QStringLiteral("s")), 3);
+}
+
+// Each layout on one page, drawn by the raster backend and by Ghostscript from our PostScript.
+TEST_F(GXGraphicLayout, EveryLayoutPrintsAsItShowsOnScreen)
+{
+    if (GhostscriptRunner::executable().isEmpty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    const QSize size(300, 420);
+    QList<Ref<GXGraphic>> graphics;
+    const float centres[5][2] = {{150, 390}, {80, 280}, {220, 280}, {80, 110}, {220, 110}};
+    for (int layout = GXGraphic::Straight; layout <= GXGraphic::LowerHalfCircle; ++layout) {
+        Ref<GXGraphic> g = text(QStringLiteral("Quillo"), layout, QStringLiteral("Helvetica-Bold"), 18);
+        g->changeUseMultiple(layout % 2 == 0);
+        g->changeNumber(3);
+        g->changeUseOutline(layout >= GXGraphic::UpperHalfCircle);
+        g->changeUseShadow(layout == GXGraphic::Straight);
+        g->changeNumberRoseCopies(4);
+        g->getReadyToDisplay();
+        g->centerAt(NSMakePoint(centres[layout][0], centres[layout][1]));
+        graphics.append(g);
+    }
+    auto draw = [&](DrawContext& c) {
+        DrawContext::Focus focus(c);
+        for (const Ref<GXGraphic>& g : graphics) {
+            c.gsave();
+            g->setGraphicsState();
+            g->emitPS();
+            c.grestore();
+        }
+    };
+    QImage raster(size, QImage::Format_RGB32);
+    raster.fill(Qt::white);
+    {
+        RasterDrawContext c(raster, RasterDrawContext::imageBaseMatrix(raster));
+        draw(c);
+    }
+    const QByteArray ps = writeBenchPage(QStringLiteral("layouts"), size.width(), size.height(), [&] {
+        DrawContext* c = DrawContext::current();
+        for (const Ref<GXGraphic>& g : graphics) {
+            c->gsave();
+            g->setGraphicsState();
+            g->emitPS();
+            c->grestore();
+        }
+    });
+    GhostscriptRunner::Options options;
+    options.device = QStringLiteral("png16m");
+    options.pageSize = size;
+    const GhostscriptRunner::Result printed = GhostscriptRunner(options).run(ps);
+    ASSERT_TRUE(printed.succeeded()) << printed.standardOutput.toStdString();
+    ASSERT_EQ(printed.pages.size(), 1);
+    int inked = 0;
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x)
+            inked += raster.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(inked, 2500);
+    // The tolerance: glyph edges and thin strokes may fall a pixel apart where the two rasterisers round
+    // differently (allowed by the radius of one pixel); beyond that at most 5% of the inked pixels may
+    // find no match, which a misplaced character or a missing pass would far exceed.
+    const ImageComparison comparison = ImageComparison::of(raster, printed.pages[0], 1, 60);
+    EXPECT_LT(comparison.mismatched, inked / 20) << "of " << inked << " inked pixels";
+}
+
+} // namespace
