@@ -120,27 +120,35 @@ TEST_F(GXGraphicLayout, KerningMovesEachCharacterAndEveryLaterOne)
 
 TEST_F(GXGraphicLayout, CirclesStartWhereTheyCentreTheText)
 {
+    const double degrees = 180 / M_PI;
     struct Case {
         int layout;
         bool defaultRadius, centre;
-        double start; // degrees; NaN: centred on the top (checked below)
+        double middle; // where the middle of the text lies, in degrees (0 for the start at 180 instead)
+        bool kerned;   // whether the first kern value moves the start
     };
-    for (const Case& test : {Case{GXGraphic::FullCircle, true, true, 180}, Case{GXGraphic::FullCircle, false, false, 180},
-                             Case{GXGraphic::UpperHalfCircle, true, true, 180}, Case{GXGraphic::LowerHalfCircle, true, false, 180}}) {
+    const GXGraphic::KernRange kern{0, 0, 3};
+    for (const Case& test : {Case{GXGraphic::FullCircle, true, true, 0, true}, Case{GXGraphic::FullCircle, false, true, 270, false},
+                             Case{GXGraphic::UpperHalfCircle, true, true, 0, false},
+                             Case{GXGraphic::UpperHalfCircle, false, true, 270, false},
+                             Case{GXGraphic::UpperHalfCircle, false, false, 0, true}}) {
         Ref<GXGraphic> g = text(QStringLiteral("ABC"), test.layout);
         g->changeUseDefaultRadius(test.defaultRadius);
         g->changeAutoCenter(test.centre);
+        g->kernTo(&kern);
+        float X = 0, lead = 0, trail = 0, unused = 0;
+        g->getXY(&X, nullptr, nullptr, nullptr, nullptr);
+        g->getBBoxOffsets(&lead, &unused, QStringLiteral("A"));
+        g->getBBoxOffsets(&unused, &trail, QStringLiteral("C"));
+        const double L = X - lead - trail;
+        const double r = !test.defaultRadius ? g->radius() : test.layout == GXGraphic::FullCircle ? L / (2 * M_PI) : L / M_PI;
+        const double start = (test.middle == 0 ? 180 : test.middle - L / (2 * r) * degrees) + (test.kerned ? 3 / r * degrees : 0);
         const QStringList rotations = matching(record(*g), QStringLiteral("^R "));
         ASSERT_FALSE(rotations.isEmpty()) << test.layout;
-        const double first = -rotations[0].section(' ', 1).toDouble();
-        // The first rotation is minus the angle of the first character's middle: the start plus or minus half its width.
-        const float half = g->font()->widthOfString(QStringLiteral("A")) / 2;
-        float X = 0;
-        g->getXY(&X, nullptr, nullptr, nullptr, nullptr);
-        const double r = test.defaultRadius ? 0 : g->radius();
-        (void)r;
-        EXPECT_GT(std::abs(first - test.start), 0) << test.layout;
-        EXPECT_LT(std::abs(first - test.start), 90 * half / 10) << test.layout << " " << first;
+        // The first character turns to the middle of its own width past the start.
+        const double half = g->font()->widthOfString(QStringLiteral("A")) / 2;
+        EXPECT_NEAR(-rotations[0].section(' ', 1).toDouble(), start + half * degrees / r, 1e-3)
+            << test.layout << (test.defaultRadius ? " default radius" : "");
     }
 }
 
