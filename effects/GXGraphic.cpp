@@ -4,7 +4,11 @@
 #include "graphics/InspectorServices.h"
 #include "graphics/TextGraphic.h"
 #include "graphics/VDDefaults.h"
+#include "platform/appkit/EventQueue.h"
 #include "platform/appkit/FontManager.h"
+#include "platform/appkit/View.h"
+#include "platform/appkit/Window.h"
+#include "graphics/PageViewServices.h"
 #include "platform/appkit/RichText.h"
 #include "platform/dps/PSSyntax.h"
 #include "platform/dps/Windows1252Encoding.h"
@@ -47,6 +51,21 @@ Ref<Font> GXGraphic::selectedFont()
 }
 
 void GXGraphic::setInitialBounds() { bounds_.size = NSMakeSize(48, 24); }
+
+bool GXGraphic::create(Event* event, PageViewServices* view)
+{
+    if (!event || !view)
+        return false;
+    Window* window = view->window();
+    Ref<Event> up = window ? window->nextEventMatchingMask(NSLeftMouseUpMask) : EventQueue::shared().nextEvent(NSLeftMouseUpMask);
+    const NSPoint at = view->gridOrGuide(view->convertPointFromBase((up ? up : Ref<Event>(event))->locationInWindow()));
+    bounds_ = NSMakeRect(at.x, at.y, 0, 0);
+    drawRect_ = NSRect{};
+    deselect();
+    setStringValue(standInText());
+    const View* page = dynamic_cast<const View*>(view);
+    return !page || NSPointInRect(at, page->bounds());
+}
 
 // ---- Text and font
 

@@ -43,6 +43,9 @@ public:
     static Ref<Font> selectedFont();
     static bool isEditable() { return true; }
     void setInitialBounds();
+    // Placement by one click: the graphic stands where the mouse goes up (snapped to the grid or a guide),
+    // holding the stand-in text; false when that point lies outside the page.
+    bool create(Event* event, PageViewServices* view) override;
 
     // ---- Text and font
     QString string() const override { return string_; }

@@ -23,7 +23,7 @@ QStringList rowImages(ToolMatrix* matrix, int row)
     return names;
 }
 
-const QStringList ownTools {"pointer", "MRectangle", "MCircle", "MRoundBox", "BoxGraphic"};
+const QStringList ownTools {"pointer", "MRectangle", "MCircle", "MRoundBox", "BoxGraphic", "GXGraphic"};
 
 // A document window for a strip: it keeps what the strip told it.
 class ToolDocument : public WindowDelegate, public ToolBarDelegate {
@@ -89,7 +89,7 @@ TEST_F(ToolBarTest, WithoutBundlesTheStripShowsItsOwnTools)
     EXPECT_EQ(matrix->selectedRow(), 0);
     EXPECT_EQ(matrix->selectedColumn(), 0);
     EXPECT_EQ(matrix->superview(), bar->toolsContainer());
-    EXPECT_EQ(matrix->frame().size.width, 5 * matrix->cellSize().width);
+    EXPECT_EQ(matrix->frame().size.width, 6 * matrix->cellSize().width);
     EXPECT_GT(bar->dataWell()->frame().origin.x, NSMaxX(matrix->frame()));
     EXPECT_EQ(ToolBar::height(), bar->toolsContainer()->frame().size.height - 1);
 }
@@ -104,7 +104,7 @@ TEST_F(ToolBarTest, TheWindowShowsEachCellsToolNameAsItsTooltip)
         const NSRect cell = matrix->convertRectToView(matrix->cellFrameAt(0, column), nullptr);
         tips << document.window->toolTipAt(NSMakePoint(NSMidX(cell), NSMidY(cell)));
     }
-    EXPECT_EQ(tips, (QStringList{"Arrow", "Rectangle", "Circle", "Round Box", "Box", "SampleStar"}));
+    EXPECT_EQ(tips, (QStringList{"Arrow", "Rectangle", "Circle", "Round Box", "Box", "Super Text", "SampleStar"}));
     EXPECT_EQ(document.window->toolTipAt(NSMakePoint(399, 5)), QString()) << "the page area has no tooltip";
 }
 
@@ -117,12 +117,12 @@ TEST_F(ToolBarTest, TwoBundlesAddTwoColumnsToRowZero)
     EXPECT_EQ(rowImages(matrix, 0), (ownTools + QStringList {"SampleStar", "SampleStar2"}));
     EXPECT_EQ(matrix->cellAt(0, 6)->buttonType, ToolCell::PushOnPushOff);
     EXPECT_FALSE(matrix->cellAt(0, 6)->image.isNull());
-    EXPECT_EQ(matrix->frame().size.width, 7 * matrix->cellSize().width);
+    EXPECT_EQ(matrix->frame().size.width, 8 * matrix->cellSize().width);
     EXPECT_EQ(matrix->superview(), bar->toolsContainer());
     EXPECT_GT(bar->dataWell()->frame().origin.x, NSMaxX(matrix->frame()));
 }
 
-TEST_F(ToolBarTest, FiveBundlesFillRowOneInAVerticallyScrollingView)
+TEST_F(ToolBarTest, FiveBundlesGoToRowOneInAVerticallyScrollingView)
 {
     Ref<ToolBar> bar = stripWith({"SampleStar", "SampleStar2", "SampleStar3", "SampleStar4", "SampleStar5"});
     ToolMatrix* matrix = bar->tools();
@@ -130,7 +130,7 @@ TEST_F(ToolBarTest, FiveBundlesFillRowOneInAVerticallyScrollingView)
     ASSERT_EQ(matrix->numberOfRows(), 2);
     EXPECT_EQ(rowImages(matrix, 0), ownTools);
     EXPECT_EQ(rowImages(matrix, 1),
-              (QStringList {"SampleStar", "SampleStar2", "SampleStar3", "SampleStar4", "SampleStar5"}));
+              (QStringList {"SampleStar", "SampleStar2", "SampleStar3", "SampleStar4", "SampleStar5", ""}));
 
     auto* scrollView = dynamic_cast<ToolScrollView*>(matrix->superview()->superview());
     ASSERT_NE(scrollView, nullptr);
@@ -139,7 +139,7 @@ TEST_F(ToolBarTest, FiveBundlesFillRowOneInAVerticallyScrollingView)
     EXPECT_EQ(frame.origin.x, 4);
     EXPECT_EQ(frame.origin.y, 0);
     EXPECT_EQ(frame.size.height, bar->toolsContainer()->frame().size.height);
-    EXPECT_EQ(frame.size.width, 5 * matrix->cellSize().width + ToolScrollView::scrollerWidth + 2);
+    EXPECT_EQ(frame.size.width, 6 * matrix->cellSize().width + ToolScrollView::scrollerWidth + 2);
     // Row 0 shows first; the scroller reaches row 1.
     EXPECT_EQ(scrollView->offsetFromTop(), 0);
     EXPECT_GT(scrollView->verticalScroller()->maximum(), 0);
@@ -152,7 +152,7 @@ TEST_F(ToolBarTest, FiveBundlesFillRowOneInAVerticallyScrollingView)
 
 TEST_F(ToolBarTest, ToolsBeyondRowOneGoOnInTheNextRow)
 {
-    for (const char* name : {"A", "B", "C", "D", "E", "F"}) tools_.install("SampleStar", name);
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G"}) tools_.install("SampleStar", name);
     ToolManager manager(tools_.path());
     ToolBar bar(manager);
 
@@ -208,9 +208,13 @@ TEST_F(ToolBarTest, TextToolsThatTheStripLacksLeaveTheToolAlone)
     bar->tools()->selectCellAt(0, 2);
 
     bar->editParaText();
-    bar->editMetaText();
     EXPECT_EQ(document.calls, 0);
     EXPECT_EQ(bar->tools()->selectedColumn(), 2);
+
+    // The text-effect tool is in the strip.
+    bar->editMetaText();
+    EXPECT_EQ(document.calls, 1);
+    EXPECT_EQ(document.tool, Class::named("GXGraphic"));
 }
 
 TEST(ToolBarCellTest, CellNamesResolveOnlyToDrawingClasses)
