@@ -249,16 +249,62 @@ TEST_F(GXGraphicLayout, EveryLayoutPrintsAsItShowsOnScreen)
     const GhostscriptRunner::Result printed = GhostscriptRunner(options).run(ps);
     ASSERT_TRUE(printed.succeeded()) << printed.standardOutput.toStdString();
     ASSERT_EQ(printed.pages.size(), 1);
-    int inked = 0;
-    for (int y = 0; y < raster.height(); ++y)
-        for (int x = 0; x < raster.width(); ++x)
-            inked += raster.pixel(x, y) != qRgb(255, 255, 255);
+    const int inked = inkedPixels(raster);
     EXPECT_GT(inked, 2500);
     // The tolerance: glyph edges and thin strokes may fall a pixel apart where the two rasterisers round
     // differently (allowed by the radius of one pixel); beyond that at most 5% of the inked pixels may
     // find no match, which a misplaced character or a missing pass would far exceed.
     const ImageComparison comparison = ImageComparison::of(raster, printed.pages[0], 1, 60);
     EXPECT_LT(comparison.mismatched, inked / 20) << "of " << inked << " inked pixels";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GXGraphicLayout, TheScreenCacheShowsWhatPrintingDraws)
+{
+    settings.set("FastZoomAbove", "4");
+    Ref<GXGraphic> g = text(QStringLiteral("Cached"), GXGraphic::UpperHalfCircle);
+    ASSERT_TRUE(g->isCacheable());
+    g->deselect();
+    g->changeUseShadow(true);
+    g->getReadyToDisplay();
+    g->centerAt(NSMakePoint(100, 80));
+    auto drawn = [&](bool screen) {
+        QImage image(QSize(200, 160), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        RasterDrawContext c(image, RasterDrawContext::imageBaseMatrix(image), screen);
+        DrawContext::Focus focus(c);
+        EXPECT_TRUE(g->draw(NSRect{}));
+        return image;
+    };
+    const QImage printed = drawn(false);
+    const QImage screen = drawn(true);
+    EXPECT_FALSE(g->cache().isNull()) << "the screen draw went through the cache";
+    EXPECT_GT(inkedPixels(printed), 300);
+    EXPECT_EQ(ImageComparison::of(screen, printed, 1, 60).mismatched, 0);
+}
+
+TEST_F(GXGraphicLayout, UnicodeTextIsDrawnCharacterByCharacterAfterEachAdvanceAndKern)
+{
+    Ref<GXGraphic> g = text(QString::fromUtf16(u"\u0391B"), GXGraphic::Straight);
+    ASSERT_TRUE(g->isUnicode());
+    const GXGraphic::KernRange second{1, 1, 5};
+    g->kernTo(&second);
+    const QStringList lines = record(*g);
+    const QStringList moves = matching(lines, QStringLiteral("^(moveto|show) "));
+    // Each character through the text layer at the running point: the second one the first's advance
+    // plus its kern value further on.
+    ASSERT_EQ(matching(lines, QStringLiteral("^show ")).size(), 2) << lines.join('\n').toStdString();
+    qsizetype lastShow = lines.size() - 1;
+    while (lastShow > 0 && !lines[lastShow].startsWith(QStringLiteral("show ")))
+        --lastShow;
+    ASSERT_GT(lastShow, 0);
+    ASSERT_TRUE(lines[lastShow - 1].startsWith(QStringLiteral("moveto "))) << lines.join('\n').toStdString();
+    const double first = lines.filter(QRegularExpression(QStringLiteral("^moveto ")))[0].section(' ', 1, 1).toDouble();
+    const double next = lines[lastShow - 1].section(' ', 1, 1).toDouble();
+    EXPECT_NEAR(next - first, g->font()->widthOfString(QString::fromUtf16(u"\u0391")) + 5, 1e-3) << moves.join('\n').toStdString();
 }
 
 } // namespace
