@@ -178,6 +178,8 @@ private:
     void runPasses(const Passes& p, int copy, const Ref<Color>& copyColor, const Ref<Color>& fillIfNeededColor,
                    const std::function<void()>& glyphs, const std::function<void(bool)>& outlines,
                    const std::function<void()>& gradedFill);
+    void runPassesOnText(const Metrics& m, const Passes& p, int copy, const Ref<Color>& copyColor,
+                         const Ref<Color>& fillIfNeededColor);
     void gradedFillOfText(const Metrics& m, const Passes& p, float startX);
     void drawStraight(const Metrics& m, const Passes& p);
     void drawRose(const Metrics& m, const Passes& p);

@@ -294,14 +294,20 @@ void GXGraphic::drawStraight(const Metrics& m, const Passes& p)
         }
         grestore();
     }
-    auto glyphs = [this] { VDnewmove(0, 0); kernShow(); };
-    auto outlines = [this](bool fill) { VDnewmove(0, 0); kernCharpathAndFill(fill); };
-    auto gradedFill = [&] { gradedFillOfText(m, p, 0); };
     for (int i = m.n - 1; i >= 0; --i) {
         VDnewmove(0, 0);
-        runPasses(p, i, p.copyColors[std::size_t(i)], p.copyColors[std::size_t(i)], glyphs, outlines, gradedFill);
+        runPassesOnText(m, p, i, p.copyColors[std::size_t(i)], p.copyColors[std::size_t(i)]);
         VDtranslate(-m.dx, -m.dy);
     }
+}
+
+// The passes of the straight and rose layouts, on the whole text starting at the origin.
+void GXGraphic::runPassesOnText(const Metrics& m, const Passes& p, int copy, const Ref<Color>& copyColor,
+                                const Ref<Color>& fillIfNeededColor)
+{
+    runPasses(
+        p, copy, copyColor, fillIfNeededColor, [this] { VDnewmove(0, 0); kernShow(); },
+        [this](bool fill) { VDnewmove(0, 0); kernCharpathAndFill(fill); }, [&] { gradedFillOfText(m, p, 0); });
 }
 
 float GXGraphic::roseStep(float angle, int petals)
@@ -329,16 +335,13 @@ void GXGraphic::drawRose(const Metrics& m, const Passes& p)
         }
         grestore();
     }
-    auto glyphs = [this] { VDnewmove(0, 0); kernShow(); };
-    auto outlines = [this](bool fill) { VDnewmove(0, 0); kernCharpathAndFill(fill); };
-    auto gradedFill = [&] { gradedFillOfText(m, p, 0); };
     for (int i = m.n - 1; i >= 0; --i) {
         VDnewmoverotate(0, 0, -s * float(q));
         for (int j = q - 1; j >= 0; --j) {
             VDmoveto(0, 0);
             VDrotate(s);
             const Ref<Color>& colour = i == 0 ? p.roseColors[std::size_t(j)] : p.copyColors[std::size_t(i)];
-            runPasses(p, i, colour, p.roseColors[std::size_t(j)], glyphs, outlines, gradedFill);
+            runPassesOnText(m, p, i, colour, p.roseColors[std::size_t(j)]);
         }
         VDtranslate(-m.dx, -m.dy);
     }
