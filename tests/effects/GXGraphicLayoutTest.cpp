@@ -1,4 +1,3 @@
-#include "bench/BenchSupport.h"
 #include "effects/GXGraphic.h"
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/PostScriptWriter.h"
@@ -7,6 +6,7 @@
 #include "tests/dps/GuiApp.h"
 #include "tests/dps/ImageComparison.h"
 #include "tests/graphics/FakeServices.h"
+#include "tests/graphics/PSTestSupport.h"
 #include <gtest/gtest.h>
 #include <QRegularExpression>
 #include <cmath>
@@ -157,7 +157,7 @@ TEST_F(GXGraphicLayout, TextReachesPostScriptOnlyAsFontSelectionShowAndCharpath)
     Ref<GXGraphic> g = text(QStringLiteral("(\\)"), GXGraphic::Straight, QStringLiteral("Odd Face"));
     g->changeUseOutline(true);
     EXPECT_EQ(g->font()->fontName(), QStringLiteral("OddFace")) << "a face name made a PostScript name";
-    const QByteArray ps = writeBenchPage(QStringLiteral("text"), 200, 200, [&] { g->emitPS(); });
+    const QByteArray ps = pstest::writeDocument(QSize(200, 200), {[&] { g->emitPS(); }});
     EXPECT_TRUE(ps.contains("/OddFace 24 QF")) << ps.toStdString();
     EXPECT_FALSE(ps.contains("Odd Face"));
     EXPECT_TRUE(ps.contains("(\\(\\\\\\)) false charpath")) << ps.toStdString();
@@ -234,7 +234,7 @@ TEST_F(GXGraphicLayout, EveryLayoutPrintsAsItShowsOnScreen)
         RasterDrawContext c(raster, RasterDrawContext::imageBaseMatrix(raster));
         draw(c);
     }
-    const QByteArray ps = writeBenchPage(QStringLiteral("layouts"), size.width(), size.height(), [&] {
+    const QByteArray ps = pstest::writeDocument(size, {[&] {
         DrawContext* c = DrawContext::current();
         for (const Ref<GXGraphic>& g : graphics) {
             c->gsave();
@@ -242,7 +242,7 @@ TEST_F(GXGraphicLayout, EveryLayoutPrintsAsItShowsOnScreen)
             g->emitPS();
             c->grestore();
         }
-    });
+    }});
     GhostscriptRunner::Options options;
     options.device = QStringLiteral("png16m");
     options.pageSize = size;
