@@ -1,5 +1,6 @@
 #include "canvas/GraphicKinds.h"
 #include "graphics/Graphic.h"
+#include "graphics/Group.h"
 #include "platform/foundation/Class.h"
 
 bool GraphicKinds::isKindNamed(const Graphic* graphic, const char* className)
@@ -27,8 +28,17 @@ bool GraphicKinds::needsExtendedBounds(const Graphic* graphic)
     return true;
 }
 
-QList<Graphic*> GraphicKinds::components(const Graphic*)
+QList<Graphic*> GraphicKinds::components(const Graphic* graphic)
 {
-    // TODO(undo): answer the group's components once the group class is in the tree.
-    return {};
+    QList<Graphic*> list;
+    if (const auto* group = dynamic_cast<const Group*>(graphic))
+        for (const Ref<Graphic>& component : group->subGraphics())
+            list.append(component.get());
+    return list;
+}
+
+NSRect GraphicKinds::boxBounds(const Graphic& graphic)
+{
+    const auto* group = dynamic_cast<const Group*>(&graphic);
+    return group ? group->boxBounds() : graphic.bounds();
 }

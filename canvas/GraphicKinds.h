@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/appkit/Geometry.h"
 #include <QList>
 
 class Graphic;
@@ -19,4 +20,6 @@ public:
 
     // The components of a group, front first; empty for any other graphic.
     static QList<Graphic*> components(const Graphic* graphic);
+    // The box a bounding box takes for the graphic: its bounds, or the outer bounds of a rotated group.
+    static NSRect boxBounds(const Graphic& graphic);
 };

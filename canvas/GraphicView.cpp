@@ -437,7 +437,7 @@ NSRect GraphicView::getBestBBoxOfArray(const GraphicList& graphics)
     if (graphics.isEmpty())
         return NSRect();
     NSRect area = unionOf(graphics, [](const Graphic& g) {
-        return GraphicKinds::needsExtendedBounds(&g) ? g.extendedBounds() : g.bounds();
+        return GraphicKinds::needsExtendedBounds(&g) ? g.extendedBounds() : GraphicKinds::boxBounds(g);
     });
     return rounded(area);
 }

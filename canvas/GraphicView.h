@@ -427,6 +427,25 @@ private:
     void refreshAfterLayerChange(bool deselected);
     // ==== end of the layers block ====
 
+    // ==== Grouping commands (canvas/GraphicViewGrouping.cpp) ====
+public:
+    // Group: the selection, in page order, becomes one group in front, as one undoable change.
+    void group(Object* sender = nullptr);
+    // Ungroup: every selected group puts its components where it stood, as one undoable change.
+    void ungroup(Object* sender = nullptr);
+    // Two or more graphics that can all be grouped, or one path, line, text or arc alone.
+    bool canGroupSelection() const;
+    // The selection sorted into page order.
+    GraphicList selectionInPageOrder() const;
+
+protected:
+    // Whether the grouping command is enabled; none for an action that is no grouping command.
+    virtual std::optional<bool> validateGroupingCommand(const QString& action) const;
+    void registerGroupingCommands();
+    // Puts a group the selection was made into at the front as the only selected graphic.
+    void insertGroupInFront(Graphic* group);
+    // ==== end of the grouping commands block ====
+
     // ==== Page archive: the fields a page stores and its archive (canvas/GraphicViewArchive.cpp) ====
 public:
     // What the page archive asks of the pattern library, which sets it at start-up: the registered

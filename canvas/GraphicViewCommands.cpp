@@ -47,6 +47,7 @@ void GraphicView::registerCommands()
     addAction(QStringLiteral("hideGrid"), [this](Object* sender) { hideGrid(sender); });
     addAction(QStringLiteral("enableGrid"), [this](Object* sender) { enableGrid(sender); });
     registerArrangeCommands();
+    registerGroupingCommands();
 }
 
 void GraphicView::deleteSelection(Object*)
@@ -76,6 +77,8 @@ bool GraphicView::validateMenuItem(MenuItem* item)
     if (std::optional<bool> arrange = validateArrangeItem(item))
         return *arrange;
     const QString& action = item->action();
+    if (const std::optional<bool> enabled = validateGroupingCommand(action))
+        return *enabled;
     if (action == QLatin1String("delete")) return !isClipRectSelected() && !slist_.isEmpty();
     if (action == QLatin1String("deselectAll")) return !slist_.isEmpty();
     if (action == QLatin1String("selectAll")) return slist_.size() < glist_.size();

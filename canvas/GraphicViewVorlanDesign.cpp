@@ -32,4 +32,5 @@ void GraphicViewVorlanDesign::registerFrameworkCommands()
         selectAll(sender);
         updateInspector();
     });
+    registerFrameworkGroupingCommands();
 }

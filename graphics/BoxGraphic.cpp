@@ -222,16 +222,22 @@ bool BoxGraphic::draw()
 {
     if (isLocked() && g2Flag(LockDrawsMinimum))
         return drawLocked();
-    if (userDefined_)
-        drawFancyBox();
-    else
-        drawPlatformLook(bounds_, type_);
+    drawBox(bounds_, type_, userDefined_, *this);
     return true;
 }
 
 void BoxGraphic::drawFancyBox()
 {
-    drawBevel(bounds_, type_, {[this](DrawContext&) { setLineColor(); }, [this](DrawContext&) { setFillColor(); }});
+    drawBox(bounds_, type_, true, *this);
+}
+
+void BoxGraphic::drawBox(const NSRect& rect, int type, bool ownColours, Graphic& owner)
+{
+    if (!ownColours) {
+        drawPlatformLook(rect, type);
+        return;
+    }
+    drawBevel(rect, type, {[&owner](DrawContext&) { owner.setLineColor(); }, [&owner](DrawContext&) { owner.setFillColor(); }});
 }
 
 // ---- Archive

@@ -39,6 +39,9 @@ public:
     bool draw() override;
     // The bands of the look in the line colour, black, white and light grey, and the fill inside.
     void drawFancyBox();
+    // A box of the look in the rectangle: in the owner's line and fill colours when ownColours, else
+    // the platform's. A look other than the three draws nothing.
+    static void drawBox(const NSRect& rect, int type, bool ownColours, Graphic& owner);
 
     void encodeWithCoder(Archiver& coder) const override;
     void initWithCoder(Unarchiver& coder) override;

@@ -103,7 +103,7 @@ public:
 
     // ---- Identity
     int identifier() const { return identifier_; }
-    QString identifierString() const { return QString::number(identifier_); }
+    virtual QString identifierString() const { return QString::number(identifier_); }
     virtual Graphic* graphicIdentifiedBy(int identifier);
     virtual void resetIdentifier();
 
@@ -143,7 +143,7 @@ public:
     bool drawMode() const { return g2Flags_.test(DrawMode); }
     void setDrawMode(bool flag) { g2Flags_.set(DrawMode, flag); }
     bool isSavingTiff() const { return g3Flags_.test(IsSavingTiff); }
-    void setIsSavingTiff(bool flag) { g3Flags_.set(IsSavingTiff, flag); }
+    virtual void setIsSavingTiff(bool flag) { g3Flags_.set(IsSavingTiff, flag); }
 
     int layerNumber() const { return layerNumber_; }
     virtual void setLayerNumber(int n);

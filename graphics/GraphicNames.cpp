@@ -87,13 +87,13 @@ QString Graphic::graphicName() const
 {
     if (!note_.isEmpty())
         return note_;
-    return title() + QLatin1Char('_') + identifierString();
+    return title() + QLatin1Char('_') + QString::number(identifier_);
 }
 
 QString Graphic::formattedGraphicName() const
 {
     const QString base = note_.isEmpty() ? title() : note_;
-    return reduceString(base, NameLength) + QLatin1Char('_') + identifierString();
+    return reduceString(base, NameLength) + QLatin1Char('_') + QString::number(identifier_);
 }
 
 QString Graphic::graphicNameForDoc(const HTMLRecordDocument* document, int pageIndex) const

@@ -12,8 +12,7 @@ const Class* DeleteGraphicsChange::changeDetailClass() const
 void DeleteGraphicsChange::saveBeforeChange()
 {
     GraphicsChange::saveBeforeChange();
-    for (const Ref<ChangeDetail>& detail : changeDetails_)
-        static_cast<OrderChangeDetail*>(detail.get())->recordGraphicPositionIn(graphicView_);
+    OrderChangeDetail::recordPositions(changeDetails_, graphicView_);
 }
 
 void DeleteGraphicsChange::undoDetails()

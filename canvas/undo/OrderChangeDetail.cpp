@@ -26,6 +26,25 @@ void OrderChangeDetail::recordGraphicPositionIn(const GraphicView* view)
     graphicPosition_ = std::max(view->indexOfGraphic(graphic()), 0);
 }
 
+void OrderChangeDetail::recordPositions(const QList<Ref<ChangeDetail>>& details, const GraphicView* view)
+{
+    for (const Ref<ChangeDetail>& detail : details)
+        if (auto* order = dynamic_cast<OrderChangeDetail*>(detail.get()))
+            order->recordGraphicPositionIn(view);
+}
+
+void OrderChangeDetail::restorePositions(const QList<Ref<ChangeDetail>>& details, GraphicView* view)
+{
+    const QList<OrderChangeDetail*> ordered = byPosition(details);
+    QList<Ref<Graphic>> keep;
+    for (OrderChangeDetail* detail : ordered) {
+        keep.append(Ref<Graphic>(detail->graphic()));
+        view->removeFromGlist(detail->graphic());
+    }
+    for (OrderChangeDetail* detail : ordered)
+        view->insertIntoGlist(detail->graphic(), detail->graphicPosition());
+}
+
 void OrderChangeDetail::reinsertGraphics(const QList<Ref<ChangeDetail>>& details, GraphicView* view)
 {
     for (OrderChangeDetail* detail : byPosition(details)) {

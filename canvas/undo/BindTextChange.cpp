@@ -1,0 +1,3 @@
+#include "canvas/undo/BindTextChange.h"
+
+QUILLO_DEFINE_ABSTRACT_CLASS(BindTextChange, GroupGraphicsChange)

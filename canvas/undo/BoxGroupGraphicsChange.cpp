@@ -1,0 +1,3 @@
+#include "canvas/undo/BoxGroupGraphicsChange.h"
+
+QUILLO_DEFINE_ABSTRACT_CLASS(BoxGroupGraphicsChange, GroupGraphicsChange)

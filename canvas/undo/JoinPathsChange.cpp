@@ -1,0 +1,3 @@
+#include "canvas/undo/JoinPathsChange.h"
+
+QUILLO_DEFINE_ABSTRACT_CLASS(JoinPathsChange, ManyToOneChange)

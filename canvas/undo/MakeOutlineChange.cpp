@@ -1,0 +1,3 @@
+#include "canvas/undo/MakeOutlineChange.h"
+
+QUILLO_DEFINE_ABSTRACT_CLASS(MakeOutlineChange, OneToManyChange)

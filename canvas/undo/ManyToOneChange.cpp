@@ -1,0 +1,26 @@
+#include "canvas/undo/ManyToOneChange.h"
+#include "canvas/GraphicView.h"
+#include "canvas/undo/OrderChangeDetail.h"
+
+QUILLO_DEFINE_ABSTRACT_CLASS(ManyToOneChange, GroupGraphicsChange)
+
+void ManyToOneChange::undoDetails()
+{
+    if (graphic_) {
+        graphicView_->removeFromSlist(graphic_.get());
+        graphicView_->removeFromGlist(graphic_.get());
+        graphic_->wasRemovedFrom(graphicView_);
+    }
+    OrderChangeDetail::reinsertGraphics(changeDetails_, graphicView_);
+    graphicView_->getSelection();
+}
+
+void ManyToOneChange::redoDetails()
+{
+    OrderChangeDetail::removeGraphics(changeDetails_, graphicView_);
+    if (graphic_) {
+        graphicView_->insertIntoGlist(graphic_.get(), 0);
+        graphic_->wasAddedTo(graphicView_);
+    }
+    graphicView_->getSelection();
+}

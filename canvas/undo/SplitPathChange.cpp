@@ -1,0 +1,3 @@
+#include "canvas/undo/SplitPathChange.h"
+
+QUILLO_DEFINE_ABSTRACT_CLASS(SplitPathChange, OneToManyChange)
