@@ -183,7 +183,8 @@ TEST_F(GroupingTest, AMaskGroupTakesTheFirstSelectedGraphicsBoundsAndUngroupsWit
 
     perform("ungroup");
     EXPECT_EQ(shapes[4]->bounds(), NSMakeRect(90, 30, 10, 14));
-    EXPECT_EQ(oval->bounds(), NSMakeRect(10, 30, 25, 25));
+    EXPECT_EQ(page->indexOfGraphic(oval.get()), 0);
+    EXPECT_EQ(page->selectedGraphics().size(), 2);
 }
 
 // The enabled state of the grouping commands, for selections of each kind.
