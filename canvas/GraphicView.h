@@ -13,6 +13,8 @@
 #include <optional>
 
 class Change;
+class Group;
+class GroupGraphicsChange;
 class MenuItem;
 class Window;
 
@@ -442,8 +444,9 @@ protected:
     // Whether the grouping command is enabled; none for an action that is no grouping command.
     virtual std::optional<bool> validateGroupingCommand(const QString& action) const;
     void registerGroupingCommands();
-    // Puts a group the selection was made into at the front as the only selected graphic.
-    void insertGroupInFront(Graphic* group);
+    // Takes the graphics off the page into the new group with the given bounds, tells the change, and
+    // puts the group in front as the only selected graphic.
+    void putIntoGroup(const GraphicList& graphics, Group* group, NSRect bounds, GroupGraphicsChange& change);
     // ==== end of the grouping commands block ====
 
     // ==== Page archive: the fields a page stores and its archive (canvas/GraphicViewArchive.cpp) ====

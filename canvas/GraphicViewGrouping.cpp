@@ -11,18 +11,6 @@
 #include "graphics/Group.h"
 #include <algorithm>
 
-namespace {
-
-// Takes the graphics off the page's list, from the last to the first, keeping them alive in the list.
-template <class Remove>
-void removeEach(const GraphicView::GraphicList& graphics, Remove&& remove)
-{
-    for (auto it = graphics.crbegin(); it != graphics.crend(); ++it)
-        remove(it->get());
-}
-
-}
-
 // ---- Group and ungroup
 
 void GraphicView::registerGroupingCommands()
@@ -53,8 +41,12 @@ bool GraphicView::canGroupSelection() const
            && std::all_of(slist_.cbegin(), slist_.cend(), [](const Ref<Graphic>& g) { return g->canBeGrouped(); });
 }
 
-void GraphicView::insertGroupInFront(Graphic* group)
+void GraphicView::putIntoGroup(const GraphicList& graphics, Group* group, NSRect bounds, GroupGraphicsChange& change)
 {
+    for (auto it = graphics.crbegin(); it != graphics.crend(); ++it)
+        removeFromGlist(it->get());
+    group->initList(graphics, bounds);
+    change.noteGroup(group);
     insertIntoGlist(group, 0);
     group->wasAddedTo(this);
     slist_ = {Ref<Graphic>(group)};
@@ -68,12 +60,8 @@ void GraphicView::group(Object* sender)
     Ref<GroupGraphicsChange> change = makeRef<GroupGraphicsChange>(this);
     change->startChangeIn(this);
     const GraphicList selected = selectionInPageOrder();
-    const NSRect box = getBestBBoxOfArray(selected);
-    removeEach(selected, [this](Graphic* g) { removeFromGlist(g); });
     Ref<Group> made = Graphic::make<Group>();
-    made->initList(selected, box);
-    change->noteGroup(made.get());
-    insertGroupInFront(made.get());
+    putIntoGroup(selected, made.get(), getBestBBoxOfArray(selected), *change);
     cache(made->extendedBounds());
     if (sender != this)
         flushWindow();
@@ -152,13 +140,8 @@ void GraphicViewVorlanDesign::boxGroup(Object* sender)
         return;
     Ref<BoxGroupGraphicsChange> change = makeRef<BoxGroupGraphicsChange>(this);
     change->startChangeIn(this);
-    const NSRect box = selectionBox();
-    const GraphicList selected = slist_;
-    removeEach(selected, [this](Graphic* g) { removeFromGlist(g); });
     Ref<BoxGroup> made = Graphic::make<BoxGroup>();
-    made->initList(selected, box);
-    change->noteGroup(made.get());
-    insertGroupInFront(made.get());
+    putIntoGroup(GraphicList(slist_), made.get(), selectionBox(), *change);
     cache(made->extendedBounds());
     if (sender != this)
         flushWindow();
@@ -173,13 +156,8 @@ void GraphicViewVorlanDesign::clipGroup(Object* sender)
     Ref<ClipGroupGraphicsChange> change = makeRef<ClipGroupGraphicsChange>(this);
     change->startChangeIn(this);
     const NSRect area = selectionBox();
-    const GraphicList selected = slist_;
-    const NSRect maskBounds = selected.first()->bounds();
-    removeEach(selected, [this](Graphic* g) { removeFromGlist(g); });
     Ref<ClipGroup> made = Graphic::make<ClipGroup>();
-    made->initList(selected, maskBounds);
-    change->noteGroup(made.get());
-    insertGroupInFront(made.get());
+    putIntoGroup(GraphicList(slist_), made.get(), slist_.first()->bounds(), *change);
     cache(area);
     if (sender != this)
         flushWindow();

@@ -69,7 +69,7 @@ void Group::init()
     dontCache_ = cachingIsOff();
 }
 
-void Group::initList(const GraphicList& graphics, const NSRect& rect)
+void Group::initList(const GraphicList& graphics, NSRect rect)
 {
     // Whole-unit offsets taken exactly: components keep their places relative to each other at any zoom.
     const Graphic::ExactMoves exact;

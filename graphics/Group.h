@@ -22,7 +22,7 @@ public:
     void init() override;
     // Makes the group of the graphics (at least one) with the given bounds: each component moves to the
     // group's origin, stops caching and is deselected.
-    void initList(const GraphicList& graphics, const NSRect& rect);
+    void initList(const GraphicList& graphics, NSRect rect);
     // Ungroups: the components go back into the list from the index on, in their front-to-back order,
     // each where the group drew it. The group's own list is emptied.
     void transferSubGraphicsTo(GraphicList& list, int index);
