@@ -33,18 +33,6 @@ void OrderChangeDetail::recordPositions(const QList<Ref<ChangeDetail>>& details,
             order->recordGraphicPositionIn(view);
 }
 
-void OrderChangeDetail::restorePositions(const QList<Ref<ChangeDetail>>& details, GraphicView* view)
-{
-    const QList<OrderChangeDetail*> ordered = byPosition(details);
-    QList<Ref<Graphic>> keep;
-    for (OrderChangeDetail* detail : ordered) {
-        keep.append(Ref<Graphic>(detail->graphic()));
-        view->removeFromGlist(detail->graphic());
-    }
-    for (OrderChangeDetail* detail : ordered)
-        view->insertIntoGlist(detail->graphic(), detail->graphicPosition());
-}
-
 void OrderChangeDetail::reinsertGraphics(const QList<Ref<ChangeDetail>>& details, GraphicView* view)
 {
     for (OrderChangeDetail* detail : byPosition(details)) {

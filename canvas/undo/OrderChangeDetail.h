@@ -16,8 +16,6 @@ public:
 
     // Records every detail's index in the page's list.
     static void recordPositions(const QList<Ref<ChangeDetail>>& details, const GraphicView* view);
-    // Moves the details' graphics back to their recorded indices within the list, leaving the selection.
-    static void restorePositions(const QList<Ref<ChangeDetail>>& details, GraphicView* view);
     // Puts the details' graphics back into the page at their recorded indices, lowest index first, so
     // that the list comes back as it was whatever the order of the details (a selection need not be in
     // page order). Each graphic is told it was added.
