@@ -1,6 +1,7 @@
 #include "DrawingSettings.h"
 #include "FakeServices.h"
 #include "GraphicArchiveFixture.h"
+#include "graphics/AttributeTable.h"
 #include "graphics/BoxGroup.h"
 #include "graphics/ClipGroup.h"
 #include "graphics/Group.h"
@@ -290,6 +291,25 @@ TEST_F(GroupTest, NoCacheAtOrAboveTheFastZoom)
     EXPECT_FALSE(group->isCacheable());
     drawOnDevice(*group, true);
     EXPECT_FALSE(group->hasCache());
+}
+
+TEST_F(GroupTest, AttributeSettersAndPageMessagesReachEveryComponent)
+{
+    Ref<Graphic> a = probe(NSMakeRect(0, 0, 10, 10)), b = probe(NSMakeRect(20, 0, 10, 10));
+    Ref<Group> inner = groupOf({b});
+    Ref<Group> group = groupOf({a, inner});
+    AttributeTable& table = AttributeTable::shared();
+    ASSERT_TRUE(table.set(*group, QStringLiteral("setLineWidth:"), AttributeValue(4.0f)));
+    ASSERT_TRUE(table.set(*group, QStringLiteral("setFillColor:"), AttributeValue(Color::red())));
+    group->setLayerNumber(3);
+    group->lockGraphic();
+    for (const Ref<Graphic>& c : {a, b}) {
+        EXPECT_EQ(c->lineWidth(), 4);
+        EXPECT_TRUE(c->color()->isEqual(Color::red().get()));
+        EXPECT_EQ(c->layerNumber(), 3);
+        EXPECT_TRUE(c->isLocked());
+    }
+    EXPECT_FALSE(group->color()->isEqual(Color::red().get())) << "a plain group's own fill stays";
 }
 
 // ---- Archive

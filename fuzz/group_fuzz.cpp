@@ -1,0 +1,42 @@
+// Feeds arbitrary bytes to the group's reader, as a pasted or dropped group would reach it, then uses
+// what it read: its identifiers and counts, its drawing as it prints, a copy through the archive and an
+// ungrouping. Damage must end in an Exception.
+#include "graphics/Group.h"
+#include "platform/dps/RecordingDrawContext.h"
+#include "platform/foundation/Archiver.h"
+#include "platform/foundation/Exception.h"
+#include "platform/foundation/Unarchiver.h"
+#include <QtGlobal>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool silenced = (qInstallMessageHandler(quiet), true);
+    (void)silenced;
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    try {
+        Ref<Group> group = refCast<Group>(Unarchiver::unarchiveObjectWithData(bytes));
+        if (!group)
+            return 0;
+        (void)group->identifierString();
+        (void)group->graphicCount();
+        (void)group->graphicIdentifiedBy(group->identifier() + 1);
+        {
+            RecordingDrawContext printing(false);
+            DrawContext::Focus focus(printing);
+            group->draw(NSRect());
+        }
+        Unarchiver::unarchiveObjectWithData(Archiver::archivedDataWithRootObject(group.get()));
+        Group::GraphicList page;
+        group->transferSubGraphicsTo(page, 0);
+    } catch (const Exception&) {
+    }
+    return 0;
+}
