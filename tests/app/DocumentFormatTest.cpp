@@ -1,3 +1,4 @@
+#include "graphics/Group.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/List.h"
 #include "platform/foundation/ListConversion.h"
@@ -153,6 +154,27 @@ TEST_F(DocumentFormatTest, CounterIsReadWhenStoredAndNeverLeftBelowAGraphic)
     ASSERT_TRUE(load(documentWith(1, true)));
     EXPECT_EQ(Graphic::currentGraphicIdentifier(), base + 9000) << "reading never lowers the counter";
     EXPECT_TRUE(load(documentWith(0, false))) << "a version-6 stream without its seventh item still opens";
+}
+
+TEST_F(DocumentFormatTest, TheCounterRisesAboveGraphicsInsideGroups)
+{
+    const int base = Graphic::currentGraphicIdentifier();
+    Ref<NumberedGraphic> numbered = makeRef<NumberedGraphic>();
+    numbered->init();
+    numbered->setNumber(base + 7000);
+    numbered->setBounds(NSMakeRect(0, 0, 10, 10));
+    Ref<Group> inner = Graphic::make<Group>();
+    inner->initList({numbered}, NSMakeRect(0, 0, 10, 10));
+    Ref<Group> outer = Graphic::make<Group>();
+    outer->initList({inner}, NSMakeRect(0, 0, 10, 10));
+    ASSERT_TRUE(load(stream([&](Archiver& s) {
+        documentHead(s, 6);
+        s.encodeValues("i", 0);
+        s.encodeRootObject(makeRef<MutableArray>(QList<Ref<Object>>{page({outer})}));
+        s.encodeValues("@", static_cast<const Object*>(nullptr));
+        s.encodeValues("i", base + 10);
+    })));
+    EXPECT_EQ(Graphic::currentGraphicIdentifier(), base + 7001) << "one more than the component of the nested group";
 }
 
 TEST_F(DocumentFormatTest, PrintInfoWithoutPaperSizeFollowsThePage)
