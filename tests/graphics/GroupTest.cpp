@@ -408,6 +408,12 @@ TEST_F(GroupTest, ABoxGroupDrawsItsBoxUnderTheComponentsAndNeverRotates)
     ASSERT_GE(component, 0) << drawn.join('\n').toStdString();
     EXPECT_EQ(drawn.mid(0, component).filter("rectfill").size(), 7) << "the button's six bands and its face first";
 
+    Graphic::DrawStatus = 1;
+    const QStringList resizing = lines();
+    Graphic::DrawStatus = 0;
+    EXPECT_EQ(resizing.filter("rectfill").size(), 7) << "while it is resized only the box follows the mouse";
+    EXPECT_FALSE(resizing.contains(QStringLiteral("rectfill 5 5 10 10")));
+
     box->setGraphicType(3);
     EXPECT_EQ(lines().filter("rectfill").size(), 1) << "another type draws no box";
     box->setGraphicStyle(1);
