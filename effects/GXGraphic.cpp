@@ -355,7 +355,7 @@ bool GXGraphic::writeRTFToText(RichText& text) const
     return true;
 }
 
-void GXGraphic::unscale()
+void GXGraphic::unscale(Object*)
 {
     if (xscale_ == 1 && yscale_ == 1)
         return;

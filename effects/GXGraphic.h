@@ -102,14 +102,15 @@ public:
     bool hasText() const override { return true; }
     bool canBeEditedBy(const Class* cls) const override;
     bool okToNotScale() const override { return false; }
-    float drawResizingLineWidth() const { return 0; }
+    float drawResizingLineWidth() const override { return 0; }
     // The text's Windows-1252 bytes and a newline; nothing without text.
     void writeASCIIToData(QByteArray& data) const;
     // Appends the text and a newline to the rich text, the appended part in the graphic's font and colour.
     bool writeRTFToText(RichText& text) const;
     // Folds the scales into the point size.
-    void unscale();
-    void updateScaleAfterResize();
+    void unscale(Object* view = nullptr) override;
+    // The scales grow with the bounds over those at the start of the resize.
+    void updateScaleAfterResize() override;
     void takeEffectsFrom(Graphic* other) override;
     // 2 when the boolean setting named after the font is on, else 1 (1 without a font name).
     int numBytesInChar() const;

@@ -21,5 +21,4 @@ void GXGraphic::registerAttributes()
     t.addSetter(QStringLiteral("setTextColor:"), &G::setTextColor);
     t.addSetter(QStringLiteral("changeColor:"), &G::changeColor);
     t.addGetter(QStringLiteral("noSpecialEffects"), &G::noSpecialEffects);
-    t.addSetter(QStringLiteral("unscale:"), AttributeType::None, &G::unscale);
 }

@@ -382,7 +382,7 @@ public:
     // The width and height change and the centre shift of a knob moved to the offset from the centre of
     // a box of the half sizes; constrain keeps the box's ratio.
     void setDeltasForCorner(int code, float halfWidth, float halfHeight, NSPoint offset, bool constrain);
-    void updateScaleAfterResize();
+    virtual void updateScaleAfterResize();
     void afterResize() override;
     virtual void nonScaledTweak();
     // Whether a resize may change bounds directly: unit scale, no rotation, copies, shadow or skew.
@@ -395,7 +395,7 @@ public:
     virtual void unscale(Object* view);
     // The rubber outline of the resize loops.
     virtual void drawResizing();
-    float drawResizingLineWidth() const;
+    virtual float drawResizingLineWidth() const;
 
     // ---- Archive
     void encodeWithCoder(Archiver& coder) const override;

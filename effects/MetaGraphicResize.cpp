@@ -153,6 +153,7 @@ void MetaGraphic::resize(Event* event, int code, PageViewServices* view)
     if (!isActive() || !isVisible() || !isSelected() || code == BodyHit)
         return;
     const NSRect oldRect = bounds_;
+    oldRect_ = oldRect;
 
     bool constrain = event->modifierFlags() & NSAlternateKeyMask;
     if (constrainByDefault())

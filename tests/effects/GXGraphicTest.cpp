@@ -136,7 +136,7 @@ TEST_F(GXGraphicTest, UnscaleFoldsTheScalesIntoThePointSize)
     for (const Case& test : {Case{1, 0.5f, 12}, Case{2, 0.5f, 48}, Case{1, 1, 24}}) {
         Ref<GXGraphic> g = text(QStringLiteral("Scale"));
         g->setXscale(test.x, test.y);
-        g->unscale();
+        g->unscale(nullptr);
         EXPECT_EQ(g->fontSize(), test.size) << test.x << " " << test.y;
         EXPECT_EQ(g->xscale(), 1);
         EXPECT_EQ(g->yscale(), 1);

@@ -1,0 +1,69 @@
+#include "effects/GXGraphic.h"
+#include "platform/appkit/EventClock.h"
+#include "platform/appkit/EventQueue.h"
+#include "platform/appkit/EventScript.h"
+#include "tests/dps/GuiApp.h"
+#include "tests/graphics/FakeServices.h"
+#include "tests/graphics/KnobFakePageView.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class GXGraphicPlacement : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        guiApp();
+        EventClock::shared().useFakeTime(0);
+        EventQueue::shared().reset();
+        EventQueue::shared().setScript(&script);
+        Graphic::DrawStatus = 0;
+    }
+    void TearDown() override
+    {
+        EventQueue::shared().setScript(nullptr);
+        EventQueue::shared().reset();
+        EventClock::shared().useSystemTime();
+    }
+    static Ref<Event> press(NSPoint at) { return Event::mouseEventWithType(NSLeftMouseDown, at, 0, 0, 0, 1); }
+
+    FakeApplicationServices services;
+    TestSettings settings;
+    EventScript script;
+    KnobFakePageView view;
+};
+
+TEST_F(GXGraphicPlacement, AClickPlacesTheStandInTextWhereTheMouseGoesUp)
+{
+    Ref<GXGraphic> g = Graphic::make<GXGraphic>();
+    script.mouse(NSLeftMouseUp, 0, NSMakePoint(40, 60), 0.1);
+    ASSERT_TRUE(g->create(press(NSMakePoint(10, 10)).get(), &view));
+    EXPECT_EQ(g->string(), GXGraphic::standInText());
+    EXPECT_FALSE(g->isSelected());
+    EXPECT_EQ(g->bounds().origin, NSMakePoint(40, 60));
+    EXPECT_EQ(g->bounds().size, g->copyRect().size);
+    EXPECT_GT(g->bounds().size.width, g->font()->widthOfString(GXGraphic::standInText()));
+    EXPECT_NEAR(NSMidX(g->drawRect()), NSMidX(g->bounds()), 0.5);
+}
+
+TEST_F(GXGraphicPlacement, ResizingScalesTheTextByTheBoundsGrowth)
+{
+    Ref<GXGraphic> g = Graphic::make<GXGraphic>();
+    g->setStringValue(QStringLiteral("Grow"));
+    g->changeUseShadow(true); // an effect that makes a resize scale
+    g->getReadyToDisplay();
+    g->select();
+    view.graphic = g.get();
+    const NSRect before = g->bounds();
+    const NSPoint corner = NSMakePoint(NSMaxX(before) + before.size.width, NSMaxY(before));
+    script.mouse(NSLeftMouseDragged, 0, corner, 0.05);
+    script.mouse(NSLeftMouseUp, 0, corner, 0.1);
+    g->resize(press(NSMakePoint(NSMaxX(before), NSMaxY(before))).get(), Graphic::UpperRightKnob, &view);
+    // The loop's box and the margins of the shadow, which do not scale, keep this from being exactly 2.
+    EXPECT_GT(g->xscale(), 1.7);
+    EXPECT_NEAR(g->yscale(), 1, 0.1);
+    EXPECT_GT(g->bounds().size.width, 1.7 * before.size.width);
+    EXPECT_EQ(g->fontSize(), 24) << "the scale stays a scale until it is folded into the font";
+}
+
+} // namespace
