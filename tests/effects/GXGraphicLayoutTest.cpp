@@ -308,3 +308,40 @@ TEST_F(GXGraphicLayout, UnicodeTextIsDrawnCharacterByCharacterAfterEachAdvanceAn
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GXGraphicLayout, TheShadowLiesUnderTheTopCopyWhenAskedAndDropsOnlyWithItsOffset)
+{
+    struct Case {
+        bool topCopy, useOffset;
+        QString shift, start;
+    };
+    const Case cases[] = {
+        {true, true, QStringLiteral("T -6 6"), QStringLiteral("m 0 -5")},
+        {true, false, QStringLiteral("T -6 6"), QStringLiteral("m 0 0")},
+        {false, true, QStringLiteral("T 0 0"), QStringLiteral("m 0 -5")},
+    };
+    for (const Case& test : cases) {
+        Ref<GXGraphic> g = text(QStringLiteral("Shadow"), GXGraphic::Straight);
+        g->changeUseMultiple(true);
+        g->changeNumber(4);
+        const NSPoint step{2, -2};
+        g->changeDeltaXandY(&step);
+        g->changeUseShadow(true);
+        g->changeShadowTopCopy(test.topCopy);
+        g->changeUseShadowOffset(test.useOffset);
+        const float offset = 5;
+        g->changeShadOff(&offset);
+        g->getReadyToDisplay();
+        const QStringList lines = record(*g);
+        // The shadow's pass: a saved state, the shift to its copy, its colour and slant, then the text.
+        const qsizetype shadow = lines.indexOf(QStringLiteral("gsave"), 1);
+        ASSERT_GT(shadow, 0) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines[shadow + 1], test.shift) << test.topCopy;
+        EXPECT_EQ(lines.contains(QStringLiteral("m 0 -5")), test.useOffset) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.mid(shadow).contains(test.start)) << test.useOffset;
+    }
+}
+
+} // namespace
