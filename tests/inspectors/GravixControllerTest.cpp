@@ -84,7 +84,7 @@ TEST_F(InspectorPanelTest, NewEffectGraphicsTakeTheSwitchesAndTheShownInspectors
     Ref<MetaGraphic> unseen = Graphic::make<MetaGraphic>();
     EXPECT_TRUE(unseen->useFill());
     EXPECT_NE(unseen->numFillSteps(), 17) << "an inspector never shown gives nothing";
-    controller->fillObj()->view();
+    fillSteps(17);
     Ref<MetaGraphic> seen = Graphic::make<MetaGraphic>();
     EXPECT_TRUE(seen->useFill());
     EXPECT_EQ(seen->numFillSteps(), 17);
@@ -194,7 +194,7 @@ TEST_F(InspectorPanelTest, ApplyAllGivesTheValuesOfTheInspectorsWhoseSwitchIsOff
 {
     Ref<MetaGraphic> graphic = addGraphic();
     select({graphic.get()});
-    controller->fillObj()->view();
+    fillSteps(17);
     document->attributeChanges = 0;
     controller->loadAllValues();
     EXPECT_EQ(graphic->numFillSteps(), 17);

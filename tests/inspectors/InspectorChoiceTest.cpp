@@ -122,11 +122,12 @@ TEST_F(InspectorPanelTest, SeveralSelectedGraphicsHaveNoCurrentGraphic)
     Ref<MetaGraphic> a = addGraphic(), b = addGraphic(100, 100);
     a->changeUseFill(true);
     b->changeUseFill(true);
+    a->changeNumFillSteps(33);
     select({a.get(), b.get()});
     reload();
     EXPECT_EQ(shown(), "FillInspector");
     EXPECT_EQ(controller->selectedGraphic(), nullptr);
-    EXPECT_EQ(standIn<StandInInspector>(controller->fillObj())->taken, 0);
+    EXPECT_NE(dynamic_cast<FillInspector*>(controller->fillObj())->numStepsSlider()->intValue(), 33);
 }
 
 // The moving graphic's bounds go to the size inspector only while it shows; the nudge command shows it

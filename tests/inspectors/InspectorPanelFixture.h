@@ -1,5 +1,7 @@
 #pragma once
 #include "InspectorStandIns.h"
+#include "app/SliderDualActing.h"
+#include "inspectors/FillInspector.h"
 #include "app/ApplicationDocument.h"
 #include "app/TimeMonitor.h"
 #include "canvas/GraphicView.h"
@@ -101,6 +103,13 @@ protected:
     }
     template <class T>
     T* standIn(Inspector* inspector) const { return dynamic_cast<T*>(inspector); }
+    // Loads the fill inspector and sets its step count, which new graphics then take.
+    void fillSteps(int steps)
+    {
+        auto* fill = dynamic_cast<FillInspector*>(controller->fillObj());
+        ASSERT_TRUE(fill && fill->view());
+        fill->numStepsSlider()->setIntValue(steps);
+    }
 
     Ref<StepLog> monitor = makeRef<StepLog>();
     float done = 0.25f;

@@ -1,0 +1,81 @@
+#include "inspectors/EffectInspector.h"
+#include "canvas/GraphicView.h"
+#include "canvas/undo/ChangeScope.h"
+#include "canvas/undo/SelectorChange.h"
+#include "inspectors/GravixController.h"
+#include "platform/appkit/ColorWell.h"
+#include <algorithm>
+
+QUILLO_DEFINE_CLASS(EffectInspector, InspectorGV)
+
+GravixController* EffectInspector::gravix() const
+{
+    return dynamic_cast<GravixController*>(controller());
+}
+
+void EffectInspector::record(const char* getter, const char* setter, AttributeType type, const char* name,
+                             const AttributeValue& value, const std::function<void()>& panel)
+{
+    GraphicView* view = graphicView();
+    if (!controller() || !view) {
+        if (panel) panel();
+        return;
+    }
+    ChangeScope scope(makeRef<SelectorChange>(view, QString::fromLatin1(getter), QString::fromLatin1(setter),
+                                              int(type), QString::fromLatin1(name)),
+                      view);
+    if (panel) panel();
+    controller()->graphicsPerform(QString::fromLatin1(setter), value);
+}
+
+void EffectInspector::performWithoutRecord(const char* setter, const AttributeValue& value)
+{
+    if (controller()) controller()->graphicsPerform(QString::fromLatin1(setter), value);
+}
+
+void EffectInspector::flip(const char* startGetter, const char* endGetter, const char* startSetter,
+                           const char* endSetter, const char* name, ColorWell* startWell, ColorWell* endWell,
+                           bool endFirst)
+{
+    GravixController* app = gravix();
+    if (!app || !startWell || !endWell) return;
+    const Ref<Color> a = startWell->color(), b = endWell->color();
+    app->flipColors(QString::fromLatin1(startGetter), QString::fromLatin1(endGetter), QString::fromLatin1(startSetter),
+                    QString::fromLatin1(endSetter), QString::fromLatin1(name), a, b, endFirst);
+    startWell->setColor(b);
+    endWell->setColor(a);
+}
+
+void EffectInspector::showPart(View* part, View* container, bool show, bool onlyWhenDetached)
+{
+    if (!part || !container) return;
+    if (show) {
+        if (!(onlyWhenDetached && isShown(part))) {
+            if (part->superview() != container) part->removeFromSuperview();
+            if (!part->superview()) container->addSubview(Ref<View>(part));
+        }
+    } else if (isShown(part)) {
+        Ref<View> kept(part);
+        part->removeFromSuperview();
+    }
+    if (container->window()) container->display();
+}
+
+void EffectInspector::adoptEnclosedViews(View* content, std::vector<View*> containers)
+{
+    if (!content) return;
+    std::erase(containers, nullptr);
+    auto area = [](const View* v) { return v->frame().size.width * v->frame().size.height; };
+    std::sort(containers.begin(), containers.end(), [&](View* a, View* b) { return area(a) < area(b); });
+    for (View* container : containers) {
+        const NSRect box = container->frame();
+        for (const Ref<View>& sub : std::vector<Ref<View>>(content->subviews())) {
+            if (sub.get() == container) continue;
+            const NSRect f = sub->frame();
+            if (!NSContainsRect(box, f) || NSEqualRects(box, f)) continue;
+            sub->removeFromSuperview();
+            sub->setFrameOrigin(NSMakePoint(f.origin.x - box.origin.x, f.origin.y - box.origin.y));
+            container->addSubview(sub);
+        }
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include "graphics/AttributeTable.h"
+#include "inspectors/InspectorGV.h"
+#include <functional>
+
+class GravixController;
+
+// The base of the effect inspectors (fill, outline, copies, shadow, skew): their edits of the selection
+// through the application's controller, and the parts of their views that are detached while hidden.
+class EffectInspector : public InspectorGV {
+    QUILLO_CLASS(EffectInspector)
+public:
+    GravixController* gravix() const;
+
+protected:
+    // One undoable change of the selection; `panel` runs once the record has started, before the setter.
+    void record(const char* getter, const char* setter, AttributeType type, const char* name,
+                const AttributeValue& value, const std::function<void()>& panel = {});
+    // A setter sent to every selected graphic without a record; the document still hears of it.
+    void performWithoutRecord(const char* setter, const AttributeValue& value);
+    // Swaps the two wells' colours on the selection as one undoable change.
+    void flip(const char* startGetter, const char* endGetter, const char* startSetter, const char* endSetter,
+              const char* name, ColorWell* startWell, ColorWell* endWell, bool endFirst);
+    // Registers the actions by name; each takes the sender.
+    template <class T>
+    void addActions(std::initializer_list<std::pair<const char*, void (T::*)(Object*)>> actions)
+    {
+        for (const auto& [name, method] : actions)
+            addAction(QString::fromLatin1(name),
+                      [this, method = method](Object* sender) { (static_cast<T*>(this)->*method)(sender); });
+    }
+
+    // ---- Parts that are hidden by detaching them from their container
+    static bool isShown(const View* part) { return part && part->superview(); }
+    // Puts the part into its container (unless `onlyWhenDetached` and it is already shown) or detaches it,
+    // then redisplays the container.
+    static void showPart(View* part, View* container, bool show, bool onlyWhenDetached = true);
+    // Interface files are flat: each container takes the views its frame encloses, smallest container
+    // first, so that nested parts detach together.
+    static void adoptEnclosedViews(View* content, std::vector<View*> containers);
+};

@@ -1,0 +1,22 @@
+#include "inspectors/PatternEditing.h"
+#include "app/ApplicationPanels.h"
+
+namespace {
+PatternEditing* current = nullptr;
+}
+
+void PatternEditing::orderFront()
+{
+    ApplicationPanels::shared().orderFrontPatternEditor(nullptr);
+}
+
+PatternEditing& PatternEditing::shared()
+{
+    static PatternEditing standIn;
+    return current ? *current : standIn;
+}
+
+void PatternEditing::setShared(PatternEditing* editing)
+{
+    current = editing;
+}
