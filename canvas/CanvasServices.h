@@ -17,6 +17,9 @@ public:
     virtual void endEditMode() = 0;
     // The scaling factor of the main window's document's print info (1 when none).
     virtual float printScalingFactor() const = 0;
+    // TIFF output: the bit depth asked for (0 for the screen's) and whether it keeps transparency.
+    virtual int bitDepth() const { return 0; }
+    virtual bool wantsAlpha() const { return false; }
 
     // The application's services, or the neutral stand-in when none is set.
     static CanvasServices& shared();

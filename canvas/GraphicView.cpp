@@ -73,6 +73,7 @@ void GraphicView::initGraphicView()
     (void)versionSet;
     zoom_ = 1;
     registerCommands();
+    registerPasteboardCommands();
     makeCacheImage();
     gridSpacing_ = 10;
     flags_.gridDisabled = true;

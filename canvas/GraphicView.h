@@ -12,10 +12,13 @@
 #include <functional>
 #include <optional>
 
+class Archiver;
 class Change;
 class Group;
 class GroupGraphicsChange;
 class MenuItem;
+class Pasteboard;
+class Unarchiver;
 class Window;
 
 // A page: the ordered list of graphics drawn on one page of a document (index 0 in front, drawn from
@@ -27,6 +30,7 @@ class Window;
 // addGraphics() with reverseOrder NO leaves the added graphics in the order they were added.
 class GraphicView : public View, public PageViewServices {
     QUILLO_CLASS(GraphicView)
+    friend class ExportStateGuard;
 public:
     static constexpr int ClassVersion = 420;
     using GraphicList = QList<Ref<Graphic>>;
@@ -428,6 +432,106 @@ private:
     // Rebuilds the selection, redraws it and the page, and tells the inspector.
     void refreshAfterLayerChange(bool deselected);
     // ==== end of the layers block ====
+    // ==== Graphic-list archive and files (canvas/GraphicViewList.cpp) ====
+public:
+    // The archive of a list of graphics: one root array of [the patterns they use, the graphics].
+    static void coreWrite(Archiver& archiver, const GraphicList& graphics, GraphicView* view);
+    // The graphics of a list archive, the patterns registered first; none when the root is not a list.
+    // Damage raises.
+    static std::optional<GraphicList> coreRead(Unarchiver& unarchiver);
+    // Registers the patterns from the last to the first; a name already registered keeps its pattern.
+    static void checkAndLoadPatterns(const QList<Ref<Object>>& patterns);
+    // The registered patterns the graphics use, groups searched, each name once.
+    static QList<Ref<Object>> getPatternListOf(const GraphicList& graphics);
+    // One graphic of the list: unlocked, several grouped at the union of their extended bounds; null
+    // for an empty list.
+    static Ref<Graphic> graphicFromList(const GraphicList& graphics);
+    // One graphic of list data or a list file; null when it does not decode or cannot be read.
+    static Ref<Graphic> loadQuilloListFromData(const QByteArray& data);
+    static Ref<Graphic> graphicFromFile(const QString& path);
+    // Places the file's graphic on the page as one undoable creation; NO when the file gave none.
+    static bool loadQuilloListFromFile(const QString& path, GraphicView* view);
+    static QByteArray writeQuilloList(const GraphicList& graphics, GraphicView* view);
+    // Writes the list file atomically; NO when the write failed.
+    static bool writeQuilloListToFile(const GraphicList& graphics, const QString& path, GraphicView* view);
+    // ==== end of the graphic-list block ====
+
+    // ==== Pasteboard, exchange types and services (canvas/GraphicViewPasteboard.cpp) ====
+public:
+    void copy(Object* sender = nullptr);
+    // Copies and deletes the selection as one undoable "Cut".
+    void cut(Object* sender = nullptr);
+    // Pastes from the general pasteboard; repeated pastes of one copy step away from the copied graphics.
+    void paste(Object* sender = nullptr);
+    void pasteAndLink(Object* sender = nullptr) { paste(sender); }
+    void link(Object* sender = nullptr) { paste(sender); }
+    void copyAll(Object* sender = nullptr);
+    // The pasted graphics for a graphic list (in page order), else an empty list.
+    GraphicList pasteFromPasteboard(Pasteboard* pasteboard, NSPoint point = NSPoint());
+    // Places an image or text graphic made of foreign data at the point; NO when none could be made.
+    bool pasteForeignDataFromPasteboard(Pasteboard* pasteboard, NSPoint point);
+    virtual bool allowPasteOf(Graphic*) { return true; }
+    // Inserts a whole page's list from the general pasteboard, unrecorded; YES when it was not empty.
+    bool pasteAll(Object* sender = nullptr);
+    // Declares the exchange types (all, or those of the list given) and writes the graphic list;
+    // NO for an empty selection.
+    bool copyToPasteboard(Pasteboard* pasteboard, const QStringList* types = nullptr);
+    // The graphic-list archive of the selection; empty for an empty selection.
+    QByteArray copySelection();
+    // EPS, TIFF and PNG of the page's graphics, or of a list standing in for them during the call.
+    QByteArray dataForPS();
+    QByteArray dataForPSUsingList(const GraphicList& graphics);
+    QByteArray dataForTIFF();
+    QByteArray dataForTIFFUsingList(const GraphicList& graphics);
+    QByteArray dataForPNGUsingList(const GraphicList& graphics);
+    QByteArray copySelectionAsPS();
+    QByteArray copySelectionAsTIFF();
+    bool copyEPSToPasteboard(Pasteboard* pasteboard);
+    bool copyTIFFToPasteboard(Pasteboard* pasteboard);
+    // EPS or TIFF of the selection (when asked and not empty) or of all graphics, written atomically.
+    bool writeEPSOrTIFFToFile(const QString& path, bool isTiff, bool justSelection);
+    // The text-carrying graphics, top to bottom then left to right, groups opened where they hold text.
+    GraphicList textGraphicsInReadingOrder() const;
+    QByteArray appendRTFToData() const;
+    QByteArray appendASCIIToData() const;
+    // The next paste counts as a fresh paste.
+    void decrementPasteCount() { --lastPastedChangeCount_; }
+    // Brings a selection lying wholly off the page back to the page's centre.
+    void moveSlistIntoBounds();
+    // Around PostScript and TIFF renderings: the product page draws them at zoom 1.
+    virtual void saveZoom() {}
+    virtual void restoreZoom() {}
+    // The zoom becomes z with the frame scaled to it; the graphics are told. Base: the value only.
+    virtual void setZoomForPrinting(float zoom);
+    // EPS of the graphics that meet the rectangle, its lower-left corner at the origin; the drawing
+    // subclass writes it.
+    virtual QByteArray dataWithEPSInsideRect(const NSRect&) { return {}; }
+    // Image renderings of outside data are capped at this many pixels (scaled down to fit).
+    static constexpr double MaxExportPixels = 16.0 * 1024 * 1024;
+
+    // Services of other programs.
+    bool validRequestorForSendType(const QString& sendType, const QString& returnType) const;
+    bool writeSelectionToPasteboard(Pasteboard* pasteboard, const QStringList& types);
+    // Replaces the selection (when the service was sent it) by the service's answer as one undoable
+    // "Service Call"; NO, changing nothing, when the answer cannot be pasted.
+    bool readSelectionFromPasteboard(Pasteboard* pasteboard);
+
+    int consecutivePastes() const { return consecutivePastes_; }
+    static NSPoint pasteStep();
+
+protected:
+    int consecutivePastes_ = 0;
+    int lastPastedChangeCount_ = -1;
+    int lastCopiedChangeCount_ = -1;
+    int lastCutChangeCount_ = -1;
+    Ref<Graphic> originalPaste_;
+
+private:
+    void applyRepeatedPasteOffset(Pasteboard* pasteboard, const GraphicList& pasted);
+    void insertPasted(const GraphicList& graphics, Pasteboard* pasteboard, bool resetIdentifiers);
+    QByteArray renderImage(const GraphicList& graphics, const char* format);
+    void registerPasteboardCommands();
+    // ==== end of the pasteboard block ====
 
     // ==== Grouping commands (canvas/GraphicViewGrouping.cpp) ====
 public:

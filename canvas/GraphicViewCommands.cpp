@@ -1,6 +1,8 @@
 // The page's selection commands as actions, and the validation of the menu items that send them.
 #include "canvas/GraphicView.h"
+#include "canvas/PasteboardTypes.h"
 #include "canvas/undo/DeleteGraphicsChange.h"
+#include "platform/appkit/Pasteboard.h"
 #include "platform/appkit/MenuItem.h"
 #include "platform/foundation/StringTable.h"
 
@@ -25,6 +27,21 @@ const TitlePair& enableGridTitles()
     static const TitlePair titles{localizedString(QStringLiteral("vorlanLib"), QStringLiteral("Turn Grid Off")),
                                   localizedString(QStringLiteral("vorlanLib"), QStringLiteral("Turn Grid On"))};
     return titles;
+}
+
+// Whether the general pasteboard holds a type a page pastes; its types are looked at again only when
+// its contents changed.
+bool generalPasteboardCanPaste()
+{
+    static int seenChangeCount = -1;
+    static bool canPaste = false;
+    Pasteboard* pasteboard = Pasteboard::general();
+    const int count = pasteboard->changeCount();
+    if (count != seenChangeCount) {
+        seenChangeCount = count;
+        canPaste = !DrawPasteType(pasteboard->types()).isEmpty();
+    }
+    return canPaste;
 }
 
 void retitle(MenuItem* item, const TitlePair& titles, bool first)
@@ -79,7 +96,10 @@ bool GraphicView::validateMenuItem(MenuItem* item)
     const QString& action = item->action();
     if (const std::optional<bool> enabled = validateGroupingCommand(action))
         return *enabled;
-    if (action == QLatin1String("delete")) return !isClipRectSelected() && !slist_.isEmpty();
+    if (action == QLatin1String("delete") || action == QLatin1String("cut") || action == QLatin1String("copy"))
+        return !isClipRectSelected() && !slist_.isEmpty();
+    if (action == QLatin1String("paste")) return generalPasteboardCanPaste();
+    if (action == QLatin1String("pasteAndLink") || action == QLatin1String("link")) return false;
     if (action == QLatin1String("deselectAll")) return !slist_.isEmpty();
     if (action == QLatin1String("selectAll")) return slist_.size() < glist_.size();
     if (action == QLatin1String("hideGrid")) {

@@ -185,8 +185,11 @@ public:
     void tryToSynch();
     virtual void modifyWindowSizeForOldZoom(float) {}
 
-private:
+protected:
+    // The frame becomes the page size times the new zoom; the bounds keep the page size.
     void resizeFrameForZoom(float oldZoom, float newZoom);
+
+private:
     void scrollAfterZoom(NSPoint oldCentre, bool scrollToSelected);
     // ==== end of the zoom block ====
 
@@ -195,7 +198,7 @@ public:
     // EPS of the graphics that meet the rectangle, its lower-left corner at the origin: the header,
     // the prologue with the procedure set and the patterns the page uses, the setup, the drawing and
     // the trailer.
-    QByteArray dataWithEPSInsideRect(const NSRect& rect);
+    QByteArray dataWithEPSInsideRect(const NSRect& rect) override;
     // While set, EPS output adds no embedded-object data (a pattern's tile is being made).
     static void setShouldNotEmbed(bool flag);
     static bool shouldNotEmbed();

@@ -149,6 +149,7 @@ void registerFill(AttributeTable& t)
     t.addGetter(QStringLiteral("usePattern"), &M::usePattern);
     t.addSetter(QStringLiteral("changeUsePattern:"), &M::changeUsePattern);
     t.addGetter(QStringLiteral("patternName"), &M::patternName);
+    t.addGetter(QStringLiteral("hasPatternName"), &M::hasPatternName);
     t.addSetter(QStringLiteral("setPatternName:"), static_cast<void (M::*)(const QString&)>(&M::setPatternName));
     t.addSetter(QStringLiteral("setPatternNameOnly:"), &M::setPatternNameOnly);
     t.addSetter(QStringLiteral("patternWillBeRemoved:"), &M::patternWillBeRemoved);

@@ -1,0 +1,43 @@
+#include "canvas/ExportStateGuard.h"
+
+ExportStateGuard::~ExportStateGuard()
+{
+    for (const Ref<Graphic>& graphic : markedSavingTiff_) {
+        graphic->freeCache();
+        graphic->setIsSavingTiff(false);
+    }
+    if (zoomBefore_)
+        page_.setZoomForPrinting(*zoomBefore_);
+    if (zoomSaved_)
+        page_.restoreZoom();
+    if (ownList_)
+        page_.glist_ = *ownList_;
+}
+
+void ExportStateGuard::useList(const GraphicView::GraphicList& graphics)
+{
+    if (!ownList_)
+        ownList_ = page_.glist_;
+    page_.glist_ = graphics;
+}
+
+void ExportStateGuard::saveZoom()
+{
+    zoomSaved_ = true;
+    page_.saveZoom();
+}
+
+void ExportStateGuard::renderAtActualSize()
+{
+    if (!zoomBefore_ && page_.zoom() != 1) {
+        zoomBefore_ = page_.zoom();
+        page_.setZoomForPrinting(1);
+    }
+    for (const Ref<Graphic>& graphic : page_.glist_) {
+        if (markedSavingTiff_.contains(graphic))
+            continue;
+        graphic->freeCache();
+        graphic->setIsSavingTiff(true);
+        markedSavingTiff_.append(graphic);
+    }
+}

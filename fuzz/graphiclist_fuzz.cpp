@@ -1,0 +1,39 @@
+// Feeds arbitrary bytes to the graphic-list reader, as the private pasteboard type and graphic-list
+// files reach it, pastes them onto a page and uses what was pasted: its box, a second paste step,
+// a list archive written again and read back. Damage must end in no graphic, never a crash.
+#include "canvas/GraphicView.h"
+#include "canvas/PasteboardTypes.h"
+#include "platform/appkit/Pasteboard.h"
+#include "platform/foundation/Exception.h"
+#include <QtGlobal>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool silenced = (qInstallMessageHandler(quiet), true);
+    (void)silenced;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    try {
+        if (Ref<Graphic> graphic = GraphicView::loadQuilloListFromData(bytes))
+            (void)graphic->extendedBounds();
+        Pasteboard* pasteboard = Pasteboard::named(QStringLiteral("GraphicListFuzz"));
+        pasteboard->declareTypes({GraphicListPboardType}, nullptr);
+        pasteboard->setData(bytes, GraphicListPboardType);
+        Ref<GraphicView> page = makeRef<GraphicView>(NSMakeRect(0, 0, 612, 792));
+        const GraphicView::GraphicList pasted = page->pasteFromPasteboard(pasteboard);
+        if (pasted.isEmpty())
+            return 0;
+        page->moveSlistIntoBounds();
+        (void)GraphicView::getBBoxOfArray(page->glist());
+        GraphicView::loadQuilloListFromData(GraphicView::writeQuilloList(page->glist(), page.get()));
+    } catch (const Exception&) {
+    }
+    return 0;
+}

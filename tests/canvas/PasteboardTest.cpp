@@ -1,0 +1,214 @@
+#include "CanvasTestSupport.h"
+#include "canvas/PasteboardTypes.h"
+#include "canvas/undo/Change.h"
+#include "graphics/Rectangle.h"
+#include "platform/appkit/MenuItem.h"
+#include "platform/appkit/Pasteboard.h"
+#include "platform/foundation/Archiver.h"
+#include "platform/foundation/MutableArray.h"
+#include "platform/foundation/Unarchiver.h"
+#include <QTemporaryDir>
+
+namespace {
+
+class PasteboardTest : public PageFixture {
+protected:
+    void SetUp() override
+    {
+        PageFixture::SetUp();
+        view->setGridDisabled(true);
+    }
+
+    Ref<Graphic> rectangleAt(float x, float y, float w = 20, float h = 10)
+    {
+        Ref<Rectangle> r = Graphic::make<Rectangle>();
+        r->deselect();
+        r->setBounds(NSMakeRect(x, y, w, h));
+        view->insertGraphic(r.get());
+        return r;
+    }
+
+    void selectOnly(const QList<Ref<Graphic>>& graphics)
+    {
+        view->deselectAll(view.get());
+        for (const Ref<Graphic>& graphic : graphics)
+            graphic->select();
+        view->getSelection();
+    }
+
+    // The pasted graphic's origin relative to the original's.
+    NSPoint pasteAndMeasure(const Ref<Graphic>& original)
+    {
+        view->paste();
+        EXPECT_EQ(view->selectedGraphics().size(), 1);
+        const NSRect b = view->selectedGraphics().first()->bounds();
+        return NSMakePoint(b.origin.x - original->bounds().origin.x, b.origin.y - original->bounds().origin.y);
+    }
+
+    bool enabled(const char* action)
+    {
+        MenuItem item(QString::fromLatin1(action), QString::fromLatin1(action));
+        return view->validateMenuItem(&item);
+    }
+};
+
+TEST_F(PasteboardTest, RepeatedPastesLandOneStepFurtherEachTime)
+{
+    struct Case {
+        bool gridDisabled;
+        float spacing;
+        NSPoint step;
+    } cases[] = {{true, 10, NSMakePoint(9, -9)}, {false, 12, NSMakePoint(12, -12)}};
+    for (const Case& c : cases) {
+        view->setGridDisabled(c.gridDisabled);
+        view->setGridSpacing(c.spacing);
+        Ref<Graphic> original = rectangleAt(100, 300);
+        selectOnly({original});
+        view->copy();
+        EXPECT_EQ(pasteAndMeasure(original), c.step);
+        EXPECT_EQ(pasteAndMeasure(original), NSMakePoint(2 * c.step.x, 2 * c.step.y));
+        EXPECT_NE(view->selectedGraphics().first().get(), original.get()) << "a paste makes copies";
+        EXPECT_EQ(manager->lastChange()->changeName(), "Paste");
+    }
+}
+
+TEST_F(PasteboardTest, ACopyMovedByHandSetsTheStepOfTheNextPastes)
+{
+    Ref<Graphic> original = rectangleAt(100, 300);
+    selectOnly({original});
+    view->copy();
+    view->paste();
+    Ref<Graphic> first = view->selectedGraphics().first();
+    const NSPoint moved = NSMakePoint(30 - 9, -40 + 9);
+    first->moveBy(&moved);
+    EXPECT_EQ(pasteAndMeasure(original), NSMakePoint(60, -80));
+    EXPECT_EQ(pasteAndMeasure(original), NSMakePoint(90, -120));
+}
+
+TEST_F(PasteboardTest, CutThenPasteLandsInPlaceAndUndoOfTheCutBringsTheGraphicsBack)
+{
+    Ref<Graphic> keep = rectangleAt(10, 10);
+    Ref<Graphic> cut = rectangleAt(100, 300);
+    selectOnly({cut});
+    view->cut();
+    EXPECT_EQ(view->glist().size(), 1);
+    EXPECT_EQ(manager->lastChange()->changeName(), "Cut");
+    manager->undoChange();
+    EXPECT_EQ(view->glist().size(), 2) << "one undo step brings the cut graphic back";
+    manager->redoChange();
+    EXPECT_EQ(pasteAndMeasure(cut), NSMakePoint(0, 0));
+    EXPECT_EQ(pasteAndMeasure(cut), NSMakePoint(9, -9));
+    manager->undoChange();
+    EXPECT_EQ(view->glist().size(), 2) << "undo of a paste takes the pasted graphics out";
+}
+
+TEST_F(PasteboardTest, CutCopyAndPasteAreEnabledByTheSelectionAndThePasteboard)
+{
+    Pasteboard::general()->declareTypes({QStringLiteral("some/other-type")}, nullptr);
+    Ref<Graphic> graphic = rectangleAt(10, 10);
+    view->deselectAll();
+    EXPECT_FALSE(enabled("cut"));
+    EXPECT_FALSE(enabled("copy"));
+    EXPECT_FALSE(enabled("paste")) << "nothing the page pastes is on the pasteboard";
+    selectOnly({graphic});
+    EXPECT_TRUE(enabled("cut"));
+    EXPECT_TRUE(enabled("copy"));
+    view->copy();
+    EXPECT_TRUE(enabled("paste"));
+    EXPECT_FALSE(enabled("pasteAndLink"));
+    Pasteboard::general()->declareTypes({NSStringPboardType}, nullptr);
+    EXPECT_TRUE(enabled("paste")) << "text pastes as a text graphic";
+}
+
+TEST_F(PasteboardTest, CopyDeclaresTheListFirstAndMakesPostScriptAndImagesOnlyWhenAsked)
+{
+    Ref<Graphic> graphic = rectangleAt(10, 10);
+    selectOnly({graphic});
+    view->copy();
+    const QStringList types = Pasteboard::general()->types();
+    ASSERT_FALSE(types.isEmpty());
+    EXPECT_EQ(types.first(), GraphicListPboardType);
+    for (const QString& type : {NSPostScriptPboardType, NSTIFFPboardType, PNGPboardType})
+        EXPECT_TRUE(types.contains(type)) << type.toStdString();
+    EXPECT_EQ(DrawPasteType(types), GraphicListPboardType);
+    EXPECT_EQ(ForeignPasteType({NSStringPboardType, NSRTFPboardType}), NSRTFPboardType);
+    EXPECT_EQ(MatchTypes({QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("b"), QStringLiteral("a")}), QStringLiteral("b"));
+}
+
+TEST_F(PasteboardTest, APasteLyingOffThePageIsBroughtToItsCentre)
+{
+    Ref<Graphic> original = rectangleAt(100, 300);
+    selectOnly({original});
+    view->copy();
+    view->removeGraphic(original.get());
+    const NSPoint away = NSMakePoint(5000, 5000);
+    original->moveBy(&away);
+    view->insertGraphic(original.get());
+    selectOnly({original});
+    view->copy();
+    view->paste();
+    const NSRect pasted = view->selectedGraphics().first()->bounds();
+    EXPECT_NEAR(NSMidX(pasted), NSMidX(view->bounds()), 1);
+    EXPECT_NEAR(NSMidY(pasted), NSMidY(view->bounds()), 1);
+}
+
+TEST_F(PasteboardTest, ServiceAnswerReplacesTheSelectionInOneUndoStep)
+{
+    Ref<Graphic> sent = rectangleAt(100, 300);
+    selectOnly({sent});
+    Pasteboard* services = Pasteboard::named(QStringLiteral("ServicesTest"));
+    ASSERT_TRUE(view->writeSelectionToPasteboard(services, {NSPostScriptPboardType}));
+    ASSERT_TRUE(view->readSelectionFromPasteboard(services));
+    EXPECT_EQ(manager->lastChange()->changeName(), "Service Call");
+    ASSERT_EQ(view->glist().size(), 1);
+    EXPECT_NE(view->glist().first().get(), sent.get()) << "the answer took the sent selection's place";
+    manager->undoChange();
+    EXPECT_EQ(view->selectionPointers(), QList<Graphic*>{sent.get()}) << "undo restores the selection";
+
+    Pasteboard* damaged = Pasteboard::named(QStringLiteral("DamagedServiceTest"));
+    damaged->declareTypes({GraphicListPboardType}, nullptr);
+    damaged->setData("not an archive", GraphicListPboardType);
+    ASSERT_TRUE(view->writeSelectionToPasteboard(services, {GraphicListPboardType}));
+    EXPECT_FALSE(view->readSelectionFromPasteboard(damaged));
+    EXPECT_EQ(view->selectionPointers(), QList<Graphic*>{sent.get()}) << "a failed service deletes nothing";
+}
+
+// ---- Graphic-list archives and files
+
+TEST_F(PasteboardTest, ListArchiveHoldsAnEmptyPatternListAndReadsBackOneGraphicUnlocked)
+{
+    Ref<Graphic> graphic = rectangleAt(10, 20);
+    graphic->lockGraphic();
+    const QByteArray data = GraphicView::writeQuilloList({graphic}, view.get());
+    Ref<Object> root = Unarchiver::unarchiveObjectWithData(data);
+    ASSERT_TRUE(root && root->isKindOf<Array>());
+    const auto* parts = static_cast<const Array*>(root.get());
+    ASSERT_EQ(parts->count(), 2);
+    ASSERT_TRUE(parts->objectAtIndex(0)->isKindOf<Array>());
+    EXPECT_EQ(static_cast<const Array*>(parts->objectAtIndex(0).get())->count(), 0) << "the empty pattern list is written";
+
+    Ref<Graphic> back = GraphicView::loadQuilloListFromData(data);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->bounds(), graphic->bounds());
+    EXPECT_FALSE(back->isLocked());
+    EXPECT_FALSE(GraphicView::graphicFromList({}));
+    EXPECT_FALSE(GraphicView::loadQuilloListFromData(data.left(data.size() / 2))) << "damage gives no graphic";
+    EXPECT_FALSE(GraphicView::loadQuilloListFromData(Archiver::archivedDataWithRootObject(makeRef<MutableArray>().get())));
+}
+
+TEST_F(PasteboardTest, ListFilesAnswerTheWriteAndPlaceTheirGraphicAsOneStep)
+{
+    QTemporaryDir folder;
+    Ref<Graphic> graphic = rectangleAt(10, 20);
+    const QString path = folder.filePath(QStringLiteral("one.quilloImage"));
+    ASSERT_TRUE(GraphicView::writeQuilloListToFile({graphic}, path, view.get()));
+    EXPECT_FALSE(GraphicView::writeQuilloListToFile({graphic}, folder.filePath(QStringLiteral("no/such/folder.quilloImage")), view.get()))
+        << "a failed write is reported";
+    ASSERT_TRUE(GraphicView::loadQuilloListFromFile(path, view.get()));
+    EXPECT_EQ(view->glist().size(), 2);
+    EXPECT_FALSE(GraphicView::loadQuilloListFromFile(folder.filePath(QStringLiteral("missing")), view.get()));
+    manager->undoChange();
+    EXPECT_EQ(view->glist().size(), 1);
+}
+
+}

@@ -1,0 +1,191 @@
+#include "EffectShapeSupport.h"
+#include "canvas/GraphicViewGravix.h"
+#include "canvas/undo/Change.h"
+#include "canvas/undo/ChangeManager.h"
+#include "canvas/undo/PasteEffectsDetail.h"
+#include "graphics/Rectangle.h"
+#include "platform/appkit/MenuItem.h"
+#include <QTemporaryDir>
+
+namespace {
+
+using Attribute = PasteEffectsDetail::Attribute;
+
+// Every saved attribute of a graphic, the three flag words included, as the detail reads them.
+QList<AttributeValue> attributesOf(Graphic& graphic)
+{
+    QList<AttributeValue> values{graphic.gFlags(), graphic.g2Flags(), graphic.g3Flags()};
+    for (const Attribute& attribute : PasteEffectsDetail::attributes()) {
+        const QString getter = QLatin1String(attribute.getter);
+        if (getter.startsWith(QLatin1Char('g')) && getter.endsWith(QLatin1String("Flags")) && !getter.startsWith(QLatin1String("gx")))
+            continue;
+        values.append(AttributeTable::shared().get(graphic, getter).value_or(AttributeValue()));
+    }
+    return values;
+}
+
+// A value of the attribute's kind that differs for every index.
+AttributeValue distinctValue(const AttributeValue& current, int i)
+{
+    switch (current.storage().index()) {
+    case 1: return AttributeValue(i + 3);
+    case 2: return AttributeValue(float(i) + 0.5f);
+    case 4: return AttributeValue(Color::calibratedRGB(float(i % 5) / 5, 0.5f, float(i % 3) / 3));
+    case 6: return AttributeValue(NSMakePoint(float(i), float(i) + 1));
+    case 10: return AttributeValue(QStringLiteral("Stripes"));
+    default: return current;
+    }
+}
+
+class PasteEffectsTest : public EffectShapeTest {
+protected:
+    void SetUp() override
+    {
+        page = makeRef<GraphicViewGravix>(NSMakeRect(0, 0, 600, 800));
+        page->setNextResponder(manager.get());
+    }
+    void TearDown() override { manager->reset(); }
+
+    Ref<MetaGraphic> shapeAt(NSRect rect)
+    {
+        Ref<EffectBox> g = box(rect);
+        g->deselect();
+        page->insertGraphic(g.get());
+        return g;
+    }
+
+    // Every attribute set to a value of its own through its setter.
+    void giveEveryEffect(MetaGraphic& graphic)
+    {
+        const AttributeTable& table = AttributeTable::shared();
+        int i = 0;
+        for (const Attribute& attribute : PasteEffectsDetail::attributes()) {
+            ++i;
+            const QString getter = QLatin1String(attribute.getter);
+            if (getter == QLatin1String("gFlags") || getter == QLatin1String("g2Flags") || getter == QLatin1String("g3Flags")
+                || getter.startsWith(QLatin1String("gx")))
+                continue;
+            std::optional<AttributeValue> current = table.get(graphic, getter);
+            ASSERT_TRUE(current) << attribute.getter;
+            ASSERT_TRUE(table.set(graphic, QLatin1String(attribute.setter), distinctValue(*current, i))) << attribute.setter;
+        }
+        graphic.changeUseMultiple(true);
+        graphic.changeUseShadow(true);
+    }
+
+    void selectOnly(const QList<Graphic*>& graphics)
+    {
+        page->deselectAll();
+        for (Graphic* graphic : graphics)
+            graphic->select();
+        page->getSelection();
+    }
+
+    bool enabled(const char* action)
+    {
+        MenuItem item(QString::fromLatin1(action), QString::fromLatin1(action));
+        return page->validateMenuItem(&item);
+    }
+
+    Ref<ChangeManager> manager = makeRef<ChangeManager>();
+    Ref<GraphicViewGravix> page;
+};
+
+TEST_F(PasteEffectsTest, UndoRedoUndoGivesBackEveryAttributeOfEffectAndPlainGraphics)
+{
+    EXPECT_FALSE(enabled("pasteEffects")) << "nothing has been copied yet";
+    Ref<MetaGraphic> source = shapeAt(NSMakeRect(10, 10, 50, 50));
+    giveEveryEffect(*source);
+    Ref<MetaGraphic> target = shapeAt(NSMakeRect(100, 10, 50, 50));
+    Ref<Rectangle> plain = Graphic::make<Rectangle>();
+    plain->setBounds(NSMakeRect(200, 10, 30, 30));
+    page->insertGraphic(plain.get());
+
+    selectOnly({source.get()});
+    ASSERT_TRUE(enabled("copyEffects"));
+    page->copyEffects();
+    selectOnly({target.get(), plain.get()});
+    EXPECT_FALSE(enabled("copyEffects")) << "two graphics are selected";
+    ASSERT_TRUE(enabled("pasteEffects"));
+
+    const QList<AttributeValue> targetBefore = attributesOf(*target), plainBefore = attributesOf(*plain);
+    const QString patternBefore = target->patternName();
+    page->pasteEffects();
+    ASSERT_TRUE(manager->canUndo());
+    EXPECT_EQ(manager->lastChange()->changeName(), "Paste Effects");
+    EXPECT_EQ(target->gxFlags(), source->gxFlags());
+    EXPECT_FLOAT_EQ(target->shadOff(), source->shadOff());
+    const QList<AttributeValue> targetAfter = attributesOf(*target), plainAfter = attributesOf(*plain);
+
+    const auto names = [] {
+        QStringList list{QStringLiteral("gFlags"), QStringLiteral("g2Flags"), QStringLiteral("g3Flags")};
+        for (const Attribute& a : PasteEffectsDetail::attributes())
+            if (!QString::fromLatin1(a.getter).contains(QLatin1String("Flags")) || QString::fromLatin1(a.getter).startsWith(QLatin1String("gx")))
+                list << QLatin1String(a.getter);
+        return list;
+    }();
+    auto expectAll = [&names](const QList<AttributeValue>& want, const QList<AttributeValue>& got, const char* when) {
+        ASSERT_EQ(want.size(), got.size());
+        for (qsizetype i = 0; i < want.size(); ++i)
+            EXPECT_TRUE(want[i] == got[i]) << names.value(i).toStdString() << " " << when;
+    };
+    for (int round = 0; round < 2; ++round) {
+        manager->undoChange();
+        expectAll(targetBefore, attributesOf(*target), "after undo");
+        expectAll(plainBefore, attributesOf(*plain), "after undo (plain graphic)");
+        if (round == 1)
+            break;
+        manager->redoChange();
+        expectAll(targetAfter, attributesOf(*target), "after redo");
+        expectAll(plainAfter, attributesOf(*plain), "after redo (plain graphic)");
+    }
+    EXPECT_TRUE(target->patternName().isEmpty() || target->patternName() == patternBefore)
+        << "a graphic without a pattern does not keep the source's: " << target->patternName().toStdString();
+    EXPECT_NE(target->patternName(), QStringLiteral("Stripes"));
+}
+
+TEST_F(PasteEffectsTest, AnEffectsFileSavedFromOneShapeGivesAnotherItsEffectsInOneStep)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("glow.quilloFX"));
+    Ref<MetaGraphic> source = shapeAt(NSMakeRect(10, 10, 50, 50));
+    giveEveryEffect(*source);
+    Ref<MetaGraphic> target = shapeAt(NSMakeRect(100, 10, 50, 50));
+    selectOnly({source.get(), target.get()});
+    EXPECT_FALSE(page->saveFXFile(path)) << "only a single effect graphic is saved";
+    selectOnly({source.get()});
+    ASSERT_TRUE(page->saveFXFile(path));
+    EXPECT_FALSE(page->loadEffectsFile(folder.filePath(QStringLiteral("missing.quilloFX"))));
+    EXPECT_FALSE(GraphicViewGravix::graphicFromFXFile(QString()));
+
+    selectOnly({target.get()});
+    const int stepsBefore = manager->canUndo() ? 1 : 0;
+    ASSERT_TRUE(page->loadEffectsFile(path));
+    EXPECT_EQ(manager->lastChange()->changeName(), "Paste Effects");
+    EXPECT_EQ(target->gxFlags(), source->gxFlags());
+    EXPECT_EQ(target->number(), source->number());
+    EXPECT_TRUE(target->shadColor()->isEqual(source->shadColor().get()));
+    manager->undoChange();
+    EXPECT_NE(target->number(), source->number()) << "one undo step takes the effects back";
+    (void)stepsBefore;
+}
+
+TEST_F(PasteEffectsTest, AnEffectsFileDroppedOnAShapeGivesItTheEffectsAndElsewhereIsRefused)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("drop.quilloFX"));
+    Ref<MetaGraphic> source = shapeAt(NSMakeRect(10, 10, 50, 50));
+    giveEveryEffect(*source);
+    ASSERT_TRUE(GraphicViewGravix::saveGraphicToFXFile(source.get(), path));
+    Ref<MetaGraphic> target = shapeAt(NSMakeRect(100, 10, 50, 50));
+    page->deselectAll();
+
+    EXPECT_TRUE(page->acceptsEffect(QString(), NSMakePoint(120, 30))) << "dragging over an effect graphic";
+    EXPECT_FALSE(page->acceptsEffect(QString(), NSMakePoint(400, 400))) << "a plain area of the page";
+    EXPECT_FALSE(page->acceptsEffect(path, NSMakePoint(400, 400)));
+    ASSERT_TRUE(page->acceptsEffect(path, NSMakePoint(120, 30)));
+    EXPECT_EQ(page->selectionPointers(), QList<Graphic*>{target.get()});
+    EXPECT_EQ(target->number(), source->number());
+}
+
+}
