@@ -1,4 +1,8 @@
 #pragma once
+#include "graphics/BoxGraphic.h"
+#include "graphics/Circle.h"
+#include "graphics/Rectangle.h"
+#include "graphics/RoundBox.h"
 #include "graphics/drawAll.h"
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/PostScriptWriter.h"
@@ -86,4 +90,27 @@ inline void timeGhostscriptPage(benchmark::State& state, const QByteArray& page,
         state.SetIterationTime(std::max(seconds(t1, t2) - seconds(t0, t1), 1e-6));
     }
     state.counters["gs_startup_ms"] = benchmark::Counter(startupSeconds * 1000, benchmark::Counter::kAvgIterations);
+}
+
+// Shape i of a page of mixed shapes (rectangles, ovals, rounded boxes, boxes) of the page size.
+inline Ref<Graphic> makeBenchShape(int i, BenchNumbers& n, float pageWidth, float pageHeight)
+{
+    Ref<Graphic> g;
+    switch (i % 4) {
+    case 0: g = Graphic::make<Rectangle>(); break;
+    case 1: g = Graphic::make<Circle>(); break;
+    case 2: g = Graphic::make<RoundBox>(); break;
+    default: g = Graphic::make<BoxGraphic>(); break;
+    }
+    g->deselect();
+    g->setBounds(NSMakeRect(n.next(0, pageWidth - 60), n.next(0, pageHeight - 60), n.next(4, 60), n.next(4, 60)));
+    const float width = n.next(0, 3);
+    g->setLineWidth(&width);
+    g->changeColor(Color::calibratedRGB(n.next(0, 1), n.next(0, 1), n.next(0, 1)));
+    g->changeBorderColor(Color::black());
+    g->setFill(i % 3 == 0 ? 0 : 2);
+    g->setFramed(i % 2 == 0);
+    if (i % 4 != 3 && i % 5 == 0)
+        g->setRotation(n.next(0, 360));
+    return g;
 }

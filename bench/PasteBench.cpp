@@ -2,10 +2,6 @@
 // another program reading the clipboard would ask for them.
 #include "canvas/GraphicViewGravix.h"
 #include "canvas/PasteboardTypes.h"
-#include "graphics/BoxGraphic.h"
-#include "graphics/Circle.h"
-#include "graphics/Rectangle.h"
-#include "graphics/RoundBox.h"
 #include "platform/appkit/Pasteboard.h"
 #include "bench/BenchSupport.h"
 #include <benchmark/benchmark.h>
@@ -15,22 +11,6 @@ namespace {
 const float pageWidth = 612, pageHeight = 792;
 const int shapeCount = 1000;
 
-Ref<Graphic> makeShape(int i, BenchNumbers& n)
-{
-    Ref<Graphic> g;
-    switch (i % 4) {
-    case 0: g = Graphic::make<Rectangle>(); break;
-    case 1: g = Graphic::make<Circle>(); break;
-    case 2: g = Graphic::make<RoundBox>(); break;
-    default: g = Graphic::make<BoxGraphic>(); break;
-    }
-    g->setBounds(NSMakeRect(n.next(0, pageWidth - 60), n.next(0, pageHeight - 60), n.next(4, 60), n.next(4, 60)));
-    g->changeColor(Color::calibratedRGB(n.next(0, 1), n.next(0, 1), n.next(0, 1)));
-    g->changeBorderColor(Color::black());
-    g->setFill(i % 3 == 0 ? 0 : 2);
-    return g;
-}
-
 // The 1,000 shapes copied from a page onto a pasteboard of their own.
 Pasteboard* copiedPage()
 {
@@ -39,7 +19,7 @@ Pasteboard* copiedPage()
         BenchNumbers numbers(27);
         Ref<GraphicViewGravix> page = makeRef<GraphicViewGravix>(NSMakeRect(0, 0, pageWidth, pageHeight));
         for (int i = 0; i < shapeCount; ++i)
-            page->insertGraphic(makeShape(i, numbers).get());
+            page->insertGraphic(makeBenchShape(i, numbers, pageWidth, pageHeight).get());
         page->selectAll();
         Pasteboard* board = Pasteboard::named(QStringLiteral("PasteBench"));
         page->copyToPasteboard(board);

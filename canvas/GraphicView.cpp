@@ -703,16 +703,7 @@ void GraphicView::cacheSelection()
     RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, selectionCacheScale()));
     DrawContext::Focus focus(context);
     context.translate(-area.origin.x, -area.origin.y);
-    const GraphicList drawn = slist_;
-    for (auto it = drawn.crbegin(); it != drawn.crend(); ++it) {
-        Graphic& graphic = **it;
-        const bool selected = graphic.isSelected();
-        if (selected)
-            graphic.deselect();
-        graphic.draw(NSRect());
-        if (selected)
-            graphic.select();
-    }
+    drawWithoutKnobs(slist_);
     flags_.isCacheingSelection = false;
 }
 
@@ -752,13 +743,17 @@ void GraphicView::cacheList(const GraphicList& graphics, QImage& image, bool tra
         context.setgray(1);
         context.rectfill(area.origin.x, area.origin.y, area.size.width + 1, area.size.height + 1);
     }
-    GraphicList drawn = graphics;
+    drawWithoutKnobs(graphics);
+}
+
+void GraphicView::drawWithoutKnobs(const GraphicList& graphics, const NSRect& rect)
+{
+    const GraphicList drawn = graphics;
     for (auto it = drawn.crbegin(); it != drawn.crend(); ++it) {
         Graphic& graphic = **it;
-        bool selected = graphic.isSelected();
-        if (selected)
-            graphic.deselect();
-        graphic.draw(NSRect());
+        const bool selected = graphic.isSelected();
+        graphic.deselect();
+        graphic.draw(rect);
         if (selected)
             graphic.select();
     }

@@ -173,6 +173,9 @@ public:
     // ---- Renders the graphics, from the back, into the image, which grows to their area when it is
     // smaller; selected graphics show no knobs.
     void cacheList(const GraphicList& graphics, QImage& image, bool transparent = true, bool tight = false);
+    // Draws the graphics from the back into the current context where they meet the rectangle
+    // (everywhere for an empty one), selected ones without their knobs.
+    static void drawWithoutKnobs(const GraphicList& graphics, const NSRect& rect = NSRect());
 
     // The page size; a new size resizes the cache and redraws the page, unless a zoom change is under way.
     void setFrame(NSRect frame) override;

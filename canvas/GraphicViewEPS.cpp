@@ -24,15 +24,7 @@ QByteArray GraphicViewVorlanDesign::dataWithEPSInsideRect(const NSRect& rect)
     writer.endSetup();
     writer.gsave();
     writer.translate(-rect.origin.x, -rect.origin.y);
-    const GraphicList graphics = glist_;
-    for (auto it = graphics.crbegin(); it != graphics.crend(); ++it) {
-        Graphic& graphic = **it;
-        const bool selected = graphic.isSelected();
-        graphic.deselect();
-        graphic.draw(rect);
-        if (selected)
-            graphic.select();
-    }
+    drawWithoutKnobs(glist_, rect);
     writer.grestore();
     beginTrailer(writer);
     writer.endTrailer();

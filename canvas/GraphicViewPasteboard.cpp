@@ -90,6 +90,18 @@ bool pasteboardOffersList(Pasteboard* pasteboard)
     return !pasteboard->availableTypeFromArray({GraphicListPboardType}).isEmpty();
 }
 
+// The graphics of the pasteboard's list; none when it does not decode or is empty.
+GraphicView::GraphicList pastedList(Pasteboard* pasteboard)
+{
+    try {
+        Unarchiver unarchiver(pasteboard->dataForType(GraphicListPboardType));
+        return GraphicView::coreRead(unarchiver).value_or(GraphicView::GraphicList());
+    } catch (const Exception& e) {
+        qWarning("The pasted graphics do not decode: %s", qPrintable(e.reason()));
+        return {};
+    }
+}
+
 // The size in pixels of an image of the box: its points, scaled down to stay within the pixel cap.
 double exportScale(const NSRect& box)
 {
@@ -232,16 +244,10 @@ GraphicView::GraphicList GraphicView::pasteFromPasteboard(Pasteboard* pasteboard
         return {};
     GraphicList pasted;
     if (pasteboardOffersList(pasteboard)) {
-        std::optional<GraphicList> graphics;
-        try {
-            Unarchiver unarchiver(pasteboard->dataForType(GraphicListPboardType));
-            graphics = coreRead(unarchiver);
-        } catch (const Exception& e) {
-            qWarning("The pasted graphics do not decode: %s", qPrintable(e.reason()));
-        }
-        if (!graphics || graphics->isEmpty())
+        const GraphicList graphics = pastedList(pasteboard);
+        if (graphics.isEmpty())
             return {};
-        for (const Ref<Graphic>& graphic : *graphics)
+        for (const Ref<Graphic>& graphic : graphics)
             if (allowPasteOf(graphic.get()))
                 pasted.append(graphic);
         deselectAll(this);
@@ -297,16 +303,10 @@ bool GraphicView::pasteAll(Object*)
     Pasteboard* pasteboard = Pasteboard::general();
     if (!pasteboardOffersList(pasteboard))
         return false;
-    std::optional<GraphicList> graphics;
-    try {
-        Unarchiver unarchiver(pasteboard->dataForType(GraphicListPboardType));
-        graphics = coreRead(unarchiver);
-    } catch (const Exception& e) {
-        qWarning("The pasted page does not decode: %s", qPrintable(e.reason()));
-    }
-    if (!graphics || graphics->isEmpty())
+    const GraphicList graphics = pastedList(pasteboard);
+    if (graphics.isEmpty())
         return false;
-    insertPasted(*graphics, pasteboard, false);
+    insertPasted(graphics, pasteboard, false);
     return true;
 }
 
@@ -368,15 +368,7 @@ QByteArray GraphicView::renderImage(const GraphicList& graphics, const char* for
         RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, scale));
         DrawContext::Focus focus(context);
         context.translate(-box.origin.x, -box.origin.y);
-        const GraphicList drawn = glist_;
-        for (auto it = drawn.crbegin(); it != drawn.crend(); ++it) {
-            Graphic& graphic = **it;
-            const bool selected = graphic.isSelected();
-            graphic.deselect();
-            graphic.draw(NSRect());
-            if (selected)
-                graphic.select();
-        }
+        drawWithoutKnobs(glist_);
     }
     return encodedImage(alpha ? image : image.convertToFormat(QImage::Format_RGB32), format);
 }
@@ -539,17 +531,8 @@ bool GraphicView::readSelectionFromPasteboard(Pasteboard* pasteboard)
 {
     if (!pasteboard || DrawPasteType(pasteboard->types()).isEmpty())
         return false;
-    if (pasteboardOffersList(pasteboard)) {
-        try {
-            Unarchiver unarchiver(pasteboard->dataForType(GraphicListPboardType));
-            std::optional<GraphicList> graphics = coreRead(unarchiver);
-            if (!graphics || graphics->isEmpty())
-                return false;
-        } catch (const Exception& e) {
-            qWarning("A service's answer does not decode: %s", qPrintable(e.reason()));
-            return false;
-        }
-    }
+    if (pasteboardOffersList(pasteboard) && pastedList(pasteboard).isEmpty())
+        return false;
     ChangeScope change(makeRef<MultipleChange>(Change::localizedOperationName(QStringLiteral("Service Call"))), this);
     NSPoint point;
     if (flags_.serviceActsOnSelection) {
