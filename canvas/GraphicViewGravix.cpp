@@ -28,6 +28,19 @@ bool isMetaGraphic(const Graphic* graphic)
     return GraphicKinds::isKindNamed(graphic, "MetaGraphic");
 }
 
+// A group's components take the effects, each on its own, as the undo record saves them.
+void takeEffects(Graphic& graphic, Graphic* source)
+{
+    const QList<Graphic*> components = GraphicKinds::components(&graphic);
+    if (components.isEmpty()) {
+        graphic.takeEffectsFrom(source);
+        return;
+    }
+    for (Graphic* component : components)
+        takeEffects(*component, source);
+    graphic.freeCache();
+}
+
 }
 
 GraphicViewGravix::GraphicViewGravix()
@@ -79,7 +92,7 @@ void GraphicViewGravix::pasteEffectsWithGraphic(Graphic* source)
         const GraphicList selected = slist_;
         redrawGraphics(selected, [&selected, source] {
             for (const Ref<Graphic>& graphic : selected)
-                graphic->takeEffectsFrom(source);
+                takeEffects(*graphic, source);
         });
         flushWindow();
     }

@@ -2,9 +2,7 @@
 // graphic-list files, with the patterns they use.
 #include "canvas/GraphicView.h"
 #include "canvas/undo/ChangeScope.h"
-#if __has_include("graphics/Group.h")
 #include "graphics/Group.h"
-#endif
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Class.h"
@@ -101,14 +99,10 @@ Ref<Graphic> GraphicView::graphicFromList(const GraphicList& graphics)
         graphic->unlockGraphic();
     if (graphics.size() == 1)
         return graphics.first();
-#if __has_include("graphics/Group.h")
     Ref<Group> group = makeRef<Group>();
     group->init();
     group->initList(graphics, unroundedBBoxOfArray(graphics));
     return group;
-#else
-    return graphics.first();
-#endif
 }
 
 Ref<Graphic> GraphicView::loadQuilloListFromData(const QByteArray& data)

@@ -1,6 +1,7 @@
 #include "CanvasTestSupport.h"
 #include "canvas/PasteboardTypes.h"
 #include "canvas/undo/Change.h"
+#include "graphics/Group.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/MenuItem.h"
 #include "platform/appkit/Pasteboard.h"
@@ -194,6 +195,18 @@ TEST_F(PasteboardTest, ListArchiveHoldsAnEmptyPatternListAndReadsBackOneGraphicU
     EXPECT_FALSE(GraphicView::graphicFromList({}));
     EXPECT_FALSE(GraphicView::loadQuilloListFromData(data.left(data.size() / 2))) << "damage gives no graphic";
     EXPECT_FALSE(GraphicView::loadQuilloListFromData(Archiver::archivedDataWithRootObject(makeRef<MutableArray>().get())));
+}
+
+TEST_F(PasteboardTest, AListOfThreeGraphicsReadsBackAsOneGroupOfThem)
+{
+    const QList<Ref<Graphic>> three{rectangleAt(10, 20), rectangleAt(50, 60, 5, 5), rectangleAt(100, 20, 40, 40)};
+    const NSRect box = GraphicView::unroundedBBoxOfArray(three);
+    Ref<Graphic> back = GraphicView::loadQuilloListFromData(GraphicView::writeQuilloList(three, view.get()));
+    auto* group = dynamic_cast<Group*>(back.get());
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->subGraphics().size(), 3);
+    EXPECT_EQ(group->bounds(), box);
+    EXPECT_EQ(group->subGraphics()[1]->bounds().size, NSMakeSize(5, 5)) << "the components keep their order";
 }
 
 TEST_F(PasteboardTest, ListFilesAnswerTheWriteAndPlaceTheirGraphicAsOneStep)

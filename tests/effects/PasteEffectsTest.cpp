@@ -3,6 +3,7 @@
 #include "canvas/undo/Change.h"
 #include "canvas/undo/ChangeManager.h"
 #include "canvas/undo/PasteEffectsDetail.h"
+#include "graphics/Group.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/MenuItem.h"
 #include <QTemporaryDir>
@@ -11,7 +12,8 @@ namespace {
 
 using Attribute = PasteEffectsDetail::Attribute;
 
-// Every saved attribute of a graphic, the three flag words included, as the detail reads them.
+// Every saved attribute of a graphic, the three flag words included, as the detail reads them. The
+// cache requests in the second effect word are left out: every later setter asks for a redraw.
 QList<AttributeValue> attributesOf(Graphic& graphic)
 {
     QList<AttributeValue> values{graphic.gFlags(), graphic.g2Flags(), graphic.g3Flags()};
@@ -19,7 +21,10 @@ QList<AttributeValue> attributesOf(Graphic& graphic)
         const QString getter = QLatin1String(attribute.getter);
         if (getter.startsWith(QLatin1Char('g')) && getter.endsWith(QLatin1String("Flags")) && !getter.startsWith(QLatin1String("gx")))
             continue;
-        values.append(AttributeTable::shared().get(graphic, getter).value_or(AttributeValue()));
+        AttributeValue value = AttributeTable::shared().get(graphic, getter).value_or(AttributeValue());
+        if (getter == QLatin1String("gx2Flags"))
+            value = AttributeValue(value.toInt() & ~((1 << MetaGraphic::MustResizeCache) | (1 << MetaGraphic::MustRedrawCache)));
+        values.append(value);
     }
     return values;
 }
@@ -142,6 +147,31 @@ TEST_F(PasteEffectsTest, UndoRedoUndoGivesBackEveryAttributeOfEffectAndPlainGrap
     EXPECT_TRUE(target->patternName().isEmpty() || target->patternName() == patternBefore)
         << "a graphic without a pattern does not keep the source's: " << target->patternName().toStdString();
     EXPECT_NE(target->patternName(), QStringLiteral("Stripes"));
+}
+
+TEST_F(PasteEffectsTest, EachComponentOfAGroupGetsItsOwnAttributesBack)
+{
+    Ref<MetaGraphic> source = shapeAt(NSMakeRect(10, 10, 50, 50));
+    giveEveryEffect(*source);
+    Ref<MetaGraphic> first = box(NSMakeRect(100, 10, 50, 50));
+    Ref<MetaGraphic> second = box(NSMakeRect(200, 10, 20, 20));
+    const float width = 7;
+    second->setLineWidth(&width);
+    second->changeNumber(12);
+    Ref<Group> group = makeRef<Group>();
+    group->init();
+    group->initList({first, second}, GraphicView::unroundedBBoxOfArray({first, second}));
+    page->insertGraphic(group.get());
+    const QList<AttributeValue> firstBefore = attributesOf(*first), secondBefore = attributesOf(*second);
+
+    selectOnly({group.get()});
+    page->pasteEffectsWithGraphic(source.get());
+    EXPECT_EQ(second->number(), source->number());
+    manager->undoChange();
+    EXPECT_TRUE(attributesOf(*first) == firstBefore);
+    EXPECT_TRUE(attributesOf(*second) == secondBefore);
+    EXPECT_FLOAT_EQ(second->lineWidth(), 7);
+    EXPECT_EQ(second->number(), 12);
 }
 
 TEST_F(PasteEffectsTest, AnEffectsFileSavedFromOneShapeGivesAnotherItsEffectsInOneStep)
