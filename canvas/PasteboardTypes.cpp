@@ -2,6 +2,12 @@
 #include "graphics/Graphic.h"
 #include "platform/appkit/Pasteboard.h"
 
+namespace {
+// The private type's MIME name is known from the start, so that a list another running copy of the
+// program put on the system clipboard reads back under the type's own name.
+[[maybe_unused]] const bool listTypeNamed = (Pasteboard::mimeTypeForType(GraphicListPboardType), true);
+}
+
 bool IncludesType(const QStringList& types, const QString& type)
 {
     return types.contains(type);
