@@ -11,6 +11,7 @@
 #include "app/PanelWindow.h"
 #include "app/PrintInfoStore.h"
 #include "app/TracerServices.h"
+#include "canvas/GraphicViewGravix.h"
 #include "canvas/RulerView.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
@@ -166,6 +167,17 @@ void AppGravix::registerDocumentOpeners()
     fileOpeners_.setOpener(QString::fromLatin1(DocumentFile::Extension),
                            [this](const QString& path) { return openProductDocument(path); });
     fileOpeners_.setOpener(QStringLiteral("gravix"), [this](const QString& path) { return openEarlierProductDocument(path); });
+    fileOpeners_.setOpener(QStringLiteral("quilloImage"), [this](const QString& path) { return readImageFromFileIntoNew(path); });
+}
+
+Ref<Object> AppGravix::readImageFromFileIntoNew(const QString& path)
+{
+    Window* window = topDocument();
+    auto* document = window ? dynamic_cast<DocumentGravix*>(window->delegate()) : nullptr;
+    GraphicView* page = document ? document->currentPage() : nullptr;
+    if (!page || !GraphicView::loadQuilloListFromFile(path, page))
+        return nullptr;
+    return Ref<Object>(document);
 }
 
 Ref<Object> AppGravix::documentFromFile(const QString& path)

@@ -168,6 +168,8 @@ private:
     void registerDocumentOpeners();
     Ref<Object> openProductDocument(const QString& path);
     Ref<Object> openEarlierProductDocument(const QString& path);
+    // A graphic-list file: its graphic is placed on the top document's page, which is answered.
+    Ref<Object> readImageFromFileIntoNew(const QString& path);
     // The document of the window, brought to the front (and made key when show is set).
     static Ref<Object> showOpenDocument(Window* window, bool show);
     void refuseUnknownKind(const QString& path);

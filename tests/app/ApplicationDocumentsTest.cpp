@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 #include "app/DocumentFile.h"
 #include "app/DocumentGravix.h"
+#include "canvas/GraphicViewGravix.h"
 #include "graphics/Rectangle.h"
 #include <QFile>
 #include <QFileInfo>
@@ -62,6 +63,18 @@ TEST_F(ApplicationDocuments, EachExtensionGoesToItsReader)
     EXPECT_FLOAT_EQ(firstGraphicX(old), 25) << "the earlier product's graphics move by 15 points";
     EXPECT_EQ(asDocument(app->documentFromFile(path("Old.gravix"))), old);
     EXPECT_EQ(visibleDocumentWindows(), 2);
+}
+
+TEST_F(ApplicationDocuments, AGraphicListFileIsPlacedOnTheTopDocumentsPage)
+{
+    Ref<Graphic> graphic = Graphic::make<Rectangle>();
+    graphic->setBounds(NSMakeRect(70, 80, 40, 30));
+    ASSERT_TRUE(GraphicView::writeQuilloListToFile({graphic}, path("Art.quilloImage"), nullptr));
+    DocumentGravix* document = asDocument(app->documentFromFile(path("Art.quilloImage")));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->view()->glist().size(), 1);
+    EXPECT_EQ(document->view()->glist().front()->bounds(), NSMakeRect(70, 80, 40, 30));
+    EXPECT_FALSE(asDocument(app->documentFromFile(path("Missing.quilloImage"))));
 }
 
 TEST_F(ApplicationDocuments, FilesThatCannotBeOpenedAreReportedOnce)
