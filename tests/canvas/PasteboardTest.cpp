@@ -12,6 +12,12 @@
 
 namespace {
 
+// A shape that carries text, as text graphics do.
+class TextCarrier : public Graphic {
+public:
+    bool hasText() const override { return true; }
+};
+
 class PasteboardTest : public PageFixture {
 protected:
     void SetUp() override
@@ -222,6 +228,43 @@ TEST_F(PasteboardTest, ListFilesAnswerTheWriteAndPlaceTheirGraphicAsOneStep)
     EXPECT_FALSE(GraphicView::loadQuilloListFromFile(folder.filePath(QStringLiteral("missing")), view.get()));
     manager->undoChange();
     EXPECT_EQ(view->glist().size(), 1);
+}
+
+TEST_F(PasteboardTest, TextIsExportedTopToBottomThenLeftToRightWithGroupsOpened)
+{
+    auto carrier = [this](float x, float top) {
+        Ref<Graphic> g = Graphic::make<TextCarrier>();
+        g->deselect();
+        g->setBounds(NSMakeRect(x, top - 10, 20, 10));
+        return g;
+    };
+    Ref<Graphic> low = carrier(10, 100), highRight = carrier(200, 500), highLeft = carrier(50, 500);
+    Ref<Graphic> inGroupTop = carrier(300, 700), inGroupBelow = carrier(300, 300);
+    Ref<Group> group = makeRef<Group>();
+    group->init();
+    group->initList({inGroupBelow, inGroupTop}, GraphicView::unroundedBBoxOfArray({inGroupBelow, inGroupTop}));
+    for (const Ref<Graphic>& g : {low, highRight, Ref<Graphic>(group.get()), highLeft})
+        view->insertGraphic(g.get());
+    rectangleAt(0, 0);
+    QList<Graphic*> order;
+    for (const Ref<Graphic>& g : view->textGraphicsInReadingOrder())
+        order << g.get();
+    EXPECT_EQ(order, (QList<Graphic*>{inGroupTop.get(), inGroupBelow.get(), highLeft.get(), highRight.get(), low.get()}));
+}
+
+TEST_F(PasteboardTest, TextFromAnotherProgramIsPlacedAtTheCentreOfTheVisiblePage)
+{
+    canvasTestApplication();
+    Pasteboard* pasteboard = Pasteboard::named(QStringLiteral("ForeignTextTest"));
+    pasteboard->declareTypes({NSStringPboardType}, nullptr);
+    pasteboard->setString(QStringLiteral("Hello from elsewhere"), NSStringPboardType);
+    EXPECT_TRUE(view->pasteFromPasteboard(pasteboard).isEmpty()) << "no graphic list was pasted";
+    ASSERT_EQ(view->glist().size(), 1);
+    const NSRect placed = view->glist().first()->bounds();
+    const NSRect visible = view->visibleRect();
+    EXPECT_NEAR(NSMidX(placed), NSMidX(visible), 1);
+    EXPECT_NEAR(NSMidY(placed), NSMidY(visible), 1);
+    EXPECT_TRUE(manager->lastChange()->changeName().startsWith(QStringLiteral("New Text"))) << "placed as one new graphic";
 }
 
 }
