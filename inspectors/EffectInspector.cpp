@@ -4,6 +4,7 @@
 #include "canvas/undo/SelectorChange.h"
 #include "inspectors/GravixController.h"
 #include "platform/appkit/ColorWell.h"
+#include "platform/appkit/Window.h"
 #include <algorithm>
 
 QUILLO_DEFINE_CLASS(EffectInspector, InspectorGV)
@@ -58,7 +59,17 @@ void EffectInspector::showPart(View* part, View* container, bool show, bool only
         Ref<View> kept(part);
         part->removeFromSuperview();
     }
-    if (container->window()) container->display();
+    redisplay(container);
+}
+
+// A container draws no ground of its own, so what a detached part showed is drawn over from the top.
+void EffectInspector::redisplay(View* container)
+{
+    if (!container->window()) return;
+    View* root = container;
+    while (root->superview()) root = root->superview();
+    root->displayRect(container->convertRectToView(container->bounds(), root));
+    container->window()->flushWindow();
 }
 
 void EffectInspector::adoptEnclosedViews(View* content, std::vector<View*> containers)

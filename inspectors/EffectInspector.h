@@ -38,4 +38,7 @@ protected:
     // Interface files are flat: each container takes the views its frame encloses, smallest container
     // first, so that nested parts detach together.
     static void adoptEnclosedViews(View* content, std::vector<View*> containers);
+
+private:
+    static void redisplay(View* container);
 };
