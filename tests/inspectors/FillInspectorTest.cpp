@@ -1,6 +1,9 @@
 #include "EffectInspectorFixture.h"
 #include "effects/patterns/Pattern.h"
+#include "app/ApplicationPanels.h"
 #include "inspectors/FillOffsetView.h"
+#include "inspectors/PatternEditing.h"
+#include "platform/appkit/RunLoop.h"
 #include "inspectors/LineWidthView.h"
 #include "platform/appkit/TextEditingEnd.h"
 #include "platform/appkit/TextField.h"
@@ -106,6 +109,35 @@ TEST_F(FillInspectorTest, PanelPartsFollowTheChoices)
     b->changeUseMultiple(false);
     fill->takeValuesFromGXG(b.get());
     EXPECT_FALSE(fill->onlyTopFilledSwitch()->superview()) << "no copies, no top-copy switch";
+}
+
+// The pattern palette and editor as the fill inspector reaches them.
+class PatternPanels : public ApplicationPanels, public PatternEditing {
+public:
+    void orderFrontPatternPalette() override { ++palettes; }
+    void editPatternInGraphic(Graphic* graphic) override { edited.push_back(graphic); }
+    std::vector<Graphic*> edited;
+    int palettes = 0;
+};
+
+TEST_F(FillInspectorTest, PatternModeBringsThePaletteAndEditingReachesTheEditorOnce)
+{
+    PatternPanels panels;
+    ApplicationPanels::setShared(&panels);
+    PatternEditing::setShared(&panels);
+    click(fill->fillOrPatternMatrix(), 1);
+    click(fill->fillOrPatternMatrix(), 0);
+    EXPECT_EQ(panels.palettes, 1) << "only the pattern choice orders the palette front";
+    select({a.get()});
+    fill->editPattern(nullptr);
+    fill->editPattern(nullptr);
+    EXPECT_TRUE(panels.edited.empty()) << "editing waits for the event to end";
+    EventClock::shared().advanceTo(EventClock::shared().now() + 0.01);
+    RunLoop::current().fireDueEntries();
+    ASSERT_EQ(panels.edited.size(), 1u) << "a second request replaces the first";
+    EXPECT_EQ(panels.edited[0], a.get());
+    ApplicationPanels::setShared(nullptr);
+    PatternEditing::setShared(nullptr);
 }
 
 TEST_F(FillInspectorTest, UnknownPatternNamesAreRefusedWithAnAlert)
