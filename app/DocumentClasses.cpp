@@ -12,7 +12,8 @@ QStringList DocumentClasses::names()
         // Pages and what they hold.
         QStringLiteral("GraphicView"), QStringLiteral("GraphicViewVorlanDesign"), QStringLiteral("GraphicViewGravix"),
         QStringLiteral("Graphic"), QStringLiteral("Rectangle"), QStringLiteral("Circle"), QStringLiteral("RoundBox"),
-        QStringLiteral("BoxGraphic"), QStringLiteral("TextGraphic"), QStringLiteral("Layer"), QStringLiteral("Guide"),
+        QStringLiteral("BoxGraphic"), QStringLiteral("TextGraphic"), QStringLiteral("DateText"),
+        QStringLiteral("AddressGraphic"), QStringLiteral("Layer"), QStringLiteral("Guide"),
         QStringLiteral("HTMLRecord"), QStringLiteral("TextLinkRecord"), QStringLiteral("AnimationRecord"),
         // Effects and patterns.
         QStringLiteral("MetaGraphic"), QStringLiteral("GXGraphic"), QStringLiteral("MRectangle"),

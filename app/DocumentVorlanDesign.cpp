@@ -3,6 +3,9 @@
 #include "app/DocumentFile.h"
 #include "app/FolderHelpers.h"
 #include "graphics/ApplicationServices.h"
+#include "graphics/DateText.h"
+#include "canvas/undo/ChangeScope.h"
+#include "canvas/undo/CreateGraphicsChange.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
 #include "canvas/TiledScrollView.h"
@@ -91,6 +94,7 @@ DocumentVorlanDesign::DocumentVorlanDesign() : printInfo_(PrintInfo::sharedPrint
     addAction(QStringLiteral("saveAs"), [this](Object* s) { saveAs(s); });
     addAction(QStringLiteral("saveTo"), [this](Object* s) { saveTo(s); });
     addAction(QStringLiteral("revertToSaved"), [this](Object* s) { revertToSaved(s); });
+    addAction(QStringLiteral("insertDate"), [this](Object* s) { insertDate(s); });
     addAction(QStringLiteral("close"), [this](Object* s) { close(s); });
     addAction(QStringLiteral("hideRuler"), [this](Object* s) { hideRuler(s ? s : this); });
     addAction(QStringLiteral("refreshWindow"), [this](Object* s) { refreshWindow(s); });
@@ -376,6 +380,7 @@ Ref<DocumentVorlanDesign> DocumentVorlanDesign::loadFromStream(const QByteArray&
 // lacks the extension, and writing under it would put an archive beside the file it came from.
 bool DocumentVorlanDesign::save(Object* sender)
 {
+    clearEditor();
     if (!haveSavedDocument_ || QFileInfo(name_).suffix() != fileSuffix())
         return saveAs(sender);
     if (!saveDocument())
@@ -402,6 +407,7 @@ SavePanelRequest DocumentVorlanDesign::saveToPanel() const
 
 bool DocumentVorlanDesign::saveAs(Object*)
 {
+    clearEditor();
     ensureFilename();
     SavePanelRequest request = saveAsPanel();
     request.directory = directory_;
@@ -422,6 +428,7 @@ bool DocumentVorlanDesign::saveAs(Object*)
 
 void DocumentVorlanDesign::saveTo(Object*)
 {
+    clearEditor();
     ensureFilename();
     SavePanelRequest request = saveToPanel();
     request.directory = directory_;
@@ -507,6 +514,22 @@ void DocumentVorlanDesign::revertToSaved(Object*)
     updateInspectorOfPage();
 }
 
+void DocumentVorlanDesign::insertDate(Object*)
+{
+    clearEditor();
+    if (!view_)
+        return;
+    const NSRect page = view_->bounds();
+    Ref<DateText> date = makeRef<DateText>();
+    date->initFrame(NSMakeRect(page.size.width - 224, page.size.height - 48, 200, 24), TextGraphic::selectedFont());
+    view_->deselectAll(this);
+    {
+        ChangeScope change(makeRef<CreateGraphicsChange>(view_.get(), date.get()), view_.get());
+        view_->insertGraphic(date.get());
+    }
+    view_->updateInspector();
+}
+
 void DocumentVorlanDesign::takeContentsOf(DocumentVorlanDesign& other)
 {
     view_ = other.view_;
@@ -541,6 +564,8 @@ bool DocumentVorlanDesign::windowShouldClose(Window*)
 // only the current one) holds graphics.
 bool DocumentVorlanDesign::windowShouldCloseCancellable(Window* window, bool cancellable)
 {
+    // The text being typed is part of the document: editing ends before its changes are checked.
+    clearEditor();
     if (!needsSaveQuestion())
         return true;
     const QString message = localized("vorlanLib", "%@ has changes. Save them?");
@@ -660,7 +685,7 @@ bool DocumentVorlanDesign::validateMenuItem(MenuItem& item)
         item.enabled = hasGraphicsOrFile();
     else if (action == QLatin1String("saveTo"))
         item.enabled = pageHasGraphics;
-    else if (action == QLatin1String("close"))
+    else if (action == QLatin1String("close") || action == QLatin1String("insertDate"))
         item.enabled = true;
     else if (action == QLatin1String("saveLink"))
         item.enabled = haveSavedDocument_ && view_ && !view_->hasEmptySelection();

@@ -122,6 +122,8 @@ public:
     using PageData = std::function<QByteArray(GraphicView* page, const GraphicView::GraphicList& graphics)>;
     bool saveToUsing(const QString& path, const PageData& data, bool selection = false);
     void revertToSaved(Object* sender);
+    // Puts a date marker near the top right corner of the page.
+    void insertDate(Object* sender);
     void close(Object* sender);
     // Ends the document: the inspectors forget it, the undo list is emptied, it leaves the open list.
     virtual void close();

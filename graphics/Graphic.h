@@ -14,6 +14,7 @@
 class Archiver;
 class Unarchiver;
 class Event;
+class Window;
 class PageViewServices;
 class GraphicView;
 // Attribute protocol; names, notes and links
@@ -613,6 +614,8 @@ public:
     // The interactive loops: they track the mouse from the press until the button goes up.
     virtual void resize(Event* event, int code, PageViewServices* view);
     virtual bool create(Event* event, PageViewServices* view);
+    // The next event of the kinds, from the window when there is one, else from the shared queue.
+    static Ref<Event> nextTrackingEvent(Window* window, unsigned mask);
     virtual bool isValid();
     virtual NSPoint extraPointConvertInResize(NSPoint point) { return point; }
     virtual void afterConstrainInResize() {}

@@ -28,11 +28,6 @@ NSRect knobSquare(float x, float y)
 
 bool isWhole(float value) { return value == std::floor(value); }
 
-Ref<Event> nextTrackingEvent(Window* window, unsigned mask)
-{
-    return window ? window->nextEventMatchingMask(mask) : EventQueue::shared().nextEvent(mask);
-}
-
 void flush(Window* window)
 {
     if (window)
@@ -251,7 +246,7 @@ namespace {
 Ref<Event> nextResizeEvent(Window* window, unsigned mask, const Event& current)
 {
     const NSPoint remembered = current.locationInWindow();
-    Ref<Event> next = nextTrackingEvent(window, mask);
+    Ref<Event> next = Graphic::nextTrackingEvent(window, mask);
     return next->type() == NSPeriodic ? next->withLocation(remembered) : next;
 }
 
@@ -370,6 +365,11 @@ bool Graphic::create(Event* event, PageViewServices* view)
     setBounds(NSMakeRect(origin.x, origin.y, naturalAspectRatio() * spacing, spacing));
     resize(event, CreationKnob, view);
     return keepIfValid(view);
+}
+
+Ref<Event> Graphic::nextTrackingEvent(Window* window, unsigned mask)
+{
+    return window ? window->nextEventMatchingMask(mask) : EventQueue::shared().nextEvent(mask);
 }
 
 bool Graphic::keepIfValid(PageViewServices* view)

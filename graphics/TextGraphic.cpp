@@ -1,7 +1,10 @@
 #include "graphics/TextGraphic.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/InspectorServices.h"
+#include "graphics/PageViewServices.h"
+#include "platform/appkit/EventQueue.h"
 #include "platform/appkit/Font.h"
+#include "platform/appkit/Window.h"
 #include "platform/appkit/FontManager.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/appkit/RTFReader.h"
@@ -430,6 +433,21 @@ void TextGraphic::retrieveLinksListFromText(const RichText& text)
     htmlRecord_->setChapterList(links.isEmpty() ? nullptr : &links);
 }
 
+// ---- Creation
+
+bool TextGraphic::createAtClick(Event* event, PageViewServices* view, float width)
+{
+    auto* page = dynamic_cast<View*>(view);
+    if (!event || !view || !page)
+        return false;
+    Ref<Event> up = nextTrackingEvent(view->window(), NSLeftMouseUpMask);
+    const NSPoint point = view->convertPointFromBase((up ? up.get() : event)->locationInWindow());
+    bounds_ = NSMakeRect(point.x, point.y, width, 0);
+    recalcOuterBounds();
+    deselect();
+    return NSPointInRect(point, page->bounds());
+}
+
 // ---- Drawing
 
 bool TextGraphic::draw()
@@ -443,6 +461,7 @@ bool TextGraphic::draw()
     text.readRTF(richTextData_);
     text.setFrame(bounds_);
     text.setContainerWidth(0);
+    prepareDrawText(text);
     text.draw(*context);
     if (DrawStatus == 1) {
         if (isFramed()) {

@@ -54,6 +54,8 @@ public:
     void setRichTextData(const QByteArray& data) { richTextData_ = QByteArray(data.constData(), data.size()); }
     QString stringValue() const override;
     bool isEmpty() const { return richTextData_.isNull(); }
+    // Plain text graphics keep one font and alignment for their whole text.
+    virtual bool isRichText() const { return true; }
     Ref<Font> font() const;
     void setFont(const Ref<Font>& font) { font_ = font; }
     static Ref<Font> selectedFont();
@@ -85,6 +87,7 @@ public:
 
     bool isOpaque() const override { return false; }
     bool isValid() override { return true; }
+    bool create(Event* event, PageViewServices* view) override { return createAtClick(event, view, 0); }
     bool handleEvent(Event*, NSPoint, LinkServices*) override { return false; }
     void setGraphicView(GraphicView* view) override { graphicView_ = view; }
     Object* defaultInspector() override;
@@ -104,6 +107,13 @@ public:
 
     void encodeWithCoder(Archiver& coder) const override;
     void initWithCoder(Unarchiver& coder) override;
+
+protected:
+    // Creation by one click: the origin at the next mouse-up, the width given, no height; true when
+    // the point lies on the page.
+    bool createAtClick(Event* event, PageViewServices* view, float width);
+    // Sets up the shared text object after the graphic's text is read into it for drawing.
+    virtual void prepareDrawText(RichText&) const {}
 
 private:
     void takeText(RichText& text);
