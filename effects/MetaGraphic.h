@@ -373,6 +373,9 @@ public:
     // skew stretch together); an unscaled, unrotated one without copies, shadow or skew changes its bounds.
     // The deltas of the step in progress are kept for the whole file: one resize runs at a time.
     void setInitialBounds();
+    // The bounds with drawRect and the scales, restored together and with a new cache.
+    Geometry geometry() const override { return {bounds_, drawRect_, xscale_, yscale_}; }
+    void setGeometry(const Geometry& geometry) override;
     // The creation loop: answers whether the new graphic is large enough to keep.
     bool create(Event* event, PageViewServices* view) override;
     // The modal resize loop; code 32 is a creation.

@@ -110,6 +110,16 @@ InspectorNudger* nudger()
 
 void MetaGraphic::setInitialBounds() { bounds_.size = NSMakeSize(0, 0); }
 
+void MetaGraphic::setGeometry(const Geometry& geometry)
+{
+    bounds_ = outerBounds_ = geometry.bounds;
+    drawRect_ = geometry.inner;
+    xscale_ = geometry.xscale;
+    yscale_ = geometry.yscale;
+    freeCache();
+    setMustResizeCache(true);
+}
+
 bool MetaGraphic::resizesWithoutScale() const
 {
     const bool neutralSkew = !useSkew() || (xShear_ == 0 && yShear_ == 1);

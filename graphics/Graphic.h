@@ -170,6 +170,16 @@ public:
     virtual void wasRemovedFrom(GraphicView*) {}
 
     // ---- Geometry
+    // What move and resize records save and restore: the bounds, and what a graphic derives them from
+    // (an effect graphic's own rectangle and its scales).
+    struct Geometry {
+        NSRect bounds;
+        NSRect inner;
+        float xscale = 1;
+        float yscale = 1;
+    };
+    virtual Geometry geometry() const { return {bounds_, bounds_, xscale_, yscale_}; }
+    virtual void setGeometry(const Geometry& geometry) { setBounds(geometry.bounds); }
     const NSRect& bounds() const { return bounds_; }
     virtual void setBounds(const NSRect& rect);
     const NSRect& outerBounds() const { return outerBounds_; }

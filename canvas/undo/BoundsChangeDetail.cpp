@@ -5,10 +5,10 @@ QUILLO_DEFINE_CLASS(BoundsChangeDetail, ChangeDetail)
 
 void BoundsChangeDetail::recordIt()
 {
-    oldBounds_ = graphic()->bounds();
+    old_ = graphic()->geometry();
 }
 
 void BoundsChangeDetail::restoreOldBounds()
 {
-    graphic()->setBounds(oldBounds_);
+    graphic()->setGeometry(old_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "canvas/undo/ChangeDetail.h"
+#include "graphics/Graphic.h"
 #include "platform/appkit/Geometry.h"
 
 // Saves its graphic's bounds at start; the move-to and size-to details restore them on undo and apply
@@ -11,12 +12,12 @@ public:
 
     bool useNestedDetails() const override { return false; }
     void recordIt() override;
-    const NSRect& oldBounds() const { return oldBounds_; }
+    const NSRect& oldBounds() const { return old_.bounds; }
 
 protected:
-    // Back to the saved bounds exactly, as sizing and moving would round them again.
+    // Back to the saved geometry exactly, as sizing and moving would round it again.
     void restoreOldBounds();
 
 private:
-    NSRect oldBounds_;
+    Graphic::Geometry old_;
 };

@@ -5,16 +5,16 @@ QUILLO_DEFINE_CLASS(DimensionsChangeDetail, ChangeDetail)
 
 void DimensionsChangeDetail::recordDetail()
 {
-    oldBounds_ = graphic()->bounds();
+    old_ = graphic()->geometry();
 }
 
 void DimensionsChangeDetail::undoDetail()
 {
-    newBounds_ = graphic()->bounds();
-    graphic()->setBounds(oldBounds_);
+    new_ = graphic()->geometry();
+    graphic()->setGeometry(old_);
 }
 
 void DimensionsChangeDetail::redoDetail()
 {
-    graphic()->setBounds(newBounds_);
+    graphic()->setGeometry(new_);
 }

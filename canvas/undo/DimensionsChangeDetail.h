@@ -1,5 +1,6 @@
 #pragma once
 #include "canvas/undo/ChangeDetail.h"
+#include "graphics/Graphic.h"
 #include "platform/appkit/Geometry.h"
 
 // Saves its graphic's bounds at start and, at undo, the bounds the edit gave it; a group is one graphic.
@@ -14,6 +15,6 @@ public:
     void redoDetail() override;
 
 private:
-    NSRect oldBounds_;
-    NSRect newBounds_;
+    Graphic::Geometry old_;
+    Graphic::Geometry new_;
 };

@@ -7,17 +7,17 @@ void ResizeGraphicsChange::saveBeforeChange()
 {
     GraphicsChange::saveBeforeChange();
     if (graphic_)
-        oldBounds_ = graphic_->bounds();
+        old_ = graphic_->geometry();
 }
 
-// The saved bounds are set as they are: sizing and moving would round them again.
+// The saved geometry is set as it is: sizing and moving would round it again.
 void ResizeGraphicsChange::undoDetails()
 {
-    newBounds_ = graphic_->bounds();
-    graphic_->setBounds(oldBounds_);
+    new_ = graphic_->geometry();
+    graphic_->setGeometry(old_);
 }
 
 void ResizeGraphicsChange::redoDetails()
 {
-    graphic_->setBounds(newBounds_);
+    graphic_->setGeometry(new_);
 }

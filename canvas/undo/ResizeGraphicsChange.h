@@ -1,5 +1,6 @@
 #pragma once
 #include "canvas/undo/GraphicsChange.h"
+#include "graphics/Graphic.h"
 #include "platform/appkit/Geometry.h"
 
 // Resizing one graphic by a knob: its bounds before, and at undo its bounds after.
@@ -16,6 +17,6 @@ public:
 
 private:
     Graphic* graphic_;
-    NSRect oldBounds_;
-    NSRect newBounds_;
+    Graphic::Geometry old_;
+    Graphic::Geometry new_;
 };

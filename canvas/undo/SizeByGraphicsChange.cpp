@@ -12,15 +12,15 @@ void SizeByGraphicsChange::changeSizesBy(NSSize delta)
 void SizeByGraphicsChange::saveBeforeChange()
 {
     GraphicsChange::saveBeforeChange();
-    oldBounds_.clear();
+    old_.clear();
     for (const Ref<Graphic>& graphic : graphics_)
-        oldBounds_.append(graphic->bounds());
+        old_.append(graphic->geometry());
 }
 
 void SizeByGraphicsChange::undoDetails()
 {
-    for (qsizetype i = 0; i < graphics_.size() && i < oldBounds_.size(); ++i)
-        graphics_[i]->setBounds(oldBounds_[i]);
+    for (qsizetype i = 0; i < graphics_.size() && i < old_.size(); ++i)
+        graphics_[i]->setGeometry(old_[i]);
 }
 
 void SizeByGraphicsChange::redoDetails()

@@ -1,5 +1,6 @@
 #pragma once
 #include "canvas/undo/GraphicsChange.h"
+#include "graphics/Graphic.h"
 #include "platform/appkit/Geometry.h"
 
 // The size nudge of the size-and-location inspector: every selected graphic grew by the vector. Undo
@@ -20,5 +21,5 @@ private:
     void changeSizesBy(NSSize delta);
 
     NSPoint sizeBy_;
-    QList<NSRect> oldBounds_;
+    QList<Graphic::Geometry> old_;
 };

@@ -404,6 +404,51 @@ TEST_F(MouseEditingTest, AKnobResizeUndoesToTheExactBoundsBefore)
     EXPECT_EQ(front->bounds(), resized);
 }
 
+// Undo puts an effect shape's whole geometry back: the rectangle its path lies in and its scales as well
+// as its bounds, after a resize by scale, a resize of the bounds and a move.
+TEST_F(MouseEditingTest, UndoRestoresTheGeometryOfEffectShapes)
+{
+    const struct {
+        const char* name;
+        bool shadow;
+        NSPoint from, to;
+    } cases[] = {
+        {"knob resize by scale", true, {0, 0}, {40, 30}},
+        {"knob resize of the bounds", false, {0, 0}, {40, 30}},
+        {"move", true, {20, 20}, {45, 35}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->reset();
+        Ref<MRectangle> shape = Graphic::make<MRectangle>();
+        shape->changeUseShadow(c.shadow);
+        shape->setDrawRect(NSMakeRect(300, 300, 60, 40));
+        shape->getReadyToDisplay();
+        view->insertGraphic(shape.get());
+        view->selectGraphic(shape.get());
+        const NSRect drawRect = shape->drawRect(), bounds = shape->bounds();
+        const NSPoint corner = bounds.origin;
+        dragFromTo(NSMakePoint(corner.x + c.from.x, corner.y + c.from.y), NSMakePoint(corner.x + c.to.x, corner.y + c.to.y));
+        ASSERT_EQ(manager->numberOfDoneChanges(), 1);
+        ASSERT_NE(shape->bounds(), bounds);
+        const NSRect changedDrawRect = shape->drawRect(), changedBounds = shape->bounds();
+        const float changedX = shape->xscale(), changedY = shape->yscale();
+        manager->undoChange();
+        EXPECT_EQ(shape->bounds(), bounds);
+        EXPECT_EQ(shape->drawRect(), drawRect);
+        EXPECT_EQ(shape->xscale(), 1);
+        EXPECT_EQ(shape->yscale(), 1);
+        shape->getReadyToDisplay();
+        EXPECT_EQ(shape->bounds(), bounds) << "the bounds follow from what was restored";
+        manager->redoChange();
+        EXPECT_EQ(shape->bounds(), changedBounds);
+        EXPECT_EQ(shape->drawRect(), changedDrawRect);
+        EXPECT_EQ(shape->xscale(), changedX);
+        EXPECT_EQ(shape->yscale(), changedY);
+        view->removeGraphic(shape.get());
+    }
+}
+
 // Drags on a page shown at a zoom, with the application at the same zoom.
 TEST_F(MouseEditingTest, DragsAtAZoomLandOnTheGridAndCountTheJiggleInScreenPixels)
 {
