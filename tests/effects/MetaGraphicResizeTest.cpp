@@ -136,6 +136,28 @@ TEST_F(EffectResize, AKnobDraggedOntoTheOppositeEdgeKeepsTheOldScale)
     EXPECT_EQ(g->xscale(), 1);
 }
 
+TEST_F(EffectResize, DragOutsideAScrollablePageGetsPeriodicEventsThatScrollAndScale)
+{
+    view.scrollable = true;
+    Ref<MRectangle> g = placed();
+    g->changeUseShadow(true);
+    const NSPoint outside = NSMakePoint(250, 100);
+    script.mouse(NSLeftMouseDragged, 0, outside, 0.05);
+    script.mouse(NSMouseMoved, 0, NSMakePoint(0, 0), 0.25);
+    script.mouse(NSLeftMouseUp, 0, outside, 0.55);
+    g->resize(press(NSMakePoint(110, 60)).get(), Graphic::RightKnob, &view);
+
+    // The drag, periodic events every 0.1 s at its location, and the release: each finds the page
+    // scrolled on by the step before.
+    ASSERT_EQ(view.scrolledTo.size(), 7u);
+    EXPECT_EQ(view.scrolledTo.back(), NSMakePoint(550, 100));
+    EXPECT_FLOAT_EQ(g->xscale(), (550 - 10) / 100.0f);
+    EXPECT_EQ(g->yscale(), 1);
+    EXPECT_EQ(view.drawStatusInDrawRect, 1);
+    EXPECT_EQ(Graphic::DrawStatus, 0);
+    EXPECT_FALSE(EventQueue::shared().periodicEventsRunning());
+}
+
 TEST_F(EffectResize, SetDeltasForCorner)
 {
     // A box of half sizes 50 x 25; the offset is the mouse from its centre.
