@@ -16,8 +16,9 @@ class RichText;
 // Text counts in UTF-16 units; kern value i applies before the composed character that starts at index i
 // and moves every later character with it.
 //
-// A text that Windows-1252 cannot hold is "Unicode" text: it is drawn through the text layer instead of
-// with PostScript show, and where an outline path is asked for it is drawn as text instead.
+// A text that Windows-1252 cannot hold is "Unicode" text: its glyphs come from the face's own character
+// map and are filled as outlines instead of shown with PostScript show, and where an outline path is
+// asked for it is drawn as text instead.
 class GXGraphic : public MetaGraphic {
     QUILLO_CLASS(GXGraphic)
 public:
@@ -169,6 +170,8 @@ private:
     void getRenderDict();
     QByteArray bytes(const QString& text) const;
     float charWidth(const QString& character) const;
+    // The outline box of one character's glyphs, in points from its origin (the font must be set).
+    NSRect characterBox(const QString& character) const;
     void kernAt(const KernRange* range, bool add);
     struct Metrics;
     struct Passes;

@@ -32,7 +32,19 @@ NSRect grown(const NSRect& r, float by) { return NSMakeRect(r.origin.x - by, r.o
 
 QByteArray GXGraphic::bytes(const QString& text) const { return Windows1252Encoding::encode(text); }
 
-float GXGraphic::charWidth(const QString& character) const { return font_ ? font_->widthOfString(character) : 0; }
+float GXGraphic::charWidth(const QString& character) const
+{
+    if (!font_)
+        return 0;
+    return isUnicode_ ? font_->widthOfGlyphs(character) : font_->widthOfString(character);
+}
+
+NSRect GXGraphic::characterBox(const QString& character) const
+{
+    if (isUnicode_)
+        return font_->boundingRectForGlyphs(character);
+    return font_->boundingRectForByte(static_cast<unsigned char>(bytes(character).at(0)));
+}
 
 // ---- Metrics
 
@@ -42,9 +54,8 @@ void GXGraphic::getLowest(float* below, float* tallest) const
     if (!font_) {
         qWarning("Font is nil in getLowest:tallest:!");
     } else {
-        const QByteArray text = bytes(string_);
-        for (qsizetype i = text.size() - 1; i >= 0; --i) {
-            const NSRect box = font_->boundingRectForByte(static_cast<unsigned char>(text[i]));
+        for (int i : composedCharacterStarts(string_)) {
+            const NSRect box = characterBox(getNextChar(string_, i));
             highest = std::max(highest, box.size.height);
             lowest = std::min(lowest, box.origin.y);
         }
@@ -59,7 +70,7 @@ void GXGraphic::getBBoxOffsets(float* left, float* right, const QString& charact
 {
     float l = 0, r = 0;
     if (font_ && !character.isEmpty()) {
-        const NSRect box = font_->boundingRectForByte(static_cast<unsigned char>(bytes(character).at(0)));
+        const NSRect box = characterBox(character);
         if (box.size.width != 0) {
             l = box.origin.x;
             r = box.origin.x + box.size.width - charWidth(character);

@@ -5,7 +5,6 @@
 #include "graphics/GraphicDrawing.h"
 #include "graphics/PSOperations.h"
 #include "graphics/VDDefaults.h"
-#include "platform/appkit/TextLayout.h"
 #include "platform/dps/DrawContext.h"
 #include <algorithm>
 #include <cmath>
@@ -106,14 +105,8 @@ void GXGraphic::showCharacter(const QString& character)
         ctx->show(bytes(character));
         return;
     }
-    // Unicode text goes through the text layer at the current point, which it does not move.
-    const std::optional<QPointF> at = ctx->currentpoint();
-    if (!at)
-        return;
-    TextLayout layout(AttributedString(character, renderDict_), 1e6f);
-    const float baseline = layout.lines().isEmpty() ? 0 : layout.lines().first().baseline;
-    layout.draw(*ctx, NSMakeRect(float(at->x()), float(at->y()) + baseline, 0, 0));
-    ctx->moveto(at->x(), at->y());
+    // Unicode text has no bytes a PostScript font can show: its glyphs are drawn as outlines.
+    ctx->showGlyphs(character);
 }
 
 void GXGraphic::kernShow()
@@ -132,7 +125,7 @@ void GXGraphic::kernShow()
         }
         return;
     }
-    // The text layer leaves the current point alone: the running point advances by each width here.
+    // The running point advances by each width and kern value.
     const std::optional<QPointF> start = ctx->currentpoint();
     if (!start)
         return;

@@ -60,6 +60,35 @@ NSRect Font::boundingRectForByte(unsigned char byte) const
                       float(box.height() * scale));
 }
 
+float Font::widthOfGlyphs(const QString& text) const
+{
+    const FontFace* f = face();
+    if (!f)
+        return 0;
+    double advance = 0;
+    for (quint32 glyph : f->glyphsForText(text))
+        advance += f->advance(glyph);
+    return float(advance / f->unitsPerEm() * size_);
+}
+
+NSRect Font::boundingRectForGlyphs(const QString& text) const
+{
+    const FontFace* f = face();
+    if (!f)
+        return {};
+    QRectF box;
+    double pen = 0;
+    for (quint32 glyph : f->glyphsForText(text)) {
+        const QRectF bounds = f->glyphBounds(glyph);
+        if (!bounds.isEmpty())
+            box = box.isNull() ? bounds.translated(pen, 0) : box.united(bounds.translated(pen, 0));
+        pen += f->advance(glyph);
+    }
+    const double scale = size_ / f->unitsPerEm();
+    return NSMakeRect(float(box.x() * scale), float(box.y() * scale), float(box.width() * scale),
+                      float(box.height() * scale));
+}
+
 bool Font::isEqual(const Object* other) const
 {
     const Font* font = dynamic_cast<const Font*>(other);

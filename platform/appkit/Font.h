@@ -33,6 +33,11 @@ public:
     // The outline box of the glyph the Windows-1252 byte maps to, in points from the origin.
     NSRect boundingRectForByte(unsigned char byte) const;
 
+    // Text Windows-1252 cannot hold, set glyph by glyph from the face's own character map: its
+    // advance in points, and the outline box of its glyphs set from the origin.
+    float widthOfGlyphs(const QString& text) const;
+    NSRect boundingRectForGlyphs(const QString& text) const;
+
     bool isEqual(const Object* other) const override;
 
 private:

@@ -216,7 +216,10 @@ void TextLayout::draw(DrawContext& context, const NSRect& frame) const
         context.selectfont(a.fontName, a.fontSize);
         const float shift = a.superscript * a.fontSize * ScriptShift;
         context.moveto(left + word.x, top - word.baseline + shift);
-        context.show(Windows1252Encoding::encode(word.text));
+        if (Windows1252Encoding::canEncode(word.text))
+            context.show(Windows1252Encoding::encode(word.text));
+        else
+            context.showGlyphs(word.text);
     }
     for (const Piece& line : underlines_) {
         const TextAttributes& a = line.attributes;

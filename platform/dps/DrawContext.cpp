@@ -954,6 +954,64 @@ void DrawContext::show(const QByteArray& text)
         layOutText(text, nullptr);
 }
 
+void DrawContext::showGlyphs(const QString& text)
+{
+    const FontFace* face = currentFace("show");
+    const std::optional<QPointF> start = currentpoint();
+    if (!face || !requireCurrentPoint("show"))
+        return;
+    const double unit = 1 / face->unitsPerEm();
+    const QTransform toUser = (PSMatrix::scaling(unit, unit) * state_.font.matrix).toTransform();
+    const QTransform atStart = QTransform::fromTranslate(start->x(), start->y());
+    QPainterPath outlines;
+    double pen = 0;
+    for (quint32 glyph : face->glyphsForText(text)) {
+        const QPainterPath& outline = face->outline(glyph);
+        if (!outline.isEmpty())
+            outlines.addPath((QTransform::fromTranslate(pen, 0) * toUser * atStart).map(outline));
+        pen += face->advance(glyph);
+    }
+    if (!outlines.isEmpty()) {
+        gsave();
+        newpath();
+        appendUserOutline(outlines);
+        fill();
+        grestore();
+    }
+    const QPointF end = (QTransform::fromTranslate(pen, 0) * toUser * atStart).map(QPointF(0, 0));
+    moveto(end.x(), end.y());
+}
+
+void DrawContext::appendUserOutline(const QPainterPath& outline)
+{
+    bool open = false;
+    for (int i = 0; i < outline.elementCount(); ++i) {
+        const QPainterPath::Element& e = outline.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            if (open)
+                closepath();
+            moveto(e.x, e.y);
+            open = true;
+            break;
+        case QPainterPath::LineToElement:
+            lineto(e.x, e.y);
+            break;
+        case QPainterPath::CurveToElement: {
+            const QPainterPath::Element& c2 = outline.elementAt(i + 1);
+            const QPainterPath::Element& to = outline.elementAt(i + 2);
+            curveto(e.x, e.y, c2.x, c2.y, to.x, to.y);
+            i += 2;
+            break;
+        }
+        case QPainterPath::CurveToDataElement:
+            break;
+        }
+    }
+    if (open)
+        closepath();
+}
+
 void DrawContext::charpath(const QByteArray& text, bool strokeOutline)
 {
     if (!requireCurrentPoint("charpath") || !currentFace("charpath"))

@@ -166,6 +166,10 @@ public:
     void makefont(const PSMatrix& matrix);
     const PSFontSelection& currentfont() const { return state_.font; }
     void show(const QByteArray& text);
+    // Text the font's encoding cannot hold: each character's glyph from the face's own character map,
+    // filled as an outline in the current colour (no PostScript font can name these glyphs), leaving
+    // the current path alone and moving the current point on by the advances, as show does.
+    void showGlyphs(const QString& text);
     QPointF stringwidth(const QByteArray& text) const;
 
     // Images. composite copies device pixels without scaling: the rectangle of the image (in its own
@@ -239,6 +243,8 @@ protected:
 private:
     bool finite(const char* operation, std::initializer_list<double> values) const;
     bool requireCurrentPoint(const char* operation) const;
+    // Adds the outline, in user space, to the current path through the path operators.
+    void appendUserOutline(const QPainterPath& outline);
     void setMatrixChecked(const PSMatrix& matrix, const char* operation);
     void setColor(const PSColor& color);
     QPointF toDevice(double x, double y) const;

@@ -50,6 +50,11 @@ double FontFace::advance(quint32 glyph) const
     return advances[0].x();
 }
 
+QList<quint32> FontFace::glyphsForText(const QString& text) const
+{
+    return raw_.isValid() ? raw_.glyphIndexesForString(text) : QList<quint32>();
+}
+
 QRectF FontFace::glyphBounds(quint32 glyph) const
 {
     return outline(glyph).boundingRect();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QRectF>
@@ -24,6 +25,9 @@ public:
     quint32 glyphForByte(unsigned char byte) const { return glyphs_[byte]; }
     double advanceForByte(unsigned char byte) const { return advances_[byte]; }
     double advance(quint32 glyph) const;
+    // The glyphs the face's own character map gives the text, one a character (0 where it has none):
+    // the road for text that no byte encoding holds.
+    QList<quint32> glyphsForText(const QString& text) const;
     QRectF glyphBounds(quint32 glyph) const;
     // The outline in font units, y up. Computed once per glyph.
     const QPainterPath& outline(quint32 glyph) const;

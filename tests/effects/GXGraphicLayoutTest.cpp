@@ -1,4 +1,6 @@
 #include "effects/GXGraphic.h"
+#include "platform/appkit/TextLayout.h"
+#include "platform/dps/FontFace.h"
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RasterDrawContext.h"
@@ -8,6 +10,7 @@
 #include "tests/graphics/FakeServices.h"
 #include "tests/graphics/PSTestSupport.h"
 #include <gtest/gtest.h>
+#include <QPainter>
 #include <QRegularExpression>
 #include <cmath>
 #include <iostream>
@@ -293,18 +296,107 @@ TEST_F(GXGraphicLayout, UnicodeTextIsDrawnCharacterByCharacterAfterEachAdvanceAn
     const GXGraphic::KernRange second{1, 1, 5};
     g->kernTo(&second);
     const QStringList lines = record(*g);
-    const QStringList moves = matching(lines, QStringLiteral("^(moveto|show) "));
-    // Each character through the text layer at the running point: the second one the first's advance
+    // Each character's glyphs are filled from the running point: the second one the first's advance
     // plus its kern value further on.
-    ASSERT_EQ(matching(lines, QStringLiteral("^show ")).size(), 2) << lines.join('\n').toStdString();
-    qsizetype lastShow = lines.size() - 1;
-    while (lastShow > 0 && !lines[lastShow].startsWith(QStringLiteral("show ")))
-        --lastShow;
-    ASSERT_GT(lastShow, 0);
-    ASSERT_TRUE(lines[lastShow - 1].startsWith(QStringLiteral("moveto "))) << lines.join('\n').toStdString();
-    const double first = lines.filter(QRegularExpression(QStringLiteral("^moveto ")))[0].section(' ', 1, 1).toDouble();
-    const double next = lines[lastShow - 1].section(' ', 1, 1).toDouble();
-    EXPECT_NEAR(next - first, g->font()->widthOfString(QString::fromUtf16(u"\u0391")) + 5, 1e-3) << moves.join('\n').toStdString();
+    QList<double> starts;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (lines[i] == QStringLiteral("gsave") && lines[i - 1].startsWith(QStringLiteral("moveto ")))
+            starts.append(lines[i - 1].section(' ', 1, 1).toDouble());
+    ASSERT_EQ(starts.size(), 2) << lines.join('\n').toStdString();
+    EXPECT_TRUE(matching(lines, QStringLiteral("^show ")).isEmpty());
+    EXPECT_NEAR(starts[1] - starts[0], g->font()->widthOfGlyphs(QString::fromUtf16(u"\u0391")) + 5, 1e-3);
+}
+
+// The part of an image that holds ink, from the top-left of its inked box.
+QImage inkedPart(const QImage& image, QSize size)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) != 0xffffff)
+                box |= QRect(x, y, 1, 1);
+    QImage part(size, QImage::Format_RGB32);
+    part.fill(Qt::white);
+    QPainter(&part).drawImage(QPoint(0, 0), image, QRect(box.topLeft(), size));
+    return part;
+}
+
+const QString Greek = QString::fromUtf16(u"\u039b\u03cc\u03b3\u03bf\u03c2");
+
+TEST_F(GXGraphicLayout, UnicodeTextDrawsTheGlyphsTheTextLayerSets)
+{
+    const QSize size(200, 80), part(120, 40);
+    auto drawnEffect = [&](const QString& string) {
+        Ref<GXGraphic> g = text(string, GXGraphic::Straight);
+        g->centerAt(NSMakePoint(100, 40));
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        RasterDrawContext c(image, RasterDrawContext::imageBaseMatrix(image));
+        DrawContext::Focus focus(c);
+        c.gsave();
+        g->setGraphicsState();
+        g->emitPS();
+        c.grestore();
+        return image;
+    };
+    TextAttributes attributes;
+    attributes.fontName = QStringLiteral("Helvetica");
+    attributes.fontSize = 24;
+    const TextLayout layout(AttributedString(Greek, attributes), 1e6f);
+    QImage byTextLayer(size, QImage::Format_RGB32);
+    byTextLayer.fill(Qt::white);
+    {
+        RasterDrawContext c(byTextLayer, RasterDrawContext::imageBaseMatrix(byTextLayer));
+        layout.draw(c, NSMakeRect(20, 60, 0, 0));
+    }
+    for (quint32 glyph : Font::fontWithName(QStringLiteral("Helvetica"), 24)->face()->glyphsForText(Greek))
+        ASSERT_NE(glyph, 0u) << "the face has every letter";
+    const QImage expected = inkedPart(byTextLayer, part);
+    const int inked = inkedPixels(expected);
+    ASSERT_GT(inked, 200);
+    EXPECT_LT(ImageComparison::of(inkedPart(drawnEffect(Greek), part), expected, 1, 60).mismatched, inked / 20);
+    EXPECT_GT(ImageComparison::of(inkedPart(drawnEffect(QStringLiteral("?????")), part), expected, 1, 60).mismatched,
+              inked / 4);
+    EXPECT_NEAR(Font::fontWithName(QStringLiteral("Helvetica"), 24)->widthOfGlyphs(Greek), layout.usedRect().size.width, 0.5);
+}
+
+TEST_F(GXGraphicLayout, UnicodeTextPrintsAsItShowsOnScreen)
+{
+    if (GhostscriptRunner::executable().isEmpty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    const QSize size(300, 300);
+    QList<Ref<GXGraphic>> graphics;
+    for (int layout : {int(GXGraphic::Straight), int(GXGraphic::Rose)}) {
+        Ref<GXGraphic> g = text(Greek, layout);
+        g->centerAt(NSMakePoint(150, layout == GXGraphic::Straight ? 260 : 110));
+        EXPECT_TRUE(matching(record(*g), QStringLiteral("^show ")).isEmpty()) << "no byte string stands for the text";
+        graphics.append(g);
+    }
+    auto drawAll = [&] {
+        DrawContext* c = DrawContext::current();
+        for (const Ref<GXGraphic>& g : graphics) {
+            c->gsave();
+            g->setGraphicsState();
+            g->emitPS();
+            c->grestore();
+        }
+    };
+    QImage raster(size, QImage::Format_RGB32);
+    raster.fill(Qt::white);
+    {
+        RasterDrawContext c(raster, RasterDrawContext::imageBaseMatrix(raster));
+        DrawContext::Focus focus(c);
+        drawAll();
+    }
+    GhostscriptRunner::Options options;
+    options.device = QStringLiteral("png16m");
+    options.pageSize = size;
+    const GhostscriptRunner::Result printed = GhostscriptRunner(options).run(pstest::writeDocument(size, {drawAll}));
+    ASSERT_TRUE(printed.succeeded()) << printed.standardOutput.toStdString();
+    ASSERT_EQ(printed.pages.size(), 1);
+    const int inked = inkedPixels(raster);
+    EXPECT_GT(inked, 1500);
+    EXPECT_LT(ImageComparison::of(raster, printed.pages[0], 1, 60).mismatched, inked / 20) << "of " << inked << " inked pixels";
 }
 
 } // namespace
