@@ -984,32 +984,18 @@ void DrawContext::showGlyphs(const QString& text)
 
 void DrawContext::appendUserOutline(const QPainterPath& outline)
 {
-    bool open = false;
-    for (int i = 0; i < outline.elementCount(); ++i) {
-        const QPainterPath::Element& e = outline.elementAt(i);
+    PSPath path;
+    path.appendClosedOutline(outline);
+    for (const PSPath::Element& e : path.elements()) {
         switch (e.type) {
-        case QPainterPath::MoveToElement:
-            if (open)
-                closepath();
-            moveto(e.x, e.y);
-            open = true;
+        case PSPath::ElementType::MoveTo: moveto(e.points[0].x(), e.points[0].y()); break;
+        case PSPath::ElementType::LineTo: lineto(e.points[0].x(), e.points[0].y()); break;
+        case PSPath::ElementType::CurveTo:
+            curveto(e.points[0].x(), e.points[0].y(), e.points[1].x(), e.points[1].y(), e.points[2].x(), e.points[2].y());
             break;
-        case QPainterPath::LineToElement:
-            lineto(e.x, e.y);
-            break;
-        case QPainterPath::CurveToElement: {
-            const QPainterPath::Element& c2 = outline.elementAt(i + 1);
-            const QPainterPath::Element& to = outline.elementAt(i + 2);
-            curveto(e.x, e.y, c2.x, c2.y, to.x, to.y);
-            i += 2;
-            break;
-        }
-        case QPainterPath::CurveToDataElement:
-            break;
+        case PSPath::ElementType::ClosePath: closepath(); break;
         }
     }
-    if (open)
-        closepath();
 }
 
 void DrawContext::charpath(const QByteArray& text, bool strokeOutline)

@@ -47,6 +47,36 @@ protected:
     {
         return lines.filter(QRegularExpression(pattern));
     }
+    // The graphics drawn on one page by the raster backend, and by Ghostscript from our PostScript.
+    struct Renderings {
+        QImage screen;
+        GhostscriptRunner::Result printed;
+    };
+    static Renderings drawnAndPrinted(QSize size, const QList<Ref<GXGraphic>>& graphics)
+    {
+        auto drawAll = [&] {
+            DrawContext* c = DrawContext::current();
+            for (const Ref<GXGraphic>& g : graphics) {
+                c->gsave();
+                g->setGraphicsState();
+                g->emitPS();
+                c->grestore();
+            }
+        };
+        Renderings result;
+        result.screen = QImage(size, QImage::Format_RGB32);
+        result.screen.fill(Qt::white);
+        {
+            RasterDrawContext c(result.screen, RasterDrawContext::imageBaseMatrix(result.screen));
+            DrawContext::Focus focus(c);
+            drawAll();
+        }
+        GhostscriptRunner::Options options;
+        options.device = QStringLiteral("png16m");
+        options.pageSize = size;
+        result.printed = GhostscriptRunner(options).run(pstest::writeDocument(size, {drawAll}));
+        return result;
+    }
 
     FakeApplicationServices services;
     TestSettings settings;
@@ -222,34 +252,7 @@ TEST_F(GXGraphicLayout, EveryLayoutPrintsAsItShowsOnScreen)
         g->centerAt(NSMakePoint(centres[layout][0], centres[layout][1]));
         graphics.append(g);
     }
-    auto draw = [&](DrawContext& c) {
-        DrawContext::Focus focus(c);
-        for (const Ref<GXGraphic>& g : graphics) {
-            c.gsave();
-            g->setGraphicsState();
-            g->emitPS();
-            c.grestore();
-        }
-    };
-    QImage raster(size, QImage::Format_RGB32);
-    raster.fill(Qt::white);
-    {
-        RasterDrawContext c(raster, RasterDrawContext::imageBaseMatrix(raster));
-        draw(c);
-    }
-    const QByteArray ps = pstest::writeDocument(size, {[&] {
-        DrawContext* c = DrawContext::current();
-        for (const Ref<GXGraphic>& g : graphics) {
-            c->gsave();
-            g->setGraphicsState();
-            g->emitPS();
-            c->grestore();
-        }
-    }});
-    GhostscriptRunner::Options options;
-    options.device = QStringLiteral("png16m");
-    options.pageSize = size;
-    const GhostscriptRunner::Result printed = GhostscriptRunner(options).run(ps);
+    const auto [raster, printed] = drawnAndPrinted(size, graphics);
     ASSERT_TRUE(printed.succeeded()) << printed.standardOutput.toStdString();
     ASSERT_EQ(printed.pages.size(), 1);
     const int inked = inkedPixels(raster);
@@ -372,26 +375,7 @@ TEST_F(GXGraphicLayout, UnicodeTextPrintsAsItShowsOnScreen)
         EXPECT_TRUE(matching(record(*g), QStringLiteral("^show ")).isEmpty()) << "no byte string stands for the text";
         graphics.append(g);
     }
-    auto drawAll = [&] {
-        DrawContext* c = DrawContext::current();
-        for (const Ref<GXGraphic>& g : graphics) {
-            c->gsave();
-            g->setGraphicsState();
-            g->emitPS();
-            c->grestore();
-        }
-    };
-    QImage raster(size, QImage::Format_RGB32);
-    raster.fill(Qt::white);
-    {
-        RasterDrawContext c(raster, RasterDrawContext::imageBaseMatrix(raster));
-        DrawContext::Focus focus(c);
-        drawAll();
-    }
-    GhostscriptRunner::Options options;
-    options.device = QStringLiteral("png16m");
-    options.pageSize = size;
-    const GhostscriptRunner::Result printed = GhostscriptRunner(options).run(pstest::writeDocument(size, {drawAll}));
+    const auto [raster, printed] = drawnAndPrinted(size, graphics);
     ASSERT_TRUE(printed.succeeded()) << printed.standardOutput.toStdString();
     ASSERT_EQ(printed.pages.size(), 1);
     const int inked = inkedPixels(raster);
