@@ -85,6 +85,13 @@ public:
         if (std::holds_alternative<std::monostate>(value_)) return {};
         mismatch("string");
     }
+    // The bytes without a copy, valid while this value lives; nil is a null view.
+    QByteArrayView bytesView() const
+    {
+        if (auto b = std::get_if<QByteArray>(&value_)) return *b;
+        if (std::holds_alternative<std::monostate>(value_)) return {};
+        mismatch("string");
+    }
     Ref<Object> toObject() const
     {
         if (auto o = std::get_if<Ref<Object>>(&value_)) return *o;

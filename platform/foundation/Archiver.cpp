@@ -37,13 +37,19 @@ struct Archiver::Impl {
     TypedStreamWriter out;
     PointerTable numbers; // objects and classes
     std::unordered_map<std::string, int> cStrings;
-    // The C string written last, found again without a lookup when the same bytes come back (a
-    // number's type encoding, shared by every number of its type).
-    const std::pair<const std::string, int>* lastCString = nullptr;
+    struct RecentCString {
+        const char* address = nullptr;
+        const std::pair<const std::string, int>* entry = nullptr;
+    };
+    RecentCString recentCStrings[16];
     std::vector<Ref<Object>> kept;
     int nextNumber = 0;
 
     Impl(Archiver& a, ByteOrder order) : owner(a), out(order == ByteOrder::BigEndian) {}
+    ~Impl()
+    {
+        releaseInOrder(kept.size(), [this](std::size_t i) -> Ref<Object>& { return kept[i]; });
+    }
 
     int number(const void* item)
     {
@@ -89,26 +95,28 @@ struct Archiver::Impl {
         out.writeHead(TypedStreamReader::EndOfObject);
     }
 
-    void writeCString(const QByteArray& bytes)
+    void writeCString(QByteArrayView bytes)
     {
         if (bytes.isNull()) {
             out.writeHead(TypedStreamReader::Nil);
             return;
         }
-        const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
-        if (lastCString && lastCString->first == text) {
-            out.writeReference(lastCString->second);
+        const std::string_view text(bytes.data(), std::size_t(bytes.size()));
+        // Most C strings are type encodings whose bytes many values share: found by address first.
+        RecentCString& recent = recentCStrings[(reinterpret_cast<std::uintptr_t>(bytes.data()) >> 3) % std::size(recentCStrings)];
+        if (recent.address == bytes.data() && recent.entry->first == text) {
+            out.writeReference(recent.entry->second);
             return;
         }
         std::string key(text);
         auto found = cStrings.find(key);
         if (found != cStrings.end()) {
-            lastCString = &*found;
+            recent = RecentCString{bytes.data(), &*found};
             out.writeReference(found->second);
             return;
         }
         out.writeHead(TypedStreamReader::New);
-        lastCString = &*cStrings.emplace(std::move(key), nextNumber++).first;
+        recent = RecentCString{bytes.data(), &*cStrings.emplace(std::move(key), nextNumber++).first};
         out.writeSharedString(bytes);
     }
 
@@ -125,13 +133,13 @@ struct Archiver::Impl {
             out.writeReal(code, value.toDouble());
             break;
         case '*':
-            writeCString(value.toBytes());
+            writeCString(value.bytesView());
             break;
         case '+':
-            out.writeByteString(value.toBytes());
+            out.writeByteString(value.bytesView());
             break;
         case '%': case ':': {
-            QByteArray bytes = value.toBytes();
+            QByteArrayView bytes = value.bytesView();
             if (bytes.isNull())
                 out.writeHead(TypedStreamReader::Nil);
             else
@@ -298,7 +306,7 @@ QByteArray Archiver::archivedDataWithRootObject(const Object* root)
 {
     Archiver archiver;
     archiver.encodeRootObject(root);
-    return archiver.archiverData();
+    return archiver.impl_->out.takeData();
 }
 
 bool Archiver::archiveRootObjectToFile(const Object* root, const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/foundation/Class.h"
+#include "platform/foundation/ObjectAllocator.h"
 #include "platform/foundation/Ref.h"
 #include <QString>
 #include <atomic>
@@ -15,6 +16,10 @@ public:
     Object(const Object&) : refCount_(0) {}
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() = default;
+
+    // Objects are small and made by the hundred thousand when a document is read.
+    static void* operator new(std::size_t size) { return ObjectAllocator::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { ObjectAllocator::deallocate(block, size); }
 
     void retain() const { refCount_.fetch_add(1, std::memory_order_relaxed); }
     void release() const

@@ -4,7 +4,9 @@
 #include <vector>
 
 // A map from addresses to numbers by open addressing: what the archiver looks up for every object
-// and class it writes, without an allocation per entry.
+// and class it writes, without an allocation per entry. Entries lie in insertion order; the table
+// holds only their positions, four bytes a slot, so that it stays small and growing it reads the
+// entries in order.
 class PointerTable {
 public:
     // The number stored for key, or -1.
@@ -13,29 +15,25 @@ public:
         if (slots_.empty())
             return -1;
         for (std::size_t i = home(key);; i = (i + 1) & mask()) {
-            const Slot& slot = slots_[i];
-            if (slot.key == key)
-                return slot.value;
-            if (!slot.key)
+            const std::uint32_t slot = slots_[i];
+            if (!slot)
                 return -1;
+            if (keys_[slot - 1] == key)
+                return values_[slot - 1];
         }
     }
 
     // Stores value for a key that is not yet in the table (and not null).
     void insert(const void* key, int value)
     {
-        if ((size_ + 1) * 2 > slots_.size())
+        if ((keys_.size() + 1) * 2 > slots_.size())
             grow();
-        place(key, value);
-        ++size_;
+        keys_.push_back(key);
+        values_.push_back(value);
+        place(key, std::uint32_t(keys_.size()));
     }
 
 private:
-    struct Slot {
-        const void* key = nullptr;
-        int value = 0;
-    };
-
     std::size_t mask() const { return slots_.size() - 1; }
     // Objects made one after another lie close together, and the archiver looks them up in about
     // that order: neighbouring addresses go to neighbouring slots, so that the lookups walk the table
@@ -46,22 +44,21 @@ private:
         auto bits = std::uint64_t(reinterpret_cast<std::uintptr_t>(key));
         return std::size_t((bits >> 4) + ((bits >> 24) * 0x9E3779B97F4A7C15ull >> 32)) & mask();
     }
-    void place(const void* key, int value)
+    void place(const void* key, std::uint32_t position)
     {
         std::size_t i = home(key);
-        while (slots_[i].key)
+        while (slots_[i])
             i = (i + 1) & mask();
-        slots_[i] = Slot{key, value};
+        slots_[i] = position;
     }
     void grow()
     {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-        for (const Slot& slot : old)
-            if (slot.key)
-                place(slot.key, slot.value);
+        slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);
+        for (std::size_t n = 0; n < keys_.size(); ++n)
+            place(keys_[n], std::uint32_t(n + 1));
     }
 
-    std::vector<Slot> slots_;
-    std::size_t size_ = 0;
+    std::vector<std::uint32_t> slots_;  // 1 + an entry's position, 0 when free
+    std::vector<const void*> keys_;
+    std::vector<int> values_;
 };

@@ -37,6 +37,21 @@ Ref<T> makeRef(Args&&... args)
     return Ref<T>(new T(std::forward<Args>(args)...));
 }
 
+// Drops count references in order, where at(i) is the i-th one (a Ref&). The object a few places
+// ahead is fetched meanwhile, so that releasing a long run of objects that are no longer in the cache
+// (an archiver's table of everything it read or wrote) overlaps their misses instead of waiting out
+// each one.
+template <class At>
+void releaseInOrder(std::size_t count, At&& at)
+{
+    constexpr std::size_t Ahead = 8;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + Ahead < count)
+            __builtin_prefetch(at(i + Ahead).get(), 1);
+        at(i) = nullptr;
+    }
+}
+
 // A checked downcast: null when the object is not a T.
 template <class T, class U>
 Ref<T> refCast(const Ref<U>& r)

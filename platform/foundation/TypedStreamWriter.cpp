@@ -9,7 +9,7 @@
 
 TypedStreamWriter::TypedStreamWriter(bool bigEndian) : bigEndian_(bigEndian)
 {
-    buffer_.resize(4096);
+    grow(4096);
     writeByte(4);
     writeByte(11);
     writeRawBytes(bigEndian ? "typedstream" : "streamtyped");
@@ -18,16 +18,30 @@ TypedStreamWriter::TypedStreamWriter(bool bigEndian) : bigEndian_(bigEndian)
 
 void TypedStreamWriter::grow(std::size_t more)
 {
-    buffer_.resize(std::max(buffer_.size() * 2, used_ + more));
+    buffer_.resize(qsizetype(std::max(capacity_ * 2, used_ + more)));
+    bytes_ = buffer_.data();
+    capacity_ = std::size_t(buffer_.size());
+}
+
+QByteArray TypedStreamWriter::takeData()
+{
+    buffer_.truncate(qsizetype(used_));
+    if (buffer_.capacity() > buffer_.size() + buffer_.size() / 4)
+        buffer_.squeeze();
+    QByteArray taken = std::move(buffer_);
+    buffer_ = QByteArray();
+    bytes_ = nullptr;
+    capacity_ = used_ = 0;
+    return taken;
 }
 
 void TypedStreamWriter::writeRawBytes(QByteArrayView bytes)
 {
     std::size_t n = std::size_t(bytes.size());
-    if (buffer_.size() - used_ < n)
+    if (capacity_ - used_ < n)
         grow(n);
     if (n)
-        std::memcpy(&buffer_[used_], bytes.data(), n);
+        std::memcpy(bytes_ + used_, bytes.data(), n);
     used_ += n;
 }
 
@@ -35,9 +49,9 @@ template <class T>
 void TypedStreamWriter::writeFixed(T value)
 {
     T ordered = bigEndian_ ? qToBigEndian(value) : qToLittleEndian(value);
-    if (buffer_.size() - used_ < sizeof(T))
+    if (capacity_ - used_ < sizeof(T))
         grow(sizeof(T));
-    std::memcpy(&buffer_[used_], &ordered, sizeof(T));
+    std::memcpy(bytes_ + used_, &ordered, sizeof(T));
     used_ += sizeof(T);
 }
 
@@ -84,14 +98,10 @@ void TypedStreamWriter::writeByteString(QByteArrayView bytes)
     writeRawBytes(bytes);
 }
 
-void TypedStreamWriter::writeSharedString(QByteArrayView bytes)
+void TypedStreamWriter::writeSharedStringLookedUp(QByteArrayView bytes)
 {
     std::string_view key(bytes.data(), std::size_t(bytes.size()));
-    Recent& recent = recent_[(reinterpret_cast<std::uintptr_t>(bytes.data()) >> 3) % std::size(recent_)];
-    if (recent.address == bytes.data() && sameText(texts_[std::size_t(recent.index)], key)) {
-        writeReference(recent.index);
-        return;
-    }
+    Recent& recent = recent_[recentSlot(bytes.data())];
     auto found = strings_.find(key);
     if (found != strings_.end()) {
         recent = Recent{bytes.data(), found->second};

@@ -13,15 +13,17 @@ class TypedStreamWriter {
 public:
     explicit TypedStreamWriter(bool bigEndian = false);
 
-    QByteArray data() const { return QByteArray(buffer_.data(), qsizetype(used_)); }
+    QByteArray data() const { return buffer_.first(qsizetype(used_)); }
+    // The stream written so far, without a copy; the writer is left empty.
+    QByteArray takeData();
     qsizetype size() const { return qsizetype(used_); }
 
     void writeHead(std::int8_t head) { writeByte(std::uint8_t(head)); }
     void writeByte(std::uint8_t byte)
     {
-        if (used_ == buffer_.size())
+        if (used_ == capacity_)
             grow(1);
-        buffer_[used_++] = char(byte);
+        bytes_[used_++] = char(byte);
     }
     void writeRawBytes(QByteArrayView bytes);
     // The shortest form: a small integer on its own, else a tag and 2, 4 or 8 bytes.
@@ -37,7 +39,16 @@ public:
     void writeReal(char code, double value);
     void writeByteString(QByteArrayView bytes);
     // A shared string: new the first time, a reference afterwards.
-    void writeSharedString(QByteArrayView bytes);
+    void writeSharedString(QByteArrayView bytes)
+    {
+        // Type strings are mostly literals passed again and again: a small cache by address finds
+        // their index at once, confirmed against the text stored for it.
+        const Recent& recent = recent_[recentSlot(bytes.data())];
+        if (recent.address == bytes.data() && sameText(texts_[std::size_t(recent.index)], std::string_view(bytes.data(), std::size_t(bytes.size()))))
+            writeReference(recent.index);
+        else
+            writeSharedStringLookedUp(bytes);
+    }
     void writeReference(int number) { writeInteger(std::int64_t(number) + ReferenceBase); }
 
     static constexpr int ReferenceBase = -110;
@@ -46,6 +57,8 @@ private:
     template <class T>
     void writeFixed(T value);
     void writeTaggedInteger(std::int64_t value);
+    void writeSharedStringLookedUp(QByteArrayView bytes);
+    static std::size_t recentSlot(const char* address) { return (reinterpret_cast<std::uintptr_t>(address) >> 3) % RecentCount; }
     // Type strings are a few bytes: compared inline rather than through memcmp.
     static bool sameText(std::string_view a, std::string_view b)
     {
@@ -62,16 +75,17 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
-    std::string buffer_; // its first used_ bytes are the stream
+    QByteArray buffer_; // its first used_ bytes are the stream
+    char* bytes_ = nullptr;  // buffer_'s bytes, detached
+    std::size_t capacity_ = 0;
     std::size_t used_ = 0;
     bool bigEndian_;
     std::unordered_map<std::string, int, StringHash, std::equal_to<>> strings_;
-    // Type strings are mostly literals passed again and again: a small cache by address finds
-    // their index at once, confirmed against the text stored for it.
     struct Recent {
         const char* address = nullptr;
         int index = -1;
     };
-    Recent recent_[64];
+    static constexpr std::size_t RecentCount = 64;
+    Recent recent_[RecentCount];
     std::vector<std::string_view> texts_;
 };

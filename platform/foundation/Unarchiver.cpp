@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <memory>
 
 namespace {
 
@@ -33,7 +34,25 @@ struct Unarchiver::Impl {
         std::uint32_t height = 0;  // the depth of its graph, once it is finished
         bool unfinished = false;   // its initWithCoder is running
     };
-    std::vector<ObjectSlot> objects;
+    // Slots in fixed-size chunks: growing never moves the slots already filled.
+    struct ObjectSlots {
+        static constexpr std::size_t ChunkBits = 12;
+        std::vector<std::unique_ptr<ObjectSlot[]>> chunks;
+        ObjectSlots() = default;
+        ObjectSlots(const ObjectSlots&) = delete;
+        ~ObjectSlots()
+        {
+            releaseInOrder(size(), [this](std::size_t n) -> Ref<Object>& { return (*this)[n].object; });
+        }
+        std::size_t size() const { return chunks.size() << ChunkBits; }
+        ObjectSlot& operator[](std::size_t n) { return chunks[n >> ChunkBits][n & ((1u << ChunkBits) - 1)]; }
+        void cover(std::size_t count)
+        {
+            while (size() < count)
+                chunks.push_back(std::make_unique<ObjectSlot[]>(std::size_t(1) << ChunkBits));
+        }
+    };
+    ObjectSlots objects;
     std::vector<const Class*> classes;    // resolved classes, by entry number
     std::deque<TypeSequence::Cursor> cursors; // the group being read at each nesting level
     TypeSequence::Cursor* current = nullptr;  // cursors[depth]
@@ -180,6 +199,8 @@ struct Unarchiver::Impl {
             return {};
         if (head != TypedStreamReader::New) {
             int number = in.referenceAfterHead(head, TypedStreamReader::EntryKind::Object);
+            if (std::size_t(number) >= objects.size())
+                in.raiseDamaged(QStringLiteral("reference to an object that was never made"));
             const ObjectSlot& slot = objects[std::size_t(number)];
             const Ref<Object>& object = slot.object;
             if (!object)
@@ -222,8 +243,7 @@ struct Unarchiver::Impl {
         if (depth >= MaxDepth)
             in.raiseDamaged(QStringLiteral("objects nested deeper than %1").arg(MaxDepth));
         Ref<Object> object = c->make();
-        if (objects.size() < std::size_t(in.entryCount()))
-            objects.resize(std::size_t(in.entryCount()) + objects.size() / 2);
+        objects.cover(std::size_t(in.entryCount()));
         objects[std::size_t(number)].object = object;
         decodeBody(object.get(), number);
         noteChild(objects[std::size_t(number)].height);
@@ -402,15 +422,14 @@ Ref<Object> Unarchiver::decodeObjectOrSkip(const Class* expected, QString* failu
             *failure = e.reason();
     }
     // What the failed object made is forgotten; its bytes are read again by their structure only.
-    for (std::size_t n = mark.entries; n < impl.objects.size(); ++n)
+    const std::size_t made = std::min(impl.objects.size(), std::size_t(impl.in.entryCount()));
+    for (std::size_t n = mark.entries; n < made; ++n)
         impl.objects[n] = {};
     if (impl.classes.size() > mark.entries)
         impl.classes.resize(mark.entries);
     impl.in.rewind(mark);
     ArchiveDumper::skipObject(impl.in);
-    if (impl.objects.size() < std::size_t(impl.in.entryCount())) {
-        impl.objects.resize(std::size_t(impl.in.entryCount()));
-    }
+    impl.objects.cover(std::size_t(impl.in.entryCount()));
     impl.lastWasUnfinished = false;
     return {};
 }

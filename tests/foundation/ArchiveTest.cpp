@@ -176,6 +176,29 @@ TEST(ArchiveGraph, ReadsBackToTheSameGraphAndWritesTheSameBytes)
     EXPECT_EQ(sample->flag, -3);
 }
 
+// Enough objects that the reader's and writer's tables grow many times over; every third element is
+// an object written before (near and far back), which must come back as that same object.
+TEST(ArchiveGraph, ALargeGraphKeepsItsSharedObjects)
+{
+    constexpr int Count = 30000;
+    QList<Ref<Object>> elements;
+    for (int i = 0; i < Count; ++i) {
+        if (i % 3 == 2)
+            elements.append(elements[i % 2 ? i - 1 : i / 4]);
+        else
+            elements.append(i % 3 ? q(i) : str(QString::number(i)));
+    }
+    Ref<Object> graph = makeRef<Array>(elements);
+    QByteArray bytes = encode(graph);
+    Ref<Array> decoded = refCast<Array>(decode(bytes));
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->count(), Count);
+    EXPECT_TRUE(decoded->isEqual(graph.get()));
+    for (int i = 2; i < Count; i += 3)
+        ASSERT_EQ(decoded->objectAtIndex(i).get(), decoded->objectAtIndex(i % 2 ? i - 1 : i / 4).get()) << i;
+    EXPECT_EQ(encode(decoded), bytes);
+}
+
 TEST(ArchiveGraph, RecordsClassVersions)
 {
     Unarchiver unarchiver(encode(sampleGraph()));
