@@ -2,6 +2,8 @@
 #include "app/AppGravix.h"
 #include "app/DocumentFile.h"
 #include "app/ToolBar.h"
+#include "app/ZoomMultiPageAccessory.h"
+#include "platform/appkit/Panel.h"
 #include "canvas/GraphicKinds.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Pasteboard.h"
@@ -40,6 +42,7 @@ DocumentGravix::DocumentGravix()
     addAction(QStringLiteral("showOrHideTools"), [this](Object* s) { showOrHideTools(s); });
     addAction(QStringLiteral("saveTemplate"), [this](Object* s) { saveTemplate(s); });
     addAction(QStringLiteral("prepareForMailing"), [this](Object* s) { prepareForMailing(s); });
+    registerPageCommands();
 }
 
 DocumentGravix::~DocumentGravix() = default;
@@ -127,10 +130,12 @@ void DocumentGravix::initThings()
     DocumentVorlanDesign::initThings();
     pageList_ = {Ref<GraphicViewGravix>(currentPage())};
     isHTML_ = true;
+    updatePages();
 }
 
 void DocumentGravix::initThingForLoadingWithTitle(const QString&)
 {
+    updatePages();
     updateInspector();
 }
 
@@ -326,10 +331,16 @@ bool DocumentGravix::validateMenuItem(MenuItem& item)
 
 // ---- Pages
 
+const Class* DocumentGravix::zoomClass() const
+{
+    return &ZoomMultiPageAccessory::staticClass();
+}
+
 void DocumentGravix::setPageList(const PageList& pages, int currentIndex)
 {
     pageList_ = pages;
     view_ = pages.isEmpty() ? nullptr : pages[currentIndex >= 0 && currentIndex < pages.size() ? currentIndex : 0];
+    updatePages();
 }
 
 bool DocumentGravix::anyPageHasGraphics() const

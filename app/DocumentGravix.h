@@ -72,13 +72,16 @@ public:
     // Forgets the document's file (a document opened as a copy).
     void noLongerHaveSaved();
     bool validateMenuItem(MenuItem& item) override;
+    // The zoom pop-up of the window carries the page controls.
+    const Class* zoomClass() const override;
     // Whether the general pasteboard offers a graphic list, for Paste Page.
     static bool pasteboardHasGraphicList();
 
     // ---- Pages
     const PageList& pageList() const { return pageList_; }
-    // The pages and the one shown; a current page that is not in the list shows the first.
-    void setPageList(const PageList& pages, int currentIndex = 0);
+    // The pages and the one shown, as read from a file; a current page that is not in the list shows
+    // the first.
+    void setPageList(const PageList& pages, int currentIndex);
     int currentPageIndex() const;
     GraphicViewGravix* currentPage() const;
     bool anyPageHasGraphics() const override;
@@ -102,6 +105,52 @@ public:
     bool loadDocument(const QByteArray& data, NSRect* frame) override;
     // Writes the document to its file, with the alerts of a failed save.
     bool saveDocument() override;
+
+    // ==== Pages and page commands (app/DocumentGravixPages.cpp) ====
+    // Posted with the document as object each time another page is shown.
+    static inline const QString PageChangedNotification = QStringLiteral("VDPageChangedNotification");
+    int numberPages() const { return int(pageList_.size()); }
+    // 1-based; during web export the page being exported.
+    int currentPageNumber() const;
+    void setCurrentHTMLPageNumber(int n) { currentHTMLPage_ = n; }
+    // A new order of the same pages: the page controls, the page numbers and the links follow.
+    void setPageList(const PageList& pages);
+    // Shows page n (1-based); nothing for a number out of range or the page already shown.
+    void goToPage(int n);
+    // Goes to page n as one undoable change.
+    void setCurrentPageNumber(int n);
+    void nextPage(Object* sender = nullptr);
+    void previousPage(Object* sender = nullptr);
+    // Puts the page in at the index (0-based) and shows it; takes it out and shows the one before.
+    void addView(GraphicViewGravix* page, int index);
+    void removeView(GraphicViewGravix* page, int index);
+    void tellPagesToDeselect();
+    void updatePages();
+    QString titleForPage(int index) const override;
+    // The title, a hyphen and k + 1.
+    static QString stringForHits(const QString& title, int hits);
+    // The title made unique against the titles of the first n pages.
+    static QString firstUnique(const QString& title, const PageList& pages, int n);
+
+    void addPage(Object* sender = nullptr);
+    // A new empty page appended (index -1) or inserted as one undoable change; the page shown stays.
+    void addAPage(int index);
+    void addPages(int count);
+    void duplicatePage(Object* sender = nullptr);
+    void duplicatePages(int count);
+    // A copy of the archived page put in at the index as one undoable change.
+    void duplicateAPage(const QByteArray& archive, int index);
+    void afterDuplication(GraphicViewGravix* page, int index);
+    void removeCurrentPage(Object* sender = nullptr);
+    void reorderPages(Object* sender = nullptr);
+    // The slide show with the DemoTimeInterval setting.
+    void animatePages(Object* sender = nullptr);
+    // Shows the pages in turn, each for the seconds given, from the current one and round again, until
+    // a click or a key; one undo returns to the page it started on.
+    void animatePagesWithTime(int seconds);
+    // The in-document links follow their pages to their places in the new order.
+    void updateAnchorsFromOldPageList(const PageList& oldList);
+    // ==== end of the pages block ====
 
     // ==== The window and its tool bar (app/DocumentGravixWindow.cpp) ====
     NSSize getContentSize(GraphicViewVorlanDesign* page, View* scrollView) const override;
@@ -131,6 +180,10 @@ protected:
 private:
     void readStream(Unarchiver& coder, NSRect* frame);
     void readVFive(Unarchiver& coder);
+    void registerPageCommands();
+    void setCurrentPageNumberRecorded(int n);
+    // After pages were added: when the document numbers its pages, the new ones get markers too.
+    void addMarkersToNewPages();
     void adjustPrintInfoToPage();
 
     PageList pageList_;
@@ -141,4 +194,5 @@ private:
     bool showTables_ = false;
     Ref<Object> pageHtmlManager_;
     bool madeHtmlManager_ = false;
+    int currentHTMLPage_ = 1;
 };

@@ -29,7 +29,7 @@ public:
     virtual void getStuff(TiledScrollView* scrollView);
     virtual void attachList() { attachList(1.0f, true); }
     void attachList(float zoom, bool readDefaults);
-    View* accessoryView() const;
+    virtual View* accessoryView() const;
     TiledScrollView* scrollView() const { return view_; }
 
     // ---- The list

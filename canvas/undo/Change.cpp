@@ -68,7 +68,12 @@ bool Change::startChangeIn(View* view)
     Responder* target = targetForAction(ChangeInProgressAction);
     if (!target && view)
         target = calcTargetForAction(ChangeInProgressAction, view);
-    auto* manager = dynamic_cast<ChangeManager*>(target);
+    return startChangeWith(dynamic_cast<ChangeManager*>(target));
+}
+
+bool Change::startChangeWith(ChangeManager* manager)
+{
+    changeInProgress_ = true;
     if (!manager)
         return true;
     changeManager_ = manager;

@@ -18,6 +18,8 @@ public:
     // Both answer whether the edit is being recorded; the caller performs the edit either way.
     bool startChange() { return startChangeIn(nullptr); }
     bool startChangeIn(View* view);
+    // Starts the record with a known change manager (a document's own page records); null records nothing.
+    bool startChangeWith(ChangeManager* manager);
     // YES when the record went onto the undo list, NO when it was a part of another or not kept.
     virtual bool endChange();
     // Ends a record whose edit failed part-way: it is not kept, and its manager no longer waits for it.

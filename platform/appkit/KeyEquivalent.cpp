@@ -45,6 +45,13 @@ bool isLetter(const QString& character)
     return character.size() == 1 && character.at(0).isLetter();
 }
 
+// Page Up, the arrows and the other function keys type no character of their own, so Shift with
+// them is a different key rather than the way to type a symbol.
+bool isFunctionKey(const QString& character)
+{
+    return character.size() == 1 && character.at(0).unicode() >= 0xF700 && character.at(0).unicode() <= 0xF8FF;
+}
+
 } // namespace
 
 KeyEquivalent KeyEquivalent::fromText(const QString& text)
@@ -69,7 +76,7 @@ bool KeyEquivalent::matches(const Event* event) const
     const QString typed = event->charactersIgnoringModifiers().toLower();
     if (typed != character) return false;
     unsigned held = event->modifierFlags() & ModifierMasks;
-    if (!isLetter(character) && !(modifierMask & NSShiftKeyMask)) held &= ~NSShiftKeyMask;
+    if (!isLetter(character) && !isFunctionKey(character) && !(modifierMask & NSShiftKeyMask)) held &= ~NSShiftKeyMask;
     return held == modifierMask;
 }
 

@@ -1,0 +1,10 @@
+#pragma once
+#include "app/AddPageChange.h"
+
+// A copy of the current page put after it.
+class DuplicatePageChange : public AddPageChange {
+    QUILLO_CLASS(DuplicatePageChange)
+public:
+    using AddPageChange::AddPageChange;
+    QString changeName() const override { return pageOperationName("Duplicate Page"); }
+};

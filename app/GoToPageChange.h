@@ -1,0 +1,17 @@
+#pragma once
+#include "app/PageChange.h"
+
+// Going from one page to another: undo shows the page the change started on again.
+class GoToPageChange : public PageChange {
+    QUILLO_CLASS(GoToPageChange)
+public:
+    GoToPageChange(DocumentGravix* document, int oldPageNum) : PageChange(document), oldPageNum_(oldPageNum) {}
+
+    QString changeName() const override { return pageOperationName("Page Change"); }
+    void undoChange() override;
+    void redoChange() override;
+
+private:
+    int oldPageNum_;
+    int newPageNum_ = 0;
+};

@@ -1,0 +1,10 @@
+#pragma once
+#include "app/AddPageChange.h"
+
+// A page made from the graphics on the pasteboard, added at the end.
+class PastePageChange : public AddPageChange {
+    QUILLO_CLASS(PastePageChange)
+public:
+    using AddPageChange::AddPageChange;
+    QString changeName() const override { return pageOperationName("Paste Page"); }
+};

@@ -1,0 +1,21 @@
+#pragma once
+#include "app/PageChange.h"
+#include "platform/foundation/Ref.h"
+
+class GraphicViewGravix;
+
+// A page taken out of the list; the record keeps it so that undo can put it back at its place.
+class RemovePageChange : public PageChange {
+    QUILLO_CLASS(RemovePageChange)
+public:
+    using PageChange::PageChange;
+
+    QString changeName() const override { return pageOperationName("Remove Page"); }
+    void noteView(GraphicViewGravix* page, int position);
+    void undoChange() override;
+    void redoChange() override;
+
+private:
+    Ref<GraphicViewGravix> view_;
+    int position_ = 0;
+};

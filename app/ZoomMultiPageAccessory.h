@@ -1,0 +1,63 @@
+#pragma once
+#include "canvas/ZoomScrollerAccessory.h"
+
+class DocumentGravix;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+// The zoom pop-up with the page controls of a document of several pages beside it: previous and next
+// page buttons, the editable number of the page shown, the number of pages and the name of the
+// selected graphic. Typing a number past the last page offers to add or duplicate the pages missing.
+class ZoomMultiPageAccessory : public ZoomScrollerAccessory {
+    QUILLO_CLASS(ZoomMultiPageAccessory)
+public:
+    ZoomMultiPageAccessory() = default;
+    ~ZoomMultiPageAccessory() override;
+
+    void getStuff(TiledScrollView* scrollView) override;
+    View* accessoryView() const override;
+    // The document of the window the controls are in; null before the window has one.
+    DocumentGravix* document() const;
+
+    // The buttons' states and the two numbers follow the document.
+    void updateButtons();
+    void updatePageNumber(int n);
+    void decrementPage(Object* sender = nullptr);
+    void incrementPage(Object* sender = nullptr);
+    // Goes to the page typed into the page field.
+    void goDirectlyToPage(Object* sender = nullptr);
+    // The page field's editing ended: with Return the page typed is shown.
+    void pageFieldDidEndEditing(unsigned textMovement);
+    int validatedPageNumber(int n) const;
+    void setSelectedGraphicName(const QString& name);
+    // The data well of the window; there is none here.
+    Object* dataWell() const { return nullptr; }
+
+    // What the controls show.
+    bool previousEnabled() const { return previousEnabled_; }
+    bool nextEnabled() const { return nextEnabled_; }
+    QString pageNumberText() const { return pageNumberText_; }
+    // The text the user typed into the page field, as if typed.
+    void setPageNumberText(const QString& text);
+    QString totalPagesText() const { return totalPagesText_; }
+    QString graphicName() const { return graphicName_; }
+
+private:
+    void makePageControls();
+    void showState();
+    int typedPageNumber() const;
+
+    Ref<View> container_;
+    Ref<View> pageControls_;
+    QToolButton* previousButton_ = nullptr;
+    QToolButton* nextButton_ = nullptr;
+    QLineEdit* pageField_ = nullptr;
+    QLabel* totalField_ = nullptr;
+    QLabel* nameField_ = nullptr;
+    bool previousEnabled_ = false;
+    bool nextEnabled_ = false;
+    QString pageNumberText_ = QStringLiteral("1");
+    QString totalPagesText_ = QStringLiteral("1");
+    QString graphicName_;
+};
