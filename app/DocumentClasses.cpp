@@ -12,7 +12,7 @@ QStringList DocumentClasses::names()
         // Pages and what they hold.
         QStringLiteral("GraphicView"), QStringLiteral("GraphicViewVorlanDesign"), QStringLiteral("GraphicViewGravix"),
         QStringLiteral("Graphic"), QStringLiteral("Rectangle"), QStringLiteral("Circle"), QStringLiteral("RoundBox"),
-        QStringLiteral("BoxGraphic"), QStringLiteral("TextGraphic"), QStringLiteral("DateText"),
+        QStringLiteral("BoxGraphic"), QStringLiteral("TextGraphic"), QStringLiteral("PageNumText"), QStringLiteral("DateText"),
         QStringLiteral("AddressGraphic"), QStringLiteral("Layer"), QStringLiteral("Guide"),
         QStringLiteral("HTMLRecord"), QStringLiteral("TextLinkRecord"), QStringLiteral("AnimationRecord"),
         // Effects and patterns.

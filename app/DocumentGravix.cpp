@@ -308,6 +308,8 @@ bool DocumentGravix::validateMenuItem(MenuItem& item)
         item.enabled = current > 0;
     else if (is("reorderPages") || is("animatePages") || is("removeCurrentPage"))
         item.enabled = pages > 1;
+    else if (is("insertPageNum"))
+        item.enabled = canUsePageNumMarker();
     else if (is("prepareForMailing"))
         item.enabled = hasLinks();
     else if (is("saveImage"))

@@ -6,6 +6,7 @@
 #include <QList>
 
 class Archiver;
+class PageNumText;
 class ToolBar;
 
 // The product's document: several pages, its web-export settings and the graphic identifier counter,
@@ -151,6 +152,28 @@ public:
     // The in-document links follow their pages to their places in the new order.
     void updateAnchorsFromOldPageList(const PageList& oldList);
     // ==== end of the pages block ====
+
+    // ==== Page-number markers (app/DocumentGravixPageNumbers.cpp) ====
+    // The page's marker: the first met searching its graphics from the back, groups included.
+    PageNumText* pageMarkerFor(const GraphicView* page) const;
+    bool noPageMarkerIn(const GraphicView* page) const { return !pageMarkerFor(page); }
+    bool canUsePageNumMarker() const;
+    PageNumText* firstPageMarker() const;
+    // The number a marker shows on screen: that of the page it stands on (pages not shown draw into
+    // their caches too), the current page number during web export or for a marker on no page.
+    int pageNumberForMarker(const PageNumText* marker) const;
+    // The markers of the other pages take the change made to the given one.
+    void movePageNums(PageNumText* marker, NSPoint delta);
+    void sizePageNums(PageNumText* marker, NSSize size);
+    void changeFontPageNums(PageNumText* marker);
+    void setColorPageNums(PageNumText* marker, const Ref<Color>& color);
+    void setAlignPageNums(PageNumText* marker, int alignment);
+    // Each marker reads its number again at its next drawing; or shows its own page's number now.
+    void updatePageNumTexts();
+    void updatePageNumTextsNow();
+    // Insert Page Number: a marker on every page that has none, like the first one there is.
+    void insertPageNum(Object* sender = nullptr);
+    // ==== end of the page-number block ====
 
     // ==== The window and its tool bar (app/DocumentGravixWindow.cpp) ====
     NSSize getContentSize(GraphicViewVorlanDesign* page, View* scrollView) const override;

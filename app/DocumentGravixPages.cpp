@@ -3,6 +3,7 @@
 #include "app/DocumentGravix.h"
 #include "app/DuplicatePageChange.h"
 #include "app/GoToPageChange.h"
+#include "app/PageOrder.h"
 #include "app/RemovePageChange.h"
 #include "canvas/GraphicKinds.h"
 #include "canvas/TiledScrollView.h"
@@ -41,6 +42,7 @@ void DocumentGravix::registerPageCommands()
     addAction(QStringLiteral("removeCurrentPage"), [this](Object* s) { removeCurrentPage(s); });
     addAction(QStringLiteral("reorderPages"), [this](Object* s) { reorderPages(s); });
     addAction(QStringLiteral("animatePages"), [this](Object* s) { animatePages(s); });
+    addAction(QStringLiteral("insertPageNum"), [this](Object* s) { insertPageNum(s); });
 }
 
 // ---- The page list and the page shown
@@ -57,6 +59,7 @@ void DocumentGravix::setPageList(const PageList& pages)
     const PageList oldList = pageList_;
     pageList_ = pages;
     updatePages();
+    updatePageNumTexts();
     updateAnchorsFromOldPageList(oldList);
 }
 
@@ -103,10 +106,6 @@ void DocumentGravix::setCurrentPageNumber(int n)
 {
     if (n != currentPageNumber())
         setCurrentPageNumberRecorded(n);
-}
-
-void DocumentGravix::addMarkersToNewPages()
-{
 }
 
 void DocumentGravix::nextPage(Object*)
@@ -273,6 +272,9 @@ void DocumentGravix::afterDuplication(GraphicViewGravix* page, int index)
 
 void DocumentGravix::reorderPages(Object*)
 {
+    clearEditor();
+    if (PageOrder* panel = PageOrder::shared())
+        panel->runModalForViewList(this);
 }
 
 void DocumentGravix::removeCurrentPage(Object*)

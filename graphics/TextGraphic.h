@@ -62,7 +62,7 @@ public:
 
     // Whole-text commands on a text that is not being edited.
     void performTextMethod(const std::function<void(RichText&)>& method);
-    void changeFont();
+    virtual void changeFont();
     void setTextAlignment(int alignment) override;
     int textAlignment() const override;
     void setTextColor(Ref<Color> color) override;
