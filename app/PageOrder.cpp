@@ -140,15 +140,6 @@ QImage PageOrder::getImageFromView(GraphicView* page, int width, int height)
         view->bgColor()->getRed(&r, &g, &b, &alpha);
     context.setrgbcolor(r, g, b);
     context.rectfill(0, 0, pageSize.width, pageSize.height);
-    const GraphicView::GraphicList graphics = page->glist();
-    for (auto it = graphics.crbegin(); it != graphics.crend(); ++it) {
-        Graphic& graphic = **it;
-        const bool selected = graphic.isSelected();
-        if (selected)
-            graphic.deselect();
-        graphic.draw(NSRect());
-        if (selected)
-            graphic.select();
-    }
+    GraphicView::drawWithoutKnobs(page->glist());
     return image;
 }
