@@ -68,6 +68,7 @@ void ZoomMultiPageAccessory::makePageControls()
         pageField_ = new QLineEdit;
         pageField_->setFixedWidth(34);
         pageField_->setAlignment(Qt::AlignRight);
+        pageField_->setFocusPolicy(Qt::ClickFocus);
         totalField_ = new QLabel;
         nameField_ = new QLabel;
         nameField_->setMinimumWidth(60);
