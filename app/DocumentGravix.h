@@ -143,6 +143,9 @@ public:
     void duplicateAPage(const QByteArray& archive, int index);
     void afterDuplication(GraphicViewGravix* page, int index);
     void removeCurrentPage(Object* sender = nullptr);
+    // Every graphic of the page shown onto the pasteboard; a new last page made of the pasteboard's.
+    void copyPage(Object* sender = nullptr);
+    void pastePage(Object* sender = nullptr);
     void reorderPages(Object* sender = nullptr);
     // The slide show with the DemoTimeInterval setting.
     void animatePages(Object* sender = nullptr);

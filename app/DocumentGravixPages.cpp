@@ -4,6 +4,7 @@
 #include "app/DuplicatePageChange.h"
 #include "app/GoToPageChange.h"
 #include "app/PageOrder.h"
+#include "app/PastePageChange.h"
 #include "app/RemovePageChange.h"
 #include "canvas/GraphicKinds.h"
 #include "canvas/TiledScrollView.h"
@@ -43,6 +44,8 @@ void DocumentGravix::registerPageCommands()
     addAction(QStringLiteral("reorderPages"), [this](Object* s) { reorderPages(s); });
     addAction(QStringLiteral("animatePages"), [this](Object* s) { animatePages(s); });
     addAction(QStringLiteral("insertPageNum"), [this](Object* s) { insertPageNum(s); });
+    addAction(QStringLiteral("copyPage"), [this](Object* s) { copyPage(s); });
+    addAction(QStringLiteral("pastePage"), [this](Object* s) { pastePage(s); });
 }
 
 // ---- The page list and the page shown
@@ -132,12 +135,14 @@ void DocumentGravix::setCurrentPageNumberRecorded(int n)
 void DocumentGravix::addView(GraphicViewGravix* page, int index)
 {
     pageList_.insert(std::clamp(index, 0, numberPages()), Ref<GraphicViewGravix>(page));
+    updatePageNumTexts();
     goToPage(index + 1);
 }
 
 void DocumentGravix::removeView(GraphicViewGravix* page, int index)
 {
     pageList_.removeAll(Ref<GraphicViewGravix>(page));
+    updatePageNumTexts();
     goToPage(index == 0 ? 1 : index);
 }
 
@@ -210,6 +215,7 @@ void DocumentGravix::addAPage(int index)
     change->noteView(page.get(), position);
     change->endChange();
     updatePages();
+    updatePageNumTexts();
 }
 
 void DocumentGravix::addPages(int count)
@@ -258,6 +264,7 @@ void DocumentGravix::duplicateAPage(const QByteArray& archive, int index)
     change->noteView(copy.get(), position);
     change->endChange();
     updatePages();
+    updatePageNumTexts();
 }
 
 void DocumentGravix::afterDuplication(GraphicViewGravix* page, int index)
@@ -291,7 +298,32 @@ void DocumentGravix::removeCurrentPage(Object*)
     const Ref<GraphicViewGravix> page = pageList_[i];
     change->noteView(page.get(), i);
     pageList_.removeAt(i);
+    updatePageNumTexts();
     goToPage(i == 0 ? 1 : i);
+    change->endChange();
+}
+
+// ---- Copying and pasting whole pages
+
+void DocumentGravix::copyPage(Object*)
+{
+    clearEditor();
+    if (view_)
+        view_->copyAll();
+}
+
+void DocumentGravix::pastePage(Object*)
+{
+    clearEditor();
+    GraphicViewGravix* current = currentPage();
+    Ref<GraphicViewGravix> page = makeRef<GraphicViewGravix>(current ? current->bounds() : NSMakeRect(0, 0, 612, 792));
+    if (!page->pasteAll())
+        return;
+    Ref<PastePageChange> change = makeRef<PastePageChange>(this);
+    change->startChange();
+    pageList_.append(page);
+    change->noteView(page.get(), numberPages() - 1);
+    goToPage(numberPages());
     change->endChange();
 }
 

@@ -6,6 +6,7 @@
 #include "graphics/HTMLRecord.h"
 #include "platform/appkit/EventScript.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/appkit/Pasteboard.h"
 
 namespace {
 
@@ -306,6 +307,36 @@ TEST_F(DocumentPages, ThePageControlsShowThePageAndOfferToAddPagesPastTheLast)
     EXPECT_EQ(controls->pageNumberText(), "8");
     EXPECT_EQ(controls->validatedPageNumber(12), 9);
     EXPECT_EQ(controls->validatedPageNumber(-3), 1);
+}
+
+}
+
+namespace {
+
+TEST_F(DocumentPages, CopyPageAndPastePageMakeANewLastPageOfTheCopiedGraphicsAsOneChange)
+{
+    usePages({"A", "B"}, 1);
+    Pasteboard::general()->declareTypes({QStringLiteral("NSStringPboardType")}, nullptr);
+    EXPECT_FALSE(enabled("pastePage")) << "nothing of the graphic-list type is on the pasteboard";
+    document->pastePage();
+    EXPECT_EQ(document->numberPages(), 2);
+    EXPECT_FALSE(document->canUndo());
+
+    first->insertGraphic(doctest::rectangle(10, 10, 40, 30).get());
+    first->insertGraphic(doctest::oval(100, 100, 20, 20).get());
+    ASSERT_TRUE(enabled("copyPage"));
+    Menu::performActionForItem(item("copyPage"));
+    ASSERT_TRUE(enabled("pastePage"));
+    Menu::performActionForItem(item("pastePage"));
+    ASSERT_EQ(document->numberPages(), 3);
+    EXPECT_EQ(document->currentPageNumber(), 3);
+    EXPECT_EQ(document->currentPage()->glist().size(), 2u);
+    EXPECT_EQ(document->currentPage()->bounds(), first->bounds());
+    Menu::validateItem(item("undoChange"));
+    EXPECT_EQ(item("undoChange")->title(), "Undo Paste Page");
+    document->undoChange();
+    EXPECT_EQ(document->numberPages(), 2);
+    EXPECT_EQ(document->currentPageNumber(), 2);
 }
 
 }

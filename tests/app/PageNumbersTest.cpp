@@ -155,3 +155,26 @@ TEST_F(PageNumbers, AMarkerReadBackFromAnArchiveIsAMarkerThatReadsItsNumberAgain
 }
 
 }
+
+namespace {
+
+// Markers hold the number they last showed; the pages behind a removed or added page show theirs anew.
+TEST_F(PageNumbers, MarkersShowTheirNewNumbersAfterAPageIsRemovedOrAddedBeforeThem)
+{
+    document->insertPageNum();
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(drawn(marker(n)), QString::number(n));
+    document->goToPage(1);
+    presenter.answerAlert(NSAlertDefaultReturn);
+    document->removeCurrentPage();
+    EXPECT_EQ(drawn(marker(1)), "1");
+    EXPECT_EQ(drawn(marker(2)), "2");
+    document->undoChange();
+    EXPECT_EQ(drawn(marker(3)), "3");
+    presenter.answerAlert(NSAlertAlternateReturn);
+    document->addPage();
+    EXPECT_EQ(drawn(marker(4)), "4");
+    EXPECT_EQ(drawn(marker(2)), "2") << "the new page 2 has a marker of its own";
+}
+
+}
