@@ -1,4 +1,5 @@
 #include "app/AppGravix.h"
+#include "app/Info.h"
 #include "app/AppCursor.h"
 #include "app/AppDelegateQuillo.h"
 #include "app/ApplicationDocument.h"
@@ -414,7 +415,15 @@ void AppGravix::orderFrontHierarchyBrowser(Object*) { panels().orderFrontHierarc
 void AppGravix::orderFrontFontPanel(Object*) { panels().orderFrontFontPanel(); }
 void AppGravix::loadFX(Object*) { panels().loadEffectsPanel(); }
 void AppGravix::autoTrace(Object* sender) { TracerServices::shared().autoTrace(sender); }
-void AppGravix::info(Object*) { panels().showInfoPanel(); }
+// The information panel, made on first use and kept for the run.
+void AppGravix::info(Object*)
+{
+    static auto* panel = new Ref<Info>();
+    if (!*panel)
+        *panel = Info::make();
+    if (*panel)
+        (*panel)->showPanel();
+}
 void AppGravix::runDefaultsPanel(Object*) { panels().showPreferencesPanel(); }
 
 void AppGravix::showHelp(Object*)

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include "app/Info.h"
 #include <QSessionManager>
 #include <cmath>
 #include <limits>
@@ -27,19 +26,8 @@ AppVorlanDesign* application()
 AppVorlanDesign::AppVorlanDesign()
 {
     addAction(QStringLiteral("terminate"), [this](Object* sender) { terminate(sender); });
-    addAction(QStringLiteral("info"), [this](Object* sender) { info(sender); });
     connectSessionSignals();
     installDelegate(std::make_unique<AppDelegateVorlanDesign>(*this));
-}
-
-// The information panel, made on first use and kept for the run.
-void AppVorlanDesign::info(Object*)
-{
-    static auto* panel = new Ref<Info>();
-    if (!*panel)
-        *panel = Info::make();
-    if (*panel)
-        (*panel)->showPanel();
 }
 
 AppVorlanDesign::~AppVorlanDesign()

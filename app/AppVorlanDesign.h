@@ -117,8 +117,6 @@ public:
 
     // Quitting: the clean-up decides; once it agrees, the program ends.
     void terminate(Object* sender = nullptr) override;
-    // Shows the information panel: the user and the program's version.
-    void info(Object* sender = nullptr);
     virtual bool cleanUpWorld();
     bool isTerminating() const { return terminating_; }
     // The session is ending (power-off or log-out): the same clean-up, whose answer cannot stop it.
