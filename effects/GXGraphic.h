@@ -193,6 +193,7 @@ private:
     void copyRectStraight(float W, float H, float A, float B, float theta);
     NSRect copyRectRose(float W, float A);
     NSRect copyRectFullCircle(float W, float A, float n, float dx, float dy, float kx, float ky);
+    float halfCircleShadowReach(float ps, float belowTail) const;
     NSRect copyRectUpperHalf(float W, float A, float pad, float n, float dx, float dy, float kx, float ky);
     NSRect copyRectLowerHalf(float W, float A, float H, float pad, float n, float dx, float dy, float kx, float ky);
 

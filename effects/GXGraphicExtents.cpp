@@ -412,17 +412,24 @@ NSRect GXGraphic::copyRectFullCircle(float W, float A, float n, float dx, float 
     return r;
 }
 
+// How far a shadow reaches beyond a half circle's radius: past the top or bottom of the text it grows
+// with the distance from that edge, within it only sideways. belowTail is the vertical term used when
+// the shadow lies below the text; the two halves measure it from different lines.
+float GXGraphic::halfCircleShadowReach(float ps, float belowTail) const
+{
+    if (shadY_ > 1)
+        return std::sqrt(shadX_ * shadX_ + (shadY_ - 1) * (shadY_ - 1)) * ps;
+    if (shadY_ >= -1)
+        return std::fabs(ps * shadX_);
+    return std::sqrt(shadX_ * shadX_ + belowTail * belowTail) * ps;
+}
+
 NSRect GXGraphic::copyRectUpperHalf(float W, float A, float pad, float n, float dx, float dy, float kx, float ky)
 {
     const float ps = fontSize();
     float R = useDefaultRadius() ? W / Pi : radius_;
     if (useShadow()) {
-        if (shadY_ > 1)
-            R += std::sqrt(shadX_ * shadX_ + (shadY_ - 1) * (shadY_ - 1)) * ps;
-        else if (shadY_ >= -1)
-            R += std::fabs(ps * shadX_);
-        else
-            R += std::sqrt(shadX_ * shadX_ + (1 + shadY_) * (1 + shadY_)) * ps;
+        R += halfCircleShadowReach(ps, 1 + shadY_);
         if (shadOff_ > 0)
             R += shadOff_;
     }
@@ -446,12 +453,7 @@ NSRect GXGraphic::copyRectLowerHalf(float W, float A, float H, float pad, float 
     const float ps = fontSize();
     float R = useDefaultRadius() ? W / Pi : radius_;
     if (useShadow()) {
-        if (shadY_ > 1)
-            R += std::sqrt(shadX_ * shadX_ + (shadY_ - 1) * (shadY_ - 1)) * ps;
-        else if (shadY_ >= -1)
-            R += std::fabs(ps * shadX_);
-        else
-            R += std::sqrt(shadX_ * shadX_ + shadY_ * shadY_) * ps;
+        R += halfCircleShadowReach(ps, shadY_);
         if (shadOff_ < 0 && useShadowOffset())
             R -= shadOff_;
     }
