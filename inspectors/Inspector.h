@@ -44,7 +44,7 @@ public:
 
     // Gives the inspector's values to the new graphic once its interface is loaded: answers itself then,
     // null (doing nothing) before.
-    Inspector* initializeGraphic(Graphic* graphic);
+    virtual Inspector* initializeGraphic(Graphic* graphic);
     virtual void loadValuesIntoGXG(Graphic*) {}
     virtual void takeValuesFromGXG(Graphic*) {}
 

@@ -13,9 +13,6 @@ QUILLO_DEFINE_CLASS(FontKernInspector, StandInInspector)
 
 STAND_IN(GraphicInspector)
 STAND_IN(ViewInspector)
-STAND_IN(RoseInspector)
-STAND_IN(RadiusInspector)
-STAND_IN(ObjectRadiusInspector)
 STAND_IN(ScaleRotInspector)
 
 // The size stand-in follows moving graphics.
