@@ -4,6 +4,10 @@
 
 namespace {
 
+// PostScript's line caps and joins, by their numbers.
+const Qt::PenCapStyle penCaps[3] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
+const Qt::PenJoinStyle penJoins[3] = {Qt::SvgMiterJoin, Qt::RoundJoin, Qt::BevelJoin};
+
 RasterDrawContext::PatternPainter& patternPainter()
 {
     static RasterDrawContext::PatternPainter painter;
@@ -39,6 +43,10 @@ RasterDrawContext::RasterDrawContext(QImage& image, const PSMatrix& baseMatrix, 
 {
     painter_.begin(&image_);
     painter_.setRenderHint(QPainter::Antialiasing, false);
+    // Taken once the painter has them, so that both write the same bytes.
+    const QImage::Format format = image_.format();
+    if (painter_.isActive() && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied))
+        pixels_ = image_.bits();
 }
 
 RasterDrawContext::~RasterDrawContext()
@@ -83,8 +91,31 @@ QColor RasterDrawContext::currentColor() const
     return QColor::fromRgbF(float(r), float(g), float(b), float(state().alpha));
 }
 
+// The clip in whole pixels, as the painter rounds a clip rectangle's sides.
+QRect RasterDrawContext::clipPixels() const
+{
+    if (!state().hasClip)
+        return image_.rect();
+    const QRectF r = state().clipRectangle.normalized();
+    return QRect(QPoint(qRound(r.left()), qRound(r.top())), QPoint(qRound(r.right()) - 1, qRound(r.bottom()) - 1))
+        & image_.rect();
+}
+
+bool RasterDrawContext::fillDirectly(const QPainterPath& devicePath, Qt::FillRule rule)
+{
+    const GraphicsState& s = state();
+    if (!pixels_ || antialias() || (s.hasClip && !s.clipIsRectangle))
+        return false;
+    const QColor colour = currentColor();
+    if (!colour.isValid() || colour.alpha() != 255)
+        return false;
+    return filler_.fill(devicePath, rule, colour.rgba64().toArgb32(), {pixels_, image_.bytesPerLine(), clipPixels()});
+}
+
 void RasterDrawContext::paintFill(const QPainterPath& devicePath)
 {
+    if (state().pattern.isEmpty() && fillDirectly(devicePath, devicePath.fillRule()))
+        return;
     prepare();
     if (!state().pattern.isEmpty() && patternPainter() && patternPainter()(painter_, devicePath, state().pattern, defaultmatrix()))
         return;
@@ -97,10 +128,8 @@ QPen RasterDrawContext::strokePen(double width, bool cosmetic, double dashScale)
 {
     const GraphicsState& s = state();
     QPen pen(currentColor());
-    static const Qt::PenCapStyle caps[3] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
-    static const Qt::PenJoinStyle joins[3] = {Qt::SvgMiterJoin, Qt::RoundJoin, Qt::BevelJoin};
-    pen.setCapStyle(caps[s.lineCap]);
-    pen.setJoinStyle(joins[s.lineJoin]);
+    pen.setCapStyle(penCaps[s.lineCap]);
+    pen.setJoinStyle(penJoins[s.lineJoin]);
     pen.setMiterLimit(s.miterLimit);
     pen.setWidthF(cosmetic ? 0 : width);
     pen.setCosmetic(cosmetic);
@@ -127,19 +156,45 @@ bool scalesUniformly(const PSMatrix& m)
     return (m.a == m.d && m.b == -m.c) || (m.a == -m.d && m.b == m.c);
 }
 
+// Separate line segments, each a moveto and a lineto: the painter draws those its own way.
+bool isLineSegments(const QPainterPath& path)
+{
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).type != (i % 2 ? QPainterPath::LineToElement : QPainterPath::MoveToElement))
+            return false;
+    return true;
+}
+
 } // namespace
+
+// A solid stroke wider than a pixel is the fill of its outline; the painter draws thinner ones,
+// dashes and line segments by other means.
+bool RasterDrawContext::strokeDirectly(const QPainterPath& devicePath, double deviceWidth)
+{
+    const GraphicsState& s = state();
+    if (deviceWidth <= 1 || !s.dash.empty() || isLineSegments(devicePath))
+        return false;
+    stroker_.setWidth(deviceWidth);
+    stroker_.setCapStyle(penCaps[s.lineCap]);
+    stroker_.setJoinStyle(penJoins[s.lineJoin]);
+    stroker_.setMiterLimit(s.miterLimit);
+    return fillDirectly(stroker_.createStroke(devicePath), Qt::WindingFill);
+}
 
 void RasterDrawContext::paintStroke(const PSPath& devicePath)
 {
-    prepare();
     const GraphicsState& s = state();
     double deviceScale = s.ctm.maximumScale();
     QPainterPath path = devicePath.toPainterPath();
+    const bool uniform = scalesUniformly(s.ctm);
+    if (uniform && s.lineWidth * deviceScale >= 1 && strokeDirectly(path, s.lineWidth * deviceScale))
+        return;
+    prepare();
     if (s.lineWidth * deviceScale < 1) {
         painter_.strokePath(path, strokePen(1, true, deviceScale));
         return;
     }
-    if (scalesUniformly(s.ctm)) {
+    if (uniform) {
         painter_.strokePath(path, strokePen(s.lineWidth * deviceScale, false, deviceScale));
         return;
     }

@@ -1,7 +1,9 @@
 #pragma once
+#include "platform/dps/AliasedFiller.h"
 #include "platform/dps/DrawContext.h"
 #include <QImage>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <functional>
 
 // The drawing context of windows, caches and bitmaps: paints into a QImage through QPainter.
@@ -43,9 +45,17 @@ private:
     void prepare();
     QColor currentColor() const;
     QPen strokePen(double width, bool cosmetic, double dashScale) const;
+    // Fills and strokes that the aliased filler can paint, painted without the painter; false when
+    // the painter must paint them.
+    bool fillDirectly(const QPainterPath& devicePath, Qt::FillRule rule);
+    bool strokeDirectly(const QPainterPath& devicePath, double deviceWidth);
+    QRect clipPixels() const;
 
     QImage& image_;
     QPainter painter_;
+    AliasedFiller filler_;
+    QPainterPathStroker stroker_;
+    std::uint8_t* pixels_ = nullptr; // the image's pixels as the painter paints them, when 32-bit
     bool drawingToScreen_;
     bool clipDirty_ = true;
 };

@@ -3,6 +3,7 @@
 #include "tests/dps/ImageComparison.h"
 #include "tests/dps/QtPrinting.h"
 #include <gtest/gtest.h>
+#include <QPainter>
 #include <QSet>
 
 namespace {
@@ -226,6 +227,67 @@ TEST(RasterDrawContextTest, ImageFillsItsRectangleUpright)
     EXPECT_EQ(image.pixel(2, 12) & 0xffffff, 0xff0000u);
     EXPECT_TRUE(isBlack(image, 8, 18));
     EXPECT_EQ(inkedPixels(image), 100);
+}
+
+// Ovals and turned boxes, filled and stroked at zooms, widths and clips of every kind, paint exactly
+// the pixels the painter paints for the same device path, pen and clip.
+TEST(RasterDrawContextTest, ShapesPaintWhatThePainterPaints)
+{
+    guiApp();
+    const Qt::PenCapStyle caps[3] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
+    const Qt::PenJoinStyle joins[3] = {Qt::SvgMiterJoin, Qt::RoundJoin, Qt::BevelJoin};
+    for (int i = 0; i < 60; ++i) {
+        const double zoom = 0.5 + (i % 5) * 0.7, width = (i % 7) * 0.6, angle = i * 37;
+        const QRectF clip = i % 2 ? QRectF(7.6, 5.6, 59.7, 48.7) : QRectF();
+        const int cap = i % 3, join = (i / 3) % 3;
+        QImage drawn = whiteImage(80, 70), painted = whiteImage(80, 70);
+        QPainterPath outline;
+        {
+            RasterDrawContext c(drawn, RasterDrawContext::imageBaseMatrix(drawn, zoom));
+            if (!clip.isNull()) {
+                c.initmatrix();
+                c.scale(1 / zoom, 1 / zoom);
+                c.rectclip(clip.x(), 70 - clip.bottom(), clip.width(), clip.height());
+                c.initmatrix();
+            }
+            c.setrgbcolor(0.2, 0.4, 0.8);
+            c.setlinewidth(width);
+            c.setlinecap(cap);
+            c.setlinejoin(join);
+            // About the same place and size in pixels at every zoom.
+            const double size = (4 + i % 9) * 2.5 / zoom;
+            c.translate((30 + i % 11) / zoom, (30 + i % 13) / zoom);
+            c.rotate(angle);
+            if (i % 2) {
+                c.arc(0, 0, size, 0, 360);
+                c.closepath();
+            } else {
+                c.moveto(-size, -size / 2);
+                c.lineto(size, -size / 2);
+                c.lineto(size, size * 0.7);
+                c.lineto(-size, size / 3);
+                c.closepath();
+            }
+            c.gsave();
+            c.fill();
+            c.grestore();
+            outline = c.state().path.toPainterPath();
+            c.stroke();
+        }
+        QPainter p(&painted);
+        if (!clip.isNull())
+            p.setClipRect(clip);
+        const QColor colour = QColor::fromRgbF(0.2f, 0.4f, 0.8f);
+        p.fillPath(outline, colour);
+        const double deviceWidth = width * zoom;
+        QPen pen(colour, deviceWidth < 1 ? 0 : deviceWidth);
+        pen.setCosmetic(deviceWidth < 1);
+        pen.setCapStyle(caps[cap]);
+        pen.setJoinStyle(joins[join]);
+        p.strokePath(outline, pen);
+        p.end();
+        EXPECT_EQ(ImageComparison::of(drawn, painted, 0, 0).differing, 0) << "shape " << i;
+    }
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#pragma once
+#include <QPainterPath>
+#include <QPointF>
+#include <QRect>
+#include <QRgb>
+#include <cstdint>
+#include <vector>
+
+// Fills paths in one opaque colour into the pixels of a 32-bit image without anti-aliasing, and
+// paints exactly the pixels QPainter's aliased fill paints: curves are flattened by halving them
+// until they are within a quarter pixel of a chord, points are rounded to 1/64 pixel, and a pixel is
+// inside when its centre is, by the non-zero or the even-odd rule. It skips what QPainter does on
+// every call (state, brush set-up, span callbacks), which costs more than the pixels of a small shape.
+//
+// Shapes that come within a pixel of the left or right side of the clip, or lie beyond a sane range,
+// are declined: the caller paints those through QPainter, which clips them.
+class AliasedFiller {
+public:
+    // Rows of 32-bit pixels and the rectangle of them a fill may paint (within the image).
+    struct Target {
+        std::uint8_t* bits = nullptr;
+        qsizetype stride = 0;
+        QRect clip;
+    };
+
+    // Paints the path (device pixels, y down) with the colour, a 32-bit pixel value. Answers false,
+    // having painted nothing, for a shape it declines.
+    bool fill(const QPainterPath& path, Qt::FillRule rule, std::uint32_t pixel, const Target& target);
+
+private:
+    struct Point26 {
+        std::int64_t x, y; // in 1/64 pixel
+    };
+    struct Line {
+        std::int64_t x;     // 16.16 at the centre of row top, half a pixel to the right
+        std::int64_t delta; // per row
+        int top, bottom;
+        int winding;
+    };
+    void buildOutline(const QPainterPath& path);
+    void moveTo(QPointF p);
+    void lineTo(QPointF p) { elements_.push_back(p); }
+    void closeSubpath();
+    void flatten(QPointF p1, QPointF p2, QPointF p3, QPointF p4);
+    bool convertToFixed(const QRect& clip);
+    void addLine(Point26 a, Point26 b);
+    void scan(Qt::FillRule rule, std::uint32_t pixel, const Target& target);
+
+    std::vector<QPointF> elements_;
+    std::vector<std::size_t> contourStarts_;
+    std::size_t subpathStart_ = 0;
+    std::vector<Point26> points_;
+    std::vector<Line> lines_;
+    std::vector<Line*> active_;
+    int top_ = 0, bottom_ = 0;
+};

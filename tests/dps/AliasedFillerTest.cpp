@@ -1,0 +1,173 @@
+#include "platform/dps/AliasedFiller.h"
+#include "tests/dps/GuiApp.h"
+#include <gtest/gtest.h>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QPen>
+#include <cstdint>
+#include <random>
+
+namespace {
+
+const QSize ImageSize(96, 80);
+const std::uint32_t Ink = 0xff3366cc;
+
+QImage blankImage(QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(ImageSize, format);
+    image.fill(0xffffffff);
+    return image;
+}
+
+// Shapes of every kind a page draws, placed and sized at random in and around the image.
+class Shapes {
+public:
+    explicit Shapes(unsigned seed) : random_(seed) {}
+
+    double between(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+
+    QPainterPath next(int kind)
+    {
+        const double x = between(-10, 90), y = between(-10, 75), w = between(0.3, 45), h = between(0.3, 45);
+        QPainterPath path;
+        switch (kind % 5) {
+        case 0:
+            path.addEllipse(QRectF(x, y, w, h));
+            break;
+        case 1:
+            path.addRoundedRect(QRectF(x, y, w, h), std::min(w, h) / 4, std::min(w, h) / 4);
+            break;
+        case 2: { // a rotated rectangle
+            QTransform t = QTransform().translate(x, y).rotate(between(0, 360));
+            path.addPolygon(t.map(QPolygonF(QRectF(-w / 2, -h / 2, w, h))));
+            path.closeSubpath();
+            break;
+        }
+        case 3: // a star that crosses itself, with a second piece inside it
+            path.moveTo(x, y);
+            for (int i = 0; i < 5; ++i)
+                path.lineTo(x + between(-25, 25), y + between(-25, 25));
+            path.closeSubpath();
+            path.addEllipse(QRectF(x - 5, y - 5, 10, 8));
+            break;
+        default: // an open curve
+            path.moveTo(x, y);
+            path.cubicTo(x + between(-30, 30), y + between(-30, 30), x + between(-30, 30), y + between(-30, 30),
+                         x + w, y + h);
+            break;
+        }
+        return path;
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+QImage qtFill(const QPainterPath& path, QImage::Format format, const QRect& clip)
+{
+    QImage image = blankImage(format);
+    QPainter painter(&image);
+    painter.setClipRect(clip);
+    painter.fillPath(path, QColor::fromRgba(Ink));
+    return image;
+}
+
+QImage qtStroke(const QPainterPath& path, const QPen& pen, const QRect& clip)
+{
+    QImage image = blankImage();
+    QPainter painter(&image);
+    painter.setClipRect(clip);
+    painter.strokePath(path, pen);
+    return image;
+}
+
+// Fills into the image; false when the filler declined the shape.
+bool ownFill(QImage& image, const QPainterPath& path, Qt::FillRule rule, const QRect& clip)
+{
+    AliasedFiller filler;
+    return filler.fill(path, rule, Ink, {image.bits(), image.bytesPerLine(), clip & image.rect()});
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
+// Every shape it takes, it paints pixel for pixel as QPainter fills it, by either rule, in both
+// 32-bit formats and within a clip rectangle; shapes reaching the clip's sides it declines.
+TEST(AliasedFillerTest, PaintsWhatQPainterPaints)
+{
+    guiApp();
+    Shapes shapes(7);
+    int taken = 0, declined = 0;
+    const QRect clips[] = {QRect(QPoint(0, 0), ImageSize), QRect(12, 9, 61, 50)};
+    for (int i = 0; i < 600; ++i) {
+        QPainterPath path = shapes.next(i);
+        path.setFillRule(i % 2 ? Qt::OddEvenFill : Qt::WindingFill);
+        const QRect clip = clips[i % 3 == 0];
+        const QImage::Format format = i % 4 == 1 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        QImage own = blankImage(format);
+        if (!ownFill(own, path, path.fillRule(), clip)) {
+            ++declined;
+            EXPECT_EQ(differingPixels(own, blankImage(format)), 0) << "a declined shape paints nothing";
+            continue;
+        }
+        ++taken;
+        ASSERT_EQ(differingPixels(own, qtFill(path, format, clip)), 0) << "shape " << i;
+    }
+    EXPECT_GT(taken, 300);
+    EXPECT_GT(declined, 20);
+}
+
+// A stroke is the fill of the stroker's outline: the same pixels as QPainter's stroke of the path
+// with a pen wider than a pixel, for every cap, join and mitre limit.
+TEST(AliasedFillerTest, StrokeOutlinesPaintWhatQPainterStrokes)
+{
+    guiApp();
+    Shapes shapes(11);
+    const Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::SquareCap, Qt::RoundCap};
+    const Qt::PenJoinStyle joins[] = {Qt::SvgMiterJoin, Qt::RoundJoin, Qt::BevelJoin};
+    const QRect clip(QPoint(0, 0), ImageSize);
+    int taken = 0;
+    for (int i = 0; i < 450; ++i) {
+        const QPainterPath path = shapes.next(i);
+        QPen pen(QColor::fromRgba(Ink), shapes.between(1.01, 7));
+        pen.setCapStyle(caps[i % 3]);
+        pen.setJoinStyle(joins[(i / 3) % 3]);
+        pen.setMiterLimit(i % 2 ? 10 : 1.5);
+        QPainterPathStroker stroker(pen);
+        QImage own = blankImage();
+        if (!ownFill(own, stroker.createStroke(path), Qt::WindingFill, clip))
+            continue;
+        ++taken;
+        ASSERT_EQ(differingPixels(own, qtStroke(path, pen, clip)), 0) << "stroke " << i;
+    }
+    EXPECT_GT(taken, 200);
+}
+
+TEST(AliasedFillerTest, DeclinesWhatItCannotPlace)
+{
+    const QRect clip(QPoint(0, 0), ImageSize);
+    struct Case {
+        const char* what;
+        QPainterPath path;
+    };
+    QPainterPath far, touching, notFinite;
+    far.addRect(QRectF(2e6, 10, 5, 5));
+    touching.addRect(QRectF(0.2, 10, 5, 5));
+    notFinite.addRect(QRectF(10, 10, 5, 5));
+    notFinite.translate(qQNaN(), 0);
+    for (const Case& test : {Case{"far away", far}, Case{"at the left side", touching}}) {
+        QImage image = blankImage();
+        EXPECT_FALSE(ownFill(image, test.path, Qt::WindingFill, clip)) << test.what;
+    }
+    QImage image = blankImage();
+    EXPECT_TRUE(ownFill(image, QPainterPath(), Qt::WindingFill, clip)) << "nothing to paint";
+    EXPECT_EQ(differingPixels(image, blankImage()), 0);
+}
+
+} // namespace
