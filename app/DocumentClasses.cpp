@@ -15,6 +15,9 @@ QStringList DocumentClasses::names()
         QStringLiteral("BoxGraphic"), QStringLiteral("TextGraphic"), QStringLiteral("PageNumText"), QStringLiteral("DateText"),
         QStringLiteral("AddressGraphic"), QStringLiteral("Layer"), QStringLiteral("Guide"),
         QStringLiteral("HTMLRecord"), QStringLiteral("TextLinkRecord"), QStringLiteral("AnimationRecord"),
+        // Lines and the older graphics that documents still hold.
+        QStringLiteral("Line"), QStringLiteral("Curve2"), QStringLiteral("Curve"), QStringLiteral("CurveUp"),
+        QStringLiteral("StraightLine"),
         // Effects and patterns.
         QStringLiteral("MetaGraphic"), QStringLiteral("GXGraphic"), QStringLiteral("MRectangle"),
         QStringLiteral("MCircle"), QStringLiteral("MRoundBox"), QStringLiteral("Pattern"),

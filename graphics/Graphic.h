@@ -177,6 +177,9 @@ public:
         NSRect inner;
         float xscale = 1;
         float yscale = 1;
+        // A line's start corner and diagonal, which a corner drag turns over with the bounds.
+        int startCorner = 0;
+        bool downhill = false;
     };
     virtual Geometry geometry() const { return {bounds_, bounds_, xscale_, yscale_}; }
     virtual void setGeometry(const Geometry& geometry) { setBounds(geometry.bounds); }

@@ -3,6 +3,7 @@
 #include "graphics/InspectorServices.h"
 #include "graphics/PSOperations.h"
 #include "graphics/PageViewServices.h"
+#include "graphics/ResizeTracking.h"
 #include "graphics/VDRect.h"
 #include "platform/appkit/Event.h"
 #include "platform/appkit/EventQueue.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr double Pi = 3.1415927;
-constexpr double PeriodicDelay = 0.1;
-constexpr double PeriodicPeriod = 0.1;
 
 bool namesRightSide(int code) { return (code & 12) == 12; }
 bool namesLeftSide(int code) { return (code & 4) == 0; }
@@ -27,56 +26,6 @@ NSRect knobSquare(float x, float y)
 }
 
 bool isWhole(float value) { return value == std::floor(value); }
-
-void flush(Window* window)
-{
-    if (window)
-        window->flushWindow();
-}
-
-class FocusLock {
-public:
-    explicit FocusLock(PageViewServices* view) : view_(view) { view_->lockFocus(); }
-    ~FocusLock() { view_->unlockFocus(); }
-    FocusLock(const FocusLock&) = delete;
-    FocusLock& operator=(const FocusLock&) = delete;
-
-private:
-    PageViewServices* view_;
-};
-
-// DrawStatus 1 and, when asked, periodic events while a tracking loop runs; both are restored by end()
-// or, when the loop ends by an exception, on leaving the scope.
-class TrackingScope {
-public:
-    explicit TrackingScope(bool periodic) : savedDrawStatus_(Graphic::DrawStatus)
-    {
-        Graphic::DrawStatus = 1;
-        EventQueue& queue = EventQueue::shared();
-        if (periodic && !queue.periodicEventsRunning()) {
-            queue.startPeriodicEvents(PeriodicDelay, PeriodicPeriod);
-            startedPeriodic_ = true;
-        }
-    }
-    ~TrackingScope() { end(); }
-    TrackingScope(const TrackingScope&) = delete;
-    TrackingScope& operator=(const TrackingScope&) = delete;
-
-    void end()
-    {
-        if (ended_)
-            return;
-        ended_ = true;
-        if (startedPeriodic_)
-            EventQueue::shared().stopPeriodicEvents();
-        Graphic::DrawStatus = savedDrawStatus_;
-    }
-
-private:
-    int savedDrawStatus_;
-    bool startedPeriodic_ = false;
-    bool ended_ = false;
-};
 
 }
 
@@ -241,52 +190,6 @@ void Graphic::constrainCorner(int code, float ratio)
 
 namespace {
 
-// The next event of the loop; a periodic event comes as a copy at the location of the event before it,
-// so that autoscrolling keeps following the last mouse position.
-Ref<Event> nextResizeEvent(Window* window, unsigned mask, const Event& current)
-{
-    const NSPoint remembered = current.locationInWindow();
-    Ref<Event> next = Graphic::nextTrackingEvent(window, mask);
-    return next->type() == NSPeriodic ? next->withLocation(remembered) : next;
-}
-
-// Redraws the page's cache without the graphic and shows the graphic on top of it, where the loop
-// redraws it after each change. Answers the rectangle the graphic covered.
-NSRect liftOffThePage(Graphic& graphic, PageViewServices* view)
-{
-    graphic.deselect();
-    const NSRect covered = graphic.extendedBounds();
-    graphic.deactivate();
-    view->cache(covered, false);
-    graphic.activate();
-    graphic.draw(NSRect{});
-    flush(view->window());
-    return covered;
-}
-
-// After a change: the old place repainted from the page, the graphic drawn anew, rulers and the
-// size inspector told.
-void showResizeStep(Graphic& graphic, PageViewServices* view, const NSRect& oldRect, NSPoint point, bool canScroll)
-{
-    Window* window = view->window();
-    if (window)
-        window->disableFlushWindow();
-    view->drawRect(oldRect);
-    if (canScroll) {
-        view->updateRulers(nullptr);
-        view->scrollPointToVisible(point);
-    }
-    graphic.draw(NSRect{});
-    view->updateRulers(VDRect::rect(graphic.bounds()).get());
-    InspectorServices* inspector = ApplicationServices::shared().inspector();
-    if (InspectorNudger* nudger = inspector ? inspector->nudger() : nullptr)
-        nudger->loadBounds(graphic.bounds());
-    if (window)
-        window->enableFlushWindow();
-    flush(window);
-    PSWait();
-}
-
 // Puts the resized graphic back into the page's cache.
 void settleOnThePage(Graphic& graphic, PageViewServices* view, const NSRect& startRect, const NSRect& lastRect)
 {
@@ -300,7 +203,7 @@ void settleOnThePage(Graphic& graphic, PageViewServices* view, const NSRect& sta
     view->cache(refresh, false);
     view->updateTrackedLinks(NSUnionRect(refresh, startRect));
     view->updateRulers(nullptr);
-    flush(view->window());
+    ResizeTracking::flush(view->window());
 }
 
 // Alternate keeps the ratio of a box that has one (or of a new graphic); graphics that keep it by
@@ -326,16 +229,16 @@ void Graphic::resize(Event* event, int code, PageViewServices* view)
         code = UpperRightKnob;
     }
 
-    FocusLock focus(view);
-    const NSRect startRect = liftOffThePage(*this, view);
+    ResizeTracking::FocusLock focus(view);
+    const NSRect startRect = ResizeTracking::liftOffThePage(*this, view);
     const bool canScroll = view->canScroll();
-    TrackingScope scope(canScroll);
+    ResizeTracking::Scope scope(canScroll);
     const unsigned mask = NSLeftMouseUpMask | NSLeftMouseDraggedMask | (canScroll ? NSPeriodicMask : 0);
 
     NSRect lastRect = startRect;
     NSPoint lastPoint = NSMakePoint(-1, -1);
     for (Ref<Event> current(event); current->type() != NSLeftMouseUp;) {
-        current = nextResizeEvent(view->window(), mask, *current);
+        current = ResizeTracking::nextEvent(view->window(), mask, *current);
         const NSPoint mouse = view->convertPointFromBase(current->locationInWindow());
         const NSPoint p = view->gridOrGuide(extraPointConvertInResize(mouse));
         if (p == lastPoint)
@@ -345,7 +248,7 @@ void Graphic::resize(Event* event, int code, PageViewServices* view)
             constrainCorner(code, ratio);
         afterConstrainInResize();
         const NSRect newRect = extendedBounds();
-        showResizeStep(*this, view, lastRect, p, canScroll);
+        ResizeTracking::showStep(*this, view, lastRect, p, canScroll);
         lastRect = newRect;
         lastPoint = p;
     }

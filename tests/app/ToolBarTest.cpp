@@ -23,7 +23,10 @@ QStringList rowImages(ToolMatrix* matrix, int row)
     return names;
 }
 
-const QStringList ownTools {"pointer", "MRectangle", "MCircle", "MRoundBox", "BoxGraphic", "GXGraphic"};
+const QStringList ownTools {"pointer", "MRectangle", "MCircle", "MRoundBox", "BoxGraphic", "GXGraphic",
+                            "Line", "Curve2", "StraightLine"};
+const QStringList ownToolNames {"Arrow", "Rectangle", "Circle", "Round Box", "Box", "Super Text",
+                                "Line", "Curve", "Straight Line"};
 
 // A document window for a strip: it keeps what the strip told it.
 class ToolDocument : public WindowDelegate, public ToolBarDelegate {
@@ -89,7 +92,7 @@ TEST_F(ToolBarTest, WithoutBundlesTheStripShowsItsOwnTools)
     EXPECT_EQ(matrix->selectedRow(), 0);
     EXPECT_EQ(matrix->selectedColumn(), 0);
     EXPECT_EQ(matrix->superview(), bar->toolsContainer());
-    EXPECT_EQ(matrix->frame().size.width, 6 * matrix->cellSize().width);
+    EXPECT_EQ(matrix->frame().size.width, ownTools.size() * matrix->cellSize().width);
     EXPECT_GT(bar->dataWell()->frame().origin.x, NSMaxX(matrix->frame()));
     EXPECT_EQ(ToolBar::height(), bar->toolsContainer()->frame().size.height - 1);
 }
@@ -104,7 +107,7 @@ TEST_F(ToolBarTest, TheWindowShowsEachCellsToolNameAsItsTooltip)
         const NSRect cell = matrix->convertRectToView(matrix->cellFrameAt(0, column), nullptr);
         tips << document.window->toolTipAt(NSMakePoint(NSMidX(cell), NSMidY(cell)));
     }
-    EXPECT_EQ(tips, (QStringList{"Arrow", "Rectangle", "Circle", "Round Box", "Box", "Super Text", "SampleStar"}));
+    EXPECT_EQ(tips, ownToolNames + QStringList{"SampleStar"});
     EXPECT_EQ(document.window->toolTipAt(NSMakePoint(399, 5)), QString()) << "the page area has no tooltip";
 }
 
@@ -115,9 +118,9 @@ TEST_F(ToolBarTest, TwoBundlesAddTwoColumnsToRowZero)
 
     ASSERT_EQ(matrix->numberOfRows(), 1);
     EXPECT_EQ(rowImages(matrix, 0), (ownTools + QStringList {"SampleStar", "SampleStar2"}));
-    EXPECT_EQ(matrix->cellAt(0, 6)->buttonType, ToolCell::PushOnPushOff);
-    EXPECT_FALSE(matrix->cellAt(0, 6)->image.isNull());
-    EXPECT_EQ(matrix->frame().size.width, 8 * matrix->cellSize().width);
+    EXPECT_EQ(matrix->cellAt(0, int(ownTools.size()))->buttonType, ToolCell::PushOnPushOff);
+    EXPECT_FALSE(matrix->cellAt(0, int(ownTools.size()))->image.isNull());
+    EXPECT_EQ(matrix->frame().size.width, (ownTools.size() + 2) * matrix->cellSize().width);
     EXPECT_EQ(matrix->superview(), bar->toolsContainer());
     EXPECT_GT(bar->dataWell()->frame().origin.x, NSMaxX(matrix->frame()));
 }
@@ -129,8 +132,10 @@ TEST_F(ToolBarTest, FiveBundlesGoToRowOneInAVerticallyScrollingView)
 
     ASSERT_EQ(matrix->numberOfRows(), 2);
     EXPECT_EQ(rowImages(matrix, 0), ownTools);
-    EXPECT_EQ(rowImages(matrix, 1),
-              (QStringList {"SampleStar", "SampleStar2", "SampleStar3", "SampleStar4", "SampleStar5", ""}));
+    QStringList bundleRow {"SampleStar", "SampleStar2", "SampleStar3", "SampleStar4", "SampleStar5"};
+    while (bundleRow.size() < ownTools.size())
+        bundleRow << "";
+    EXPECT_EQ(rowImages(matrix, 1), bundleRow);
 
     auto* scrollView = dynamic_cast<ToolScrollView*>(matrix->superview()->superview());
     ASSERT_NE(scrollView, nullptr);
@@ -139,7 +144,7 @@ TEST_F(ToolBarTest, FiveBundlesGoToRowOneInAVerticallyScrollingView)
     EXPECT_EQ(frame.origin.x, 4);
     EXPECT_EQ(frame.origin.y, 0);
     EXPECT_EQ(frame.size.height, bar->toolsContainer()->frame().size.height);
-    EXPECT_EQ(frame.size.width, 6 * matrix->cellSize().width + ToolScrollView::scrollerWidth + 2);
+    EXPECT_EQ(frame.size.width, ownTools.size() * matrix->cellSize().width + ToolScrollView::scrollerWidth + 2);
     // Row 0 shows first; the scroller reaches row 1.
     EXPECT_EQ(scrollView->offsetFromTop(), 0);
     EXPECT_GT(scrollView->verticalScroller()->maximum(), 0);
@@ -152,7 +157,8 @@ TEST_F(ToolBarTest, FiveBundlesGoToRowOneInAVerticallyScrollingView)
 
 TEST_F(ToolBarTest, ToolsBeyondRowOneGoOnInTheNextRow)
 {
-    for (const char* name : {"A", "B", "C", "D", "E", "F", "G"}) tools_.install("SampleStar", name);
+    // One more than row 1 holds.
+    for (int i = 0; i <= ownTools.size(); ++i) tools_.install("SampleStar", QStringLiteral("S%1").arg(i));
     ToolManager manager(tools_.path());
     ToolBar bar(manager);
 

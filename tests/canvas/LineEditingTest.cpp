@@ -1,0 +1,53 @@
+#include "PageWindowFixture.h"
+#include "canvas/undo/ResizeGraphicsChange.h"
+#include "graphics/Line.h"
+
+namespace {
+
+class LineEditingTest : public PageWindowFixture {
+protected:
+    void SetUp() override
+    {
+        PageWindowFixture::SetUp();
+        showPage(view, NSMakeSize(600, 800));
+    }
+    void dragFromTo(NSPoint from, NSPoint to, unsigned flags = 0)
+    {
+        press(from, 0, flags);
+        drag(NSMakePoint((from.x + to.x) / 2, (from.y + to.y) / 2), 0.1, flags);
+        drag(to, 0.2, flags);
+        release(to, 0.3, flags);
+        run();
+    }
+};
+
+// The line tool draws a line with its start where the drag began; dragging its upper end below the
+// other end turns it downhill, and one Undo brings back the first diagonal and start.
+TEST_F(LineEditingTest, UndoingAKnobDragBringsBackTheLinesDiagonalAndStart)
+{
+    tools.tool = &Line::staticClass();
+    dragFromTo(NSMakePoint(100, 100), NSMakePoint(200, 150));
+    ASSERT_EQ(view->glist().size(), 1);
+    Ref<Line> line = refCast<Line>(view->glist().first());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->bounds(), NSMakeRect(100, 100, 100, 50));
+    EXPECT_EQ(line->startCorner(), Graphic::LowerLeftKnob);
+
+    tools.tool = nullptr;
+    manager->reset();
+    dragFromTo(NSMakePoint(200, 150), NSMakePoint(200, 60));
+    EXPECT_EQ(line->bounds(), NSMakeRect(100, 60, 100, 40));
+    EXPECT_TRUE(line->isDownhill());
+    EXPECT_EQ(line->startCorner(), Graphic::UpperLeftKnob);
+    ASSERT_TRUE(dynamic_cast<ResizeGraphicsChange*>(manager->lastChange()));
+
+    manager->undoChange();
+    EXPECT_EQ(line->bounds(), NSMakeRect(100, 100, 100, 50));
+    EXPECT_FALSE(line->isDownhill());
+    EXPECT_EQ(line->startCorner(), Graphic::LowerLeftKnob);
+    manager->redoChange();
+    EXPECT_TRUE(line->isDownhill());
+    EXPECT_EQ(line->startCorner(), Graphic::UpperLeftKnob);
+}
+
+} // namespace
