@@ -2,7 +2,9 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -12,47 +14,45 @@ constexpr std::int64_t fixedOne = 1 << 16;
 constexpr double flatnessThreshold = 0.25;
 constexpr int maximumHalvings = 9;
 
-struct Bezier {
-    QPointF p1, p2, p3, p4;
+// A cubic as its control points' x and y: x1 y1 x2 y2 x3 y3 x4 y4.
+using Cubic = double[8];
 
-    // de Casteljau at t = 1/2.
-    void split(Bezier& first, Bezier& second) const
-    {
-        auto halve = [](double a1, double a2, double a3, double a4, double* left, double* right) {
-            const double c = (a2 + a3) * .5;
-            left[0] = a1;
-            left[1] = (a1 + a2) * .5;
-            right[2] = (a3 + a4) * .5;
-            right[3] = a4;
-            left[2] = (left[1] + c) * .5;
-            right[1] = (right[2] + c) * .5;
-            left[3] = right[0] = (left[2] + right[1]) * .5;
-        };
-        double lx[4], rx[4], ly[4], ry[4];
-        halve(p1.x(), p2.x(), p3.x(), p4.x(), lx, rx);
-        halve(p1.y(), p2.y(), p3.y(), p4.y(), ly, ry);
-        first = {{lx[0], ly[0]}, {lx[1], ly[1]}, {lx[2], ly[2]}, {lx[3], ly[3]}};
-        second = {{rx[0], ry[0]}, {rx[1], ry[1]}, {rx[2], ry[2]}, {rx[3], ry[3]}};
+// Halves the cubic at t = 1/2 (de Casteljau): the first half goes to first, the second to second,
+// which may be the cubic itself.
+void halve(const Cubic& c, Cubic& first, Cubic& second)
+{
+    for (int k = 0; k < 2; ++k) {
+        const double a1 = c[k], a2 = c[k + 2], a3 = c[k + 4], a4 = c[k + 6];
+        const double middle = (a2 + a3) * .5;
+        const double left2 = (a1 + a2) * .5, right3 = (a3 + a4) * .5;
+        const double left3 = (left2 + middle) * .5, right2 = (right3 + middle) * .5;
+        const double centre = (left3 + right2) * .5;
+        first[k] = a1;
+        first[k + 2] = left2;
+        first[k + 4] = left3;
+        first[k + 6] = centre;
+        second[k] = centre;
+        second[k + 2] = right2;
+        second[k + 4] = right3;
+        second[k + 6] = a4;
     }
+}
 
-    // Whether both control points lie close enough to the chord (measured against its Manhattan
-    // length, or to the start point for a chord under a pixel).
-    bool isFlat() const
-    {
-        const double dy = p4.y() - p1.y(), dx = p4.x() - p1.x();
-        double length = std::abs(dx) + std::abs(dy);
-        double distance;
-        if (length > 1.) {
-            distance = std::abs(dx * (p1.y() - p2.y()) - dy * (p1.x() - p2.x()))
-                + std::abs(dx * (p1.y() - p3.y()) - dy * (p1.x() - p3.x()));
-        } else {
-            distance = std::abs(p1.x() - p2.x()) + std::abs(p1.y() - p2.y()) + std::abs(p1.x() - p3.x())
-                + std::abs(p1.y() - p3.y());
-            length = 1.;
-        }
-        return distance < flatnessThreshold * length;
+// Whether both control points lie close enough to the chord (measured against its Manhattan
+// length, or to the start point for a chord under a pixel).
+bool isFlat(const Cubic& c)
+{
+    const double dx = c[6] - c[0], dy = c[7] - c[1];
+    double length = std::abs(dx) + std::abs(dy);
+    double distance;
+    if (length > 1.) {
+        distance = std::abs(dx * (c[1] - c[3]) - dy * (c[0] - c[2])) + std::abs(dx * (c[1] - c[5]) - dy * (c[0] - c[4]));
+    } else {
+        distance = std::abs(c[0] - c[2]) + std::abs(c[1] - c[3]) + std::abs(c[0] - c[4]) + std::abs(c[1] - c[5]);
+        length = 1.;
     }
-};
+    return distance < flatnessThreshold * length;
+}
 
 } // namespace
 
@@ -135,21 +135,17 @@ void AliasedFiller::closeSubpath()
 void AliasedFiller::flatten(QPointF p1, QPointF p2, QPointF p3, QPointF p4)
 {
     // Halves kept on a stack, the first half on top, each halved at most maximumHalvings times.
-    Bezier curves[maximumHalvings + 1];
+    Cubic curves[maximumHalvings + 1] = {{p1.x(), p1.y(), p2.x(), p2.y(), p3.x(), p3.y(), p4.x(), p4.y()}};
     int levels[maximumHalvings + 1];
-    curves[0] = {p1, p2, p3, p4};
     levels[0] = maximumHalvings;
     int top = 0;
     while (top >= 0) {
-        Bezier& b = curves[top];
-        if (levels[top] == 0 || b.isFlat()) {
-            elements_.push_back(b.p4);
+        Cubic& c = curves[top];
+        if (levels[top] == 0 || isFlat(c)) {
+            elements_.emplace_back(c[6], c[7]);
             --top;
         } else {
-            Bezier first, second;
-            b.split(first, second);
-            curves[top] = second;
-            curves[top + 1] = first;
+            halve(c, curves[top + 1], c);
             levels[top + 1] = --levels[top];
             ++top;
         }
@@ -199,21 +195,32 @@ void AliasedFiller::addLine(Point26 a, Point26 b)
 
 namespace {
 
+// Spans of strokes are a few pixels, of fills tens: four at a time, the last four overlapping
+// the ones before rather than a loop over the remainder.
 void fillPixels(std::uint32_t* to, int count, std::uint32_t pixel)
 {
-    const std::uint64_t two = pixel | std::uint64_t(pixel) << 32;
-    for (; count >= 4; count -= 4, to += 4) {
-        std::memcpy(to, &two, 8);
-        std::memcpy(to + 2, &two, 8);
+#if defined(__SSE2__)
+    if (count >= 4) {
+        const __m128i four = _mm_set1_epi32(int(pixel));
+        std::uint32_t* const last = to + count - 4;
+        for (; to + 8 <= last; to += 8) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), four);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), four);
+        }
+        for (; to < last; to += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(last), four);
+        return;
     }
+#endif
     for (; count > 0; --count)
         *to++ = pixel;
 }
 
 } // namespace
 
-// Row by row, the edges that cross the row sorted by x (nearly sorted already from the row before),
-// painting between neighbours where the winding so far is inside.
+// Row by row, the edges that cross the row sorted by x, painting between neighbours where the
+// winding so far is inside.
 void AliasedFiller::scan(Qt::FillRule rule, std::uint32_t pixel, const Target& target)
 {
     if (lines_.empty())
@@ -231,6 +238,7 @@ void AliasedFiller::scan(Qt::FillRule rule, std::uint32_t pixel, const Target& t
                 break;
             continue;
         }
+        // Insertion: the lines keep their order from one row to the next but where two cross.
         for (std::size_t i = 1; i < count; ++i) {
             Line* line = active[i];
             std::size_t j = i;
