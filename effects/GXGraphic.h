@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class AttributeValue;
 class RichText;
 
 // The text-effects graphic: one line of text in one font, drawn through the effect engine in one of five
@@ -32,6 +33,8 @@ public:
         int end = -1;
         float amount = 0;
     };
+    // The kern range as an attribute value, the form kernTo: and kernBy: take when sent by name.
+    static AttributeValue kernRangeValue(const KernRange& range);
     // The text a click with the text-effect tool places until the text can be typed in place.
     static QString standInText();
     static constexpr float SelectedFontSize = 24;

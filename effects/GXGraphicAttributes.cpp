@@ -2,6 +2,32 @@
 #include "effects/GXGraphic.h"
 #include "graphics/AttributeTable.h"
 
+namespace {
+
+// A kern range carried by an attribute value.
+class KernRangeObject : public Object {
+public:
+    explicit KernRangeObject(const GXGraphic::KernRange& range) : range(range) {}
+    GXGraphic::KernRange range;
+};
+
+// A setter of a kern range, which a value that holds none reaches as a null range.
+AttributeEntry kernSetter(const char* selector, void (GXGraphic::*method)(const GXGraphic::KernRange*))
+{
+    return {QString::fromLatin1(selector), AttributeType::Id, {}, [method](Object& o, const AttributeValue& v) {
+                const Ref<Object> held = v.toObject();
+                const auto* value = dynamic_cast<const KernRangeObject*>(held.get());
+                (static_cast<GXGraphic&>(o).*method)(value ? &value->range : nullptr);
+            }};
+}
+
+}
+
+AttributeValue GXGraphic::kernRangeValue(const KernRange& range)
+{
+    return AttributeValue(Ref<Object>(makeRef<KernRangeObject>(range)));
+}
+
 void GXGraphic::registerAttributes()
 {
     using G = GXGraphic;
@@ -17,6 +43,9 @@ void GXGraphic::registerAttributes()
     t.addGetter(QStringLiteral("useKern"), &G::useKern);
     t.addSetter(QStringLiteral("changeUseKern:"), &G::changeUseKern);
     t.addSetter(QStringLiteral("resetKernArray"), AttributeType::None, &G::resetKernArray);
+    t.add(G::staticClass(), kernSetter("kernTo:", &G::kernTo));
+    t.add(G::staticClass(), kernSetter("kernBy:", &G::kernBy));
+    t.addSetter(QStringLiteral("factorKernArray:"), &G::factorKernArray);
     t.addGetter(QStringLiteral("textColor"), &G::textColor);
     t.addSetter(QStringLiteral("setTextColor:"), &G::setTextColor);
     t.addSetter(QStringLiteral("changeColor:"), &G::changeColor);

@@ -557,11 +557,12 @@ void GravixController::newGXG(Object*)
         std::fflush(stdout);
         return;
     }
+    // An empty text would make a graphic that draws nothing.
+    TextEffectSettings* text = textSettings();
+    if (!text || text->string().isEmpty()) return;
     Ref<GXGraphic> graphic = Graphic::make<GXGraphic>();
-    if (TextEffectSettings* text = textSettings()) {
-        graphic->setStringValue(text->string());
-        fontKern()->loadValuesIntoGXG(graphic.get());
-    }
+    graphic->setStringValue(text->string());
+    fontKern()->loadValuesIntoGXG(graphic.get());
     autoCreateIn(*graphic, *view);
     setInspectorsOf(graphic.get());
     loadAppropriateInspectorFor(graphic.get());
@@ -569,7 +570,7 @@ void GravixController::newGXG(Object*)
 
 bool GravixController::createNewTextEffect(const QString& mode, const QString& text, GraphicView* view)
 {
-    if (mode.isNull() || text.isNull()) return false;
+    if (mode.isNull() || text.isEmpty()) return false;
     graphicView_ = view;
     loadInspector(fontKern());
     if (TextEffectSettings* settings = textSettings()) {

@@ -327,7 +327,17 @@ void Application::terminate(Object*)
     QCoreApplication::quit();
 }
 
+namespace {
+int beeps = 0;
+}
+
 void Application::beep()
 {
+    ++beeps;
     QApplication::beep();
+}
+
+int Application::beepCount()
+{
+    return beeps;
 }

@@ -74,6 +74,8 @@ public:
     int run();
     virtual void terminate(Object* sender = nullptr);
     static void beep();
+    // How many times the program has beeped, for scripted runs that check it.
+    static int beepCount();
 
     // For windows.
     void windowOrderedFront(Window* window);

@@ -86,6 +86,12 @@ void FontManager::setSelectedFont(const Ref<Font>& font)
     selected_ = font;
 }
 
+void FontManager::setSelectedFont(const Ref<Font>& font, bool isMultiple)
+{
+    if (font) selected_ = font;
+    multiple_ = isMultiple;
+}
+
 Ref<Font> FontManager::convertFont(const Font&) const
 {
     return selectedFont();

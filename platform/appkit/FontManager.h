@@ -15,6 +15,9 @@ public:
     // The font the font panel shows; the user font of size 14 until one is chosen.
     Ref<Font> selectedFont() const;
     void setSelectedFont(const Ref<Font>& font);
+    // The font the panel shows for a selection; isMultiple says the selection holds several fonts.
+    void setSelectedFont(const Ref<Font>& font, bool isMultiple);
+    bool isMultiple() const { return multiple_; }
     // Whether a font has been chosen in the panel.
     bool hasSelectedFont() const { return bool(selected_); }
     // What a change of font from the panel makes of a font of the text: the selected font.
@@ -28,6 +31,8 @@ public:
     QString familyOfFont(const QString& postScriptName) const;
     int traitsOfFont(const QString& postScriptName) const;
     int weightOfFont(const QString& postScriptName) const;
+    int traitsOfFont(const Font& font) const { return traitsOfFont(font.fontName()); }
+    int weightOfFont(const Font& font) const { return weightOfFont(font.fontName()); }
     // The face of the same family with the traits added; the name itself when there is none.
     QString fontWithAddedTraits(const QString& postScriptName, int traits) const;
     // A face name as other programs write it ("Times New Roman", "Arial", "Helvetica Bold"): the
@@ -38,4 +43,5 @@ public:
 private:
     FontManager() = default;
     Ref<Font> selected_;
+    bool multiple_ = false;
 };

@@ -95,6 +95,41 @@ TEST_F(ControlsTest, LossOfFocusEndsWithNoMovementAndPlainTextKeepsItsKeys)
     EXPECT_EQ(recorder.movements, (std::vector<int>{NSIllegalTextMovement, NSIllegalTextMovement}));
 }
 
+// The delegate of a plain text is asked before the first edit and hears the edits in order; a
+// refusal keeps the text, and leaving a text that was not edited ends nothing.
+TEST_F(ControlsTest, PlainTextTellsItsDelegateOfEditingInOrder)
+{
+    class Log : public TextEditingDelegate {
+    public:
+        bool textShouldBeginEditing(Object*) override
+        {
+            heard.push_back("should");
+            return allow;
+        }
+        void textDidBeginEditing(const Notification&) override { heard.push_back("begin"); }
+        void textDidChange(const Notification&) override { heard.push_back("change"); }
+        void textDidEndEditing(const Notification&) override { heard.push_back("end"); }
+        std::vector<std::string> heard;
+        bool allow = false;
+    } log;
+    PlainText text(NSMakeRect(0, 0, 80, 60));
+    text.setFieldEditor(true);
+    text.setDelegate(&log);
+    text.setString(QStringLiteral("abc"));
+    loseFocus(text.textEdit());
+    QTest::keyClick(text.textEdit(), Qt::Key_X);
+    EXPECT_EQ(text.string(), QStringLiteral("abc")) << "the delegate refused";
+    log.allow = true;
+    QTest::keyClicks(text.textEdit(), QStringLiteral("de"));
+    loseFocus(text.textEdit());
+    EXPECT_EQ(log.heard, (std::vector<std::string>{"should", "should", "begin", "change", "change", "end"}));
+    text.setSelectedRange(1, 3);
+    EXPECT_EQ(text.selectedLocation(), 1);
+    EXPECT_EQ(text.selectedLength(), 3);
+    text.setSelectedRange(4, 10);
+    EXPECT_EQ(text.selectedLength(), 1) << "a range is kept inside the text";
+}
+
 TEST_F(ControlsTest, ReturnInATextFieldSendsItsActionOnce)
 {
     ActionCounter owner;

@@ -1,5 +1,7 @@
 #include "InspectorPanelFixture.h"
 #include "canvas/undo/Change.h"
+#include "inspectors/FontKernInspector.h"
+#include "platform/appkit/Button.h"
 #include "platform/appkit/Color.h"
 
 namespace {
@@ -169,13 +171,15 @@ TEST_F(InspectorPanelTest, ResetDefaultsTurnsEveryEffectOffAndRecordsOnlySkewAnd
     graphic->changeXShearAndY(&shear);
     select({graphic.get()});
     reload();
-    auto* text = standIn<FontKernInspector>(controller->fontKern());
-    text->mode = 3;
+    auto* text = dynamic_cast<FontKernInspector*>(controller->fontKern());
+    ASSERT_TRUE(text && text->view());
+    text->setTextPathMode(3);
+    text->useKernSwitch()->setState(1);
     document->attributeChanges = 0;
     controller->resetDefaults(nullptr);
     for (int tag = Outline; tag <= Shadow; ++tag) EXPECT_EQ(effectSwitch(tag)->state(), 0) << tag;
-    EXPECT_EQ(text->mode, 0);
-    EXPECT_EQ(text->kernResets, 1);
+    EXPECT_EQ(text->textPathMode(), 0);
+    EXPECT_FALSE(text->useKern()) << "the kern values are reset";
     EXPECT_FALSE(graphic->useFill() || graphic->useShadow() || graphic->useOutline() || graphic->useMultiple());
     EXPECT_EQ(graphic->shadX(), 1);
     EXPECT_EQ(graphic->yShear(), 1);
@@ -208,16 +212,18 @@ TEST_F(InspectorPanelTest, ApplyAllGivesTheValuesOfTheInspectorsWhoseSwitchIsOff
 TEST_F(InspectorPanelTest, CreatesTextEffectsInTheModeTheServiceNames)
 {
     const std::pair<const char*, int> modes[] = {{"3", 3}, {"2 circles", 2}, {"abc", 0}};
-    auto* text = standIn<FontKernInspector>(controller->fontKern());
+    auto* text = dynamic_cast<FontKernInspector*>(controller->fontKern());
+    ASSERT_TRUE(text);
     for (const auto& [mode, tag] : modes) {
         SCOPED_TRACE(mode);
         const int before = int(page->glist().size());
         EXPECT_TRUE(controller->createNewTextEffect(QString::fromLatin1(mode), QStringLiteral("Hello"), page.get()));
-        EXPECT_EQ(text->mode, tag);
+        EXPECT_EQ(text->textPathMode(), tag);
         ASSERT_EQ(int(page->glist().size()), before + 1);
         auto* made = dynamic_cast<GXGraphic*>(page->glist().front().get());
         ASSERT_TRUE(made);
         EXPECT_EQ(made->stringValue(), "Hello");
+        EXPECT_EQ(made->effect(), tag);
         EXPECT_TRUE(made->isSelected());
         EXPECT_EQ(page->selectedGraphic(), made);
         const NSRect visible = page->visibleRect();
@@ -230,6 +236,8 @@ TEST_F(InspectorPanelTest, CreatesTextEffectsInTheModeTheServiceNames)
     const int count = int(page->glist().size());
     EXPECT_FALSE(controller->createNewTextEffect(QString(), QStringLiteral("x"), page.get()));
     EXPECT_FALSE(controller->createNewTextEffect(QStringLiteral("1"), QString(), page.get()));
+    EXPECT_FALSE(controller->createNewTextEffect(QStringLiteral("1"), QStringLiteral(""), page.get()))
+        << "an empty text makes no text effect";
     EXPECT_EQ(int(page->glist().size()), count);
 }
 

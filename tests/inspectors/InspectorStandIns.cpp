@@ -1,7 +1,6 @@
 #include "InspectorStandIns.h"
 
 QUILLO_DEFINE_CLASS(StandInInspector, InspectorGV)
-QUILLO_DEFINE_CLASS(FontKernInspector, StandInInspector)
 
 // The stand-ins of the inspectors the controller makes at start-up or on first use whose classes the
 // program does not have yet.

@@ -3,7 +3,6 @@
 #include "graphics/ApplicationServices.h"
 #include "inspectors/GravixController.h"
 #include "inspectors/InspectorGV.h"
-#include "inspectors/TextEffectSettings.h"
 #include <QStringList>
 
 // Inspectors that stand for the program's real ones under their class names, so that the controller
@@ -32,20 +31,4 @@ public:
 
 protected:
     Ref<View> loadInterface() override { return makeRef<View>(NSMakeRect(0, 0, 120, 80)); }
-};
-
-// The text-effect stand-in: a text and a mode, with the program's title for the text inspector.
-class FontKernInspector : public StandInInspector, public TextEffectSettings {
-    QUILLO_CLASS(FontKernInspector)
-public:
-    QString inspectorName() const override { return QStringLiteral("Super Text"); }
-    QString string() const override { return text; }
-    void setString(const QString& value) override { text = value; }
-    int textPathMode() const override { return mode; }
-    void setTextPathMode(int value) override { mode = value >= 0 && value <= 4 ? value : -1; }
-    void resetKernArray() override { ++kernResets; }
-
-    QString text;
-    int mode = 0;
-    int kernResets = 0;
 };
