@@ -246,6 +246,8 @@ void FontKernInspector::getNewFontSize()
     const float v = fontSizeSlider_->floatValue();
     record("fontSizePtr", "getNewFontSize:", AttributeType::Float, "Font Size", AttributeValue(v));
     FontManager::shared().setSelectedFont(newFontFrom(GXGraphic::selectedFont(), v), false);
+    // The kern values scaled with the size.
+    echoKern();
 }
 
 Ref<Font> FontKernInspector::newFontFrom(const Ref<Font>& font, float size)
