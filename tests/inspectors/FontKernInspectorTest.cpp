@@ -1,5 +1,7 @@
 #include "EffectInspectorFixture.h"
 #include "inspectors/FontKernInspector.h"
+#include "inspectors/RadiusInspector.h"
+#include "inspectors/RoseInspector.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/FontManager.h"
 #include "platform/appkit/PlainText.h"
@@ -253,6 +255,28 @@ TEST_F(FontKernInspectorTest, AnUnknownSenderChangesNothing)
     inspector->loadValueOf(a.get());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "fontkern isnspect someone called, but no one answereed\n");
     EXPECT_EQ(document->numberOfDoneChanges(), 0);
+}
+
+// A new text effect takes the layout of the text inspector and the values of the rose or radius
+// inspector that belongs to it.
+TEST_F(FontKernInspectorTest, NewEffectsTakeTheRoseOrRadiusValuesOfTheirLayout)
+{
+    inspector = show();
+    auto* rose = dynamic_cast<RoseInspector*>(controller->roseObj());
+    auto* radius = dynamic_cast<RadiusInspector*>(controller->radiusObj());
+    ASSERT_TRUE(rose && rose->view() && radius && radius->view());
+    rose->numberSlider()->setIntValue(9);
+    radius->radiusSlider()->setFloatValue(150);
+    inspector->setTextPathMode(GXGraphic::Rose);
+    Ref<GXGraphic> petals = Graphic::make<GXGraphic>();
+    EXPECT_EQ(petals->effect(), GXGraphic::Rose);
+    EXPECT_EQ(petals->numberRoseCopies(), 9);
+    EXPECT_NE(petals->radius(), 150);
+    inspector->setTextPathMode(GXGraphic::UpperHalfCircle);
+    Ref<GXGraphic> circle = Graphic::make<GXGraphic>();
+    EXPECT_EQ(circle->effect(), GXGraphic::UpperHalfCircle);
+    EXPECT_EQ(circle->radius(), 150);
+    EXPECT_NE(circle->numberRoseCopies(), 9);
 }
 
 }
