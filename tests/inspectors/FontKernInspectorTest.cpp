@@ -164,8 +164,11 @@ TEST_F(FontKernInspectorTest, DoublingTheSizeDoublesTheKernsInOneEntry)
 
 TEST_F(FontKernInspectorTest, SizeSliderStopsAtOneAndTakesTypedSizesAboveItsRange)
 {
-    inspector = show();
+    showOverTwo("Hello");
     SliderDualActing* slider = inspector->fontSizeSlider();
+    slider->setFloatValue(30.6f);
+    inspector->adjustKernFactor();
+    EXPECT_EQ(static_cast<GXGraphic*>(a.get())->fontSize(), 30) << "outside decimal mode the whole value";
     for (const auto& [typed, kept] : {std::pair{"200", 200.0f}, {"0", 200.0f}, {"1", 1.0f}}) {
         slider->textPal()->setStringValue(QString::fromLatin1(typed));
         slider->sendTextAction(slider->textPal());
