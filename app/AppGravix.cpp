@@ -1,4 +1,5 @@
 #include "app/AppGravix.h"
+#include "platform/appkit/PlatformImage.h"
 #include "app/Info.h"
 #include "app/AppCursor.h"
 #include "app/AppDelegateQuillo.h"
@@ -169,6 +170,9 @@ void AppGravix::registerDocumentOpeners()
                            [this](const QString& path) { return openProductDocument(path); });
     fileOpeners_.setOpener(QStringLiteral("gravix"), [this](const QString& path) { return openEarlierProductDocument(path); });
     fileOpeners_.setOpener(QStringLiteral("quilloImage"), [this](const QString& path) { return readImageFromFileIntoNew(path); });
+    for (const QString& type : PlatformImage::imageFileTypes() + QStringList{QStringLiteral("ps")})
+        for (const QString& extension : {type, type.toUpper()})
+            fileOpeners_.setOpener(extension, [this](const QString& path) { return placeImageFromFile(path); });
 }
 
 Ref<Object> AppGravix::readImageFromFileIntoNew(const QString& path)

@@ -170,6 +170,9 @@ private:
     Ref<Object> openEarlierProductDocument(const QString& path);
     // A graphic-list file: its graphic is placed on the top document's page, which is answered.
     Ref<Object> readImageFromFileIntoNew(const QString& path);
+    // A picture file (bitmap, EPS or PostScript) placed on the top document's page as an image,
+    // in a new document when none is open; an alert when it holds no picture.
+    Ref<Object> placeImageFromFile(const QString& path);
     // The document of the window, brought to the front (and made key when show is set).
     static Ref<Object> showOpenDocument(Window* window, bool show);
     void refuseUnknownKind(const QString& path);

@@ -42,6 +42,7 @@ DocumentGravix::DocumentGravix()
     addAction(QStringLiteral("showOrHideTools"), [this](Object* s) { showOrHideTools(s); });
     addAction(QStringLiteral("saveTemplate"), [this](Object* s) { saveTemplate(s); });
     addAction(QStringLiteral("prepareForMailing"), [this](Object* s) { prepareForMailing(s); });
+    addAction(QStringLiteral("openImage"), [this](Object* s) { openImage(s); });
     registerPageCommands();
 }
 

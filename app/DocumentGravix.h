@@ -107,6 +107,15 @@ public:
     // Writes the document to its file, with the alerts of a failed save.
     bool saveDocument() override;
 
+    // ==== Reading pictures and graphics into the document (app/DocumentGravixImages.cpp) ====
+    // Open Image: a graphic-list file's graphics onto the current page.
+    void openImage(Object* sender = nullptr);
+    // NO, after telling the user, when the file gave no graphics.
+    bool readImage(const QString& path);
+    // The kinds Import offers: the picture files, graphic lists, PostScript and legacy text effects.
+    static QStringList openFileTypes();
+    // ==== end of the reading block ====
+
     // ==== Pages and page commands (app/DocumentGravixPages.cpp) ====
     // Posted with the document as object each time another page is shown.
     static inline const QString PageChangedNotification = QStringLiteral("VDPageChangedNotification");

@@ -702,6 +702,11 @@ protected:
 
     // bounds with a negative side turned positive and each side at least 1.
     NSRect normalizedBounds() const;
+    // A line join or cap the setters would refuse (3 fits the two bits) reads as the default; an
+    // image first takes a join of 3 as its mark of a picture left out of the archive.
+    virtual void dropInvalidLineStyle();
+    // The first knob of the mask, in knob order, whose square around the box holds the point; NoHit.
+    static int knobAtPoint(NSPoint point, const NSRect& box, int mask);
     // The rounding rules of moves and sizes.
     static bool extraPrecise();
     // The end of a creation: a valid graphic is selected and active, another is dropped from view and the
@@ -713,8 +718,6 @@ private:
     void updatePresenceBits();
     void readFlagsBeforeVersion2(Unarchiver& coder);
     void readFlagsAndRows(Unarchiver& coder, int version);
-    // A line join or cap the setters would refuse (3 fits the two bits) reads as the default.
-    void dropInvalidLineStyle();
     Ref<Color> readColor(Unarchiver& coder, int version, bool present);
     Ref<Object> graphicDictObject() const;
     void takeGraphicDict(const Ref<Object>& dictionary, Unarchiver& coder);

@@ -59,13 +59,20 @@ int Graphic::checkIfKnobHit(NSPoint p)
     if (!g2Flag(RotationSet) && !NSPointInRect(p, extendedBounds()))
         return NoHit;
 
-    const float x0 = bounds_.origin.x - (knobWidth() - 1) / 2;
-    const float y0 = bounds_.origin.y - (knobHeight() - 1) / 2;
-    const float width = bounds_.size.width, height = bounds_.size.height;
+    const int code = knobAtPoint(p, bounds_, cornerMask());
+    if (code != NoHit)
+        return code;
+    return bodyOrMiss;
+}
+
+int Graphic::knobAtPoint(NSPoint p, const NSRect& box, int mask)
+{
+    const float x0 = box.origin.x - (knobWidth() - 1) / 2;
+    const float y0 = box.origin.y - (knobHeight() - 1) / 2;
+    const float width = box.size.width, height = box.size.height;
     const float hw = width / 2, hh = height / 2;
     const float halfY = isWhole(hh) ? 0 : 0.5f;
     const float halfX = isWhole(hw) ? 0 : 0.5f;
-    const int mask = cornerMask();
     for (int code : KnobOrder) {
         if (!showsKnob(mask, code))
             continue;
@@ -83,7 +90,7 @@ int Graphic::checkIfKnobHit(NSPoint p)
         if (NSPointInRect(p, square))
             return code;
     }
-    return bodyOrMiss;
+    return NoHit;
 }
 
 // ---- Moving a corner

@@ -1,6 +1,7 @@
 // A graphic's user-visible names, the title helpers menus and inspectors use, and following its web
 // link on a Command-click.
 #include "graphics/Graphic.h"
+#include "platform/foundation/SafeFileName.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/LinkServices.h"
 #include "platform/appkit/Event.h"
@@ -24,23 +25,6 @@ QString withoutExtension(const QString& fileName)
     return dot > slash + 1 ? fileName.left(dot) : fileName;
 }
 
-// File names made from notes keep ASCII letters, digits, '_', '-' and '.', and never start with '.'.
-QString safeForFileName(QString name)
-{
-    for (QChar& c : name) {
-        const char16_t u = c.unicode();
-        const bool allowed = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'
-                             || u == '-' || u == '.';
-        if (!allowed)
-            c = QLatin1Char('_');
-    }
-    for (QChar& c : name) {
-        if (c != QLatin1Char('.'))
-            break;
-        c = QLatin1Char('_');
-    }
-    return name;
-}
 
 }
 
@@ -102,7 +86,7 @@ QString Graphic::graphicNameForDoc(const HTMLRecordDocument* document, int pageI
     const QString page = QString::number(pageIndex + 1).rightJustified(2, QLatin1Char('0'));
     const QString name = reduceString(documentName, DocumentNameLength) + QLatin1Char('_') + page + QLatin1Char('_')
                          + formattedGraphicName();
-    return safeForFileName(name);
+    return safeFileName(name);
 }
 
 bool Graphic::handleEvent(Event* event, NSPoint point, LinkServices* view)

@@ -1,4 +1,6 @@
 #include "platform/dps/DrawContext.h"
+#include "platform/dps/EPSDocument.h"
+#include "platform/dps/EPSImageCache.h"
 #include "platform/dps/FontService.h"
 #include "platform/dps/PSSyntax.h"
 #include <QDebug>
@@ -1049,6 +1051,42 @@ void DrawContext::image(const QImage& picture, const QRectF& rect)
         paintImage(picture, unitToUser * state_.ctm);
 }
 
+namespace {
+
+EPSImageCache& sharedEPSCache()
+{
+    static EPSImageCache cache;
+    return cache;
+}
+
+}
+
+void DrawContext::placeEPS(const EPSDocument& document, const QRectF& rect)
+{
+    const QRectF box = document.boundingBox;
+    if (!finite("placeEPS", {rect.x(), rect.y(), rect.width(), rect.height()}) || rect.width() == 0
+        || rect.height() == 0 || !(box.width() > 0) || !(box.height() > 0))
+        return;
+    const double sx = rect.width() / box.width(), sy = rect.height() / box.height();
+    PSMatrix boxToUser{sx, 0, 0, sy, rect.x() - sx * box.x(), rect.y() - sy * box.y()};
+    Step step(*this);
+    if (step.emits())
+        emitEPS(document, boxToUser);
+    if (!paintsPixels())
+        return;
+    const PSMatrix toDevice = boxToUser * state_.ctm;
+    const double scale = std::max(std::hypot(toDevice.a, toDevice.b), std::hypot(toDevice.c, toDevice.d));
+    EPSImageCache::Rendering rendering = sharedEPSCache().image(document.program, scale);
+    if (rendering.image.isNull()) {
+        qWarning("placeEPS: %s", qPrintable(rendering.error));
+        return;
+    }
+    // The rendering covers the box rounded up to whole pixels, from the box's lower-left corner.
+    const double w = rendering.image.width() / scale, h = rendering.image.height() / scale;
+    const PSMatrix unitToBox{w, 0, 0, h, box.x(), box.y()};
+    paintImage(rendering.image, unitToBox * toDevice);
+}
+
 void DrawContext::comment(const QString& text)
 {
     Step step(*this);
@@ -1085,6 +1123,7 @@ void DrawContext::emitOperator(const char*, std::initializer_list<PSValue>) {}
 void DrawContext::emitPostScript(const QByteArray&) {}
 void DrawContext::emitComment(const QList<QByteArray>&) {}
 void DrawContext::emitImage(const QImage&, const PSMatrix&) {}
+void DrawContext::emitEPS(const EPSDocument&, const PSMatrix&) {}
 void DrawContext::paintFill(const QPainterPath&) {}
 void DrawContext::paintStroke(const PSPath&) {}
 void DrawContext::paintComposite(const QImage&, const QRect&, QPointF, CompositeOperation) {}

@@ -15,6 +15,7 @@
 #include <vector>
 
 class FontFace;
+struct EPSDocument;
 
 // The PostScript imaging model every drawing goes through: a graphics-state stack with the current
 // transformation matrix, a current path kept in device space, colour, line parameters, dash, clip and
@@ -177,6 +178,10 @@ public:
     // image draws the whole image scaled into a user-space rectangle.
     void composite(const QImage& image, const QRectF& sourceRect, double x, double y, CompositeOperation op);
     void image(const QImage& picture, const QRectF& rect);
+    // An EPS program with its bounding box scaled into a user-space rectangle. A writer of PostScript
+    // copies the program in between guards (EPSDocument::guardedProgram); a raster paints Ghostscript's
+    // rendering of it at the device's resolution, and draws nothing where it cannot be rendered.
+    void placeEPS(const EPSDocument& document, const QRectF& rect);
 
     // Output that only a writer of PostScript keeps. comment writes each line of the text as a
     // comment line; writePostScript writes program-made PostScript as it stands (never text from a
@@ -222,6 +227,7 @@ protected:
     virtual void emitFontSelection(const QString& name, double size);
     virtual void emitComment(const QList<QByteArray>& lines);
     virtual void emitImage(const QImage& picture, const PSMatrix& unitSquareToUser);
+    virtual void emitEPS(const EPSDocument& document, const PSMatrix& boxToUser);
 
     virtual bool paintsPixels() const { return false; }
     virtual void paintFill(const QPainterPath& devicePath);

@@ -95,3 +95,21 @@ std::optional<EPSDocument> EPSDocument::parse(const QByteArray& bytes, QString* 
     document.boundingBox = *box;
     return document;
 }
+
+QByteArray EPSDocument::guardedProgram() const
+{
+    QByteArray guarded = "userdict /QuilloEPSState save put\nuserdict begin\n"
+                         "/QuilloEPSOperands count def /QuilloEPSDictionaries countdictstack def\n"
+                         "/showpage {} def\n"
+                         "0 setgray 0 setlinecap 1 setlinewidth 0 setlinejoin 10 setmiterlimit [] 0 setdash newpath\n";
+    guarded += QByteArray::number(-boundingBox.x(), 'g', 10) + ' ' + QByteArray::number(-boundingBox.y(), 'g', 10)
+               + " translate\n%%BeginDocument: picture.eps\n";
+    guarded += program;
+    if (!guarded.endsWith('\n'))
+        guarded += '\n';
+    guarded += "%%EndDocument\n"
+               "count QuilloEPSOperands sub dup 0 gt {{pop} repeat} {pop} ifelse\n"
+               "countdictstack QuilloEPSDictionaries sub dup 0 gt {{end} repeat} {pop} ifelse\n"
+               "end\nuserdict /QuilloEPSState get restore\n";
+    return guarded;
+}

@@ -12,4 +12,9 @@ struct EPSDocument {
     QRectF boundingBox; // in points, never empty
 
     static std::optional<EPSDocument> parse(const QByteArray& bytes, QString* error = nullptr);
+
+    // The program as an including document runs it: inside a save with showpage disabled and the
+    // graphics state reset, the bounding box's corner moved to the origin, whatever it leaves on the
+    // operand and dictionary stacks removed, then restored.
+    QByteArray guardedProgram() const;
 };

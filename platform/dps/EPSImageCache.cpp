@@ -10,19 +10,6 @@ qint64 entryBytes(const QImage& image, const QByteArray& eps)
     return image.sizeInBytes() + eps.size();
 }
 
-// The EPS placed with its bounding box's corner at the page's, inside a save and with showpage
-// disabled, as an including document runs it.
-QByteArray placementProgram(const EPSDocument& document)
-{
-    QByteArray program = "/QuilloEPSState save def\n/showpage {} def\n"
-                         "0 setgray 0 setlinecap 1 setlinewidth 0 setlinejoin 10 setmiterlimit [] 0 setdash newpath\n";
-    program += QByteArray::number(-document.boundingBox.x(), 'g', 10) + ' '
-               + QByteArray::number(-document.boundingBox.y(), 'g', 10) + " translate\n%%BeginDocument\n";
-    program += document.program;
-    program += "\n%%EndDocument\nQuilloEPSState restore\nshowpage\n";
-    return program;
-}
-
 } // namespace
 
 EPSImageCache::EPSImageCache(qint64 budgetBytes, GhostscriptRunner::Options runner)
@@ -73,7 +60,7 @@ EPSImageCache::Rendering EPSImageCache::render(const QByteArray& eps, double sca
     options.maximumPages = 1;
     options.programOnStandardInput = false;
     ++renderings_;
-    GhostscriptRunner::Result result = GhostscriptRunner(options).run(placementProgram(*document));
+    GhostscriptRunner::Result result = GhostscriptRunner(options).run(document->guardedProgram() + "showpage\n");
     if (!result.succeeded() || result.pages.size() != 1) {
         rendering.error = result.error.isEmpty() ? QStringLiteral("Ghostscript could not render the EPS file") : result.error;
         return rendering;

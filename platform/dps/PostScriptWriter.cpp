@@ -1,4 +1,5 @@
 #include "platform/dps/PostScriptWriter.h"
+#include "platform/dps/EPSDocument.h"
 #include "platform/dps/FontService.h"
 #include "platform/dps/PSSyntax.h"
 #include "platform/dps/Windows1252Encoding.h"
@@ -171,6 +172,17 @@ void PostScriptWriter::emitImage(const QImage& picture, const PSMatrix& m)
             write(line + '\n');
     }
     writeLine("> grestore");
+}
+
+// The included file's own lines are written as they stand: running it is what printing it means.
+void PostScriptWriter::emitEPS(const EPSDocument& document, const PSMatrix& m)
+{
+    QByteArray head = "gsave ";
+    PSSyntax::appendValue(head, PSValue::numbers({m.a, m.b, m.c, m.d, m.tx, m.ty}));
+    head += " concat";
+    writeLine(head);
+    write(document.guardedProgram());
+    writeLine("grestore");
 }
 
 // Document structure --------------------------------------------------------------------------

@@ -70,6 +70,7 @@ protected:
     void emitFontSelection(const QString& name, double size) override;
     void emitComment(const QList<QByteArray>& lines) override;
     void emitImage(const QImage& picture, const PSMatrix& unitSquareToUser) override;
+    void emitEPS(const EPSDocument& document, const PSMatrix& boxToUser) override;
 
 private:
     void appendToken(const QByteArray& token);

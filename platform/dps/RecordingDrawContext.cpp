@@ -1,4 +1,5 @@
 #include "platform/dps/RecordingDrawContext.h"
+#include "platform/dps/EPSDocument.h"
 #include "platform/dps/PSSyntax.h"
 
 RecordingDrawContext::RecordingDrawContext(bool drawingToScreen, const PSMatrix& defaultMatrix)
@@ -30,6 +31,16 @@ void RecordingDrawContext::emitComment(const QList<QByteArray>& lines)
 void RecordingDrawContext::emitImage(const QImage& picture, const PSMatrix& m)
 {
     QByteArray line = "image " + QByteArray::number(picture.width()) + ' ' + QByteArray::number(picture.height());
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) {
+        line.append(' ');
+        PSSyntax::appendNumber(line, v);
+    }
+    lines_.append(QString::fromLatin1(line));
+}
+
+void RecordingDrawContext::emitEPS(const EPSDocument& document, const PSMatrix& m)
+{
+    QByteArray line = "eps " + QByteArray::number(document.program.size());
     for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) {
         line.append(' ');
         PSSyntax::appendNumber(line, v);

@@ -19,6 +19,7 @@ protected:
     void emitPostScript(const QByteArray& code) override;
     void emitComment(const QList<QByteArray>& lines) override;
     void emitImage(const QImage& picture, const PSMatrix& unitSquareToUser) override;
+    void emitEPS(const EPSDocument& document, const PSMatrix& boxToUser) override;
 
 private:
     bool drawingToScreen_;

@@ -1,0 +1,45 @@
+// How image graphics, which the page subsystem sits above, read what only the pages can make: the
+// PostScript of a graphic-list file or of pasted graphics (made in memory on a page of its own, so the
+// user's pasteboard is never touched), and pasted pictures.
+#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/PasteboardTypes.h"
+#include "graphics/Image.h"
+#include "platform/appkit/Pasteboard.h"
+#include "platform/foundation/Exception.h"
+#include "platform/foundation/Unarchiver.h"
+
+namespace {
+
+QByteArray postScriptOf(const Ref<Graphic>& graphic)
+{
+    if (!graphic)
+        return {};
+    const NSRect box = graphic->extendedBounds();
+    Ref<GraphicViewVorlanDesign> scratch = makeRef<GraphicViewVorlanDesign>(
+        NSMakeRect(0, 0, std::max(box.size.width, 1.0f), std::max(box.size.height, 1.0f)));
+    return scratch->dataForPSUsingList({graphic});
+}
+
+QByteArray postScriptOfPastedList(Pasteboard* pasteboard)
+{
+    try {
+        Unarchiver unarchiver(pasteboard->dataForType(GraphicListPboardType));
+        std::optional<GraphicView::GraphicList> graphics = GraphicView::coreRead(unarchiver);
+        return graphics ? postScriptOf(GraphicView::graphicFromList(*graphics)) : QByteArray();
+    } catch (const Exception& e) {
+        qWarning("The pasted graphics do not decode: %s", qPrintable(e.reason()));
+        return {};
+    }
+}
+
+const bool imageSourcesSet = [] {
+    RotImage::setListConversion({[](const QString& path) { return postScriptOf(GraphicView::graphicFromFile(path)); },
+                                 postScriptOfPastedList});
+    ImagePasting::setShared({RotImage::readableTypes(), [](Pasteboard* pasteboard) -> Ref<Graphic> {
+                                 Ref<Image> image = Graphic::make<Image>();
+                                 return image->initWithPasteboard(pasteboard) ? image : nullptr;
+                             }});
+    return true;
+}();
+
+}

@@ -1,0 +1,71 @@
+#include "AppTestSupport.h"
+#include "app/DocumentGravix.h"
+#include "canvas/GraphicViewGravix.h"
+#include "graphics/Image.h"
+#include "graphics/Rectangle.h"
+#include <QFile>
+#include <QImage>
+
+namespace {
+
+class ImageCommands : public DocumentsAppTest {
+protected:
+    static DocumentGravix* asDocument(const Ref<Object>& object) { return dynamic_cast<DocumentGravix*>(object.get()); }
+
+    QString writePNG(const QString& name, int w, int h)
+    {
+        QImage picture(w, h, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        EXPECT_TRUE(picture.save(path(name), "png"));
+        return path(name);
+    }
+};
+
+TEST_F(ImageCommands, OpenImagePlacesAGraphicListsGraphicsOnTheCurrentPage)
+{
+    Ref<DocumentGravix> document = DocumentGravix::newDocument();
+    Ref<Graphic> graphic = Graphic::make<Rectangle>();
+    graphic->setBounds(NSMakeRect(70, 80, 40, 30));
+    ASSERT_TRUE(GraphicView::writeQuilloListToFile({graphic}, path("Art.quilloImage"), nullptr));
+
+    presenter.answerOpenPanel({path("Art.quilloImage")});
+    document->performAction(QStringLiteral("openImage"), nullptr);
+    ASSERT_EQ(presenter.questions().size(), 1u);
+    EXPECT_EQ(presenter.questions()[0].title, QStringLiteral("Open Image"));
+    EXPECT_EQ(presenter.questions()[0].fileTypes, QStringList({"quilloImage"}));
+    ASSERT_EQ(document->view()->glist().size(), 1);
+    EXPECT_EQ(document->view()->glist().front()->bounds(), NSMakeRect(70, 80, 40, 30));
+
+    QFile broken(path("Broken.quilloImage"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a list");
+    broken.close();
+    presenter.reset();
+    presenter.answerAlert(NSAlertDefaultReturn);
+    EXPECT_FALSE(document->readImage(path("Broken.quilloImage")));
+    EXPECT_EQ(presenter.questions().back().message, QStringLiteral("Can't open file."));
+    EXPECT_EQ(document->view()->glist().size(), 1);
+}
+
+TEST_F(ImageCommands, OpeningAPictureFilePlacesAnImageOnTheTopDocument)
+{
+    Ref<DocumentGravix> document = DocumentGravix::newDocument();
+    DocumentGravix* opened = asDocument(app->documentFromFile(writePNG("photo.png", 60, 40)));
+    ASSERT_EQ(opened, document.get());
+    ASSERT_EQ(document->view()->glist().size(), 1);
+    auto* image = dynamic_cast<Image*>(document->view()->glist().front().get());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->bounds().size, NSMakeSize(60, 40));
+    EXPECT_TRUE(image->isSelected());
+
+    QFile fake(path("fake.jpg"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("no picture here");
+    fake.close();
+    presenter.reset();
+    presenter.answerAlert(NSAlertDefaultReturn);
+    EXPECT_FALSE(app->documentFromFile(path("fake.jpg")));
+    EXPECT_EQ(presenter.questions().back().message, QStringLiteral("Unable to import that image into Quillo."));
+}
+
+}
