@@ -1,4 +1,5 @@
 #include "platform/dps/AliasedFiller.h"
+#include "platform/dps/PSPath.h"
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
@@ -58,9 +59,85 @@ bool isFlat(const Cubic& c)
 
 bool AliasedFiller::fill(const QPainterPath& path, Qt::FillRule rule, std::uint32_t pixel, const Target& target)
 {
-    if (path.isEmpty() || target.clip.isEmpty())
+    if (path.isEmpty())
         return true;
-    buildOutline(path);
+    takePath(path);
+    return fillPath(rule, pixel, target);
+}
+
+bool AliasedFiller::fill(const PSPath& path, Qt::FillRule rule, std::uint32_t pixel, const Target& target)
+{
+    takePath(path);
+    return fillPath(rule, pixel, target);
+}
+
+void AliasedFiller::takePath(const QPainterPath& path)
+{
+    path_.clear();
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        appendElement(e.type, e);
+    }
+}
+
+// The elements QPainterPath would hold for the current path: a moveto after a moveto replaces it,
+// a line to the point it starts from and a curve that stays at it are dropped, and a sub-path is
+// closed by a line back to its start, or by moving its end there when it lies within rounding.
+void AliasedFiller::takePath(const PSPath& path)
+{
+    path_.clear();
+    std::size_t subpath = 0;
+    for (const PSPath::Element& e : path.elements()) {
+        switch (e.type) {
+        case PSPath::ElementType::MoveTo:
+            if (!path_.empty() && path_.back().type == QPainterPath::MoveToElement) {
+                path_.back().point = e.points[0];
+            } else {
+                subpath = path_.size();
+                appendElement(QPainterPath::MoveToElement, e.points[0]);
+            }
+            break;
+        case PSPath::ElementType::LineTo:
+            if (e.points[0] != lastPoint())
+                appendElement(QPainterPath::LineToElement, e.points[0]);
+            break;
+        case PSPath::ElementType::CurveTo:
+            if (!(lastPoint() == e.points[0] && e.points[0] == e.points[1] && e.points[1] == e.points[2])) {
+                appendElement(QPainterPath::CurveToElement, e.points[0]);
+                appendElement(QPainterPath::CurveToDataElement, e.points[1]);
+                appendElement(QPainterPath::CurveToDataElement, e.points[2]);
+            }
+            break;
+        case PSPath::ElementType::ClosePath: {
+            if (path_.size() < 2)
+                break;
+            const QPointF first = path_[subpath].point;
+            QPointF& last = path_.back().point;
+            if (first.x() == last.x() && first.y() == last.y())
+                break;
+            if (qFuzzyCompare(first.x(), last.x()) && qFuzzyCompare(first.y(), last.y()))
+                last = first;
+            else
+                appendElement(QPainterPath::LineToElement, first);
+            break;
+        }
+        }
+    }
+}
+
+// The point the path has reached; a path that starts without a moveto starts at the origin.
+QPointF AliasedFiller::lastPoint()
+{
+    if (path_.empty())
+        appendElement(QPainterPath::MoveToElement, QPointF());
+    return path_.back().point;
+}
+
+bool AliasedFiller::fillPath(Qt::FillRule rule, std::uint32_t pixel, const Target& target)
+{
+    if (path_.size() < 2 || target.clip.isEmpty())
+        return true;
+    buildOutline();
     if (elements_.size() < 3)
         return true;
     if (!convertToFixed(target.clip))
@@ -87,25 +164,25 @@ bool AliasedFiller::fill(const QPainterPath& path, Qt::FillRule rule, std::uint3
 
 // The path as closed polygons: a moveto that ends the path is dropped, every sub-path is closed
 // back to its start, curves become their chords.
-void AliasedFiller::buildOutline(const QPainterPath& path)
+void AliasedFiller::buildOutline()
 {
     elements_.clear();
     contourStarts_.clear();
     subpathStart_ = 0;
-    const int count = path.elementCount();
-    for (int i = 0; i < count; ++i) {
-        const QPainterPath::Element& e = path.elementAt(i);
+    const std::size_t count = path_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Element& e = path_[i];
         switch (e.type) {
         case QPainterPath::MoveToElement:
             if (i != count - 1)
-                moveTo(e);
+                moveTo(e.point);
             break;
         case QPainterPath::LineToElement:
-            lineTo(e);
+            lineTo(e.point);
             break;
         case QPainterPath::CurveToElement:
             if (!elements_.empty())
-                flatten(elements_.back(), e, path.elementAt(i + 1), path.elementAt(i + 2));
+                flatten(elements_.back(), e.point, path_[i + 1].point, path_[i + 2].point);
             i += 2;
             break;
         case QPainterPath::CurveToDataElement:

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class PSPath;
+
 // Fills paths in one opaque colour into the pixels of a 32-bit image without anti-aliasing, and
 // paints exactly the pixels QPainter's aliased fill paints: curves are flattened by halving them
 // until they are within a quarter pixel of a chord, points are rounded to 1/64 pixel, and a pixel is
@@ -24,10 +26,15 @@ public:
     };
 
     // Paints the path (device pixels, y down) with the colour, a 32-bit pixel value. Answers false,
-    // having painted nothing, for a shape it declines.
+    // having painted nothing, for a shape it declines. A current path paints as its QPainterPath.
     bool fill(const QPainterPath& path, Qt::FillRule rule, std::uint32_t pixel, const Target& target);
+    bool fill(const PSPath& path, Qt::FillRule rule, std::uint32_t pixel, const Target& target);
 
 private:
+    struct Element {
+        QPainterPath::ElementType type;
+        QPointF point;
+    };
     struct Point26 {
         std::int64_t x, y; // in 1/64 pixel
     };
@@ -37,7 +44,12 @@ private:
         int top, bottom;
         int winding;
     };
-    void buildOutline(const QPainterPath& path);
+    void takePath(const QPainterPath& path);
+    void takePath(const PSPath& path);
+    void appendElement(QPainterPath::ElementType type, QPointF point) { path_.push_back({type, point}); }
+    QPointF lastPoint();
+    bool fillPath(Qt::FillRule rule, std::uint32_t pixel, const Target& target);
+    void buildOutline();
     void moveTo(QPointF p);
     void lineTo(QPointF p) { elements_.push_back(p); }
     void closeSubpath();
@@ -46,6 +58,7 @@ private:
     void addLine(Point26 a, Point26 b);
     void scan(Qt::FillRule rule, std::uint32_t pixel, const Target& target);
 
+    std::vector<Element> path_;
     std::vector<QPointF> elements_;
     std::vector<std::size_t> contourStarts_;
     std::size_t subpathStart_ = 0;

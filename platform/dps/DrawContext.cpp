@@ -733,7 +733,7 @@ void DrawContext::doUserPath(const float* coords, int coordCount, const unsigned
 void DrawContext::paintCurrentPath(Qt::FillRule rule)
 {
     if (paintsPixels() && !state_.path.isEmpty())
-        paintFill(state_.path.toPainterPath(rule));
+        paintPathFill(state_.path, rule);
     state_.path.clear();
 }
 
@@ -1125,6 +1125,7 @@ void DrawContext::emitComment(const QList<QByteArray>&) {}
 void DrawContext::emitImage(const QImage&, const PSMatrix&) {}
 void DrawContext::emitEPS(const EPSDocument&, const PSMatrix&) {}
 void DrawContext::paintFill(const QPainterPath&) {}
+void DrawContext::paintPathFill(const PSPath& devicePath, Qt::FillRule rule) { paintFill(devicePath.toPainterPath(rule)); }
 void DrawContext::paintStroke(const PSPath&) {}
 void DrawContext::paintComposite(const QImage&, const QRect&, QPointF, CompositeOperation) {}
 void DrawContext::paintImage(const QImage&, const PSMatrix&) {}

@@ -231,6 +231,8 @@ protected:
 
     virtual bool paintsPixels() const { return false; }
     virtual void paintFill(const QPainterPath& devicePath);
+    // The current path filled by the rule: by default as paintFill of its QPainterPath.
+    virtual void paintPathFill(const PSPath& devicePath, Qt::FillRule rule);
     virtual void paintStroke(const PSPath& devicePath);
     virtual void paintComposite(const QImage& image, const QRect& sourcePixels, QPointF deviceLowerLeft,
                                 CompositeOperation op);

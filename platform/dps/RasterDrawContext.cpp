@@ -101,20 +101,36 @@ QRect RasterDrawContext::clipPixels() const
         & image_.rect();
 }
 
-bool RasterDrawContext::fillDirectly(const QPainterPath& devicePath, Qt::FillRule rule)
+bool RasterDrawContext::fillsDirectly(std::uint32_t& pixel, AliasedFiller::Target& target) const
 {
     const GraphicsState& s = state();
-    if (!pixels_ || antialias() || (s.hasClip && !s.clipIsRectangle))
+    if (!pixels_ || antialias() || !s.pattern.isEmpty() || (s.hasClip && !s.clipIsRectangle))
         return false;
     const QColor colour = currentColor();
     if (!colour.isValid() || colour.alpha() != 255)
         return false;
-    return filler_.fill(devicePath, rule, colour.rgba64().toArgb32(), {pixels_, image_.bytesPerLine(), clipPixels()});
+    pixel = colour.rgba64().toArgb32();
+    target = {pixels_, image_.bytesPerLine(), clipPixels()};
+    return true;
+}
+
+template <class Path>
+bool RasterDrawContext::fillDirectly(const Path& devicePath, Qt::FillRule rule)
+{
+    std::uint32_t pixel;
+    AliasedFiller::Target target;
+    return fillsDirectly(pixel, target) && filler_.fill(devicePath, rule, pixel, target);
+}
+
+void RasterDrawContext::paintPathFill(const PSPath& devicePath, Qt::FillRule rule)
+{
+    if (!fillDirectly(devicePath, rule))
+        paintFill(devicePath.toPainterPath(rule));
 }
 
 void RasterDrawContext::paintFill(const QPainterPath& devicePath)
 {
-    if (state().pattern.isEmpty() && fillDirectly(devicePath, devicePath.fillRule()))
+    if (fillDirectly(devicePath, devicePath.fillRule()))
         return;
     prepare();
     if (!state().pattern.isEmpty() && patternPainter() && patternPainter()(painter_, devicePath, state().pattern, defaultmatrix()))

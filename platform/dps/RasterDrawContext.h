@@ -34,6 +34,7 @@ public:
 protected:
     bool paintsPixels() const override { return true; }
     void paintFill(const QPainterPath& devicePath) override;
+    void paintPathFill(const PSPath& devicePath, Qt::FillRule rule) override;
     void paintStroke(const PSPath& devicePath) override;
     void paintComposite(const QImage& image, const QRect& sourcePixels, QPointF deviceLowerLeft,
                         CompositeOperation op) override;
@@ -45,9 +46,12 @@ private:
     void prepare();
     QColor currentColor() const;
     QPen strokePen(double width, bool cosmetic, double dashScale) const;
+    // Whether the aliased filler may paint in the current state, and where and in which pixel value.
+    bool fillsDirectly(std::uint32_t& pixel, AliasedFiller::Target& target) const;
     // Fills and strokes that the aliased filler can paint, painted without the painter; false when
     // the painter must paint them.
-    bool fillDirectly(const QPainterPath& devicePath, Qt::FillRule rule);
+    template <class Path>
+    bool fillDirectly(const Path& devicePath, Qt::FillRule rule);
     bool strokeDirectly(const QPainterPath& devicePath, double deviceWidth);
     QRect clipPixels() const;
 

@@ -1,4 +1,5 @@
 #include "platform/dps/AliasedFiller.h"
+#include "platform/dps/PSPath.h"
 #include "tests/dps/GuiApp.h"
 #include <gtest/gtest.h>
 #include <QPainter>
@@ -147,6 +148,40 @@ TEST(AliasedFillerTest, StrokeOutlinesPaintWhatQPainterStrokes)
         ASSERT_EQ(differingPixels(own, qtStroke(path, pen, clip)), 0) << "stroke " << i;
     }
     EXPECT_GT(taken, 200);
+}
+
+// A current path as the drawing operators leave it (closed and reopened sub-paths, repeated points,
+// ends within rounding of their starts, curves that stay put, a moveto at the end) paints as the
+// QPainterPath made of it.
+TEST(AliasedFillerTest, CurrentPathsPaintAsTheirPainterPaths)
+{
+    guiApp();
+    Shapes shapes(23);
+    const QRect clip(QPoint(0, 0), ImageSize);
+    for (int i = 0; i < 300; ++i) {
+        PSPath path;
+        QPointF start(shapes.between(5, 90), shapes.between(5, 75));
+        path.moveTo(start);
+        for (int step = 0; step < 8; ++step) {
+            const QPointF p(shapes.between(5, 90), shapes.between(5, 75));
+            switch (int(shapes.between(0, 7))) {
+            case 0: path.lineTo(p); path.lineTo(p); break;
+            case 1: path.curveTo(p + QPointF(9, -4), p - QPointF(3, 8), p); break;
+            case 2: path.curveTo(path.currentPoint(), path.currentPoint(), path.currentPoint()); break;
+            case 3: path.lineTo(start + QPointF(1e-13, 0)); path.closePath(); path.lineTo(p); break;
+            case 4: path.closePath(); start = p; path.moveTo(p); path.moveTo(p + QPointF(2, 1)); start = p + QPointF(2, 1); break;
+            default: path.lineTo(p); break;
+            }
+        }
+        if (i % 3 == 0)
+            path.moveTo(QPointF(30, 30));
+        const Qt::FillRule rule = i % 2 ? Qt::OddEvenFill : Qt::WindingFill;
+        QImage own = blankImage();
+        AliasedFiller filler;
+        if (!filler.fill(path, rule, Ink, {own.bits(), own.bytesPerLine(), clip}))
+            continue;
+        ASSERT_EQ(differingPixels(own, qtFill(path.toPainterPath(rule), QImage::Format_RGB32, clip)), 0) << "path " << i;
+    }
 }
 
 TEST(AliasedFillerTest, DeclinesWhatItCannotPlace)
