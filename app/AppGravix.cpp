@@ -1,4 +1,5 @@
 #include "app/AppGravix.h"
+#include "app/ToolBar.h"
 #include "platform/appkit/PlatformImage.h"
 #include "app/Info.h"
 #include "app/AppCursor.h"
@@ -478,6 +479,31 @@ float AppGravix::printScalingFactor() const
     Window* main = mainWindow();
     auto* document = main ? dynamic_cast<DocumentVorlanDesign*>(main->delegate()) : nullptr;
     return document && document->printInfo() ? document->printInfo()->scalingFactor() : 1;
+}
+
+void AppGravix::startEditMode(int typeOfGraphic)
+{
+    if (typeOfGraphic)
+        editMetaText(this);
+    else
+        editParaText(this);
+}
+
+void AppGravix::endEditMode()
+{
+    setCurrentGraphic(nullptr);
+}
+
+void AppGravix::editParaText(Object*)
+{
+    if (ApplicationDocument* document = currentDocument())
+        document->selectEditTool(ToolBar::paraTextTag);
+}
+
+void AppGravix::editMetaText(Object*)
+{
+    if (ApplicationDocument* document = currentDocument())
+        document->selectEditTool(ToolBar::metaTextTag);
 }
 
 void AppGravix::graphicNotValid()

@@ -112,8 +112,12 @@ public:
     const Class* currentGraphic() const override;
     // What pages ask: the key document's tool; a null tool selects the document's arrow.
     void setCurrentGraphic(const Class* graphic) override;
-    void startEditMode(int) override {}
-    void endEditMode() override {}
+    // Editing a text in place shows the paragraph-text tool (type 0) or the text-effect tool (type 1);
+    // leaving edit mode goes back to the arrow.
+    void startEditMode(int typeOfGraphic) override;
+    void endEditMode() override;
+    void editParaText(Object* sender = nullptr);
+    void editMetaText(Object* sender = nullptr);
     float printScalingFactor() const override;
     Ref<AppCursor> cursor() const override;
 

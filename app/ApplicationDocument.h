@@ -36,6 +36,8 @@ public:
     virtual Ref<Object> currentToolCursor() const { return {}; }
     // Drops the drawing tool: the selection arrow is selected again.
     virtual void selectArrowTool() {}
+    // Shows the tool of the text being edited (the tool cell with the tag) without ending that edit.
+    virtual void selectEditTool(int) {}
     // Sets the cursor anew after the tool or the modifier state changed.
     virtual void resetCursor() {}
 

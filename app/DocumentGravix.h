@@ -200,6 +200,7 @@ public:
     void setCurrentGraphic(ToolMatrix* tools) override;
     const Class* currentGraphic() const override { return currentGraphic_; }
     void selectArrowTool() override { setCurrentGraphic(nullptr); }
+    void selectEditTool(int tag) override;
     // The preferences changed graphic caching or the length unit.
     void updateUseCache(bool flag) override;
     void updateUnits(int units) override;

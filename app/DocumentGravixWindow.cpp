@@ -120,6 +120,15 @@ void DocumentGravix::setCurrentGraphic(ToolMatrix* matrix)
     resetCursor();
 }
 
+void DocumentGravix::selectEditTool(int tag)
+{
+    ToolMatrix* strip = tools_ ? tools_->tools() : nullptr;
+    if (!strip || !strip->selectCellWithTag(tag))
+        return;
+    currentGraphic_ = ToolBar::drawingClassForCell(strip->selectedCell());
+    resetCursor();
+}
+
 // ---- Settings pushed by the application
 
 void DocumentGravix::updateUseCache(bool flag)

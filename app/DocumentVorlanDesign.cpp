@@ -97,6 +97,8 @@ DocumentVorlanDesign::DocumentVorlanDesign() : printInfo_(PrintInfo::sharedPrint
     addAction(QStringLiteral("insertDate"), [this](Object* s) { insertDate(s); });
     addAction(QStringLiteral("close"), [this](Object* s) { close(s); });
     addAction(QStringLiteral("hideRuler"), [this](Object* s) { hideRuler(s ? s : this); });
+    // The end of editing a text: the rulers as hideRuler without a sender leaves them.
+    addAction(QStringLiteral("hideTextRuler"), [this](Object*) { hideRuler(nullptr); });
     addAction(QStringLiteral("refreshWindow"), [this](Object* s) { refreshWindow(s); });
     addAction(QStringLiteral("changeGrid"), [this](Object* s) { changeGrid(s); });
     addAction(QStringLiteral("changeAlign"), [this](Object* s) { changeAlign(s); });

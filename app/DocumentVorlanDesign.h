@@ -176,7 +176,7 @@ public:
     // A text being edited shows its own ruler in place of the horizontal page ruler.
     void showTextRuler(Object* text);
     bool rulerIsShown() const;
-    View* windowWillReturnFieldEditor(Window* window, Object* object);
+    View* windowWillReturnFieldEditor(Window* window, Object* object) override;
     Ref<Object> cursor() const;
     void resetCursor() override { resetCursor(-1); }
     // With a countdown above 0 the set-up is tried again 0.1 seconds later until the scroll view exists.

@@ -1,5 +1,6 @@
 // The document window: how it is made and placed, how its size follows the page, the rulers, the field
 // editors and the cursor.
+#include "app/DrawSpellText.h"
 #include "app/AppGravix.h"
 #include "app/DocumentVorlanDesign.h"
 #include "graphics/InspectorServices.h"
@@ -354,16 +355,16 @@ void DocumentVorlanDesign::showTextRuler(Object*)
 
 View* DocumentVorlanDesign::windowWillReturnFieldEditor(Window*, Object* object)
 {
-    // Plain editors stand in until text editing comes; each is made on first use with a zero frame.
+    // Each editor is made on first use with a zero frame.
     auto* graphic = dynamic_cast<Graphic*>(object);
     if ((graphic && GraphicKinds::isKindNamed(graphic, "TextGraphic")) || (object && object == NSApp)) {
         if (!drawFieldEditor_)
-            drawFieldEditor_ = makeRef<View>(NSRect());
+            drawFieldEditor_ = makeRef<DrawSpellText>(NSRect());
         return drawFieldEditor_.get();
     }
     if (graphic) {
         if (!plainFieldEditor_)
-            plainFieldEditor_ = makeRef<View>(NSRect());
+            plainFieldEditor_ = makeRef<DrawSpellText>(NSRect());
         return plainFieldEditor_.get();
     }
     return nullptr;

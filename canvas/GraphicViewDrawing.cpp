@@ -65,6 +65,20 @@ void clipTo(DrawContext& context, const NSRect& rect)
     context.rectclip(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
 }
 
+// A text being edited lies over the page: what the page drew again under it is covered again.
+void redrawEditorsOver(GraphicView& page, const NSRect& rect)
+{
+    View* edit = page.editView();
+    if (!edit)
+        return;
+    const std::vector<Ref<View>> editors = edit->subviews();
+    for (const Ref<View>& editor : editors) {
+        const NSRect area = NSIntersectionRect(editor->convertRectFromView(rect, &page), editor->bounds());
+        if (!NSIsEmptyRect(area))
+            editor->displayRectIgnoringOpacity(area);
+    }
+}
+
 }
 
 float GraphicViewVorlanDesign::fastZoomAbove()
@@ -106,6 +120,7 @@ void GraphicViewVorlanDesign::cache(const NSRect& rect, bool updateLinks)
                 lockFocus();
                 drawRect(rect);
                 unlockFocus();
+                redrawEditorsOver(*this, rect);
             }
         } else if (onScreen) {
             NSRect visible = NSIntersectionRect(rect, visibleRect());
@@ -113,6 +128,7 @@ void GraphicViewVorlanDesign::cache(const NSRect& rect, bool updateLinks)
                 lockFocusInRect(visible);
                 drawRect(visible);
                 unlockFocus();
+                redrawEditorsOver(*this, visible);
             }
         }
         if (!onScreen)

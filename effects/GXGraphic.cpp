@@ -29,8 +29,6 @@ InspectorServices* inspector() { return ApplicationServices::shared().inspector(
 
 }
 
-QString GXGraphic::standInText() { return QStringLiteral("Text Effect"); }
-
 // ---- Creation
 
 void GXGraphic::init()
@@ -62,7 +60,6 @@ bool GXGraphic::create(Event* event, PageViewServices* view)
     bounds_ = NSMakeRect(at.x, at.y, 0, 0);
     drawRect_ = NSRect{};
     deselect();
-    setStringValue(standInText());
     const View* page = dynamic_cast<const View*>(view);
     return !page || NSPointInRect(at, page->bounds());
 }

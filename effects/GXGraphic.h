@@ -2,6 +2,7 @@
 #include "effects/MetaGraphic.h"
 #include "platform/appkit/AttributedString.h"
 #include "platform/appkit/Font.h"
+#include "platform/appkit/TextView.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -20,7 +21,9 @@ class RichText;
 // A text that Windows-1252 cannot hold is "Unicode" text: its glyphs come from the face's own character
 // map and are filled as outlines instead of shown with PostScript show, and where an outline path is
 // asked for it is drawn as text instead.
-class GXGraphic : public MetaGraphic {
+class GraphicView;
+
+class GXGraphic : public MetaGraphic, public TextViewDelegate {
     QUILLO_CLASS(GXGraphic)
 public:
     static constexpr int ClassVersion = 420;
@@ -35,8 +38,6 @@ public:
     };
     // The kern range as an attribute value, the form kernTo: and kernBy: take when sent by name.
     static AttributeValue kernRangeValue(const KernRange& range);
-    // The text a click with the text-effect tool places until the text can be typed in place.
-    static QString standInText();
     static constexpr float SelectedFontSize = 24;
 
     // ---- Creation
@@ -48,15 +49,31 @@ public:
     static bool isEditable() { return true; }
     void setInitialBounds();
     // Placement by one click: the graphic stands where the mouse goes up (snapped to the grid or a guide),
-    // holding the stand-in text; false when that point lies outside the page.
+    // without text until it is typed in place; false when that point lies outside the page.
     bool create(Event* event, PageViewServices* view) override;
+
+    // ---- Editing in place (effects/GXGraphicEditing.cpp)
+    // The page window's plain field editor lies over the graphic; the typed line and the editor's font
+    // become the graphic's when editing ends, one undoable step.
+    bool edit(Event* event, View* editView) override;
+    void prepareFieldEditor() override;
+    void resignFieldEditor() override;
+    bool isEditing() const { return bool(fe_); }
+    TextView* fieldEditor() const { return fe_.get(); }
+    void textDidEndEditing(const Notification& notification) override;
+    void textViewFrameDidChange(TextView* editor) override;
+    void updateEditingViewRect(NSRect rect);
+    // The inspector panel shows the text inspector for the graphic being edited.
+    void updateTheInspector();
+    // Where the editor lies on the page before it is converted into the edit view.
+    NSRect editorFrameOnPage(const NSRect& editBounds) const;
 
     // ---- Text and font
     QString string() const override { return string_; }
     QString stringValue() const override { return string_; }
     void setStringValue(const QString& text) override { setStringValue(text, true); }
     void setStringValue(const QString& text, bool freeOld);
-    bool isEmpty() const { return string_.isEmpty(); }
+    bool isEmpty() const override { return string_.isEmpty(); }
     bool isUnicode() const { return isUnicode_; }
     int numChars() const { return numChars_; }
     Ref<Font> font() const { return font_; }
@@ -200,6 +217,11 @@ private:
     NSRect copyRectUpperHalf(float W, float A, float pad, float n, float dx, float dy, float kx, float ky);
     NSRect copyRectLowerHalf(float W, float A, float H, float pad, float n, float dx, float dy, float kx, float ky);
 
+
+    View* editView_ = nullptr;
+    GraphicView* pageView_ = nullptr;
+    Ref<TextView> fe_;
+    NSRect lastEditingFrame_{};
 
     QString string_;
     std::optional<std::vector<float>> kernArray_;

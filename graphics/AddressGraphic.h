@@ -16,6 +16,7 @@ public:
     // Only stored: the text takes the alignment at its next edit.
     void setTextAlignment(int alignment) override { align_ = alignment; }
     bool isRichText() const override { return false; }
+    bool isMonoFont() const override { return true; }
 
     float interHeight() const { return interHeight_; }
     float* interHeightPtr() { return &interHeight_; }
@@ -37,6 +38,7 @@ public:
 
 protected:
     void prepareDrawText(RichText& text) const override;
+    void initializeFieldEditor(TextView& editor) override { editor.setAlignment(align_); }
 
 private:
     float interHeight_ = 0;

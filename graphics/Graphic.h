@@ -503,6 +503,11 @@ public:
     virtual bool hasText() const { return false; }
     virtual bool canBeEditedBy(const Class*) const { return false; }
     virtual bool edit(Event*, View*) { return false; }
+    // Editing in place: the editor laid over the graphic and taken away again, and whether the edit left
+    // the graphic without text.
+    virtual void prepareFieldEditor() {}
+    virtual void resignFieldEditor() {}
+    virtual bool isEmpty() const { return false; }
     virtual Object* fieldRep() { return nullptr; }
     virtual bool userClearedGraphic() const { return false; }
     // Kind.

@@ -79,4 +79,9 @@ public:
     virtual Object* fontKern() { return nullptr; }
     // A text effect's font size changed to the given points.
     virtual void updateFontSize(float) {}
+    // Editing a text effect in place: the text inspector is shown, the panel shows the effect's values,
+    // and when editing ends the panel's values go to the selection.
+    virtual void hideShowFontKern(Object*) {}
+    virtual void takeValuesFromGXG(Graphic*) {}
+    virtual void loadValues() {}
 };

@@ -453,7 +453,8 @@ bool TextGraphic::createAtClick(Event* event, PageViewServices* view, float widt
 bool TextGraphic::draw()
 {
     DrawContext* context = DrawContext::current();
-    if (!context || isEmpty())
+    // While editing, the editor shows the text.
+    if (!context || isEmpty() || fe_)
         return true;
     if (isFramed() && DrawStatus != 1)
         drawBorder();

@@ -3,6 +3,7 @@
 #include "graphics/TextLinkRecord.h"
 #include "platform/appkit/AttributedString.h"
 #include "platform/appkit/Font.h"
+#include "platform/appkit/TextView.h"
 #include <QByteArray>
 #include <QList>
 #include <functional>
@@ -13,7 +14,7 @@ class RichText;
 // graphic loads them into one of the rich text objects all text graphics share and takes the RTF back.
 // Text graphics do not rotate; their text, fill and line colour is the graphic's colour. Links on ranges
 // of the text are text-link records in the chapter list of the graphic's link record.
-class TextGraphic : public Graphic {
+class TextGraphic : public Graphic, public TextViewDelegate {
     QUILLO_CLASS(TextGraphic)
 public:
     static constexpr int ClassVersion = 420;
@@ -53,7 +54,7 @@ public:
     const QByteArray& richTextData() const { return richTextData_; }
     void setRichTextData(const QByteArray& data) { richTextData_ = QByteArray(data.constData(), data.size()); }
     QString stringValue() const override;
-    bool isEmpty() const { return richTextData_.isNull(); }
+    bool isEmpty() const override { return richTextData_.isNull(); }
     // Plain text graphics keep one font and alignment for their whole text.
     virtual bool isRichText() const { return true; }
     Ref<Font> font() const;
@@ -101,6 +102,21 @@ public:
     void insertLinksIntoEditingText(RichText& text) const;
     void retrieveLinksListFromText(const RichText& text);
 
+    // ---- Editing in place (graphics/TextGraphicEditing.cpp)
+    // Lays the window's field editor over the graphic in the edit view (whose superview is the page),
+    // one undoable step; a click event places the insertion point. A linked graphic is not edited.
+    bool edit(Event* event, View* editView) override;
+    void prepareFieldEditor() override;
+    void resignFieldEditor() override;
+    bool isEditing() const { return bool(fe_); }
+    TextView* fieldEditor() const { return fe_.get(); }
+    void textDidEndEditing(const Notification& notification) override;
+    void textViewFrameDidChange(TextView* editor) override;
+    // Redraws a rectangle of the edit view from the page.
+    void updateEditingViewRect(NSRect rect);
+    // Plain text graphics keep one font for all their text in the editor too.
+    virtual bool isMonoFont() const { return false; }
+
     using Graphic::draw;
     bool draw() override;
     void drawBorder();
@@ -114,6 +130,8 @@ protected:
     bool createAtClick(Event* event, PageViewServices* view, float width);
     // Sets up the shared text object after the graphic's text is read into it for drawing.
     virtual void prepareDrawText(RichText&) const {}
+    // Sets up the field editor once the graphic's text is in it.
+    virtual void initializeFieldEditor(TextView&) {}
 
 private:
     void takeText(RichText& text);
@@ -123,4 +141,10 @@ private:
     GraphicView* graphicView_ = nullptr;
     Ref<Object> link_;
     bool mightBeLinked_ = false;
+    // While editing: the view the editor sits in, the page that view lies on, the editor, and the
+    // editor's frame when it last changed.
+    View* editView_ = nullptr;
+    View* pageView_ = nullptr;
+    Ref<TextView> fe_;
+    NSRect lastEditingFrame_{};
 };

@@ -14,6 +14,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -160,6 +162,10 @@ void TextLayout::layOut(const AttributedString& text, float containerWidth)
                 extentEnd = lineEnd;
             placed.left = xAt(lineStart);
             placed.right = xAt(extentEnd);
+            placed.start = lineStart;
+            placed.end = lineEnd;
+            for (int p = lineStart; p <= lineEnd; ++p)
+                placed.carets.append(xAt(p));
             lines_.append(placed);
             usedHeight = std::max(usedHeight, placed.top + placed.height);
             if (placed.right > placed.left) {
@@ -196,6 +202,53 @@ void TextLayout::layOut(const AttributedString& text, float containerWidth)
         }
     }
     used_ = NSMakeRect(usedLeft, 0, usedRight - usedLeft, anyText ? usedHeight : 0);
+}
+
+int TextLayout::lineOfIndex(int index) const
+{
+    for (int l = 0; l < lines_.size(); ++l) {
+        const Line& line = lines_[l];
+        // A line that ends in a line break stops before it: the next index starts the next line.
+        const bool last = l + 1 == lines_.size();
+        if (index <= line.end && (last || index < lines_[l + 1].start))
+            return l;
+    }
+    return int(lines_.size()) - 1;
+}
+
+NSRect TextLayout::caretRect(int index) const
+{
+    const int l = lineOfIndex(index);
+    if (l < 0)
+        return NSMakeRect(0, 0, 1, 0);
+    const Line& line = lines_[l];
+    const int at = std::clamp(index, line.start, line.end) - line.start;
+    const float x = at < line.carets.size() ? line.carets[at] : line.left;
+    return NSMakeRect(x, line.top, 1, line.height);
+}
+
+int TextLayout::indexAt(NSPoint point) const
+{
+    if (lines_.isEmpty())
+        return 0;
+    int l = 0;
+    while (l + 1 < lines_.size() && point.y >= lines_[l + 1].top)
+        ++l;
+    const Line& line = lines_[l];
+    // The last position of a line that a break ends is before the break.
+    int last = line.end;
+    if (l + 1 < lines_.size() && lines_[l + 1].start > line.start && last >= lines_[l + 1].start)
+        last = lines_[l + 1].start - 1;
+    int best = line.start;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int p = line.start; p <= last && p - line.start < line.carets.size(); ++p) {
+        const float distance = std::fabs(line.carets[p - line.start] - point.x);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = p;
+        }
+    }
+    return best;
 }
 
 void TextLayout::draw(DrawContext& context, const NSRect& frame) const

@@ -27,6 +27,9 @@ public:
         float baseline = 0;
         float left = 0;   // where the line's text starts and ends, alignment included
         float right = 0;
+        int start = 0;    // the characters of the line, its end included
+        int end = 0;
+        QList<float> carets;  // the insertion point's x before each character from start to end
     };
 
     TextLayout(const AttributedString& text, float containerWidth);
@@ -38,6 +41,14 @@ public:
     const QList<Piece>& words() const { return words_; }
     // The rectangle the text uses: its lines' extent across and their total height.
     NSRect usedRect() const { return used_; }
+
+    // Where the insertion point stands before the character at the index: a line's height, in container
+    // coordinates. An index at a line break belongs to the line it ends.
+    NSRect caretRect(int index) const;
+    // The index of the insertion point nearest to a point in container coordinates.
+    int indexAt(NSPoint point) const;
+    // The line that holds the index (the last line past the end), -1 without lines.
+    int lineOfIndex(int index) const;
 
     // Draws the text with the container's top-left corner at the frame's top-left corner (page
     // coordinates, y up), clipped to the frame unless it is empty.

@@ -1,4 +1,5 @@
 #include "platform/appkit/Window.h"
+#include "platform/appkit/TextView.h"
 #include "platform/appkit/Menu.h"
 #include "platform/appkit/QtMenuBar.h"
 #include "platform/appkit/Application.h"
@@ -404,15 +405,21 @@ bool Window::makeFirstResponder(Responder* responder)
     return true;
 }
 
-View* Window::fieldEditor(bool create, Object*)
+View* Window::fieldEditor(bool create, Object* forObject)
 {
-    if (!fieldEditor_ && create && fieldEditorFactory_) fieldEditor_ = fieldEditorFactory_();
+    if (delegate_)
+        if (View* editor = delegate_->windowWillReturnFieldEditor(this, forObject)) return editor;
+    if (!fieldEditor_ && create) fieldEditor_ = fieldEditorFactory_ ? fieldEditorFactory_() : Ref<View>(makeRef<TextView>(NSRect()));
     return fieldEditor_.get();
 }
 
+// Ends whatever text is being edited: the window's own field editor or a text view the delegate handed
+// out, which tells the object it edits for as it gives up first responder.
 void Window::endEditingFor(Object*)
 {
-    if (fieldEditor_ && firstResponder_ == fieldEditor_.get()) makeFirstResponder(nullptr);
+    const bool editing = firstResponder_ && firstResponder_ != this
+        && ((fieldEditor_ && firstResponder_ == fieldEditor_.get()) || dynamic_cast<TextView*>(firstResponder_));
+    if (editing) makeFirstResponder(nullptr);
 }
 
 void Window::viewWillLeave(View* view)

@@ -95,7 +95,8 @@ public:
     // Responders.
     Responder* firstResponder() const { return firstResponder_; }
     bool makeFirstResponder(Responder* responder);
-    // The text editor shared by the fields of this window, made by the factory on first use when asked.
+    // The text editor for the object: the one the delegate hands out, else the window's own, made on
+    // first use when asked (by the factory when there is one).
     View* fieldEditor(bool create, Object* forObject);
     void setFieldEditor(Ref<View> editor) { fieldEditor_ = std::move(editor); }
     void setFieldEditorFactory(std::function<Ref<View>()> factory) { fieldEditorFactory_ = std::move(factory); }

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/appkit/Geometry.h"
 
+class Object;
+class View;
 class Window;
 
 // What a window tells its delegate, and what it asks it. Every notice does nothing by default.
@@ -16,4 +18,6 @@ public:
     virtual void windowDidResize(Window*) {}
     virtual void windowDidMove(Window*) {}
     virtual NSSize windowWillResizeToSize(Window*, NSSize proposed) { return proposed; }
+    // The text editor for the object, or null for the window's own.
+    virtual View* windowWillReturnFieldEditor(Window*, Object*) { return nullptr; }
 };

@@ -1,9 +1,12 @@
 #include "platform/appkit/WindowHost.h"
 #include "platform/appkit/EventFilter.h"
+#include "platform/appkit/TextInputClient.h"
 #include "platform/appkit/Window.h"
 #include <QPointer>
 #include <QCloseEvent>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
+#include <algorithm>
 #include <QMenuBar>
 #include <QPainter>
 #include <QToolTip>
@@ -14,6 +17,7 @@ WindowHost::WindowHost(Window* window) : QWidget(nullptr), window_(window)
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAttribute(Qt::WA_InputMethodEnabled);
     if (window && window->styleMask() == NSBorderlessWindowMask) setWindowFlag(Qt::FramelessWindowHint);
     EventFilter::install();
 }
@@ -106,4 +110,44 @@ void WindowHost::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && window_) window_->hostActivated();
     QWidget::changeEvent(event);
+}
+
+namespace {
+
+TextInputClient* textInputClient(const Window* window)
+{
+    return window ? dynamic_cast<TextInputClient*>(window->firstResponder()) : nullptr;
+}
+
+}
+
+void WindowHost::inputMethodEvent(QInputMethodEvent* event)
+{
+    TextInputClient* client = textInputClient(window_);
+    if (!client) {
+        event->ignore();
+        return;
+    }
+    if (!event->commitString().isEmpty())
+        client->insertComposedText(event->commitString());
+    client->setComposingText(event->preeditString());
+    event->accept();
+}
+
+QVariant WindowHost::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    TextInputClient* client = textInputClient(window_);
+    switch (query) {
+    case Qt::ImEnabled:
+        return client != nullptr;
+    case Qt::ImCursorRectangle: {
+        if (!client)
+            return QRect();
+        const NSRect caret = client->caretRectInBase();
+        const int top = contentTop() + int(window_->contentSize().height - (caret.origin.y + caret.size.height));
+        return QRect(int(caret.origin.x), top, std::max(1, int(caret.size.width)), int(caret.size.height));
+    }
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
 }

@@ -23,9 +23,9 @@ QStringList rowImages(ToolMatrix* matrix, int row)
     return names;
 }
 
-const QStringList ownTools {"pointer", "MRectangle", "MCircle", "MRoundBox", "BoxGraphic", "GXGraphic",
+const QStringList ownTools {"pointer", "MRectangle", "MCircle", "MRoundBox", "BoxGraphic", "TextGraphic", "GXGraphic",
                             "Line", "Curve2", "StraightLine"};
-const QStringList ownToolNames {"Arrow", "Rectangle", "Circle", "Round Box", "Box", "Super Text",
+const QStringList ownToolNames {"Arrow", "Rectangle", "Circle", "Round Box", "Box", "Text", "Super Text",
                                 "Line", "Curve", "Straight Line"};
 
 // A document window for a strip: it keeps what the strip told it.
@@ -207,19 +207,19 @@ TEST_F(ToolBarTest, PressOnAnEmptyOrScrolledAwayCellSendsNothing)
     EXPECT_EQ(bar.tools()->selectedColumn(), 0);
 }
 
-TEST_F(ToolBarTest, TextToolsThatTheStripLacksLeaveTheToolAlone)
+TEST_F(ToolBarTest, TheTextToolsSelectTheirCells)
 {
     Ref<ToolBar> bar = stripWith({});
     ToolDocument document(*bar);
     bar->tools()->selectCellAt(0, 2);
 
     bar->editParaText();
-    EXPECT_EQ(document.calls, 0);
-    EXPECT_EQ(bar->tools()->selectedColumn(), 2);
-
-    // The text-effect tool is in the strip.
-    bar->editMetaText();
     EXPECT_EQ(document.calls, 1);
+    EXPECT_EQ(document.tool, Class::named("TextGraphic"));
+    EXPECT_EQ(bar->tools()->selectedCell()->tag, ToolBar::paraTextTag);
+
+    bar->editMetaText();
+    EXPECT_EQ(document.calls, 2);
     EXPECT_EQ(document.tool, Class::named("GXGraphic"));
 }
 

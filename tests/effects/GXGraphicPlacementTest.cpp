@@ -33,17 +33,14 @@ protected:
     KnobFakePageView view;
 };
 
-TEST_F(GXGraphicPlacement, AClickPlacesTheStandInTextWhereTheMouseGoesUp)
+TEST_F(GXGraphicPlacement, AClickPlacesAnEmptyTextWhereTheMouseGoesUp)
 {
     Ref<GXGraphic> g = Graphic::make<GXGraphic>();
     script.mouse(NSLeftMouseUp, 0, NSMakePoint(40, 60), 0.1);
     ASSERT_TRUE(g->create(press(NSMakePoint(10, 10)).get(), &view));
-    EXPECT_EQ(g->string(), GXGraphic::standInText());
+    EXPECT_TRUE(g->isEmpty());
     EXPECT_FALSE(g->isSelected());
-    EXPECT_EQ(g->bounds().origin, NSMakePoint(40, 60));
-    EXPECT_EQ(g->bounds().size, g->copyRect().size);
-    EXPECT_GT(g->bounds().size.width, g->font()->widthOfString(GXGraphic::standInText()));
-    EXPECT_NEAR(NSMidX(g->drawRect()), NSMidX(g->bounds()), 0.5);
+    EXPECT_EQ(g->bounds(), NSMakeRect(40, 60, 0, 0));
 }
 
 TEST_F(GXGraphicPlacement, ResizingScalesTheTextByTheBoundsGrowth)

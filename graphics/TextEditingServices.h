@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Ref.h"
+#include <QString>
+
+class Graphic;
+class Object;
+class View;
+
+// What editing a text in place asks of the page it is on and of the undo records, which belong to the
+// canvas; the canvas sets its implementation when its library loads. Until then nothing is recorded
+// and the page is left as it is.
+class TextEditingServices {
+public:
+    // The kinds of text edited in place, as the edit records keep them.
+    enum { RichTextEdit = 0, TextEffectEdit = 1 };
+
+    virtual ~TextEditingServices() = default;
+
+    // Makes and starts the record of the start or of the end of an edit on the page; the caller ends
+    // it with endRecord once the editor is set up or taken down.
+    virtual Ref<Object> startEditingRecord(Graphic* graphic, int type, View* page) = 0;
+    virtual Ref<Object> endEditingRecord(Graphic* graphic, int type, View* page) = 0;
+    virtual void endRecord(Object* record) = 0;
+    // Suspends and resumes the recording of the document the page belongs to.
+    virtual void disableChanges(View* page) = 0;
+    virtual void enableChanges(View* page) = 0;
+    // Deselects the page's selected graphics, redrawing each where it stands.
+    virtual void deselectAll(View* page) = 0;
+    virtual void removeGraphic(View* page, Graphic* graphic) = 0;
+
+    // The internal failure "Fault in <graphic>: Code <code>" of the editing consistency checks.
+    [[noreturn]] static void raiseFault(const QString& graphic, int code);
+    // Code 2 when the editor is not in the edit view, code 3 when the edit view is not on the page.
+    static void checkEditorPlacement(const View* editor, const View* editView, const View* page, const QString& graphic);
+    // Draws a rectangle of the edit view again from the page under it, and flushes the window.
+    static void redrawFromPage(View* page, View* editView, NSRect rect);
+
+    static TextEditingServices& shared();
+    // Sets the implementation (not owned); null restores the one that does nothing.
+    static void setShared(TextEditingServices* services);
+};
