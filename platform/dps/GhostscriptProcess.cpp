@@ -2,10 +2,12 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -46,20 +48,27 @@ void setNonBlocking(int fd)
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
-// Only async-signal-safe calls between fork and exec. Descriptors: 0 input, 1 raster or text,
-// 2 errors, 3 the exec status (closed by a successful exec), 4 text when the raster has 1.
+// The child shares this process's memory until it execs (see Session::start), so it runs with
+// every signal blocked until no handler of this process is left to run in it, and makes only
+// system calls. Descriptors: 0 input, 1 raster or text, 2 errors, 3 the exec status (closed by a
+// successful exec), 4 text when the raster has 1.
 [[noreturn]] void runChild(const GhostscriptProcess::Limits& limits, const char* folder, char* const* argv,
                            char* const* environment, int input, int raster, int text, int errors, int status)
 {
     ::setpgid(0, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     struct sigaction standard;
     std::memset(&standard, 0, sizeof standard);
     standard.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction current;
+        if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN)
+            ::sigaction(sig, &standard, nullptr);
+    }
     for (int sig : {SIGPIPE, SIGXCPU, SIGXFSZ, SIGINT, SIGTERM, SIGHUP})
         ::sigaction(sig, &standard, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
 
     // Moved above the targets first, so that no dup2 overwrites a descriptor still to be moved.
     int moved[6] = {input, raster >= 0 ? raster : text, errors, status, raster >= 0 ? text : -1, -1};
@@ -91,6 +100,38 @@ void setNonBlocking(int fd)
     ssize_t ignored = ::write(3, &error, sizeof error);
     (void)ignored;
     ::_exit(127);
+}
+
+// What the child is started with, passed through clone.
+struct ChildStart {
+    const GhostscriptProcess::Limits* limits;
+    const char* folder;
+    char* const* argv;
+    char* const* environment;
+    int input, raster, text, errors, status;
+};
+
+int startChild(void* argument)
+{
+    const ChildStart& c = *static_cast<const ChildStart*>(argument);
+    runChild(*c.limits, c.folder, c.argv, c.environment, c.input, c.raster, c.text, c.errors, c.status);
+}
+
+// Starts the child as posix_spawn does: in this process's memory on a stack of its own, this
+// process waiting until it has exec'd. A fork would instead mark every page of this process
+// copy-on-write, and the next drawing into a large image (a page at print resolution) would then
+// take a page fault on every page it writes, which costs more than drawing it.
+pid_t spawnChild(ChildStart& start)
+{
+    constexpr std::size_t stackSize = 256 * 1024;
+    std::vector<char> stack(stackSize);
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    void* top = reinterpret_cast<void*>((reinterpret_cast<std::uintptr_t>(stack.data()) + stackSize) & ~std::uintptr_t(15));
+    pid_t pid = ::clone(startChild, top, CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return pid;
 }
 
 // The parent's side of one run.
@@ -151,10 +192,9 @@ bool Session::start()
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    pid_ = ::fork();
-    if (pid_ == 0)
-        runChild(launch_.limits, launch_.folder.constData(), argv.data(), envp.data(), input_.read, raster_.write,
-                 text_.write, errors_.write, status_.write);
+    ChildStart child = {&launch_.limits, launch_.folder.constData(), argv.data(), envp.data(), input_.read,
+                        raster_.write, text_.write, errors_.write, status_.write};
+    pid_ = spawnChild(child);
     for (Pipe* p : {&input_, &raster_, &text_, &errors_, &status_})
         Pipe::closeEnd(p == &input_ ? p->read : p->write);
     if (pid_ < 0) {

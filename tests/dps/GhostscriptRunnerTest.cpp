@@ -5,6 +5,9 @@
 #include <QFile>
 #include <chrono>
 #include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -220,6 +223,26 @@ TEST_F(GhostscriptRunnerTest, ProcessEnvironmentHoldsOnlyThePrivateTemporaryFold
     EXPECT_NE(variables[0], QByteArray("TMPDIR=/tmp"));
     EXPECT_TRUE(result.succeeded());
     EXPECT_EQ(result.standardOutput.trimmed(), QByteArray("done"));
+}
+
+long minorFaultsOfThisThread()
+{
+    rusage usage;
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// Starting the interpreter must not leave the caller's pages copy-on-write: a forked start made the
+// next drawing into a page image fault on every page it wrote, which cost more than the drawing.
+TEST_F(GhostscriptRunnerTest, AStartLeavesTheCallersPagesWritable)
+{
+    constexpr std::size_t pageBytes = 4096, pages = 4096;
+    std::vector<char> image(pages * pageBytes, 1);
+    GhostscriptRunner::Result result = GhostscriptRunner().run("(done) =");
+    ASSERT_TRUE(result.succeeded());
+    const long before = minorFaultsOfThisThread();
+    std::memset(image.data(), 2, image.size());
+    EXPECT_LT(minorFaultsOfThisThread() - before, long(pages / 10));
 }
 
 TEST_F(GhostscriptRunnerTest, TextOutputBeyondTheLimitStopsTheRun)
