@@ -18,8 +18,10 @@
 #include "canvas/RulerView.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
+#include "platform/appkit/FontManager.h"
 #include "platform/appkit/MenuLoader.h"
 #include "platform/appkit/Presenter.h"
+#include "platform/appkit/TextView.h"
 #include "platform/appkit/Window.h"
 #include "platform/appkit/WindowDelegate.h"
 #include "platform/foundation/Resources.h"
@@ -417,7 +419,20 @@ void AppGravix::orderFrontPatternPalette(Object*) { panels().orderFrontPatternPa
 void AppGravix::orderFrontPatternEditor(Object*) { panels().orderFrontPatternEditor(topDocument()); }
 void AppGravix::orderFrontUserCodeWindow(Object* sender) { ConsoleServices::shared().createWindow(sender); }
 void AppGravix::orderFrontHierarchyBrowser(Object*) { panels().orderFrontHierarchyBrowser(currentDocument()); }
-void AppGravix::orderFrontFontPanel(Object*) { panels().orderFrontFontPanel(); }
+// The first time, the panel starts at the program's default font, or at the font of the selection or of
+// the text being typed.
+void AppGravix::orderFrontFontPanel(Object*)
+{
+    if (!fontPanelShown_) {
+        fontPanelShown_ = true;
+        FontManager::shared().setSelectedFont(Font::fontWithName(defaultFontName(), defaultFontSize()), false);
+        if (auto* page = dynamic_cast<GraphicView*>(mainPageView()))
+            page->updateFontManager();
+        if (auto* editor = dynamic_cast<TextView*>(keyWindow() ? keyWindow()->firstResponder() : nullptr))
+            editor->showFontInFontPanel();
+    }
+    panels().orderFrontFontPanel(!VDGetDefaultBoolValue(QStringLiteral("DontFloatPanels")));
+}
 void AppGravix::loadFX(Object*) { panels().loadEffectsPanel(); }
 void AppGravix::autoTrace(Object* sender) { TracerServices::shared().autoTrace(sender); }
 // The information panel, made on first use and kept for the run.

@@ -197,4 +197,5 @@ private:
     FileOpeners fileOpeners_;
     bool needsUntitledDocument_ = true;
     bool openPanelUsed_ = false;
+    bool fontPanelShown_ = false;
 };

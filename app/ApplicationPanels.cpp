@@ -1,5 +1,6 @@
 #include "app/ApplicationPanels.h"
 #include "platform/appkit/ColorPanel.h"
+#include "platform/appkit/FontPanel.h"
 
 namespace {
 ApplicationPanels* installedPanels = nullptr;
@@ -19,4 +20,11 @@ void ApplicationPanels::setShared(ApplicationPanels* panels)
 void ApplicationPanels::orderFrontColorPanel(bool showsAlpha)
 {
     ColorPanel::shared().orderFront(showsAlpha);
+}
+
+void ApplicationPanels::orderFrontFontPanel(bool floating)
+{
+    FontPanel& panel = FontPanel::shared();
+    panel.setFloating(floating);
+    panel.orderFront();
 }

@@ -33,7 +33,8 @@ public:
     virtual void orderFrontPatternPalette() {}
     virtual void orderFrontPatternEditor(Window* /*topDocument*/) {}
     virtual void orderFrontLayerPanel(ApplicationDocument* /*mainDocument*/) {}
-    virtual void orderFrontFontPanel() {}
+    // The shared font panel; a floating one stays above the document windows.
+    virtual void orderFrontFontPanel(bool floating);
     virtual void orderFrontHierarchyBrowser(ApplicationDocument* /*currentDocument*/) {}
     virtual void loadEffectsPanel() {}
     virtual void showInfoPanel() {}

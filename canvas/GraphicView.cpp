@@ -549,6 +549,8 @@ void GraphicView::updateInspector()
 {
     if (InspectorServices* inspector = ApplicationServices::shared().inspector())
         inspector->loadInspectors(selectionPointers(), this);
+    if (window() && window()->isMainWindow())
+        updateFontManager();
 }
 
 void GraphicView::defaultInspector(Object*)

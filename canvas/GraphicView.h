@@ -379,6 +379,13 @@ public:
     void takeRotationValueFrom(float rotation);
     void alignToGrid(Object* sender = nullptr);
     void sizeToGrid(Object* sender = nullptr);
+    // The font panel's change of font: the page takes it only as its window's first responder.
+    virtual void changeFont(Object* sender = nullptr);
+    // The selection converts its fonts through the font manager, as one undoable "Font Change".
+    void changeFontOfSelection(Object* sender);
+    // Shows the selection's font in the font panel: the first font of its texts, several when another
+    // text has a different one.
+    void updateFontManager();
     // Whether the arrange command of the item is enabled; none when the item sends another action.
     std::optional<bool> validateArrangeItem(const MenuItem* item) const;
 

@@ -5,9 +5,13 @@
 #include "canvas/undo/BringToFrontGraphicsChange.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/LockGraphicsChange.h"
+#include "canvas/undo/MultipleChange.h"
+#include "canvas/undo/SelectorChange.h"
 #include "canvas/undo/SendToBackGraphicsChange.h"
 #include "canvas/undo/UnlockGraphicsChange.h"
+#include "platform/appkit/FontManager.h"
 #include "platform/appkit/MenuItem.h"
+#include "platform/appkit/Window.h"
 #include <algorithm>
 #include <cmath>
 
@@ -29,6 +33,7 @@ void GraphicView::registerArrangeCommands()
         {"changeAspectRatio", &GraphicView::changeAspectRatio},
         {"alignToGrid", &GraphicView::alignToGrid},
         {"sizeToGrid", &GraphicView::sizeToGrid},
+        {"changeFont", &GraphicView::changeFont},
     };
     for (const auto& [action, command] : commands)
         addAction(QLatin1String(action), [this, command](Object* sender) { (this->*command)(sender); });
@@ -235,6 +240,51 @@ void GraphicView::alignToGrid(Object*)
 void GraphicView::sizeToGrid(Object*)
 {
     changeSelectionUnrecorded([this](Graphic& g) { g.sizeToGrid([this](NSPoint p) { return grid(p); }); });
+}
+
+// ---- Fonts
+
+void GraphicView::changeFont(Object* sender)
+{
+    if (window() && window()->firstResponder() == this)
+        changeFontOfSelection(sender);
+}
+
+// A text's font is only its first font: the font panel changes every font of the text, so the record
+// also keeps the RTF, which undoing gives back.
+void GraphicView::changeFontOfSelection(Object*)
+{
+    if (slist_.isEmpty())
+        return;
+    const QString name = QStringLiteral("Font Change");
+    ChangeScope whole(makeRef<MultipleChange>(Change::localizedOperationName(name)), this);
+    ChangeScope font(makeRef<SelectorChange>(this, QStringLiteral("font"), QStringLiteral("setFont:"),
+                                             int(AttributeType::Id), name), this);
+    ChangeScope text(makeRef<SelectorChange>(this, QStringLiteral("richTextData"), QStringLiteral("setRichTextData:"),
+                                             int(AttributeType::CString), name), this);
+    graphicsPerform(QStringLiteral("changeFont:"), true);
+    flushWindow();
+}
+
+void GraphicView::updateFontManager()
+{
+    const AttributeTable& table = AttributeTable::shared();
+    Ref<Font> first;
+    bool several = false;
+    for (const Ref<Graphic>& graphic : slist_) {
+        if (!table.respondsTo(graphic.get(), QStringLiteral("changeFont:")))
+            continue;
+        const std::optional<AttributeValue> value = table.get(*graphic, QStringLiteral("font"));
+        const Ref<Font> font = value ? refCast<Font>(value->toObject()) : nullptr;
+        if (!font)
+            continue;
+        if (!first)
+            first = font;
+        else if (!first->isEqual(font.get()))
+            several = true;
+    }
+    if (first)
+        FontManager::shared().setSelectedFont(first, several);
 }
 
 // ---- Menu validation

@@ -29,6 +29,9 @@ public:
     // Pastes the file's effects onto the selection; NO, changing nothing, when the file gives none.
     bool loadEffectsFile(const QString& path);
 
+    // The font panel's change of font goes to the selection whatever the window's first responder.
+    void changeFont(Object* sender = nullptr) override { changeFontOfSelection(sender); }
+
     // ---- Printing at zoom 1
     void setZoomForPrinting(float zoom) override;
     void saveZoom() override;

@@ -40,6 +40,8 @@ void GXGraphic::registerAttributes()
     t.addGetter(QStringLiteral("fontSizePtr"), &G::fontSizePtr);
     t.addSetter(QStringLiteral("getNewFontSize:"), &G::getNewFontSize);
     t.addSetter(QStringLiteral("changeFont:"), AttributeType::None, &G::changeFont);
+    t.addGetter(QStringLiteral("font"), &G::font);
+    t.addSetter(QStringLiteral("setFont:"), &G::setFont);
     t.addGetter(QStringLiteral("useKern"), &G::useKern);
     t.addSetter(QStringLiteral("changeUseKern:"), &G::changeUseKern);
     t.addSetter(QStringLiteral("resetKernArray"), AttributeType::None, &G::resetKernArray);

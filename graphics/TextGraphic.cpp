@@ -1,5 +1,6 @@
 #include "graphics/TextGraphic.h"
 #include "graphics/ApplicationServices.h"
+#include "graphics/AttributeTable.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/PageViewServices.h"
 #include "platform/appkit/EventQueue.h"
@@ -30,6 +31,14 @@ namespace {
 
 const bool textGraphicRegistered = [] {
     Graphic::setPlainGraphic(TextGraphic::staticClass(), TextGraphic::staticClass());
+    // The font panel's change of font reaches texts on the page through these; the RTF is what undoing
+    // it gives back, since the font alone is only the text's first font.
+    AttributeTable& t = AttributeTable::shared();
+    t.addGetter(QStringLiteral("font"), &TextGraphic::font);
+    t.addSetter(QStringLiteral("setFont:"), &TextGraphic::setFont);
+    t.addSetter(QStringLiteral("changeFont:"), AttributeType::None, &TextGraphic::changeFont);
+    t.addGetter(QStringLiteral("richTextData"), &TextGraphic::richTextData);
+    t.addSetter(QStringLiteral("setRichTextData:"), &TextGraphic::setRichTextData);
     return true;
 }();
 

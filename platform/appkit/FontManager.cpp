@@ -84,17 +84,48 @@ Ref<Font> FontManager::selectedFont() const
 void FontManager::setSelectedFont(const Ref<Font>& font)
 {
     selected_ = font;
+    selectionChanged();
 }
 
 void FontManager::setSelectedFont(const Ref<Font>& font, bool isMultiple)
 {
     if (font) selected_ = font;
     multiple_ = isMultiple;
+    selectionChanged();
 }
 
-Ref<Font> FontManager::convertFont(const Font&) const
+void FontManager::selectionChanged() const
 {
-    return selectedFont();
+    if (observer_) observer_();
+}
+
+Ref<Font> FontManager::convertFont(const Font& font) const
+{
+    if (!conversionFont_ || conversionParts_ == 0)
+        return conversionFont_ ? conversionFont_ : selectedFont();
+    const Font& panel = *conversionFont_;
+    const float size = conversionParts_ & ConvertSize ? panel.pointSize() : font.pointSize();
+    if (!(conversionParts_ & (ConvertFamily | ConvertFace)))
+        return Font::fontWithName(font.fontName(), size);
+    const Font& familySource = conversionParts_ & ConvertFamily ? panel : font;
+    const Font& faceSource = conversionParts_ & ConvertFace ? panel : font;
+    const Ref<Font> converted = fontWithFamily(familyOfFont(familySource.fontName()), traitsOfFont(faceSource),
+                                               weightOfFont(faceSource), size);
+    return converted ? converted : Font::fontWithName(font.fontName(), size);
+}
+
+FontManager::Conversion::Conversion(const Ref<Font>& font, unsigned parts)
+{
+    FontManager& manager = shared();
+    manager.conversionFont_ = font;
+    manager.conversionParts_ = parts;
+}
+
+FontManager::Conversion::~Conversion()
+{
+    FontManager& manager = shared();
+    manager.conversionFont_ = nullptr;
+    manager.conversionParts_ = 0;
 }
 
 QStringList FontManager::availableFontFamilies() const
@@ -104,6 +135,31 @@ QStringList FontManager::availableFontFamilies() const
         if (!families.contains(QLatin1String(face.family)))
             families.append(QString::fromLatin1(face.family));
     return families;
+}
+
+QStringList FontManager::facesOfFamily(const QString& family) const
+{
+    QStringList faces;
+    for (const StandardFace& face : standardFaces)
+        if (family == QLatin1String(face.family))
+            faces.append(QString::fromLatin1(face.name));
+    return faces;
+}
+
+QString FontManager::faceLabel(const QString& name) const
+{
+    const StandardFace* face = standardFace(name);
+    const int dash = name.lastIndexOf(QLatin1Char('-'));
+    const QString suffix = dash < 0 ? QString() : name.mid(dash + 1);
+    if (!face || suffix.isEmpty() || suffix == QLatin1String("Narrow"))
+        return QStringLiteral("Regular");
+    // "BoldOblique" reads "Bold Oblique".
+    QString label;
+    for (QChar c : suffix) {
+        if (c.isUpper() && !label.isEmpty()) label += QLatin1Char(' ');
+        label += c;
+    }
+    return label;
 }
 
 QString FontManager::postScriptName(const QString& family, int traits, int weight) const

@@ -2,6 +2,7 @@
 #include "platform/appkit/Font.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The font panel's shared state and the naming of the standard faces: a family, traits and a weight
 // name one of the 35 standard PostScript faces, and each of those names its family, traits and weight.
@@ -20,10 +21,30 @@ public:
     bool isMultiple() const { return multiple_; }
     // Whether a font has been chosen in the panel.
     bool hasSelectedFont() const { return bool(selected_); }
-    // What a change of font from the panel makes of a font of the text: the selected font.
+    // What a change of font from the panel makes of a font of the text: while a conversion runs, the
+    // font with the parts the user changed in the panel replaced; otherwise the selected font.
     Ref<Font> convertFont(const Font& font) const;
 
+    // The parts of a font the panel's Set changes; none means the whole font.
+    enum ConversionPart { ConvertFamily = 1, ConvertFace = 2, ConvertSize = 4 };
+    // Lasts while the panel's change of font goes to the text or the graphics, so that each font there
+    // keeps what the user did not change (a new size leaves every family as it was).
+    class Conversion {
+    public:
+        Conversion(const Ref<Font>& font, unsigned parts);
+        ~Conversion();
+        Conversion(const Conversion&) = delete;
+        Conversion& operator=(const Conversion&) = delete;
+    };
+
+    // Told whenever the selected font changes (the font panel follows it); one observer at a time.
+    void setObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+
     QStringList availableFontFamilies() const;
+    // The standard faces of a family, regular first.
+    QStringList facesOfFamily(const QString& family) const;
+    // How a face is named in its family: "Regular", "Bold Italic", "Demi Oblique".
+    QString faceLabel(const QString& postScriptName) const;
     // The standard face of the family nearest to the traits and weight; empty for an unknown family.
     QString postScriptName(const QString& family, int traits, int weight) const;
     Ref<Font> fontWithFamily(const QString& family, int traits, int weight, float size) const;
@@ -42,6 +63,11 @@ public:
 
 private:
     FontManager() = default;
+    void selectionChanged() const;
+
     Ref<Font> selected_;
     bool multiple_ = false;
+    Ref<Font> conversionFont_;
+    unsigned conversionParts_ = 0;
+    std::function<void()> observer_;
 };

@@ -87,7 +87,15 @@ void TextView::setSelectedRange(TextRange range)
     range.length = std::clamp(range.length, 0, length - range.location);
     selection_ = range;
     takeTypingAttributesFromSelection();
+    showFontInFontPanel();
     redisplay();
+}
+
+// The font panel shows the font of what the user is editing.
+void TextView::showFontInFontPanel(bool becomingFirstResponder) const
+{
+    if (usesFontPanel_ && window() && (becomingFirstResponder || window()->firstResponder() == this))
+        FontManager::shared().setSelectedFont(font(), false);
 }
 
 // Typing after a character takes its attributes; at the start, those of the first character.
@@ -310,6 +318,7 @@ void TextView::endEditing(int movement)
 bool TextView::becomeFirstResponder()
 {
     redisplay();
+    showFontInFontPanel(true);
     if (QApplication::instance())
         QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
     return true;

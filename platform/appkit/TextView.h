@@ -53,6 +53,8 @@ public:
     void unscript();
     // The font panel's font applied to the selection.
     void changeFont();
+    // As the window's first responder, the editor shows the font of its selection in the font panel.
+    void showFontInFontPanel(bool becomingFirstResponder = false) const;
     void selectAll();
     void cut();
     void copy();

@@ -2,13 +2,17 @@
 #include "MainMenuFixture.h"
 #include "app/DrawSpellText.h"
 #include "app/ToolBar.h"
+#include "app/ToolMatrix.h"
 #include "canvas/undo/Change.h"
 #include "effects/GXGraphic.h"
+#include "graphics/AddressGraphic.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/TextGraphic.h"
 #include "graphics/TextLinkRecord.h"
 #include "platform/appkit/EventScript.h"
 #include "platform/appkit/FontManager.h"
+#include "platform/appkit/FontPanel.h"
+#include "platform/appkit/RichText.h"
 #include "platform/appkit/Window.h"
 #include "platform/foundation/Exception.h"
 #include <QTemporaryDir>
@@ -220,6 +224,36 @@ TEST_F(TextEditing, TypingThenSaveWritesTheTypedText)
 
 namespace {
 
+TEST_F(TextEditing, TheAddressToolTypesAPlainBlockThatTakesItsAlignmentAtTheNextEdit)
+{
+    ToolMatrix* tools = document->tools()->tools();
+    ASSERT_TRUE(tools->selectCellWithTag(12));
+    document->setCurrentGraphic(tools);
+    click(NSMakePoint(100, 500));
+    QList<AddressGraphic*> addresses = graphicsOf<AddressGraphic>();
+    ASSERT_EQ(addresses.size(), 1);
+    Ref<AddressGraphic> address(addresses.first());
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->frame().size.width, AddressGraphic::StartWidth);
+    EXPECT_FALSE(editor()->isRichText());
+    type(QStringLiteral("1 Main St"));
+    document->clearEditor();
+    EXPECT_EQ(address->stringValue(), QStringLiteral("1 Main St"));
+
+    address->setTextAlignment(TextAttributes::Center);
+    const QByteArray stored = address->richTextData();
+    const NSPoint inText = NSMakePoint(address->bounds().origin.x + 10, NSMidY(address->bounds()));
+    click(inText);
+    click(inText, 2);
+    ASSERT_TRUE(address->isEditing());
+    EXPECT_EQ(address->richTextData(), stored);
+    EXPECT_EQ(editor()->text().attributesAt(0).alignment, TextAttributes::Center);
+    document->clearEditor();
+    RichText rich;
+    rich.readRTF(address->richTextData());
+    EXPECT_EQ(rich.text().attributesAt(0).alignment, TextAttributes::Center);
+}
+
 TEST_F(TextEditing, AnEndOfEditingFromAnotherEditorIsAnInternalFault)
 {
     document->tools()->editParaText();
@@ -234,6 +268,127 @@ TEST_F(TextEditing, AnEndOfEditingFromAnotherEditorIsAnInternalFault)
         EXPECT_EQ(e.reason(), QStringLiteral("Fault in Text Graphic: Code 1"));
     }
     EXPECT_TRUE(text->isEditing());
+}
+
+}
+
+namespace {
+
+// The font panel over the page and the text being typed.
+class FontPanelUse : public TextEditing {
+protected:
+    void TearDown() override
+    {
+        FontPanel::shared().orderOut();
+        document->clean();
+        TextEditing::TearDown();
+    }
+    Ref<TextGraphic> addText(const QString& string, const char* fontName, float size, float y)
+    {
+        Ref<TextGraphic> text = Graphic::make<TextGraphic>();
+        text->setBounds(NSMakeRect(100, y, 200, 40));
+        text->setText(string, Font::fontWithName(QLatin1String(fontName), size));
+        page->placeGraphic(text.get());
+        return text;
+    }
+    // The fonts of the text as stored, one per character.
+    static QStringList storedFonts(const TextGraphic& text)
+    {
+        RichText rich;
+        rich.readRTF(text.richTextData());
+        QStringList fonts;
+        for (int i = 0; i < rich.text().length(); ++i) {
+            const TextAttributes& a = rich.text().attributesAt(i);
+            fonts.append(QStringLiteral("%1 %2").arg(a.fontName).arg(double(a.fontSize)));
+        }
+        fonts.removeDuplicates();
+        return fonts;
+    }
+};
+
+TEST_F(FontPanelUse, CtrlTShowsTheSelectionsFontsAndANewSizeKeepsEachFamilyAsOneUndoableStep)
+{
+    Ref<TextGraphic> times = addText(QStringLiteral("one"), "Times-Italic", 12, 500);
+    Ref<TextGraphic> courier = addText(QStringLiteral("two"), "Courier-Bold", 18, 400);
+    page->selectAll();
+    document->reset();
+
+    press(QStringLiteral("t"), NSCommandKeyMask);
+    FontPanel& panel = FontPanel::shared();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_TRUE(FontManager::shared().isMultiple()) << "two texts in two fonts are selected";
+    ASSERT_TRUE(panel.panelFont());
+    EXPECT_TRUE(panel.panelFont()->isEqual(FontManager::shared().selectedFont().get()));
+    EXPECT_EQ(panel.changedParts(), 0u);
+
+    panel.chooseSize(30);
+    EXPECT_EQ(panel.changedParts(), unsigned(FontManager::ConvertSize));
+    ASSERT_TRUE(panel.set());
+    EXPECT_EQ(storedFonts(*times), QStringList{QStringLiteral("Times-Italic 30")});
+    EXPECT_EQ(storedFonts(*courier), QStringList{QStringLiteral("Courier-Bold 30")});
+    EXPECT_EQ(courier->font()->pointSize(), 30);
+    EXPECT_EQ(lastChangeName(), QStringLiteral("Font Change"));
+
+    document->undoChange();
+    EXPECT_EQ(storedFonts(*times), QStringList{QStringLiteral("Times-Italic 12")});
+    EXPECT_EQ(storedFonts(*courier), QStringList{QStringLiteral("Courier-Bold 18")});
+    EXPECT_EQ(courier->font()->fontName(), QStringLiteral("Courier-Bold"));
+    EXPECT_EQ(courier->font()->pointSize(), 18);
+    document->redoChange();
+    EXPECT_EQ(storedFonts(*times), QStringList{QStringLiteral("Times-Italic 30")});
+}
+
+TEST_F(FontPanelUse, WhileTypingTheChosenFamilyGoesToTheSelectedCharactersOnly)
+{
+    FontManager::shared().setSelectedFont(Font::fontWithName(QStringLiteral("Helvetica"), 14));
+    document->tools()->editParaText();
+    click(NSMakePoint(100, 500));
+    type(QStringLiteral("Hi there"));
+    ASSERT_NE(editor(), nullptr);
+    FontPanel& panel = FontPanel::shared();
+    panel.orderFront();
+    editor()->setSelectedRange({3, 5});
+    EXPECT_EQ(panel.panelFont()->fontName(), QStringLiteral("Helvetica")) << "the panel follows the editor";
+
+    panel.chooseFamily(QStringLiteral("Times"));
+    EXPECT_EQ(panel.changedParts(), unsigned(FontManager::ConvertFamily));
+    ASSERT_TRUE(panel.set());
+    EXPECT_EQ(editor()->text().attributesAt(0).fontName, QStringLiteral("Helvetica"));
+    EXPECT_EQ(editor()->text().attributesAt(4).fontName, QStringLiteral("Times-Roman"));
+    EXPECT_EQ(editor()->text().attributesAt(4).fontSize, 14);
+
+    TextGraphic* text = graphicsOf<TextGraphic>().first();
+    document->clearEditor();
+    EXPECT_EQ(storedFonts(*text), (QStringList{QStringLiteral("Helvetica 14"), QStringLiteral("Times-Roman 14")}));
+}
+
+TEST_F(FontPanelUse, ANewFamilyAloneKeepsEachTextsOwnFace)
+{
+    Ref<TextGraphic> plain = addText(QStringLiteral("plain"), "Times-Roman", 12, 500);
+    Ref<TextGraphic> bold = addText(QStringLiteral("bold"), "Times-Bold", 12, 400);
+    page->selectAll();
+    FontPanel& panel = FontPanel::shared();
+    panel.orderFront();
+    // The panel picks the new family's face nearest to the one shown, which is not the user's choice.
+    panel.chooseFamily(QStringLiteral("Bookman"));
+    EXPECT_EQ(panel.changedParts(), unsigned(FontManager::ConvertFamily));
+    ASSERT_TRUE(panel.set());
+    EXPECT_EQ(storedFonts(*plain), QStringList{QStringLiteral("Bookman-Light 12")});
+    EXPECT_EQ(storedFonts(*bold), QStringList{QStringLiteral("Bookman-Demi 12")});
+}
+
+TEST_F(FontPanelUse, AnUnusableSizeSetsNothing)
+{
+    Ref<TextGraphic> text = addText(QStringLiteral("one"), "Times-Roman", 12, 500);
+    page->selectAll();
+    FontPanel& panel = FontPanel::shared();
+    panel.orderFront();
+    for (float size : {0.0f, -4.0f, 1e9f}) {
+        panel.chooseSize(size);
+        EXPECT_FALSE(panel.panelFont()) << size;
+        EXPECT_FALSE(panel.set()) << size;
+    }
+    EXPECT_EQ(storedFonts(*text), QStringList{QStringLiteral("Times-Roman 12")});
 }
 
 }

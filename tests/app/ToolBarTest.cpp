@@ -24,9 +24,9 @@ QStringList rowImages(ToolMatrix* matrix, int row)
 }
 
 const QStringList ownTools {"pointer", "MRectangle", "MCircle", "MRoundBox", "BoxGraphic", "TextGraphic", "GXGraphic",
-                            "Line", "Curve2", "StraightLine"};
+                            "AddressGraphic", "Line", "Curve2", "StraightLine"};
 const QStringList ownToolNames {"Arrow", "Rectangle", "Circle", "Round Box", "Box", "Text", "Super Text",
-                                "Line", "Curve", "Straight Line"};
+                                "Address", "Line", "Curve", "Straight Line"};
 
 // A document window for a strip: it keeps what the strip told it.
 class ToolDocument : public WindowDelegate, public ToolBarDelegate {

@@ -56,3 +56,43 @@ TEST(FontManager, FontsMeasureWithTheirFacesDesignMetrics)
     const NSRect box = courier.boundingRectForByte('d');
     EXPECT_NEAR(NSMaxY(box), courier.ascender(), 0.01);
 }
+
+TEST(FontManager, APanelConversionChangesOnlyThePartsTheUserChanged)
+{
+    const FontManager& m = FontManager::shared();
+    const Ref<Font> panel = Font::fontWithName(QStringLiteral("Courier-Bold"), 30);
+    struct Case {
+        unsigned parts;
+        const char* from;
+        float fromSize;
+        const char* name;
+        float size;
+    };
+    constexpr unsigned Family = FontManager::ConvertFamily, Face = FontManager::ConvertFace,
+                       Size = FontManager::ConvertSize;
+    const Case cases[] = {
+        {0, "Times-Italic", 12, "Courier-Bold", 30},                       // Set with nothing changed: the whole font
+        {Size, "Times-Italic", 12, "Times-Italic", 30},
+        {Family, "Times-Italic", 12, "Courier-Oblique", 12},               // the nearest face of the new family
+        {Face, "Times-Italic", 12, "Times-Bold", 12},
+        {Family | Size, "Palatino-BoldItalic", 9, "Courier-BoldOblique", 30},
+        {Size, "Optima", 10, "Optima", 30},                                // a face the panel does not list keeps its name
+        {Face, "Optima", 10, "Optima", 10},
+    };
+    for (const Case& c : cases) {
+        FontManager::Conversion conversion(panel, c.parts);
+        const Ref<Font> converted = m.convertFont(Font(QLatin1String(c.from), c.fromSize));
+        EXPECT_EQ(converted->fontName(), QLatin1String(c.name)) << c.from << " parts " << c.parts;
+        EXPECT_EQ(converted->pointSize(), c.size) << c.from << " parts " << c.parts;
+    }
+    // Outside a conversion a change of font gives the selected font.
+    FontManager::shared().setSelectedFont(Font::fontWithName(QStringLiteral("Symbol"), 11));
+    EXPECT_EQ(m.convertFont(Font(QStringLiteral("Times-Roman"), 12))->fontName(), QStringLiteral("Symbol"));
+    FontManager::shared().setSelectedFont(nullptr);
+
+    EXPECT_EQ(m.facesOfFamily(QStringLiteral("Helvetica")),
+              (QStringList{"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"}));
+    EXPECT_EQ(m.faceLabel(QStringLiteral("Helvetica")), QStringLiteral("Regular"));
+    EXPECT_EQ(m.faceLabel(QStringLiteral("Helvetica-Narrow")), QStringLiteral("Regular"));
+    EXPECT_EQ(m.faceLabel(QStringLiteral("AvantGarde-DemiOblique")), QStringLiteral("Demi Oblique"));
+}
