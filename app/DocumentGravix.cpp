@@ -43,6 +43,7 @@ DocumentGravix::DocumentGravix()
     addAction(QStringLiteral("saveTemplate"), [this](Object* s) { saveTemplate(s); });
     addAction(QStringLiteral("prepareForMailing"), [this](Object* s) { prepareForMailing(s); });
     addAction(QStringLiteral("openImage"), [this](Object* s) { openImage(s); });
+    addAction(QStringLiteral("import"), [this](Object* s) { import(s); });
     registerPageCommands();
 }
 
@@ -138,6 +139,12 @@ void DocumentGravix::initThingForLoadingWithTitle(const QString&)
 {
     updatePages();
     updateInspector();
+    // A page that lost its background image while it was read (the file was gone) has changed.
+    bool changed = false;
+    for (const Ref<GraphicViewGravix>& page : pageList_)
+        changed = page->takeChangedWhileRead() || changed;
+    if (changed)
+        dirty(this);
 }
 
 void DocumentGravix::attributesChanged()

@@ -112,6 +112,10 @@ public:
     void openImage(Object* sender = nullptr);
     // NO, after telling the user, when the file gave no graphics.
     bool readImage(const QString& path);
+    // Import: the chosen files onto the middle of the current page's visible part.
+    void import(Object* sender = nullptr);
+    // A graphic-list file's graphics, or the picture of any other file; NO after telling the user.
+    bool importFile(const QString& path, NSPoint point);
     // The kinds Import offers: the picture files, graphic lists, PostScript and legacy text effects.
     static QStringList openFileTypes();
     // ==== end of the reading block ====

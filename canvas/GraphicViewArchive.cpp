@@ -3,6 +3,7 @@
 #include "canvas/GraphicView.h"
 #include "canvas/GraphicViewGravix.h"
 #include "canvas/GraphicViewVorlanDesign.h"
+#include "graphics/BackgroundImage.h"
 #include "graphics/Guide.h"
 #include "graphics/Layer.h"
 #include "graphics/SwapBits.h"
@@ -401,6 +402,11 @@ void GraphicViewVorlanDesign::initWithCoder(Unarchiver& coder)
     }
     for (const Ref<Graphic>& graphic : glist_)
         graphic->readInByView(this);
+    // The background image takes the page's colour, known only now; older pages kept only its path.
+    if (hasImage_ && version < 420)
+        reinitTemplateFromFile(templateImagePath_);
+    else
+        adoptTemplateImage(refCast<BackgroundImage>(templateImage_));
 }
 
 void GraphicViewVorlanDesign::readGVVDFlags(Unarchiver& coder, int version)
@@ -420,9 +426,7 @@ void GraphicViewVorlanDesign::readGVVDFlags(Unarchiver& coder, int version)
     if (!hasImage_)
         return;
     if (version >= 420) {
-        templateImage_ = coder.decodeObjectOfClass<Graphic>();
-        if (templateImage_)
-            templateImage_->setGraphicView(this);
+        templateImage_ = coder.decodeObjectOfClass<BackgroundImage>();
     } else if (version >= 400) {
         Ref<String> path = coder.decodeObjectOfClass<String>();
         templateImagePath_ = path ? path->string() : QString();

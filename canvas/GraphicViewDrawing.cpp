@@ -298,7 +298,8 @@ void GraphicViewVorlanDesign::drawBackgroundGraphics(const NSRect& rect, bool fi
 }
 
 // The tiles have their edges on the left margin and below the top margin and reach one tile beyond
-// both, so that the margins are covered too. Tiles outside the rectangle are not drawn.
+// both, so that the margins are covered too. Only the tiles that meet the rectangle are visited, and at
+// most MaxBackgroundTiles of them, so that a tiny picture on a large page cannot stall a redraw.
 void GraphicViewVorlanDesign::tileBackgroundImage(Graphic& image, const NSRect& rect)
 {
     const float w = image.bounds().size.width, h = image.bounds().size.height;
@@ -306,19 +307,26 @@ void GraphicViewVorlanDesign::tileBackgroundImage(Graphic& image, const NSRect& 
         return;
     const NSRect page = bounds();
     const float left = 0, top = 0;
-    const int rows = int(std::ceil((h + page.size.height - top) / h));
-    const int columns = int(std::ceil((w + page.size.width - left) / w));
-    for (int row = 0; row < rows; ++row) {
-        const float y = page.size.height - top - row * h;
-        if (y > NSMaxY(rect) || y + h < NSMinY(rect))
-            continue;
-        for (int column = 0; column < columns; ++column) {
-            const float x = left - w + column * w;
-            if (x > NSMaxX(rect) || x + w < NSMinX(rect))
+    const double rows = std::ceil((h + page.size.height - top) / h);
+    const double columns = std::ceil((w + page.size.width - left) / w);
+    const double top0 = page.size.height - top, left0 = left - w;
+    // Row k covers y from top0 - k h to top0 - k h + h; column c covers x from left0 + c w on.
+    const double firstRow = std::max(0.0, std::floor((top0 - NSMaxY(rect)) / h));
+    const double lastRow = std::min(rows - 1, std::ceil((top0 + h - NSMinY(rect)) / h));
+    const double firstColumn = std::max(0.0, std::floor((NSMinX(rect) - left0 - w) / w));
+    const double lastColumn = std::min(columns - 1, std::ceil((NSMaxX(rect) - left0) / w));
+    int drawn = 0;
+    for (double row = firstRow; row <= lastRow; ++row) {
+        for (double column = firstColumn; column <= lastColumn; ++column) {
+            image.moveTo(NSMakePoint(float(left0 + column * w), float(top0 - row * h)));
+            if (!NSIntersectsRect(image.bounds(), rect))
                 continue;
-            image.moveTo(NSMakePoint(x, y));
-            if (NSIntersectsRect(image.bounds(), rect))
-                image.draw(rect);
+            if (drawn++ == MaxBackgroundTiles) {
+                qWarning("The background image needs more than %d tiles here; the rest are left out",
+                         MaxBackgroundTiles);
+                return;
+            }
+            image.draw(rect);
         }
     }
 }

@@ -33,4 +33,5 @@ void GraphicViewVorlanDesign::registerFrameworkCommands()
         updateInspector();
     });
     registerFrameworkGroupingCommands();
+    registerTemplateImageCommands();
 }

@@ -3,10 +3,13 @@
 #include "canvas/RulerGuideTarget.h"
 #include "graphics/Guide.h"
 #include <functional>
+#include <memory>
 #include <optional>
 
+class BackgroundImage;
 class DrawContext;
 class Event;
+class MenuItem;
 class PostScriptWriter;
 
 // The framework's page view: the page that draws, from its offscreen cache, and archives its own part.
@@ -16,6 +19,9 @@ public:
     GraphicViewVorlanDesign();
     // A new page, white, at zoom 1, with its empty page drawn into the cache.
     explicit GraphicViewVorlanDesign(NSRect frame);
+    ~GraphicViewVorlanDesign() override;
+
+    bool validateMenuItem(MenuItem* item) override;
 
 private:
     // The zoom commands, and Delete and Select All followed by an update of the inspector.
@@ -72,6 +78,44 @@ protected:
     Ref<Color> bgColor_ = Color::white();
     Ref<Object> pageHtmlRecord_;
     // ==== end of the page archive block ====
+
+    // ==== Background image of the page (canvas/GraphicViewTemplateImage.cpp) ====
+public:
+    // Asks for a picture or graphic-list file and makes it the page's background image.
+    void loadTemplateImage(Object* sender = nullptr);
+    // Makes the file the background image; NO (after an alert) when it holds no picture.
+    bool initTemplateFromFile(const QString& path);
+    // The graphics of a graphic-list file drawn into one background picture; null when it reads none.
+    Ref<BackgroundImage> imageFromQuilloFile(const QString& path);
+    // Loads the background image again from its file; when the file is gone, offers to find it and
+    // otherwise removes the background. Always YES.
+    bool reinitTemplateFromFile(const QString& path);
+    // Asks for the moved file; YES when one was chosen.
+    bool findTemplate(const QString& path);
+    void unlinkTemplate();
+    void removeTemplateImage(Object* sender = nullptr);
+    void hideShowBgImage(Object* sender = nullptr);
+    BackgroundImage* templateImage() const;
+    bool backgroundImageVisible() const { return hasImage_ && imageVisible_; }
+    Graphic* backgroundImage() const override;
+
+    // At most this many tiles of the background image are drawn in one redraw.
+    static constexpr int MaxBackgroundTiles = 4096;
+    // Whether the page lost its background while it was read (its file was gone); answering clears
+    // it. The document that read the page counts that as an edit.
+    bool takeChangedWhileRead();
+
+private:
+    class TemplatePage;
+    TemplatePage* templatePage();
+    void registerTemplateImageCommands();
+    void adoptTemplateImage(Ref<BackgroundImage> image);
+    void showTemplateImage(Ref<BackgroundImage> image, const QString& path);
+    std::optional<bool> validateTemplateImageItem(MenuItem* item);
+    // Shared only so that the page's constructors need not see the class.
+    std::shared_ptr<TemplatePage> templatePage_;
+    bool changedWhileRead_ = false;
+    // ==== end of the background image block ====
 
     // ==== Page drawing and the offscreen cache (canvas/GraphicViewDrawing.cpp) ====
 public:

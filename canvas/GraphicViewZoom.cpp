@@ -110,8 +110,9 @@ bool GraphicViewVorlanDesign::setZoom(float zoom, bool scrollToSelected, float n
     const GraphicList graphics = glist_;
     for (auto it = graphics.crbegin(); it != graphics.crend(); ++it)
         (*it)->zoomGraphicTo(&newZoom, &oldZoom);
-    if (Graphic* image = backgroundImage())
-        image->zoomGraphicTo(&newZoom, &oldZoom);
+    // A hidden background image follows the zoom too, so that it is shown at the right size.
+    if (templateImage_)
+        templateImage_->zoomGraphicTo(&newZoom, &oldZoom);
     tryToSynch();
     modifyWindowSizeForOldZoom(oldZoom);
     if (scrollToSelected)

@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the image graphic's reader, as a pasted or dropped graphic list would reach
 // it, then uses what it read: its geometry and knobs, its drawing into PostScript output (which copies
-// an EPS picture in rather than running it), a copy through the archive. Damage must end in an
-// Exception.
+// an EPS picture in rather than running it), its decoded bitmaps drawn into pixels (a background
+// image's dissolved copy too), a copy through the archive. Damage must end in an Exception.
 #include "graphics/BackgroundImage.h"
+#include "platform/appkit/ImageRep.h"
+#include "platform/dps/RasterDrawContext.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"
@@ -14,6 +16,28 @@
 namespace {
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// EPS pictures are rendered by the interpreter, which the EPS fuzz target covers; here only bitmaps
+// are drawn into pixels.
+bool holdsOnlyBitmaps(const Image& image)
+{
+    if (!image.image())
+        return true;
+    for (const Ref<ImageRep>& rep : image.image()->representations())
+        if (rep->kind() != ImageRep::Kind::Bitmap)
+            return false;
+    return true;
+}
+
+void drawIntoPixels(Image& image)
+{
+    QImage pixels(64, 64, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::white);
+    RasterDrawContext context(pixels, RasterDrawContext::imageBaseMatrix(pixels), true);
+    DrawContext::Focus focus(context);
+    image.moveTo(NSMakePoint(0, 0));
+    image.draw(NSRect());
+}
 
 }
 
@@ -34,6 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             RecordingDrawContext printing(false);
             DrawContext::Focus focus(printing);
             image->draw(NSRect());
+        }
+        if (holdsOnlyBitmaps(*image)) {
+            if (auto* background = dynamic_cast<BackgroundImage*>(image.get()))
+                background->setDissolve(0.5f);
+            drawIntoPixels(*image);
         }
         const float turn = 30;
         image->groupRotated(&turn);

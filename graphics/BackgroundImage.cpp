@@ -135,8 +135,9 @@ void BackgroundImage::zoomGraphicTo(const float* newZoom, const float* oldZoom)
 {
     if (!newZoom || !oldZoom || !(*oldZoom > 0) || !image_)
         return;
-    const NSSize size = image_->size();
-    image_->setSize(NSMakeSize(size.width * *newZoom / *oldZoom, size.height * *newZoom / *oldZoom));
+    // The picture takes the new zoom times its natural size, so that a size it already took from the
+    // application's zoom is not multiplied a second time.
+    image_->setSize(NSMakeSize(std::ceil(*newZoom * originalSize_.width), std::ceil(*newZoom * originalSize_.height)));
     if (image_->isValid())
         image_->renderCache();
     getNewDissolveImage();
@@ -153,7 +154,7 @@ bool BackgroundImage::draw()
         eps->drawInRect(*context, bounds_);
         return true;
     }
-    if (!dissolvedImage_)
+    if (image_ && (!dissolvedImage_ || !(dissolvedImage_->size() == image_->size())))
         getNewDissolveImage();
     if (dissolvedImage_)
         dissolvedImage_->compositeToPoint(bounds_.origin, DrawContext::CompositeOperation::SourceOver);

@@ -68,4 +68,31 @@ TEST_F(ImageCommands, OpeningAPictureFilePlacesAnImageOnTheTopDocument)
     EXPECT_EQ(presenter.questions().back().message, QStringLiteral("Unable to import that image into Quillo."));
 }
 
+
+TEST_F(ImageCommands, ImportPlacesEachChosenFileInTheMiddleOfTheVisiblePage)
+{
+    Ref<DocumentGravix> document = DocumentGravix::newDocument();
+    Ref<Graphic> graphic = Graphic::make<Rectangle>();
+    graphic->setBounds(NSMakeRect(70, 80, 40, 30));
+    ASSERT_TRUE(GraphicView::writeQuilloListToFile({graphic}, path("Art.quilloImage"), nullptr));
+    QFile fake(path("fake.png"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly) && fake.write("no picture here") > 0);
+    fake.close();
+
+    presenter.answerOpenPanel({writePNG("photo.png", 60, 40), path("Art.quilloImage"), path("fake.png")});
+    presenter.answerAlert(NSAlertDefaultReturn);
+    document->performAction(QStringLiteral("import"), nullptr);
+    const ScriptedPresenter::Question& panel = presenter.questions().front();
+    EXPECT_EQ(panel.title, QStringLiteral("Import"));
+    EXPECT_TRUE(panel.fileTypes.contains(QStringLiteral("png")) && panel.fileTypes.contains(QStringLiteral("quilloImage")));
+    EXPECT_EQ(presenter.questions().back().message, QStringLiteral("Unable to import that image into Quillo."));
+    ASSERT_EQ(document->view()->glist().size(), 2);
+    auto* image = dynamic_cast<Image*>(document->view()->glist().back().get());
+    ASSERT_TRUE(image);
+    const NSRect visible = document->view()->visibleRect();
+    EXPECT_NEAR(NSMidX(image->bounds()), NSMidX(visible), 1);
+    EXPECT_NEAR(NSMidY(image->bounds()), NSMidY(visible), 1);
+    EXPECT_EQ(document->view()->glist().front()->bounds(), NSMakeRect(70, 80, 40, 30));
+}
+
 }

@@ -6,12 +6,15 @@
 #include "graphics/Rectangle.h"
 #include "platform/appkit/BitmapImageRep.h"
 #include "platform/appkit/EPSImageRep.h"
+#include "platform/dps/GhostscriptRunner.h"
+#include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -175,6 +178,20 @@ TEST_F(ImageTest, AnImageInAGroupFollowsTheGroupsScaleAndRotation)
     EXPECT_TRUE(image->isGrouped());
 }
 
+TEST_F(ImageTest, AnImageInAGroupScaledAndTurnedTakesTheGroupsScaleAndAddsItsTurn)
+{
+    Ref<Image> image = pngImage(40, 20);
+    image->setRotation(10);
+    Ref<Group> group = Graphic::make<Group>();
+    group->initList({image}, NSMakeRect(0, 0, 40, 20));
+    group->changeXscaleAndYscale(2, 2);
+    pageWith(*group, 100, 60); // a group hands its new scale to its components when it draws
+    EXPECT_FLOAT_EQ(image->xscale(), 2);
+    EXPECT_FLOAT_EQ(image->yscale(), 2);
+    group->setRotation(30);
+    EXPECT_FLOAT_EQ(image->rotation(), 40);
+}
+
 TEST_F(ImageTest, CachingStopsAboveTheFastZoomAndStaysOff)
 {
     Ref<Image> image = pngImage(10, 10);
@@ -239,6 +256,32 @@ Ref<PlatformImage> plainPicture(int w, int h)
 Ref<Image> readImage(const QByteArray& data)
 {
     return refCast<Image>(Unarchiver::unarchiveObjectWithData(data));
+}
+
+// The picture's own layout: its size, two flags, then each representation's kind and the bytes it
+// came from.
+TEST_F(ImageTest, AHandMadePictureArchiveReadsItsRepresentationsAndWritesTheSameBytes)
+{
+    const QByteArray png = encodedPicture(testPicture(8, 4), "png");
+    const QByteArray handMade = ArchivedRows::archive(RotImage::staticClass(), [&](Archiver& coder) {
+        coder.encodeSize(NSMakeSize(8, 4));
+        coder.encodeValues("cc", std::uint8_t(1), std::uint8_t(1));
+        coder.encodeValues("i", 2);
+        coder.encodeValues("c", std::uint8_t(ImageRep::Kind::Bitmap));
+        coder.encodeValues("i", int(png.size()));
+        coder.encodeBytes(png);
+        coder.encodeValues("c", std::uint8_t(ImageRep::Kind::EPS));
+        coder.encodeValues("i", int(squareEPS.size()));
+        coder.encodeBytes(squareEPS);
+    });
+    Ref<RotImage> read = refCast<RotImage>(Unarchiver::unarchiveObjectWithData(handMade));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size(), NSMakeSize(8, 4));
+    ASSERT_EQ(read->representations().size(), 2);
+    EXPECT_EQ(read->representations()[0]->data(), png);
+    EXPECT_EQ(read->representations()[1]->kind(), ImageRep::Kind::EPS);
+    EXPECT_EQ(read->representations()[1]->data(), squareEPS);
+    EXPECT_EQ(Archiver::archivedDataWithRootObject(read.get()), handMade);
 }
 
 TEST_F(ImageTest, EveryOlderVersionReadsAsItWasWritten)
@@ -352,6 +395,86 @@ TEST_F(ImageTest, EPSAndTIFFOutputUseThePicturesOwnDataOnlyAtNaturalSize)
     EXPECT_TRUE(bitmap->dataForTIFF().startsWith("II*") || bitmap->dataForTIFF().startsWith("MM"));
     bitmap->flipV();
     EXPECT_FALSE(bitmap->canEmitTIFF());
+}
+
+
+TEST_F(ImageTest, EPSAndPostScriptFilesAreDrawnByTheSandboxedInterpreter)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"Square.eps", "Square.ps"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(squareEPS) == squareEPS.size());
+        file.close();
+        Ref<Image> image = Graphic::make<Image>();
+        ASSERT_TRUE(image->initWithFile(file.fileName())) << name;
+        EXPECT_EQ(image->originalSize(), NSMakeSize(40, 20)) << name;
+        const QImage page = pageWith(*image, 40, 20);
+        EXPECT_EQ(at(page, 5, 5), 0u) << name << ": the square is painted";
+        EXPECT_EQ(at(page, 35, 5), White) << name;
+    }
+}
+
+// Each program would paint the whole picture black if it ran to its end.
+TEST_F(ImageTest, HostileEPSIsRefusedOrDrawsNothingWithinTheInterpretersLimits)
+{
+    QTemporaryDir folder;
+    const QByteArray written = QFile::encodeName(folder.filePath(QStringLiteral("written")));
+    const QByteArray piped = QFile::encodeName(folder.filePath(QStringLiteral("piped")));
+    struct Case {
+        const char* what;
+        QByteArray program;
+    };
+    const Case cases[] = {
+        {"reads a file", "(/etc/passwd) (r) file 100 string readstring pop pop"},
+        {"writes a file", "(" + written + ") (w) file dup (x) writestring closefile"},
+        {"opens a pipe", "(%pipe%touch " + piped + ") (w) file closefile"},
+        {"prints endless pages", "{systemdict /showpage get exec} loop"},
+    };
+    for (const Case& test : cases) {
+        const QByteArray eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 20 20\n%%EndComments\n" + test.program
+                               + "\n0 setgray 0 0 20 20 rectfill\n%%EOF\n";
+        Ref<Image> image = imageOf(eps);
+        ASSERT_TRUE(image) << test.what;
+        const auto start = std::chrono::steady_clock::now();
+        const QImage page = pageWith(*image, 20, 20);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 15) << test.what;
+        EXPECT_EQ(at(page, 10, 10), White) << test.what;
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromLocal8Bit(written)));
+    EXPECT_FALSE(QFile::exists(QString::fromLocal8Bit(piped)));
+}
+
+
+// Printing copies the picture's program in between a save and a restore, with a showpage that does
+// nothing; the interpreter then paints the square where the page shows it.
+TEST_F(ImageTest, PrintingCopiesTheEPSBetweenGuardsAndTheInterpreterPaintsIt)
+{
+    Ref<Image> image = imageOf(squareEPS + "showpage\n");
+    ASSERT_TRUE(image);
+    image->moveTo(NSMakePoint(10, 5));
+    PostScriptWriter writer;
+    {
+        DrawContext::Focus focus(writer);
+        image->draw(NSRect());
+    }
+    writer.showpage();
+    const QByteArray program = writer.data();
+    const qsizetype copied = program.indexOf("0 setgray 10 10 20 20 rectfill");
+    ASSERT_GE(copied, 0) << program.toStdString();
+    EXPECT_LT(program.indexOf("save"), copied);
+    EXPECT_LT(program.indexOf("/showpage {} def"), copied);
+    EXPECT_GT(program.lastIndexOf("restore"), copied);
+
+    if (GhostscriptRunner::executable().isEmpty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    GhostscriptRunner::Options options;
+    options.device = QStringLiteral("png16m");
+    options.pageSize = QSize(60, 30);
+    const GhostscriptRunner::Result printed = GhostscriptRunner(options).run(program);
+    ASSERT_TRUE(printed.succeeded()) << printed.standardError.toStdString();
+    ASSERT_EQ(printed.pages.size(), 1) << "the picture's own showpage does not end the page";
+    EXPECT_EQ(at(printed.pages[0], 15, 10), 0u);
+    EXPECT_EQ(at(printed.pages[0], 45, 10), White);
 }
 
 }
