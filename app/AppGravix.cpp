@@ -72,6 +72,7 @@ void AppGravix::registerCommands()
     for (const auto& command : commands)
         addAction(QString::fromLatin1(command.first),
                   [this, method = command.second](Object* sender) { (this->*method)(sender); });
+    registerFindCommands();
 }
 
 AppGravix::~AppGravix()

@@ -169,6 +169,8 @@ protected:
 
 private:
     void registerCommands();
+    // The find panel's commands, answered for whichever text has the keyboard.
+    void registerFindCommands();
     void registerDocumentOpeners();
     Ref<Object> openProductDocument(const QString& path);
     Ref<Object> openEarlierProductDocument(const QString& path);

@@ -3,6 +3,7 @@
 #include "app/DocumentVorlanDesign.h"
 #include "app/ToolBarDelegate.h"
 #include "canvas/GraphicViewGravix.h"
+#include "canvas/ProductPageHost.h"
 #include <QList>
 
 class Archiver;
@@ -16,7 +17,8 @@ class ToolBar;
 // the current page; the page list (root object, page 1 first); "@" the master web settings record;
 // "i" the graphic identifier counter. Versions 0 to 3 held a single page after the rectangle, 4 an
 // index and a list (or an old List), 5 also a web flag and, when set, the older web settings.
-class DocumentGravix : public DocumentVorlanDesign, public HtmlSettingsDocument, public ToolBarDelegate {
+class DocumentGravix : public DocumentVorlanDesign, public HtmlSettingsDocument, public ToolBarDelegate,
+                       public ProductPageHost {
     QUILLO_CLASS(DocumentGravix)
 public:
     static constexpr int FormatVersion = 6;
@@ -133,6 +135,12 @@ public:
     void goToPage(int n);
     // Goes to page n as one undoable change.
     void setCurrentPageNumber(int n);
+    // What the pages ask of their document: the zoom accessory's name of the selection, going to a
+    // page, and fitting the window to a page within the screen.
+    void setSelectedGraphicName(const QString& name) override;
+    void showPageNumber(int n) override { setCurrentPageNumber(n); }
+    GraphicViewGravix* shownPage() const override { return currentPage(); }
+    void fitWindowToPage(GraphicViewGravix* page) override;
     void nextPage(Object* sender = nullptr);
     void previousPage(Object* sender = nullptr);
     // Puts the page in at the index (0-based) and shows it; takes it out and shows the one before.

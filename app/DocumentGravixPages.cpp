@@ -9,6 +9,7 @@
 #include "canvas/GraphicKinds.h"
 #include "canvas/TiledScrollView.h"
 #include "app/ZoomMultiPageAccessory.h"
+#include <algorithm>
 #include "platform/appkit/Panel.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/VDDefaults.h"
@@ -71,6 +72,24 @@ void DocumentGravix::updatePages()
     if (TiledScrollView* scroll = tiledScrollView())
         if (auto* accessory = dynamic_cast<ZoomMultiPageAccessory*>(scroll->zoomAccessory()))
             accessory->updateButtons();
+}
+
+void DocumentGravix::setSelectedGraphicName(const QString& name)
+{
+    if (TiledScrollView* scroll = tiledScrollView())
+        if (auto* accessory = dynamic_cast<ZoomMultiPageAccessory*>(scroll->zoomAccessory()))
+            accessory->setSelectedGraphicName(name);
+}
+
+void DocumentGravix::fitWindowToPage(GraphicViewGravix* page)
+{
+    if (!window_)
+        return;
+    const NSSize wanted = getContentSize(page, scrollView_.get());
+    const NSRect screen = mainScreenFrame();
+    if (NSIsEmptyRect(screen))
+        return;
+    window_->setContentSize({std::min(wanted.width, screen.size.width), std::min(wanted.height, screen.size.height)});
 }
 
 void DocumentGravix::goToPage(int n)

@@ -9,6 +9,7 @@
 #include "platform/foundation/Class.h"
 #include "platform/foundation/RegularFile.h"
 #include "platform/foundation/Unarchiver.h"
+#include <algorithm>
 
 QUILLO_DEFINE_CLASS(GraphicViewGravix, GraphicViewVorlanDesign)
 
@@ -46,11 +47,13 @@ void takeEffects(Graphic& graphic, Graphic* source)
 GraphicViewGravix::GraphicViewGravix()
 {
     registerProductCommands();
+    registerPageUtilityCommands();
 }
 
 GraphicViewGravix::GraphicViewGravix(NSRect frame) : GraphicViewVorlanDesign(frame)
 {
     registerProductCommands();
+    registerPageUtilityCommands();
 }
 
 void GraphicViewGravix::registerProductCommands()
@@ -96,6 +99,20 @@ void GraphicViewGravix::pasteEffectsWithGraphic(Graphic* source)
         });
         flushWindow();
     }
+    updateInspector();
+}
+
+void GraphicViewGravix::unscaleObjects(Object*)
+{
+    if (slist_.isEmpty() || !effectHooks().unscale)
+        return;
+    const GraphicList selected = slist_;
+    redrawGraphics(selected, [this, &selected] {
+        for (const Ref<Graphic>& graphic : selected)
+            effectHooks().unscale(graphic.get(), this);
+    });
+    flushWindow();
+    dirty();
     updateInspector();
 }
 
@@ -195,5 +212,11 @@ bool GraphicViewGravix::validateMenuItem(MenuItem* item)
         return isMetaGraphic(selectedGraphic());
     if (action == QLatin1String("pasteEffects"))
         return !slist_.isEmpty() && copiedEffects();
+    if (action == QLatin1String("unscaleObjects"))
+        return std::any_of(slist_.cbegin(), slist_.cend(), [](const Ref<Graphic>& graphic) {
+            return isMetaGraphic(graphic.get()) && (graphic->xscale() != 1 || graphic->yscale() != 1);
+        });
+    if (action == QLatin1String("makeOutline"))
+        return GraphicKinds::isKindNamed(selectedGraphic(), "GXGraphic");
     return GraphicViewVorlanDesign::validateMenuItem(item);
 }

@@ -1,9 +1,16 @@
 #pragma once
 #include "canvas/GraphicViewVorlanDesign.h"
+#include "graphics/LinkServices.h"
+#include "platform/appkit/AttributedString.h"
+#include <functional>
+
+class Font;
+class ProductPageHost;
 
 // The product's page view, the one documents make: effects copied and pasted between graphics,
-// effects files, and printing at zoom 1.
-class GraphicViewGravix : public GraphicViewVorlanDesign {
+// effects files, printing at zoom 1, links, the current layer, spelling, text-type conversion and the
+// removal of stray graphics.
+class GraphicViewGravix : public GraphicViewVorlanDesign, public LinkServices {
     QUILLO_CLASS(GraphicViewGravix)
 public:
     GraphicViewGravix();
@@ -38,10 +45,95 @@ public:
     void restoreZoom() override;
     float savedZoom() const { return savedZoom_; }
 
+    // Not undoable: the selected effect graphics fold their scales into their sizes.
+    void unscaleObjects(Object* sender = nullptr);
+
     bool validateMenuItem(MenuItem* item) override;
+
+    // ---- Links
+    // Opens http, https, ftp and mailto addresses through the desktop; any other is logged. Answers YES.
+    bool openTheURL(const QString& url) override;
+    // Shows the page of this document and, with an anchor, the graphic that defines it. Answers YES.
+    bool seekPage(int pageNumber, const QString& anchor) override;
+    // The graphic that defines the anchor, searched from the back: a text whose link chapters name it
+    // (the chapter's range of the text goes into range), or another graphic whose link record does.
+    Graphic* graphicWithSourceAnchor(const QString& anchor, TextRange* range) const;
+
+    // ---- The current layer (the layer new graphics go to)
+    // Kept only when the page has a layer of that number.
+    void setLastLayerSelected(int number) override;
+    int lastLayerSelected() const override { return lastLayerSelected_; }
+    // The selection's one layer (kept as the current layer), the current layer without a selection,
+    // and -2 (not kept) for a selection on several layers.
+    int getLastLayerSelected();
+    // The current layer becomes the selection's layer when the page has it, else layer 0.
+    void getLastLayerSelectedFromScratch();
+    void initWithCoder(Unarchiver& coder) override;
+    // A pasted graphic on a layer the page lacks goes to layer 0.
+    bool allowPasteOf(Graphic* graphic) override;
+    // Tells the layer panel, while it is shown, the page's layers and the current one.
+    void loadLayerInspector();
+    // How the layer panel is told; the inspector subsystem sets it.
+    static void setLayerPanelLoader(std::function<void(GraphicViewGravix*, int)> loader);
+    // The framework's update, then the zoom accessory's name of the selection and the layer panel.
+    void updateInspector() override;
+    void updateZoomer();
+
+    // ---- Selection stepping
+    void selectNext(Object* sender = nullptr);
+    void selectPrev(Object* sender = nullptr);
+
+    // ---- Text editing
+    // Whether a text is being edited on the page (its editor lies in the edit view).
+    bool isEditing() const;
+    void adjustFirstResponderIfNecessary();
+    // Not undoable: the selected text effects become rich texts and the rich texts text effects.
+    void convertTextType(Object* sender = nullptr);
+
+    // ---- Spelling
+    // The tag of the page's ignored words, obtained from the spell checker on first use.
+    int spellDocumentTag();
+    // The sender's word (a text field's, or a string) is ignored on this page from now on.
+    void ignoreSpelling(Object* sender = nullptr);
+    void showGuessPanel(Object* sender = nullptr);
+    // The next misspelt word of the page's texts, in reading order from the text being edited.
+    void checkSpelling(Object* sender = nullptr);
+
+    // ---- Stray graphics
+    // Tiny graphics (a line excepted for its one thin axis) and graphics wholly off the page.
+    bool isGremlin(const Graphic* graphic) const;
+    // Not undoable: removes the stray graphics of the page, groups searched, and tells how many went.
+    void removeGremlins(Object* sender = nullptr);
+
+    // ---- Images and printing
+    // The "ScaleImages" setting decides about a graphic too large for the page: 0 asks, 2 scales it
+    // to fit, anything else keeps its size. NO when the user cancels.
+    bool scaleGraphicAsNeeded(Graphic* graphic) override;
+    // A dropped linked image keeps its picture in the document as the "CopyLinkLocally" setting says.
+    void linkedGraphicWasJustDropped(Graphic* graphic);
+    void modifyWindowSizeForOldZoom(float oldZoom) override;
+    // Printing only the visible part of a zoomed page ("PrintVisibleWhenZoomed"): the visible
+    // rectangle is kept before printing and is the one page printed.
+    void getZoomRect();
+    bool knowsPagesFirst(int* first, int* last) const;
+    NSRect rectForPage(int pageNumber) const;
+
+    // What the page utilities ask of the effect graphics, which the effects library registers: the
+    // font of a text effect, a new text effect of a string in a font with its upper-left corner at the
+    // point, and folding an effect graphic's scales into its size.
+    struct EffectHooks {
+        std::function<Ref<Font>(const Graphic*)> fontOf;
+        std::function<Ref<Graphic>(const QString&, const Ref<Font>&, NSPoint)> makeTextEffect;
+        std::function<void(Graphic*, GraphicView*)> unscale;
+    };
+    static void setEffectHooks(EffectHooks hooks);
+    static const EffectHooks& effectHooks();
 
 private:
     void registerProductCommands();
+    void registerPageUtilityCommands();
+    ProductPageHost* host() const;
     float savedZoom_ = 1;
     int lastLayerSelected_ = 0;
+    int spellDocTag_ = 0;
 };

@@ -1,0 +1,34 @@
+#include "platform/appkit/Workspace.h"
+#include <QDesktopServices>
+
+namespace {
+
+std::function<bool(const QUrl&)>& urlOpener()
+{
+    static std::function<bool(const QUrl&)> opener;
+    return opener;
+}
+
+}
+
+bool Workspace::isOpenableURL(const QUrl& url)
+{
+    static const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
+                                        QStringLiteral("mailto")};
+    return url.isValid() && schemes.contains(url.scheme().toLower());
+}
+
+bool Workspace::openURL(const QString& address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!isOpenableURL(url))
+        return false;
+    if (urlOpener())
+        return urlOpener()(url);
+    return QDesktopServices::openUrl(url);
+}
+
+void Workspace::setURLOpener(std::function<bool(const QUrl&)> opener)
+{
+    urlOpener() = std::move(opener);
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+// The desktop's side of the program: opening addresses in the user's browser or mail program.
+class Workspace {
+public:
+    // Opens http, https, ftp and mailto addresses through the desktop; answers NO, opening nothing,
+    // for an address of any other scheme or one that does not parse.
+    static bool openURL(const QString& address);
+    // Whether the address is one the program lets the desktop open.
+    static bool isOpenableURL(const QUrl& url);
+    // Tests replace the desktop with a recorder; an empty function restores it.
+    static void setURLOpener(std::function<bool(const QUrl&)> opener);
+};
