@@ -24,9 +24,9 @@ QStringList rowImages(ToolMatrix* matrix, int row)
 }
 
 const QStringList ownTools {"pointer", "MRectangle", "MCircle", "MRoundBox", "BoxGraphic", "TextGraphic", "GXGraphic",
-                            "Line", "Curve2", "StraightLine"};
+                            "Line", "Curve2", "StraightLine", "Scribble", "Polygon"};
 const QStringList ownToolNames {"Arrow", "Rectangle", "Circle", "Round Box", "Box", "Text", "Super Text",
-                                "Line", "Curve", "Straight Line"};
+                                "Line", "Curve", "Straight Line", "Scribble", "Polygon"};
 
 // A document window for a strip: it keeps what the strip told it.
 class ToolDocument : public WindowDelegate, public ToolBarDelegate {
