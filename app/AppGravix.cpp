@@ -16,6 +16,8 @@
 #include "app/TracerServices.h"
 #include "canvas/GraphicViewGravix.h"
 #include "canvas/RulerView.h"
+#include "canvas/GravixImageFiles.h"
+#include "graphics/ToolCursors.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/FontManager.h"
@@ -174,6 +176,7 @@ void AppGravix::registerDocumentOpeners()
                            [this](const QString& path) { return openProductDocument(path); });
     fileOpeners_.setOpener(QStringLiteral("gravix"), [this](const QString& path) { return openEarlierProductDocument(path); });
     fileOpeners_.setOpener(QStringLiteral("quilloImage"), [this](const QString& path) { return readImageFromFileIntoNew(path); });
+    fileOpeners_.setOpener(QStringLiteral("GXimage"), [this](const QString& path) { return readOldImageFromFileIntoNew(path); });
     for (const QString& type : PlatformImage::imageFileTypes() + QStringList{QStringLiteral("ps")})
         for (const QString& extension : {type, type.toUpper()})
             fileOpeners_.setOpener(extension, [this](const QString& path) { return placeImageFromFile(path); });
@@ -186,6 +189,21 @@ Ref<Object> AppGravix::readImageFromFileIntoNew(const QString& path)
     GraphicView* page = document ? document->currentPage() : nullptr;
     if (!page || !GraphicView::loadQuilloListFromFile(path, page))
         return nullptr;
+    return Ref<Object>(document);
+}
+
+Ref<Object> AppGravix::readOldImageFromFileIntoNew(const QString& path)
+{
+    Window* window = topDocument();
+    auto* document = window ? dynamic_cast<DocumentGravix*>(window->delegate()) : nullptr;
+    GraphicView* page = document ? document->currentPage() : nullptr;
+    Ref<Graphic> graphic = page ? GravixImageFiles::graphicForGravixImageFile(path, NSMakePoint(50, 50)) : Ref<Graphic>();
+    if (!graphic) {
+        NSRunAlertPanel(localized("vorlanLib", "Open"), localized("vorlanLib", "Can't open file."), localized("vorlanLib", "OK"));
+        return nullptr;
+    }
+    page->insertGraphicWithDeselectOthers(graphic.get());
+    window->makeKeyAndOrderFront();
     return Ref<Object>(document);
 }
 
@@ -473,7 +491,10 @@ const Class* AppGravix::currentGraphic() const
 Ref<Object> AppGravix::toolCursor() const
 {
     ApplicationDocument* document = currentDocument();
-    return document ? document->currentToolCursor() : Ref<Object>();
+    Ref<Object> cursor = document ? document->currentToolCursor() : Ref<Object>();
+    if (!cursor && currentGraphic())
+        cursor = ToolCursors::cursorFor(currentGraphic());
+    return cursor;
 }
 
 Ref<AppCursor> AppGravix::cursor() const

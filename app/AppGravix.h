@@ -176,6 +176,9 @@ private:
     Ref<Object> openEarlierProductDocument(const QString& path);
     // A graphic-list file: its graphic is placed on the top document's page, which is answered.
     Ref<Object> readImageFromFileIntoNew(const QString& path);
+    // The earlier product's text-effect file placed on the top document's page at (50, 50), all else
+    // deselected; null, placing nothing, when the file gives no graphic.
+    Ref<Object> readOldImageFromFileIntoNew(const QString& path);
     // A picture file (bitmap, EPS or PostScript) placed on the top document's page as an image,
     // in a new document when none is open; an alert when it holds no picture.
     Ref<Object> placeImageFromFile(const QString& path);

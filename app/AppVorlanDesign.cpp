@@ -4,6 +4,8 @@
 #include "app/ApplicationDocument.h"
 #include "app/FolderHelpers.h"
 #include "app/PanelWindow.h"
+#include "graphics/Scribble.h"
+#include "graphics/ToolCursors.h"
 #include "graphics/LibraryFolders.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Color.h"
@@ -216,7 +218,7 @@ void AppVorlanDesign::followModifiers(unsigned flags)
 
 Ref<Object> AppVorlanDesign::toolCursor() const
 {
-    return currentGraphic_ ? Ref<Object>(crossCursor()) : Ref<Object>();
+    return currentGraphic_ ? ToolCursors::cursorFor(currentGraphic_) : Ref<Object>();
 }
 
 Ref<AppCursor> AppVorlanDesign::cursor() const
@@ -237,6 +239,12 @@ Ref<AppCursor> AppVorlanDesign::zoomInCursor() { return AppCursor::shared(AppCur
 Ref<AppCursor> AppVorlanDesign::zoomOutCursor() { return AppCursor::shared(AppCursor::ZoomOut); }
 Ref<AppCursor> AppVorlanDesign::handCursor() { return AppCursor::shared(AppCursor::Hand); }
 Ref<AppCursor> AppVorlanDesign::pencilCursor() { return AppCursor::shared(AppCursor::Pencil); }
+
+// The freehand tool shows the application's pencil.
+static const bool pencilForFreehand = [] {
+    ToolCursors::setCursor(Scribble::staticClass(), [] { return Ref<Object>(AppVorlanDesign::pencilCursor()); });
+    return true;
+}();
 Ref<AppCursor> AppVorlanDesign::autoTraceCursor() { return AppCursor::shared(AppCursor::AutoTrace); }
 Ref<AppCursor> AppVorlanDesign::questionCursor() { return AppCursor::shared(AppCursor::Question); }
 Ref<AppCursor> AppVorlanDesign::horizCursor() { return AppCursor::shared(AppCursor::GuideHorizontal); }

@@ -17,10 +17,12 @@ QStringList DocumentClasses::names()
         QStringLiteral("HTMLRecord"), QStringLiteral("TextLinkRecord"), QStringLiteral("AnimationRecord"),
         // Lines and the older graphics that documents still hold.
         QStringLiteral("Line"), QStringLiteral("Curve2"), QStringLiteral("Curve"), QStringLiteral("CurveUp"),
-        QStringLiteral("StraightLine"),
+        QStringLiteral("StraightLine"), QStringLiteral("PSGraphic"),
+        QStringLiteral("Scribble"), QStringLiteral("Polygon"), QStringLiteral("Path"),
         // Effects and patterns.
         QStringLiteral("MetaGraphic"), QStringLiteral("GXGraphic"), QStringLiteral("MRectangle"),
         QStringLiteral("MCircle"), QStringLiteral("MRoundBox"), QStringLiteral("Pattern"),
+        QStringLiteral("GravixGraphic"),
         // Web settings of the document and its pages.
         QStringLiteral("PageHtmlRecord"), QStringLiteral("PRecord"),
     };

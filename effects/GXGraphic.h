@@ -181,7 +181,25 @@ public:
 
     static void registerAttributes();
 
+    // ---- The earlier product's text effects (effects/GXGraphicLegacy.cpp), read only
+    // Fills the graphic from an effect record: its scales, then the inner archive of its settings.
+    // Damage raises an Exception.
+    void readGXGinfo(Unarchiver& coder);
+    // A new graphic from a "GXimage" file (or its bytes), centred on the point; null when the file is
+    // missing, not an archive, of a later version or damaged.
+    static Ref<GXGraphic> newGXGfromGXImageFile(const QString& path, NSPoint point);
+    static Ref<GXGraphic> newGXGfromGXImageData(const QByteArray& data, NSPoint point);
+    // A new graphic from the effect record an old document's text effect holds; raises when damaged.
+    static Ref<GXGraphic> newFromGravixGraphic(const QByteArray& record);
+    static constexpr int LatestGXImageVersion = 1;
+
 private:
+    void readLegacyText(Unarchiver& inner);
+    void readLegacyKerning(Unarchiver& inner);
+    void readLegacyFillAndOutline(Unarchiver& inner);
+    void readLegacyCopiesAndShadow(Unarchiver& inner);
+    void readLegacyShapes(Unarchiver& inner);
+
     void readCurrentText(Unarchiver& coder);
     void readOldText(Unarchiver& coder, int version);
     void readKernValues(Unarchiver& coder, int count);

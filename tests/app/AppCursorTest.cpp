@@ -1,6 +1,9 @@
 #include "AppTestSupport.h"
 #include "app/AppCursor.h"
 #include "graphics/Graphic.h"
+#include "graphics/Line.h"
+#include "graphics/Polygon.h"
+#include "graphics/ToolCursors.h"
 #include "platform/foundation/Resources.h"
 #include <QFileInfo>
 
@@ -100,6 +103,23 @@ TEST_F(AppCursors, InvalidGraphicDropsTheDocumentsTool)
     document.tool = &Graphic::staticClass();
     ApplicationServices::shared().graphicNotValid();
     EXPECT_EQ(document.tool, nullptr);
+}
+
+TEST_F(AppCursors, TheFreehandToolShowsThePencilAndThePolygonToolTheCross)
+{
+    const struct {
+        const Class* tool;
+        AppCursor::Kind kind;
+    } cases[] = {
+        {&Scribble::staticClass(), AppCursor::Pencil},
+        {&Polygon::staticClass(), AppCursor::Cross},
+        {&Line::staticClass(), AppCursor::Cross},
+    };
+    for (const auto& c : cases) {
+        Ref<AppCursor> cursor = refCast<AppCursor>(ToolCursors::cursorFor(c.tool));
+        ASSERT_TRUE(cursor) << c.tool->name().toStdString();
+        EXPECT_EQ(cursor->kind(), c.kind) << c.tool->name().toStdString();
+    }
 }
 
 }

@@ -1,0 +1,25 @@
+#include "effects/GravixGraphic.h"
+#include "effects/GXGraphic.h"
+#include "platform/foundation/Archivable.h"
+#include "platform/foundation/Unarchiver.h"
+
+QUILLO_DEFINE_CLASS(GravixGraphic, PSGraphic)
+QUILLO_ARCHIVABLE(GravixGraphic, 0)
+
+void GravixGraphic::initWithCoder(Unarchiver& coder)
+{
+    PSGraphic::initWithCoder(coder);
+    int count = 0;
+    coder.decodeValues("ffi", &originalwidth_, &originalheight_, &count);
+    coder.checkCount(count);
+    gxdata_ = coder.decodeBytes(count);
+    replacement_ = GXGraphic::newFromGravixGraphic(gxdata_);
+}
+
+Ref<Graphic> GravixGraphic::replaceWithImage()
+{
+    Ref<GXGraphic> graphic = replacement_ ? replacement_ : GXGraphic::newFromGravixGraphic(gxdata_);
+    replacement_ = nullptr;
+    takePlaceInto(*graphic);
+    return graphic;
+}
