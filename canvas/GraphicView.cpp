@@ -79,6 +79,7 @@ void GraphicView::initGraphicView()
     flags_.gridDisabled = true;
     gridColor_ = Color::calibratedWhite(0.8333333f, 1);
     editView_ = createEditView();
+    registerForDragging();
 }
 
 bool GraphicView::makeCacheImage(bool roundUp)

@@ -1,4 +1,5 @@
 #include "canvas/GraphicViewVorlanDesign.h"
+#include "graphics/VDDefaults.h"
 #include "platform/dps/PostScriptWriter.h"
 #include <QDateTime>
 #include <QLocale>
@@ -12,12 +13,15 @@ bool GraphicViewVorlanDesign::shouldNotEmbed() { return shouldNotEmbed_; }
 
 QByteArray GraphicViewVorlanDesign::dataWithEPSInsideRect(const NSRect& rect)
 {
+    if (VDGetDefaultBoolValue(QStringLiteral("EmbedQuilloObjectsInEPS")) && !shouldNotEmbed_)
+        encodeSelection();
     PostScriptWriter writer;
     writer.setEncapsulated(true);
     DrawContext::Focus focus(writer);
     writer.beginDocument();
     beginPrologueBBox(writer, NSMakeRect(0, 0, rect.size.width, rect.size.height));
     writer.endHeaderComments();
+    writeEncodedObjects();
     endPrologue();
     writer.endPrologue();
     beginSetup(writer);

@@ -27,7 +27,7 @@ public:
     // Whether an effects file dropped at the point is taken (asked with no path while dragging). With
     // the path: without Control, Alternate or Command the front effect graphic under the point takes
     // the file's effects; with one of them the file's graphic is placed at the point.
-    bool acceptsEffect(const QString& path, NSPoint point);
+    bool acceptsEffect(const QString& path, NSPoint point) override;
     // Effects files: one archived effect graphic.
     static bool saveGraphicToFXFile(Graphic* graphic, const QString& path);
     static Ref<Graphic> graphicFromFXFile(const QString& path);

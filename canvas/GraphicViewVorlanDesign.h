@@ -246,6 +246,11 @@ public:
     // While set, EPS output adds no embedded-object data (a pattern's tile is being made).
     static void setShouldNotEmbed(bool flag);
     static bool shouldNotEmbed();
+    // Hooks of embedding objects of other programs in EPS (the EmbedQuilloObjectsInEPS setting). This
+    // program has no embedding: they write nothing and a dropped embedded file gives no graphic.
+    void encodeSelection() {}
+    void writeEncodedObjects() {}
+    Ref<Graphic> graphicForEmbeddedFile(const QString&) { return nullptr; }
 
 protected:
     // The header comments, the setup comments and the trailer's showpage with its comments. A view

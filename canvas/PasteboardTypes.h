@@ -11,6 +11,8 @@ class Pasteboard;
 inline const QString GraphicListPboardType = QStringLiteral("VorlanDesign Graphic ListType");
 // PNG for the other programs of the desktop, rendered like the TIFF type; its name is its MIME name.
 inline const QString PNGPboardType = QStringLiteral("image/png");
+// Named patterns dragged from the pattern palettes.
+inline const QString PatternPboardType = QStringLiteral("Vorlan Pattern Drag and Drop Type");
 // Embedding markers, declared without data when the running program is the product itself.
 inline const QString QOBPboardType = QStringLiteral("Quillo_QOB");
 inline const QString QOBApplicationInfoPboardType = QStringLiteral("QOB_ApplicationInfoPboardType");

@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/foundation/Object.h"
 #include <QString>
+
+class Pasteboard;
 
 // What the pages ask of the named-pattern registry: whether a pattern is registered, and defining its
 // paint procedure in the current drawing context. The pattern library sets its implementation at
@@ -12,6 +15,10 @@ public:
     // Sends the registered pattern's paint procedure to the current drawing context.
     virtual void definePattern(const QString& name) = 0;
 
+    // The pattern a drag or the pasteboard carries; null when it holds none that can be taken.
+    virtual Ref<Object> readPatternFromPasteboard(Pasteboard*) { return nullptr; }
+    // The registered pattern a dropped one stands for (a new one registered first); null when none.
+    virtual Ref<Object> checkPattern(const Ref<Object>&) { return nullptr; }
     static PatternServices& shared();
     // Sets the services (not owned); null restores the stand-in.
     static void setShared(PatternServices* services);

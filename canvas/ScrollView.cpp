@@ -144,3 +144,38 @@ void ScrollView::drawRect(NSRect rect)
         c->rectstroke(b.origin.x + 0.5, b.origin.y + 0.5, b.size.width - 1, b.size.height - 1);
     }
 }
+
+// ---- Drags pass on to the document view when it takes drops
+
+namespace {
+
+DraggingDestination* documentDestination(const ScrollView& scrollView)
+{
+    return dynamic_cast<DraggingDestination*>(scrollView.documentView());
+}
+
+}
+
+unsigned ScrollView::draggingEntered(DraggingInfo* info)
+{
+    DraggingDestination* document = documentDestination(*this);
+    return document ? document->draggingEntered(info) : NSDragOperationNone;
+}
+
+unsigned ScrollView::draggingUpdated(DraggingInfo* info)
+{
+    DraggingDestination* document = documentDestination(*this);
+    return document ? document->draggingUpdated(info) : NSDragOperationNone;
+}
+
+bool ScrollView::prepareForDragOperation(DraggingInfo* info)
+{
+    DraggingDestination* document = documentDestination(*this);
+    return document && document->prepareForDragOperation(info);
+}
+
+bool ScrollView::performDragOperation(DraggingInfo* info)
+{
+    DraggingDestination* document = documentDestination(*this);
+    return document && document->performDragOperation(info);
+}

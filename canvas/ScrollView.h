@@ -1,6 +1,7 @@
 #pragma once
 #include "canvas/Scroller.h"
 #include "platform/appkit/ClipView.h"
+#include "platform/appkit/DraggingDestination.h"
 
 enum {
     NSNoBorder = 0,
@@ -12,7 +13,7 @@ enum {
 // Shows a document view through a clip view, with a horizontal scroller along the bottom and a
 // vertical one along the right edge, each only when asked for. The scroll view is flipped (y runs down
 // from its top edge); the clip view and the document keep their own orientation.
-class ScrollView : public View {
+class ScrollView : public View, public DraggingDestination {
     QUILLO_CLASS(ScrollView)
 public:
     ScrollView() : ScrollView(NSRect{}) {}
@@ -52,6 +53,13 @@ public:
     // The wheel scrolls the document by lines; up and left show what lies that way.
     void scrollWheel(Event* event) override;
     static constexpr float WheelLine = 10;
+
+    // Drags: registered for one type, the scroll view passes a drag over it on to the document view.
+    void registerForType(const QString& type) { registerForDraggedTypes({type}); }
+    unsigned draggingEntered(DraggingInfo* info) override;
+    unsigned draggingUpdated(DraggingInfo* info) override;
+    bool prepareForDragOperation(DraggingInfo* info) override;
+    bool performDragOperation(DraggingInfo* info) override;
 
     bool isFlipped() const override { return true; }
     void resizeSubviewsWithOldSize(NSSize oldSize) override;

@@ -20,6 +20,15 @@ public:
         if (context && pattern && !context->hasDefinedPattern(name, pattern->revision()))
             pattern->initProcInServer();
     }
+    Ref<Object> readPatternFromPasteboard(Pasteboard* pasteboard) override
+    {
+        return Pattern::readPatternFromPasteboard(pasteboard);
+    }
+    Ref<Object> checkPattern(const Ref<Object>& pattern) override
+    {
+        Ref<Pattern> dropped = refCast<Pattern>(pattern);
+        return dropped ? Pattern::checkPattern(dropped) : nullptr;
+    }
 };
 
 QList<Ref<Object>> patternsNamed(const QStringList& names)

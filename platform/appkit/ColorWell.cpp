@@ -1,6 +1,7 @@
 #include "platform/appkit/ColorWell.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/ColorPanel.h"
+#include "platform/appkit/ColorPasteboard.h"
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -82,10 +83,9 @@ void ColorWell::takeColor(Ref<Color> color)
 
 bool ColorWell::takeDroppedColor(const QMimeData& data)
 {
-    const QColor c = qvariant_cast<QColor>(data.colorData());
-    if (!isEnabled() || !c.isValid()) return false;
-    const float alpha = Color::ignoresAlpha() ? 1.0f : float(c.alphaF());
-    takeColor(Color::calibratedRGB(float(c.redF()), float(c.greenF()), float(c.blueF()), alpha));
+    Ref<Color> color = ColorPasteboard::colorFromQColor(qvariant_cast<QColor>(data.colorData()));
+    if (!isEnabled() || !color) return false;
+    takeColor(std::move(color));
     return true;
 }
 

@@ -1,6 +1,10 @@
 #include "platform/appkit/Pasteboard.h"
 #include "platform/appkit/PasteboardMimeData.h"
 #include "platform/appkit/PasteboardOwner.h"
+#include "platform/appkit/Color.h"
+#include "platform/appkit/ColorPasteboard.h"
+#include "platform/foundation/Archiver.h"
+#include <QColor>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -26,6 +30,7 @@ const QHash<QString, QString>& standardMimeTypes()
         {NSTIFFPboardType, QStringLiteral("image/tiff")},
         {NSPostScriptPboardType, QStringLiteral("application/postscript")},
         {NSFilenamesPboardType, QStringLiteral("text/uri-list")},
+        {NSColorPboardType, QStringLiteral("application/x-color")},
     };
     return types;
 }
@@ -236,6 +241,12 @@ void Pasteboard::readFromMimeData(const QMimeData* mime)
             data.insert(type, paths.join(QLatin1Char('\n')).toUtf8());
         } else if (type == NSStringPboardType) {
             data.insert(type, mime->text().toUtf8());
+        } else if (type == NSColorPboardType) {
+            Ref<Color> color = ColorPasteboard::colorFromQColor(qvariant_cast<QColor>(mime->colorData()));
+            if (color)
+                data.insert(type, Archiver::archivedDataWithRootObject(color.get()));
+            else
+                types.removeLast();
         } else {
             data.insert(type, mime->data(format));
         }

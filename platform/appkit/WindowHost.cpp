@@ -1,9 +1,11 @@
 #include "platform/appkit/WindowHost.h"
+#include "platform/appkit/DragDestination.h"
 #include "platform/appkit/EventFilter.h"
 #include "platform/appkit/TextInputClient.h"
 #include "platform/appkit/Window.h"
 #include <QPointer>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <algorithm>
@@ -11,8 +13,25 @@
 #include <QPainter>
 #include <QToolTip>
 
+namespace {
+
+bool takeDrag(Window* window, QEvent* event)
+{
+    DragDestination& drags = DragDestination::shared();
+    switch (event->type()) {
+    case QEvent::DragEnter: drags.dragEnter(window, static_cast<QDragEnterEvent*>(event)); return true;
+    case QEvent::DragMove: drags.dragMove(window, static_cast<QDragMoveEvent*>(event)); return true;
+    case QEvent::DragLeave: drags.dragLeave(window); return true;
+    case QEvent::Drop: drags.drop(window, static_cast<QDropEvent*>(event)); return true;
+    default: return false;
+    }
+}
+
+}
+
 WindowHost::WindowHost(Window* window) : QWidget(nullptr), window_(window)
 {
+    setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
@@ -60,9 +79,10 @@ QRect WindowHost::contentGeometry() const
     return geometry().adjusted(0, contentTop(), 0, 0);
 }
 
-// Tooltips come from the view under the pointer.
+// Tooltips come from the view under the pointer; drags go to the window's views.
 bool WindowHost::event(QEvent* event)
 {
+    if (window_ && takeDrag(window_, event)) return true;
     if (event->type() != QEvent::ToolTip || !window_) return QWidget::event(event);
     auto* help = static_cast<QHelpEvent*>(event);
     const QString tip = window_->toolTipAt({float(help->pos().x()), float(height() - help->pos().y())});
