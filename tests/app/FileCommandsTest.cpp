@@ -15,12 +15,12 @@ namespace {
 
 class FileCommands : public MainMenuFixture {
 protected:
-    Ref<Graphic> blackBox(NSRect rect)
+    Ref<Graphic> blackBox(NSRect rect, bool filled = true)
     {
         Ref<Rectangle> shape = Graphic::make<Rectangle>();
         shape->setBounds(rect);
         shape->changeColor(Color::black());
-        shape->setFill(2);
+        shape->setFill(filled ? 2 : 0);
         page->insertGraphic(shape.get());
         return shape;
     }
@@ -53,8 +53,9 @@ TEST_F(FileCommands, SaveToEPSOfTheSelectionHoldsItsMarksInItsBoxAndEndsWithShow
 {
     if (GhostscriptRunner::executable().isEmpty())
         GTEST_SKIP() << "Ghostscript is not installed";
-    Ref<Graphic> chosen = blackBox(NSMakeRect(40, 50, 60, 30));
-    blackBox(NSMakeRect(300, 400, 100, 100));
+    // Outlined, as the rectangle tool draws them.
+    Ref<Graphic> chosen = blackBox(NSMakeRect(40, 50, 60, 30), false);
+    blackBox(NSMakeRect(300, 400, 100, 100), false);
     page->selectGraphic(chosen.get());
     saveTo(1, true, QStringLiteral("Selection"));
     const QByteArray eps = readFile(path("Selection.eps"));
