@@ -75,6 +75,8 @@ void AppGravix::registerCommands()
         addAction(QString::fromLatin1(command.first),
                   [this, method = command.second](Object* sender) { (this->*method)(sender); });
     registerFindCommands();
+    addAction(QStringLiteral("newOrTemplate"), [this](Object* sender) { newOrTemplate(sender); });
+    addAction(QStringLiteral("autoLoadEffects"), [this](Object* sender) { autoLoadEffects(sender); });
 }
 
 AppGravix::~AppGravix()
@@ -629,6 +631,16 @@ QString AppGravix::printInfoPath() const
 Ref<PrintInfo> AppGravix::defaultPrintInfo() const
 {
     return PrintInfoStore::readOrMakeDefault(printInfoPath());
+}
+
+std::function<void()> AppGravix::exportFlagsRestorer()
+{
+    return [this, gif = makingGIF_, alpha = wantsAlphaFlag_, jpeg = makingJPEG_, html = exportingHTML_] {
+        makingGIF_ = gif;
+        wantsAlphaFlag_ = alpha;
+        makingJPEG_ = jpeg;
+        exportingHTML_ = html;
+    };
 }
 
 bool AppGravix::saveDefaultPrintInfo()

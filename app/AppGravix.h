@@ -5,6 +5,7 @@
 #include "canvas/undo/ChangeManager.h"
 #include "graphics/ApplicationServices.h"
 #include "platform/appkit/PrintInfo.h"
+#include "platform/appkit/Presenter.h"
 #include <functional>
 
 // The product's application object. It answers the graphic model's questions (it is the application
@@ -70,6 +71,26 @@ public:
     Ref<Object> cloneFile(const QString& path);
     Ref<Object> openDocFromFile(const QString& path) { return cloneFile(path); }
     Ref<Object> openTutorial(const QString& name);
+    // New From Template: a copy of the template chosen in the template folders, or a plain new document
+    // when there are no templates or the accessory's button asked for one.
+    Ref<Object> newOrTemplate(Object* sender = nullptr);
+    // The template accessory's button: no file was chosen.
+    void noFileSelected() { noFileSelected_ = true; }
+    // The sample art: the demonstration document played as a slide show.
+    Ref<Object> autoLoadEffects(Object* sender = nullptr);
+
+    // ---- Save panels lent to documents
+    // The shared save panel as Save As leaves it: titled "Save", no accessory, documents only.
+    SavePanelRequest saveAsPanel();
+    // The shared save panel for Save To with its format and page-or-selection accessory. When another
+    // command took the accessory out of the panel, the accessory is first shown alone in the "Save To
+    // Options" panel; NO when that was cancelled.
+    bool saveToPanel(SavePanelRequest* request);
+    // Whether Save To writes only the selected graphics.
+    bool saveSelection() const;
+    // The shared save panel for Save Image, with the switch that adds the saved file to the art menu.
+    SavePanelRequest saveToPanelEff();
+    bool autoAddImage() const;
 
     // ---- Walks over every document, last window first
     // Lets every page redraw its graphics, each seeing the zoom of its own page.
@@ -131,6 +152,8 @@ public:
     void setIsExportingHTML(bool flag) { exportingHTML_ = flag; }
     bool wantsAlpha() const override;
     int bitDepth() const override;
+    // Puts the four export flags back as they are now.
+    std::function<void()> exportFlagsRestorer();
 
     // The font new text starts with: the SuperTextFontName setting at SuperTextFontSize points, or the
     // user's font at that size; read once.
@@ -203,4 +226,9 @@ private:
     bool needsUntitledDocument_ = true;
     bool openPanelUsed_ = false;
     bool fontPanelShown_ = false;
+    // Which accessory the shared save panel holds: none, the Save To one or the Save Image one.
+    enum class SavePanelAccessory { None, SaveTo, SaveImage };
+    SavePanelAccessory savePanelAccessory_ = SavePanelAccessory::None;
+    bool saveToPanelUsed_ = false;
+    bool noFileSelected_ = false;
 };

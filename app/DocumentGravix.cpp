@@ -1,6 +1,7 @@
 #include "app/DocumentGravix.h"
 #include "app/AppGravix.h"
 #include "app/DocumentFile.h"
+#include "app/OpenTemplateAccessory.h"
 #include "app/ToolBar.h"
 #include "app/ZoomMultiPageAccessory.h"
 #include "platform/appkit/Panel.h"
@@ -44,6 +45,10 @@ DocumentGravix::DocumentGravix()
     addAction(QStringLiteral("prepareForMailing"), [this](Object* s) { prepareForMailing(s); });
     addAction(QStringLiteral("openImage"), [this](Object* s) { openImage(s); });
     addAction(QStringLiteral("import"), [this](Object* s) { import(s); });
+    addAction(QStringLiteral("printDocument"), [this](Object* s) { printDocument(s); });
+    addAction(QStringLiteral("changeLayout"), [this](Object* s) { changeLayout(s); });
+    addAction(QStringLiteral("saveImage"), [this](Object* s) { saveImage(s); });
+    addAction(QStringLiteral("saveFX"), [this](Object* s) { saveFX(s); });
     registerPageCommands();
 }
 
@@ -207,19 +212,16 @@ QString DocumentGravix::saveTypeForTag(int tag)
     }
 }
 
-void DocumentGravix::saveTo(Object* sender)
-{
-    clearEditor();
-    DocumentVorlanDesign::saveTo(sender);
-}
-
 void DocumentGravix::saveTemplate(Object*)
 {
+    SaveTemplateAccessory& accessory = SaveTemplateAccessory::instance();
+    accessory.updatePath();
     SavePanelRequest request;
     request.title = localizedString(QStringLiteral("Quillo"), QStringLiteral("Save To Template"));
     request.requiredFileType = fileSuffix();
-    if (auto* app = dynamic_cast<AppGravix*>(NSApp))
-        request.directory = app->templateDirectory(false);
+    request.accessory = accessory.accessoryView();
+    request.directory = accessory.currentPath();
+    request.file = nameWithoutExtension();
     const PanelAnswer answer = Presenter::current()->runSavePanel(request);
     if (answer.ok && !answer.path().isEmpty())
         saveToFile(answer.path());

@@ -7,6 +7,8 @@
 #include <QList>
 
 class Archiver;
+class BogonView;
+class PrintOperation;
 class PageNumText;
 class ToolBar;
 
@@ -60,7 +62,20 @@ public:
     // ---- Saving
     // Writes a copy of the document at the path and leaves the document as it was.
     bool saveToFile(const QString& path);
+    // ==== Save To, Save Image, Save Effects and text export (app/DocumentGravixExport.cpp) ====
+    // Save To: a document copy, EPS, TIFF or a graphic list of the page or of its selection, as the
+    // panel's accessory says.
     void saveTo(Object* sender) override;
+    PageData dataForPS() const override;
+    PageData dataForTIFF() const override;
+    // The selected graphics as a graphic-list file; NO after the "Save Image" alert.
+    bool writeImageTo(const QString& path);
+    void saveImage(Object* sender = nullptr);
+    void saveFX(Object* sender = nullptr);
+    // The text of the selected graphics that hold text, or else of every page, as RTF or plain text
+    // written atomically to the path; NO when there is no text or the write failed.
+    bool saveRTForAscii(bool rich, const QString& path);
+    // ==== end of the export block ====
     void saveCopyTo(const QString& path) override { saveToFile(path); }
     // The file type the Save To accessory's tag stands for; empty for an unknown tag.
     static QString saveTypeForTag(int tag);
@@ -121,6 +136,25 @@ public:
     // The kinds Import offers: the picture files, graphic lists, PostScript and legacy text effects.
     static QStringList openFileTypes();
     // ==== end of the reading block ====
+
+    // ==== Printing and page layout (app/DocumentGravixPrinting.cpp) ====
+    // Print: the visible part when the page is zoomed above 1 and PrintVisibleWhenZoomed is on, else
+    // every page.
+    void printDocument(Object* sender = nullptr);
+    // All pages as one job: through the print panel, or without panels to the PostScript file at the
+    // path. NO when cancelled or failed; a failure is told in the "Print" alert.
+    bool printGuts(Object* sender = nullptr, const QString& path = {});
+    bool printZoomed();
+    // YES while a document prints.
+    static bool inPrint();
+    // The off-screen window of a several-page job, and the view in it that shows one page per sheet.
+    Ref<Window> getVirtualWindow();
+    Ref<BogonView> getBogusIn(Window* window);
+    // Page Layout: the paper less the margins becomes every page's size, the graphics keeping their
+    // distance from the top; not undoable, and the document is marked changed.
+    void changeLayout(Object* sender = nullptr);
+    void doLayoutChanges(NSSize size, int units, float dy);
+    // ==== end of the printing block ====
 
     // ==== Pages and page commands (app/DocumentGravixPages.cpp) ====
     // Posted with the document as object each time another page is shown.
@@ -222,6 +256,7 @@ public:
 
 protected:
     bool readArchive(Unarchiver& coder, NSRect* frame) override { return coreRead(coder, frame); }
+    SavePanelRequest saveAsPanel() const override;
     void takeContentsOf(DocumentVorlanDesign& other) override;
     void addToolsInWindow(Window* window, View* scrollView) override;
 
@@ -233,6 +268,10 @@ private:
     // After pages were added: when the document numbers its pages, the new ones get markers too.
     void addMarkersToNewPages();
     void adjustPrintInfoToPage();
+    bool runPrintJob(PrintOperation& job);
+    bool printOnePage(const QString& path);
+    bool printSeveralPages(const QString& path);
+    Ref<PrintOperation> operationFor(View* view, const QString& path);
 
     PageList pageList_;
     bool toolsHidden_ = false;

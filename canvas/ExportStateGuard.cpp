@@ -2,6 +2,8 @@
 
 ExportStateGuard::~ExportStateGuard()
 {
+    for (auto it = atEnd_.rbegin(); it != atEnd_.rend(); ++it)
+        (*it)();
     for (const Ref<Graphic>& graphic : markedSavingTiff_) {
         graphic->freeCache();
         graphic->setIsSavingTiff(false);
@@ -40,4 +42,9 @@ void ExportStateGuard::renderAtActualSize()
         graphic->setIsSavingTiff(true);
         markedSavingTiff_.append(graphic);
     }
+}
+
+void ExportStateGuard::atEnd(std::function<void()> restore)
+{
+    atEnd_.push_back(std::move(restore));
 }

@@ -184,10 +184,10 @@ public:
     // ---- Printing and EPS output, called while the page is written as PostScript
     // Defines the procedure set and the procedures of the patterns the page's graphics use.
     void blastOutDefs();
-    void endPrologue() { blastOutDefs(); }
-    void endPageSetup();
-    void addToPageSetup();
-    void beginTrailer() { doShowPage(); }
+    void endPrologue() override { blastOutDefs(); }
+    void endPageSetup() override;
+    void addToPageSetup() override;
+    void beginTrailer() override { doShowPage(); }
     // EPS output ends with a showpage; printing does not.
     void doShowPage();
     void emitPatternIn(Graphic* graphic);

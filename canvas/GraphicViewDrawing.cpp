@@ -1,3 +1,4 @@
+#include "graphics/BackgroundImage.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/CacheBudget.h"
 #include "canvas/PageGrid.h"
@@ -357,6 +358,27 @@ bool GraphicViewVorlanDesign::eitherRulerIsVisible() const
 void GraphicViewVorlanDesign::setRulerVisibilityQuery(std::function<bool(View* scrollView)> query)
 {
     rulerVisibilityQuery() = std::move(query);
+}
+
+namespace {
+BackgroundImage* printedBackground(const GraphicView& page)
+{
+    if (!page.hasImage() || !page.imageVisible() || !printsBackground())
+        return nullptr;
+    return dynamic_cast<BackgroundImage*>(page.backgroundImage());
+}
+}
+
+void GraphicViewVorlanDesign::beforePrinting()
+{
+    if (BackgroundImage* image = printedBackground(*this))
+        image->getPrintMap();
+}
+
+void GraphicViewVorlanDesign::afterPrinting()
+{
+    if (BackgroundImage* image = printedBackground(*this))
+        image->releasePrintMap();
 }
 
 void GraphicViewVorlanDesign::drawSheetBorderWithSize(NSSize)

@@ -1,4 +1,5 @@
 #include "canvas/GraphicViewGravix.h"
+#include "graphics/VDDefaults.h"
 #include "canvas/GraphicKinds.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/PasteEffectsChange.h"
@@ -203,6 +204,37 @@ void GraphicViewGravix::restoreZoom()
 {
     if (savedZoom_ != 1)
         setZoomForPrinting(savedZoom_);
+}
+
+namespace {
+NSRect& savedZoomRect()
+{
+    static NSRect rect;
+    return rect;
+}
+}
+
+void GraphicViewGravix::getZoomRect()
+{
+    savedZoomRect() = visibleRect();
+}
+
+NSRect GraphicViewGravix::zoomRect()
+{
+    return savedZoomRect();
+}
+
+bool GraphicViewGravix::knowsPagesFirstLast(int* first, int* last)
+{
+    if (zoom_ <= 1 || !VDGetDefaultBoolValue(QStringLiteral("PrintVisibleWhenZoomed")))
+        return false;
+    *first = *last = 1;
+    return true;
+}
+
+NSRect GraphicViewGravix::rectForPage(int page)
+{
+    return page == 1 ? savedZoomRect() : NSRect();
 }
 
 bool GraphicViewGravix::validateMenuItem(MenuItem* item)

@@ -44,6 +44,12 @@ public:
     void saveZoom() override;
     void restoreZoom() override;
     float savedZoom() const { return savedZoom_; }
+    // Printing only the visible part of a zoomed page: the visible rectangle is kept as the one sheet
+    // when the zoom is above 1 and the PrintVisibleWhenZoomed setting is on; otherwise the job paginates.
+    void getZoomRect();
+    static NSRect zoomRect();
+    bool knowsPagesFirstLast(int* first, int* last) override;
+    NSRect rectForPage(int page) override;
 
     // Not undoable: the selected effect graphics fold their scales into their sizes.
     void unscaleObjects(Object* sender = nullptr);

@@ -152,8 +152,12 @@ public:
     static void setRulerVisibilityQuery(std::function<bool(View* scrollView)> query);
     // The scroll view around the clip view the page is in, null when there is none.
     View* enclosingScrollView() const;
+    // Around a print job: a visible background image makes its rendering for paper, when backgrounds
+    // are printed, and lets it go afterwards.
+    void beforePrinting();
+    void afterPrinting();
     // Printing hook per sheet: with "PrintFileNameAndDate" on, the window's file name and the date.
-    void drawSheetBorderWithSize(NSSize size);
+    void drawSheetBorderWithSize(NSSize size) override;
     // The name and the current date in 8-point fixed-pitch type at (20, 28); nothing for an empty name.
     void outputFileAndDate(const QString& name);
 

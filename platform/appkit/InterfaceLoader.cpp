@@ -204,3 +204,16 @@ Ref<Panel> InterfaceLoader::loadPanel(const QString& name, InterfaceOwner* owner
     if (owner && owner->hasOutlet(QStringLiteral("window"))) owner->setOutlet(QStringLiteral("window"), panel.get());
     return panel;
 }
+
+QWidget* InterfaceLoader::loadWidget(const QString& name, QString* error)
+{
+    QFile file(pathFor(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("Can't open the interface file %1.").arg(file.fileName());
+        return nullptr;
+    }
+    QUiLoader loader;
+    QWidget* widget = loader.load(&file);
+    if (!widget && error) *error = loader.errorString();
+    return widget;
+}

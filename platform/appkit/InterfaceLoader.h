@@ -6,6 +6,7 @@
 class InterfaceOwner;
 class Panel;
 class View;
+class QWidget;
 
 // Loads the interface files of resources/interface: Qt Designer files laid out with fixed geometry (no
 // layouts). Every widget becomes a view of one flat content view, at its place with y up: the program's
@@ -24,4 +25,7 @@ public:
     // "window" is set to the panel.
     static Ref<Panel> loadPanel(const QString& name, InterfaceOwner* owner, QString* error);
     static QString pathFor(const QString& name);
+    // The accessory views of the platform's panels are Qt widgets: resources/interface/<name>.ui made
+    // as the widgets it names (layouts kept), for the caller to own; null with the reason in `error`.
+    static QWidget* loadWidget(const QString& name, QString* error);
 };

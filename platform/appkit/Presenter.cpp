@@ -2,6 +2,8 @@
 #include "platform/appkit/Application.h"
 #include "platform/foundation/Exception.h"
 #include <QFileInfo>
+#include <QVariant>
+#include <QWidget>
 
 namespace {
 Presenter* currentPresenter = nullptr;
@@ -44,13 +46,37 @@ PanelAnswer Presenter::runSavePanel(const SavePanelRequest& request)
     PanelAnswer answer = presentSavePanel(request);
     if (answer.paths.isEmpty()) answer.ok = false;
     if (!answer.ok) return PanelAnswer::cancelled();
-    return PanelAnswer::chose({withRequiredType(answer.paths.first(), request.requiredFileType)});
+    return PanelAnswer::chose({withRequiredType(answer.paths.first(), request.effectiveFileType())});
+}
+
+QString SavePanelRequest::effectiveFileType() const
+{
+    const QVariant chosen = accessory ? accessory->property("requiredFileType") : QVariant();
+    return chosen.isValid() ? chosen.toString() : requiredFileType;
 }
 
 QString Presenter::withRequiredType(const QString& path, const QString& type)
 {
     if (type.isEmpty() || QFileInfo(path).suffix().compare(type, Qt::CaseInsensitive) == 0) return path;
     return path + QLatin1Char('.') + type;
+}
+
+PrintPanelAnswer Presenter::runPrintPanel(const PrintPanelRequest& request)
+{
+    PrintPanelAnswer answer = presentPrintPanel(request);
+    if (answer.ok && answer.toFile && answer.path.isEmpty()) answer.ok = false;
+    if (answer.ok && !answer.toFile && answer.printer.isEmpty()) answer.ok = false;
+    return answer.ok ? answer : PrintPanelAnswer::cancelled();
+}
+
+int Presenter::runPageLayout(const PageLayoutRequest& request)
+{
+    return presentPageLayout(request) == 1 ? 1 : 0;
+}
+
+bool Presenter::runAccessoryPanel(const QString& title, QWidget* accessory)
+{
+    return presentAccessoryPanel(title, accessory);
 }
 
 int Presenter::runModalForWindow(Window* window)

@@ -61,6 +61,11 @@ Ref<PrintInfo> PrintInfo::copy() const
     return other;
 }
 
+void PrintInfo::takeEntriesOf(const PrintInfo& other)
+{
+    attributes_ = makeRef<MutableDictionary>(other.attributes_->entries());
+}
+
 bool PrintInfo::hasEntry(const char* key) const
 {
     return bool(attributes_->objectForKey(keyString(key)));
@@ -136,6 +141,30 @@ float PrintInfo::floatFor(const char* key, float fallback) const
 void PrintInfo::setFloat(const char* key, float value)
 {
     attributes_->setObject(Number::numberWithFloat(value), keyString(key));
+}
+
+QString PrintInfo::stringFor(const char* key) const
+{
+    auto* text = dynamic_cast<const String*>(attributes_->objectForKey(keyString(key)).get());
+    return text ? text->string() : QString();
+}
+
+void PrintInfo::setString(const char* key, const QString& value)
+{
+    attributes_->setObject(makeRef<String>(value), keyString(key));
+}
+
+QString PrintInfo::jobDisposition() const
+{
+    const QString disposition = stringFor(JobDispositionKey);
+    return disposition.isEmpty() ? QString::fromLatin1(SpoolJob) : disposition;
+}
+
+NSRect PrintInfo::imageablePageBounds() const
+{
+    const NSSize paper = usablePaperSize();
+    return NSMakeRect(leftMargin(), bottomMargin(), paper.width - leftMargin() - rightMargin(),
+                      paper.height - topMargin() - bottomMargin());
 }
 
 bool PrintInfo::isEqual(const Object* other) const

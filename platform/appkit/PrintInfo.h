@@ -26,6 +26,13 @@ public:
     static inline const char* const BottomMarginKey = "NSBottomMargin";
     static inline const char* const OrientationKey = "NSOrientation";
     static inline const char* const ScalingFactorKey = "NSScalingFactor";
+    // Where a job goes; a print operation sets them on its own copy, so documents never store them.
+    static inline const char* const JobDispositionKey = "NSJobDisposition";
+    static inline const char* const SavePathKey = "NSSavePath";
+    static inline const char* const PrinterNameKey = "NSPrinterName";
+    static inline const char* const SpoolJob = "NSPrintSpoolJob";
+    static inline const char* const SaveJob = "NSPrintSaveJob";
+    static inline const char* const CancelJob = "NSPrintCancelJob";
 
     // An empty dictionary: every accessor answers its default.
     PrintInfo();
@@ -37,6 +44,8 @@ public:
 
     // An independent copy: its own dictionary with the same entries.
     Ref<PrintInfo> copy() const;
+    // The entries become copies of the other's.
+    void takeEntriesOf(const PrintInfo& other);
 
     const MutableDictionary& dictionary() const { return *attributes_; }
     bool hasEntry(const char* key) const;
@@ -67,6 +76,16 @@ public:
     float scalingFactor() const { return floatFor(ScalingFactorKey, 1); }
     void setScalingFactor(float factor) { setFloat(ScalingFactorKey, factor); }
 
+    // The job disposition, SpoolJob when none is set.
+    QString jobDisposition() const;
+    void setJobDisposition(const QString& disposition) { setString(JobDispositionKey, disposition); }
+    QString savePath() const { return stringFor(SavePathKey); }
+    void setSavePath(const QString& path) { setString(SavePathKey, path); }
+    QString printerName() const { return stringFor(PrinterNameKey); }
+    void setPrinterName(const QString& name) { setString(PrinterNameKey, name); }
+    // The printable area on the paper: the paper less the margins, its origin at the lower-left margins.
+    NSRect imageablePageBounds() const;
+
     bool isEqual(const Object* other) const override;
     void encodeWithCoder(Archiver& coder) const override;
     void initWithCoder(Unarchiver& coder) override;
@@ -74,6 +93,8 @@ public:
 private:
     float floatFor(const char* key, float fallback) const;
     void setFloat(const char* key, float value);
+    QString stringFor(const char* key) const;
+    void setString(const char* key, const QString& value);
 
     Ref<MutableDictionary> attributes_;
 };

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QEvent>
 
 namespace {
 QString nameFilter(const QStringList& types)
@@ -20,11 +22,39 @@ QString nameFilter(const QStringList& types)
 class SaveDialog : public QFileDialog {
 public:
     SaveDialog(const QString& title, const QString& directory, const QString& requiredType)
-        : QFileDialog(nullptr, title, directory), requiredType_(requiredType)
+        : QFileDialog(nullptr, title, directory)
     {
         setOption(QFileDialog::DontUseNativeDialog);
         setAcceptMode(QFileDialog::AcceptSave);
         setFileMode(QFileDialog::AnyFile);
+        setRequiredType(requiredType);
+    }
+
+    void setRequiredType(const QString& type)
+    {
+        requiredType_ = type;
+        if (type.isEmpty()) return;
+        setDefaultSuffix(type);
+        setNameFilter(nameFilter({type}));
+    }
+
+    // The accessory's choice of type is followed while the panel runs.
+    void followTypeOf(QWidget* accessory)
+    {
+        if (!accessory || !accessory->property("requiredFileType").isValid()) return;
+        watched_ = accessory;
+        accessory->installEventFilter(this);
+    }
+    ~SaveDialog() override
+    {
+        if (watched_) watched_->removeEventFilter(this);
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == watched_ && event->type() == QEvent::DynamicPropertyChange)
+            setRequiredType(watched_->property("requiredFileType").toString());
+        return QFileDialog::eventFilter(object, event);
     }
 
     void accept() override
@@ -39,6 +69,7 @@ public:
 
 private:
     QString requiredType_;
+    QPointer<QWidget> watched_;
 };
 
 // An accessory goes below the dialog's own controls and back to its owner afterwards.
@@ -112,13 +143,10 @@ PanelAnswer QtPresenter::presentOpenPanel(const OpenPanelRequest& request)
 PanelAnswer QtPresenter::presentSavePanel(const SavePanelRequest& request)
 {
     ModeScope inMode(RunLoop::ModalPanelMode);
-    SaveDialog dialog(request.title, request.directory, request.requiredFileType);
-    if (!request.requiredFileType.isEmpty()) {
-        dialog.setDefaultSuffix(request.requiredFileType);
-        dialog.setNameFilter(nameFilter({request.requiredFileType}));
-    }
+    SaveDialog dialog(request.title, request.directory, request.effectiveFileType());
     if (!request.file.isEmpty()) dialog.selectFile(request.file);
     AccessoryPlacement placement(dialog, request.accessory);
+    dialog.followTypeOf(request.accessory);
     if (dialog.exec() != QDialog::Accepted) return PanelAnswer::cancelled();
     return PanelAnswer::chose(dialog.selectedFiles());
 }

@@ -11,6 +11,9 @@ QString kindName(ScriptedPresenter::Kind kind)
     case ScriptedPresenter::Kind::OpenPanel: return QStringLiteral("open panel");
     case ScriptedPresenter::Kind::SavePanel: return QStringLiteral("save panel");
     case ScriptedPresenter::Kind::Modal: return QStringLiteral("modal run");
+    case ScriptedPresenter::Kind::PrintPanel: return QStringLiteral("print panel");
+    case ScriptedPresenter::Kind::PageLayout: return QStringLiteral("page layout panel");
+    case ScriptedPresenter::Kind::AccessoryPanel: return QStringLiteral("accessory panel");
     }
     return {};
 }
@@ -29,6 +32,44 @@ void ScriptedPresenter::answerOpenPanel(const QStringList& paths)
 void ScriptedPresenter::answerSavePanel(const QString& path)
 {
     answers_.push_back({Kind::SavePanel, 0, PanelAnswer::chose({path}), {}});
+}
+
+void ScriptedPresenter::answerOpenPanel(std::function<PanelAnswer(const OpenPanelRequest&)> action)
+{
+    Answer answer{Kind::OpenPanel, 0, {}, {}};
+    answer.openAction = std::move(action);
+    answers_.push_back(std::move(answer));
+}
+
+void ScriptedPresenter::answerSavePanel(std::function<PanelAnswer(const SavePanelRequest&)> action)
+{
+    Answer answer{Kind::SavePanel, 0, {}, {}};
+    answer.saveAction = std::move(action);
+    answers_.push_back(std::move(answer));
+}
+
+void ScriptedPresenter::answerPrintPanel(const PrintPanelAnswer& given)
+{
+    answerPrintPanel([given](const PrintPanelRequest&) { return given; });
+}
+
+void ScriptedPresenter::answerPrintPanel(std::function<PrintPanelAnswer(const PrintPanelRequest&)> action)
+{
+    Answer answer{Kind::PrintPanel, 0, {}, {}};
+    answer.printAction = std::move(action);
+    answers_.push_back(std::move(answer));
+}
+
+void ScriptedPresenter::answerPageLayout(std::function<int(const PageLayoutRequest&)> action)
+{
+    Answer answer{Kind::PageLayout, 0, {}, {}};
+    answer.layoutAction = std::move(action);
+    answers_.push_back(std::move(answer));
+}
+
+void ScriptedPresenter::answerAccessoryPanel(bool ok)
+{
+    answers_.push_back({Kind::AccessoryPanel, ok ? 1 : 0, {}, {}});
 }
 
 void ScriptedPresenter::cancelPanel(Kind kind)
@@ -81,13 +122,35 @@ int ScriptedPresenter::presentAlert(const AlertRequest& r)
 PanelAnswer ScriptedPresenter::presentOpenPanel(const OpenPanelRequest& r)
 {
     Question q{Kind::OpenPanel, r.title, {}, {}, r.directory, {}, r.allowedFileTypes, r.accessory != nullptr};
-    return take(q).panel;
+    Answer answer = take(q);
+    return answer.openAction ? answer.openAction(r) : answer.panel;
 }
 
 PanelAnswer ScriptedPresenter::presentSavePanel(const SavePanelRequest& r)
 {
-    Question q{Kind::SavePanel, r.title, {}, {}, r.directory, r.file, {r.requiredFileType}, r.accessory != nullptr};
-    return take(q).panel;
+    Question q{Kind::SavePanel, r.title, {}, {}, r.directory, r.file, {r.effectiveFileType()}, r.accessory != nullptr};
+    Answer answer = take(q);
+    return answer.saveAction ? answer.saveAction(r) : answer.panel;
+}
+
+PrintPanelAnswer ScriptedPresenter::presentPrintPanel(const PrintPanelRequest& r)
+{
+    Question q{Kind::PrintPanel, r.title, r.message, {}, r.directory, r.file, {}, r.accessory != nullptr, r.printers};
+    Answer answer = take(q);
+    return answer.printAction ? answer.printAction(r) : PrintPanelAnswer::cancelled();
+}
+
+int ScriptedPresenter::presentPageLayout(const PageLayoutRequest& r)
+{
+    Question q{Kind::PageLayout, r.title, {}, {}, {}, {}, {}, r.accessory != nullptr};
+    Answer answer = take(q);
+    return answer.layoutAction ? answer.layoutAction(r) : 0;
+}
+
+bool ScriptedPresenter::presentAccessoryPanel(const QString& title, QWidget* accessory)
+{
+    Question q{Kind::AccessoryPanel, title, {}, {}, {}, {}, {}, accessory != nullptr};
+    return take(q).code == 1;
 }
 
 int ScriptedPresenter::presentModal(Window* window)

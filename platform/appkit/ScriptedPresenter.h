@@ -9,7 +9,7 @@
 // instead of waiting for a dialog nobody will close.
 class ScriptedPresenter : public Presenter {
 public:
-    enum class Kind { Alert, OpenPanel, SavePanel, Modal };
+    enum class Kind { Alert, OpenPanel, SavePanel, Modal, PrintPanel, PageLayout, AccessoryPanel };
 
     struct Question {
         Kind kind;
@@ -20,11 +20,20 @@ public:
         QString file;
         QStringList fileTypes;
         bool hadAccessory = false;
+        QStringList printers;  // of a print panel
     };
 
     void answerAlert(int code);
     void answerOpenPanel(const QStringList& paths);
+    void answerOpenPanel(std::function<PanelAnswer(const OpenPanelRequest&)> action);
     void answerSavePanel(const QString& path);
+    // Answers with what the action gives; the action may work the request's accessory first.
+    void answerSavePanel(std::function<PanelAnswer(const SavePanelRequest&)> action);
+    void answerPrintPanel(const PrintPanelAnswer& answer);
+    void answerPrintPanel(std::function<PrintPanelAnswer(const PrintPanelRequest&)> action);
+    // The action may change the paper and press the accessory's buttons; it answers 1 (OK) or 0.
+    void answerPageLayout(std::function<int(const PageLayoutRequest&)> action);
+    void answerAccessoryPanel(bool ok);
     void cancelPanel(Kind kind);
     void answerModal(int code);
     // Runs `action` with the window once its modal session has begun; the action (or the events it
@@ -40,6 +49,9 @@ protected:
     PanelAnswer presentOpenPanel(const OpenPanelRequest& request) override;
     PanelAnswer presentSavePanel(const SavePanelRequest& request) override;
     int presentModal(Window* window) override;
+    PrintPanelAnswer presentPrintPanel(const PrintPanelRequest& request) override;
+    int presentPageLayout(const PageLayoutRequest& request) override;
+    bool presentAccessoryPanel(const QString& title, QWidget* accessory) override;
 
 private:
     struct Answer {
@@ -47,6 +59,10 @@ private:
         int code = 0;
         PanelAnswer panel;
         std::function<void(Window*)> action;
+        std::function<PanelAnswer(const SavePanelRequest&)> saveAction;
+        std::function<PanelAnswer(const OpenPanelRequest&)> openAction;
+        std::function<PrintPanelAnswer(const PrintPanelRequest&)> printAction;
+        std::function<int(const PageLayoutRequest&)> layoutAction;
     };
     Answer take(const Question& question);
 

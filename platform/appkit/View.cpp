@@ -484,3 +484,13 @@ void View::discardCursorRects()
 {
     cursorRects_.clear();
 }
+
+bool View::knowsPagesFirstLast(int*, int*)
+{
+    return false;
+}
+
+NSRect View::rectForPage(int)
+{
+    return NSRect();
+}

@@ -128,6 +128,20 @@ public:
     void discardCursorRects();
     const std::vector<CursorRect>& cursorRects() const { return cursorRects_; }
 
+    // Printing: a print operation asks the view for its sheets and calls these while it writes the job.
+    // A view that paginates itself answers YES with its first and last sheet and gives each sheet's
+    // rectangle; otherwise the operation tiles the bounds by the printable area of the paper.
+    virtual bool knowsPagesFirstLast(int* first, int* last);
+    virtual NSRect rectForPage(int page);
+    // Definitions for every sheet, in the prologue.
+    virtual void endPrologue() {}
+    // Each sheet: after its placement, then at the end of its set-up; then the sheet's own marks in the
+    // paper's coordinates.
+    virtual void addToPageSetup() {}
+    virtual void endPageSetup() {}
+    virtual void drawSheetBorderWithSize(NSSize) {}
+    virtual void beginTrailer() {}
+
     // Notices while the view moves between windows.
     virtual void viewWillMoveToWindow(Window*) {}
     virtual void viewDidMoveToWindow() {}

@@ -1,0 +1,140 @@
+#include "app/AppGravix.h"
+#include "app/DocumentGravix.h"
+#include "graphics/TextGraphic.h"
+#include "platform/appkit/Presenter.h"
+#include "platform/appkit/RichText.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/StringTable.h"
+#include <QFileInfo>
+#include <QtDebug>
+
+namespace {
+AppGravix* productApp()
+{
+    return dynamic_cast<AppGravix*>(NSApp);
+}
+}
+
+SavePanelRequest DocumentGravix::saveAsPanel() const
+{
+    AppGravix* app = productApp();
+    return app ? app->saveAsPanel() : DocumentVorlanDesign::saveAsPanel();
+}
+
+DocumentVorlanDesign::PageData DocumentGravix::dataForPS() const
+{
+    return [](GraphicView* page, const GraphicView::GraphicList& graphics) { return page->dataForPSUsingList(graphics); };
+}
+
+DocumentVorlanDesign::PageData DocumentGravix::dataForTIFF() const
+{
+    return [](GraphicView* page, const GraphicView::GraphicList& graphics) { return page->dataForTIFFUsingList(graphics); };
+}
+
+void DocumentGravix::saveTo(Object*)
+{
+    clearEditor();
+    ensureFilename();
+    SavePanelRequest request = saveToPanel();
+    AppGravix* app = productApp();
+    if (app && !app->saveToPanel(&request))
+        return;
+    request.directory = directory_;
+    request.file = nameWithoutExtension();
+    const PanelAnswer answer = Presenter::current()->runSavePanel(request);
+    if (!answer.ok || answer.path().isEmpty())
+        return;
+    const QString path = answer.path();
+    const bool selection = app && app->saveSelection();
+    const QString extension = QFileInfo(path).suffix();
+    if (extension == QLatin1String("eps")) {
+        saveToUsing(path, dataForPS(), selection);
+    } else if (extension == QLatin1String("tiff")) {
+        saveToUsing(path, dataForTIFF(), selection);
+    } else if (extension == fileSuffix()) {
+        saveToFile(path);
+    } else if (extension == QLatin1String("quilloImage")) {
+        if (!selection && view_)
+            view_->selectAll();
+        writeImageTo(path);
+    }
+}
+
+bool DocumentGravix::writeImageTo(const QString& path)
+{
+    GraphicView* page = currentPage();
+    if (page && !page->slist().isEmpty() && GraphicView::writeQuilloListToFile(page->slist(), path, page))
+        return true;
+    NSRunAlertPanel(localized("Quillo", "Save Image"), localized("vorlanLib", "Can't save file."), localized("vorlanLib", "OK"));
+    return false;
+}
+
+// The art menu that would take the saved file is not built yet; the wish is logged.
+void DocumentGravix::saveImage(Object*)
+{
+    clearEditor();
+    AppGravix* app = productApp();
+    SavePanelRequest request;
+    if (app) {
+        request = app->saveToPanelEff();
+    } else {
+        request.title = localized("Quillo", "Save Image");
+        request.requiredFileType = QStringLiteral("quilloImage");
+    }
+    request.directory = directory_;
+    const PanelAnswer answer = Presenter::current()->runSavePanel(request);
+    if (!answer.ok || answer.path().isEmpty() || !writeImageTo(answer.path()))
+        return;
+    if (app && app->autoAddImage())
+        qInfo().noquote() << "Save Image: the art menu does not take" << answer.path() << "yet";
+}
+
+// Saved effects go to a file of their own; the effects library that would list it is not built yet.
+void DocumentGravix::saveFX(Object*)
+{
+    SavePanelRequest request;
+    request.title = localized("Quillo", "Save Effects");
+    request.requiredFileType = QStringLiteral("quilloFX");
+    if (AppGravix* app = productApp())
+        request.directory = app->libraryDirectory();
+    const PanelAnswer answer = Presenter::current()->runSavePanel(request);
+    if (!answer.ok || answer.path().isEmpty())
+        return;
+    GraphicViewGravix* page = currentPage();
+    if (page && page->saveFXFile(answer.path()))
+        qInfo().noquote() << "Save Effects: the effects library is not told of" << answer.path() << "yet";
+    else
+        qWarning().noquote() << "could not save:" << answer.path();
+}
+
+bool DocumentGravix::saveRTForAscii(bool rich, const QString& path)
+{
+    QList<const TextGraphic*> texts;
+    if (GraphicView* page = currentPage())
+        for (const Ref<Graphic>& graphic : page->slist())
+            if (graphic->hasText())
+                if (auto* text = dynamic_cast<const TextGraphic*>(graphic.get()))
+                    texts.append(text);
+    if (texts.isEmpty())
+        for (const Ref<GraphicViewGravix>& page : pageList_)
+            for (const Ref<Graphic>& graphic : page->textGraphicsInReadingOrder())
+                if (auto* text = dynamic_cast<const TextGraphic*>(graphic.get()))
+                    texts.append(text);
+    if (texts.isEmpty())
+        return false;
+    QByteArray data;
+    if (rich) {
+        RichText text;
+        for (const TextGraphic* graphic : texts)
+            graphic->writeRTFToText(text);
+        data = text.RTF();
+    } else {
+        for (const TextGraphic* graphic : texts)
+            graphic->writeASCIIToData(data);
+    }
+    QString error;
+    if (AtomicFile::write(path, data, &error))
+        return true;
+    qWarning().noquote() << "The text could not be written to" << path << ":" << error;
+    return false;
+}

@@ -1,0 +1,383 @@
+#include "MainMenuFixture.h"
+#include "app/DrawPageLayout.h"
+#include "app/PrintInfoStore.h"
+#include "app/PrintPanelAccessory.h"
+#include "canvas/PatternServices.h"
+#include "canvas/TiledScrollView.h"
+#include "graphics/VDDefaults.h"
+#include "graphics/drawAll.h"
+#include "platform/appkit/PrintOperation.h"
+#include "platform/appkit/PrinterService.h"
+#include "platform/dps/DrawContext.h"
+#include "platform/dps/GhostscriptRunner.h"
+#include "platform/foundation/Exception.h"
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// A printer service that lists what the test says and keeps the jobs it is sent.
+class FakePrinters : public PrinterService {
+public:
+    Destinations destinations() override { return {names, names.isEmpty() ? QString() : names.first()}; }
+    bool submit(const QString& printer, const QString&, const QByteArray& postScript, QString* error) override
+    {
+        if (!refusal.isEmpty()) {
+            *error = refusal;
+            return false;
+        }
+        jobs.append({printer, postScript});
+        return true;
+    }
+    QStringList names;
+    QString refusal;
+    QList<QPair<QString, QByteArray>> jobs;
+};
+
+// One pattern, "Dots", whose definition is a recognisable line; defining it can be made to throw.
+class DotsPattern : public PatternServices {
+public:
+    bool patternExists(const QString& name) const override { return name == QLatin1String("Dots"); }
+    void definePattern(const QString&) override
+    {
+        if (throws)
+            Exception::raise(Exception::InternalInconsistency, QStringLiteral("the pattern broke"));
+        DrawContext::current()->writePostScript("/DotsPatternProc {} def\n");
+    }
+    bool throws = false;
+};
+
+class PatternedBox : public Rectangle {
+public:
+    bool usePattern() const override { return true; }
+    QString patternName() const override { return QStringLiteral("Dots"); }
+};
+
+class Printing : public MainMenuFixture {
+protected:
+    void SetUp() override
+    {
+        MainMenuFixture::SetUp();
+        PrinterService::setShared(&printers);
+        PatternServices::setShared(&patterns);
+        Ref<PrintInfo> info = document->printInfo();
+        info->setPaperSize(NSMakeSize(612, 792));
+        info->setLeftMargin(0);
+        info->setRightMargin(0);
+        info->setTopMargin(0);
+        info->setBottomMargin(0);
+    }
+    void TearDown() override
+    {
+        PatternServices::setShared(nullptr);
+        PrinterService::setShared(nullptr);
+        MainMenuFixture::TearDown();
+    }
+
+    QList<GraphicViewGravix*> pages() const
+    {
+        QList<GraphicViewGravix*> list;
+        for (const Ref<GraphicViewGravix>& page : document->pageList())
+            list.append(page.get());
+        return list;
+    }
+    // The document gets pages until it has n, each 612 x 792.
+    void usePages(int n)
+    {
+        while (document->numberPages() < n)
+            document->addAPage(-1);
+        document->reset();
+    }
+    static Ref<Graphic> box(GraphicViewVorlanDesign* on, NSRect rect, bool patterned = false)
+    {
+        Ref<Rectangle> shape = patterned ? Ref<Rectangle>(Graphic::make<PatternedBox>()) : Graphic::make<Rectangle>();
+        shape->setBounds(rect);
+        shape->changeColor(Color::black());
+        shape->setFill(2);
+        on->insertGraphic(shape.get());
+        return shape;
+    }
+    static QList<QImage> rendered(const QByteArray& postScript)
+    {
+        GhostscriptRunner::Options options;
+        options.device = QStringLiteral("pnggray");
+        const GhostscriptRunner::Result result = GhostscriptRunner(options).run(postScript);
+        EXPECT_TRUE(result.succeeded()) << result.error.toStdString() << result.standardError.toStdString();
+        return result.pages;
+    }
+    // How many pixels of the rectangle (page points, y up) are dark on a 612 x 792 sheet.
+    static int inkIn(const QImage& sheet, NSRect rect)
+    {
+        int count = 0;
+        for (int y = int(NSMinY(rect)); y < int(NSMaxY(rect)); ++y)
+            for (int x = int(NSMinX(rect)); x < int(NSMaxX(rect)); ++x)
+                if (qGray(sheet.pixel(x, sheet.height() - 1 - y)) < 128)
+                    ++count;
+        return count;
+    }
+    static QByteArray readFile(const QString& name)
+    {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString printToFile(const QString& name)
+    {
+        const QString file = path(name);
+        presenter.answerPrintPanel(PrintPanelAnswer::toFileAt(file));
+        document->printDocument();
+        return file;
+    }
+
+    FakePrinters printers;
+    DotsPattern patterns;
+};
+
+TEST_F(Printing, ThreePagesPrintAsThreeSheetsWithTheDefinitionsBeforeTheFirst)
+{
+    if (GhostscriptRunner::executable().isEmpty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    usePages(3);
+    for (int k = 0; k < 3; ++k)
+        box(pages()[k], NSMakeRect(100 + 150 * k, 500, 80, 80), k == 2);
+    document->goToPage(2);
+    ASSERT_TRUE(document->printGuts(nullptr, path("three.ps")));
+    const QByteArray postScript = readFile(path("three.ps"));
+    const qsizetype firstPage = postScript.indexOf("%%Page: 1 1");
+    ASSERT_GT(firstPage, 0);
+    EXPECT_LT(postScript.indexOf(PSInitText().left(120)), firstPage);
+    EXPECT_LT(postScript.indexOf("/DotsPatternProc"), firstPage) << "the third page's pattern is defined in the prologue";
+    EXPECT_TRUE(postScript.contains("%%Pages: 3"));
+
+    const QList<QImage> sheets = rendered(postScript);
+    ASSERT_EQ(sheets.size(), 3);
+    for (int sheet = 0; sheet < 3; ++sheet)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(inkIn(sheets[sheet], NSMakeRect(110 + 150 * k, 510, 60, 60)) > 3000, sheet == k) << sheet << " " << k;
+    EXPECT_EQ(document->currentPage(), pages()[1]);
+    EXPECT_EQ(dynamic_cast<TiledScrollView*>(document->scrollView())->documentView(), document->view());
+}
+
+// The switch of the print panel's accessory changes the setting, and so this job and later ones.
+TEST_F(Printing, TheFileNameSwitchPutsTheNameAndDateOnEverySheet)
+{
+    if (GhostscriptRunner::executable().isEmpty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    usePages(2);
+    document->setName(path("Poster.quillo"));
+    VDWriteDefaultBoolValue(QStringLiteral("PrintFileNameAndDate"), false);
+    presenter.answerPrintPanel([this](const PrintPanelRequest& request) {
+        EXPECT_EQ(request.accessory, PrintPanelAccessory::instance().accessoryView());
+        PrintPanelAccessory::instance().printFileSwitch()->setChecked(true);
+        return PrintPanelAnswer::toFileAt(path("named.ps"));
+    });
+    document->printDocument();
+    EXPECT_TRUE(VDGetDefaultBoolValue(QStringLiteral("PrintFileNameAndDate")));
+    const QByteArray postScript = readFile(path("named.ps"));
+    EXPECT_EQ(postScript.count("Poster.quillo) show"), 2);
+    const QList<QImage> sheets = rendered(postScript);
+    ASSERT_EQ(sheets.size(), 2);
+    for (const QImage& sheet : sheets)
+        EXPECT_GT(inkIn(sheet, NSMakeRect(18, 24, 150, 12)), 20);
+}
+
+TEST_F(Printing, AZoomedPageWithTheSettingPrintsOnlyItsVisiblePart)
+{
+    if (GhostscriptRunner::executable().isEmpty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    VDWriteDefaultBoolValue(QStringLiteral("PrintVisibleWhenZoomed"), true);
+    ASSERT_TRUE(page->setZoom(2));
+    const NSRect visible = page->visibleRect();
+    box(page, NSMakeRect(NSMinX(visible) + 10, NSMaxY(visible) - 50, 40, 40));
+    box(page, NSMakeRect(NSMaxX(visible) + 20, NSMinY(visible) - 200, 100, 100));
+
+    const QList<QImage> zoomed = rendered(readFile(printToFile("zoomed.ps")));
+    ASSERT_EQ(zoomed.size(), 1);
+    // The visible rectangle goes to the top left of the sheet.
+    EXPECT_GT(inkIn(zoomed[0], NSMakeRect(12, 792 - 48, 36, 36)), 1000);
+    EXPECT_LT(inkIn(zoomed[0], NSMakeRect(0, 0, 612, 792)), 2000) << "only the small box prints";
+    EXPECT_EQ(page->zoom(), 2);
+
+    VDWriteDefaultBoolValue(QStringLiteral("PrintVisibleWhenZoomed"), false);
+    const QList<QImage> whole = rendered(readFile(printToFile("whole.ps")));
+    ASSERT_EQ(whole.size(), 1);
+    EXPECT_GT(inkIn(whole[0], NSMakeRect(0, 0, 612, 792)), 10000) << "both boxes at zoom 1";
+    EXPECT_EQ(page->zoom(), 2);
+}
+
+// What a completed job leaves is what a cancelled one leaves, and both leave the document as before.
+TEST_F(Printing, ACancelledPrintPanelRestoresThePagesAsAfterACompletedJob)
+{
+    usePages(2);
+    ASSERT_TRUE(page->setZoom(2));
+    struct State {
+        float zoom;
+        NSSize frame;
+        View* shown;
+        Responder* firstResponder;
+        bool inPrint;
+        bool dirty;
+    };
+    auto state = [this] {
+        auto* scroll = dynamic_cast<TiledScrollView*>(document->scrollView());
+        return State{page->zoom(), page->frame().size, scroll->documentView(), document->window()->firstResponder(),
+                     DocumentGravix::inPrint(), document->isDirty()};
+    };
+    const State before = state();
+    presenter.answerPrintPanel([this](const PrintPanelRequest&) {
+        EXPECT_TRUE(DocumentGravix::inPrint());
+        EXPECT_EQ(page->zoom(), 1) << "the job prints at zoom 1";
+        return PrintPanelAnswer::cancelled();
+    });
+    EXPECT_FALSE(document->printGuts());
+    const State cancelled = state();
+    printToFile("done.ps");
+    const State completed = state();
+    for (const State& after : {cancelled, completed}) {
+        EXPECT_EQ(after.zoom, before.zoom);
+        EXPECT_EQ(after.frame, before.frame);
+        EXPECT_EQ(after.shown, page);
+        EXPECT_EQ(after.firstResponder, page);
+        EXPECT_FALSE(after.inPrint);
+        EXPECT_EQ(after.dirty, before.dirty) << "printing is no edit";
+    }
+    EXPECT_TRUE(QFile::exists(path("done.ps")));
+}
+
+TEST_F(Printing, AJobThatThrowsLeavesThePagesAndTheFlagsAsTheyWere)
+{
+    usePages(2);
+    ASSERT_TRUE(page->setZoom(2));
+    box(page, NSMakeRect(10, 10, 20, 20), true);
+    patterns.throws = true;
+    app->setIsMakingGIF(true);
+    EXPECT_THROW(document->printGuts(nullptr, path("broken.ps")), Exception);
+    EXPECT_FALSE(DocumentGravix::inPrint());
+    EXPECT_TRUE(app->isMakingGIF());
+    EXPECT_EQ(page->zoom(), 2);
+    EXPECT_EQ(dynamic_cast<TiledScrollView*>(document->scrollView())->documentView(), page);
+    EXPECT_FALSE(QFile::exists(path("broken.ps")));
+    app->setIsMakingGIF(false);
+}
+
+TEST_F(Printing, PrintersComeFromThePrinterServiceAndItsRefusalIsTold)
+{
+    presenter.answerPrintPanel([](const PrintPanelRequest& request) {
+        EXPECT_EQ(request.message, QStringLiteral("No printer is available; you can print to a file."));
+        EXPECT_TRUE(request.printers.isEmpty());
+        return PrintPanelAnswer::cancelled();
+    });
+    EXPECT_FALSE(document->printGuts());
+
+    printers.names = {QStringLiteral("Office"), QStringLiteral("Lab")};
+    presenter.answerPrintPanel([](const PrintPanelRequest& request) {
+        EXPECT_TRUE(request.message.isEmpty());
+        EXPECT_EQ(request.printers, (QStringList{"Office", "Lab"}));
+        return PrintPanelAnswer::toPrinter(QStringLiteral("Lab"));
+    });
+    EXPECT_TRUE(document->printGuts());
+    ASSERT_EQ(printers.jobs.size(), 1);
+    EXPECT_EQ(printers.jobs[0].first, QStringLiteral("Lab"));
+    EXPECT_TRUE(printers.jobs[0].second.startsWith("%!PS-Adobe-3.0\n"));
+
+    printers.refusal = QStringLiteral("The printer is out of paper.");
+    presenter.answerPrintPanel(PrintPanelAnswer::toPrinter(QStringLiteral("Office")));
+    presenter.answerAlert(NSAlertDefaultReturn);
+    EXPECT_FALSE(document->printGuts());
+    EXPECT_EQ(presenter.questions().back().title, QStringLiteral("Print"));
+    EXPECT_EQ(presenter.questions().back().message, QStringLiteral("The printer is out of paper."));
+}
+
+TEST_F(Printing, AFileThatCannotBeWrittenIsToldAndNothingIsLeft)
+{
+    presenter.answerAlert(NSAlertDefaultReturn);
+    EXPECT_FALSE(document->printGuts(nullptr, path("missing/folder/job.ps")));
+    EXPECT_EQ(presenter.questions().back().title, QStringLiteral("Print"));
+    EXPECT_FALSE(presenter.questions().back().message.isEmpty());
+}
+
+// ---- Page layout
+
+class PageLayoutTest : public Printing {
+protected:
+    // Answers the panel with landscape letter and the margins given, pressing Make Default when asked.
+    void answerLandscape(int answer, const QString& margin = QStringLiteral("0"), bool makeDefault = false)
+    {
+        presenter.answerPageLayout([=](const PageLayoutRequest& request) {
+            DrawPageLayout& panel = DrawPageLayout::pageLayout();
+            EXPECT_EQ(request.accessory, panel.accessoryView());
+            *request.paper = PaperChoice{QStringLiteral("Letter"), 792, 612, 1};
+            for (QLineEdit* cell : {panel.leftMargin(), panel.rightMargin(), panel.topMargin(), panel.bottomMargin()})
+                cell->setText(margin);
+            if (makeDefault)
+                panel.makeThisDefaultButton()->click();
+            return answer;
+        });
+    }
+};
+
+TEST_F(PageLayoutTest, LandscapeResizesEveryPageAndKeepsTheGraphicsDistanceFromTheTop)
+{
+    usePages(2);
+    Ref<Graphic> first = box(pages()[0], NSMakeRect(100, 700, 50, 50));
+    Ref<Graphic> second = box(pages()[1], NSMakeRect(300, 600, 20, 20));
+    document->reset();
+    answerLandscape(1);
+    document->changeLayout();
+    for (GraphicViewGravix* each : pages())
+        EXPECT_EQ(each->bounds().size, NSMakeSize(792, 612));
+    EXPECT_EQ(first->bounds().origin, NSMakePoint(100, 520));
+    EXPECT_EQ(second->bounds().origin, NSMakePoint(300, 420));
+    EXPECT_EQ(document->printInfo()->paperSize(), NSMakeSize(792, 612));
+    EXPECT_TRUE(document->isDirty());
+    EXPECT_FALSE(document->canUndo()) << "a layout change is not undoable";
+}
+
+TEST_F(PageLayoutTest, ACancelledLayoutChangesNothingButMakeDefaultStillStoresTheDefault)
+{
+    Ref<Graphic> shape = box(page, NSMakeRect(100, 700, 50, 50));
+    document->reset();
+    const Ref<PrintInfo> before = document->printInfo()->copy();
+    answerLandscape(0, QStringLiteral("36"), true);
+    document->changeLayout();
+    EXPECT_EQ(page->bounds().size, NSMakeSize(612, 792));
+    EXPECT_EQ(shape->bounds().origin, NSMakePoint(100, 700));
+    EXPECT_TRUE(document->printInfo()->isEqual(before.get()));
+    EXPECT_FALSE(document->isDirty());
+    Ref<PrintInfo> stored = PrintInfoStore::read(app->printInfoPath());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->leftMargin(), 36);
+    EXPECT_EQ(stored->paperSize(), NSMakeSize(792, 612));
+}
+
+TEST_F(PageLayoutTest, MarginsAreTypedInPointsWhateverTheUnits)
+{
+    page->setUnits(1);
+    answerLandscape(1, QStringLiteral("72"));
+    document->changeLayout();
+    EXPECT_EQ(document->printInfo()->leftMargin(), 72);
+    EXPECT_EQ(page->bounds().size, NSMakeSize(792 - 144, 612 - 144));
+    EXPECT_EQ(page->units(), 1);
+
+    answerLandscape(1, QStringLiteral("400"));
+    presenter.answerAlert(NSAlertDefaultReturn);
+    document->changeLayout();
+    EXPECT_EQ(page->bounds().size, NSMakeSize(792 - 144, 612 - 144)) << "margins wider than the paper change no page";
+}
+
+TEST_F(PageLayoutTest, PrintAndPageLayoutAreInTheFileMenuWithTheirKeys)
+{
+    ASSERT_TRUE(item("printDocument"));
+    ASSERT_TRUE(item("changeLayout"));
+    EXPECT_TRUE(enabled("printDocument"));
+    EXPECT_TRUE(enabled("changeLayout"));
+    answerLandscape(0);
+    press(QStringLiteral("P"), NSCommandKeyMask | NSShiftKeyMask);
+    EXPECT_EQ(presenter.questions().back().kind, ScriptedPresenter::Kind::PageLayout);
+    presenter.answerPrintPanel(PrintPanelAnswer::cancelled());
+    press(QStringLiteral("p"), NSCommandKeyMask);
+    EXPECT_EQ(presenter.questions().back().kind, ScriptedPresenter::Kind::PrintPanel);
+}
+
+}
