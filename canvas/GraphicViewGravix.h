@@ -118,11 +118,6 @@ public:
     // A dropped linked image keeps its picture in the document as the "CopyLinkLocally" setting says.
     void linkedGraphicWasJustDropped(Graphic* graphic);
     void modifyWindowSizeForOldZoom(float oldZoom) override;
-    // Printing only the visible part of a zoomed page ("PrintVisibleWhenZoomed"): the visible
-    // rectangle is kept before printing and is the one page printed.
-    void getZoomRect();
-    bool knowsPagesFirst(int* first, int* last) const;
-    NSRect rectForPage(int pageNumber) const;
 
     // What the page utilities ask of the effect graphics, which the effects library registers: the
     // font of a text effect, a new text effect of a string in a font with its upper-left corner at the

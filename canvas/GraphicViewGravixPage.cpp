@@ -22,12 +22,6 @@ std::function<void(GraphicViewGravix*, int)>& layerPanelLoader()
     return loader;
 }
 
-NSRect& zoomRect()
-{
-    static NSRect rect;
-    return rect;
-}
-
 QString quilloString(const char* key)
 {
     return localized("Quillo", key);
@@ -198,25 +192,3 @@ void GraphicViewGravix::modifyWindowSizeForOldZoom(float oldZoom)
             host->fitWindowToPage(this);
 }
 
-// ---- Printing the visible part of a zoomed page
-
-void GraphicViewGravix::getZoomRect()
-{
-    zoomRect() = visibleRect();
-}
-
-bool GraphicViewGravix::knowsPagesFirst(int* first, int* last) const
-{
-    if (!(zoom_ > 1) || !VDGetDefaultBoolValue(QStringLiteral("PrintVisibleWhenZoomed")))
-        return false;
-    if (first)
-        *first = 1;
-    if (last)
-        *last = 1;
-    return true;
-}
-
-NSRect GraphicViewGravix::rectForPage(int pageNumber) const
-{
-    return pageNumber == 1 ? zoomRect() : NSRect();
-}
