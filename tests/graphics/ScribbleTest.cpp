@@ -117,6 +117,10 @@ TEST_F(ScribbleTest, AStrokeResizedToTwiceItsWidthDrawsTwiceAsWide)
 {
     Ref<Scribble> g = Graphic::make<Scribble>();
     ASSERT_TRUE(drawFreehand(*g, NSMakePoint(10, 20), zigzag(8)));
+    // A hairline, so that no join reaches past the points, and no selection knobs.
+    const float hairline = 0;
+    g->setLineWidth(&hairline);
+    g->deselect();
     const std::pair<int, int> narrow = inkExtent(rendered(*g));
     g->setBounds(NSMakeRect(10, 20, 200, 50));
     const std::pair<int, int> wide = inkExtent(rendered(*g));
