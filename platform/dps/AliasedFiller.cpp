@@ -1,4 +1,5 @@
 #include "platform/dps/AliasedFiller.h"
+#include "platform/dps/CubicFlattener.h"
 #include "platform/dps/PSPath.h"
 #include <QtGlobal>
 #include <algorithm>
@@ -12,48 +13,6 @@ namespace {
 // Beyond this many pixels from the origin a shape is left to QPainter, which clips it first.
 constexpr double coordinateLimit = 1 << 20;
 constexpr std::int64_t fixedOne = 1 << 16;
-constexpr double flatnessThreshold = 0.25;
-constexpr int maximumHalvings = 9;
-
-// A cubic as its control points' x and y: x1 y1 x2 y2 x3 y3 x4 y4.
-using Cubic = double[8];
-
-// Halves the cubic at t = 1/2 (de Casteljau): the first half goes to first, the second to second,
-// which may be the cubic itself.
-void halve(const Cubic& c, Cubic& first, Cubic& second)
-{
-    for (int k = 0; k < 2; ++k) {
-        const double a1 = c[k], a2 = c[k + 2], a3 = c[k + 4], a4 = c[k + 6];
-        const double middle = (a2 + a3) * .5;
-        const double left2 = (a1 + a2) * .5, right3 = (a3 + a4) * .5;
-        const double left3 = (left2 + middle) * .5, right2 = (right3 + middle) * .5;
-        const double centre = (left3 + right2) * .5;
-        first[k] = a1;
-        first[k + 2] = left2;
-        first[k + 4] = left3;
-        first[k + 6] = centre;
-        second[k] = centre;
-        second[k + 2] = right2;
-        second[k + 4] = right3;
-        second[k + 6] = a4;
-    }
-}
-
-// Whether both control points lie close enough to the chord (measured against its Manhattan
-// length, or to the start point for a chord under a pixel).
-bool isFlat(const Cubic& c)
-{
-    const double dx = c[6] - c[0], dy = c[7] - c[1];
-    double length = std::abs(dx) + std::abs(dy);
-    double distance;
-    if (length > 1.) {
-        distance = std::abs(dx * (c[1] - c[3]) - dy * (c[0] - c[2])) + std::abs(dx * (c[1] - c[5]) - dy * (c[0] - c[4]));
-    } else {
-        distance = std::abs(c[0] - c[2]) + std::abs(c[1] - c[3]) + std::abs(c[0] - c[4]) + std::abs(c[1] - c[5]);
-        length = 1.;
-    }
-    return distance < flatnessThreshold * length;
-}
 
 } // namespace
 
@@ -69,6 +28,13 @@ bool AliasedFiller::fill(const PSPath& path, Qt::FillRule rule, std::uint32_t pi
 {
     takePath(path);
     return fillPath(rule, pixel, target);
+}
+
+bool AliasedFiller::fill(const DevicePolygons& polygons, Qt::FillRule rule, std::uint32_t pixel, const Target& target)
+{
+    if (polygons.points.size() < 3 || target.clip.isEmpty())
+        return true;
+    return fillPolygons(polygons, rule, pixel, target);
 }
 
 void AliasedFiller::takePath(const QPainterPath& path)
@@ -138,9 +104,15 @@ bool AliasedFiller::fillPath(Qt::FillRule rule, std::uint32_t pixel, const Targe
     if (path_.size() < 2 || target.clip.isEmpty())
         return true;
     buildOutline();
-    if (elements_.size() < 3)
+    if (outline_.points.size() < 3)
         return true;
-    if (!convertToFixed(target.clip))
+    return fillPolygons(outline_, rule, pixel, target);
+}
+
+bool AliasedFiller::fillPolygons(const DevicePolygons& polygons, Qt::FillRule rule, std::uint32_t pixel,
+                                 const Target& target)
+{
+    if (!convertToFixed(polygons.points, target.clip))
         return false;
     std::int64_t minY = points_[0].y, maxY = points_[0].y;
     for (const Point26& p : points_) {
@@ -152,9 +124,10 @@ bool AliasedFiller::fillPath(Qt::FillRule rule, std::uint32_t pixel, const Targe
     if (top_ > bottom_)
         return true;
     lines_.clear();
-    for (std::size_t c = 0; c < contourStarts_.size(); ++c) {
-        const std::size_t first = contourStarts_[c];
-        const std::size_t last = c + 1 < contourStarts_.size() ? contourStarts_[c + 1] - 1 : points_.size() - 1;
+    const std::vector<std::size_t>& starts = polygons.starts;
+    for (std::size_t c = 0; c < starts.size(); ++c) {
+        const std::size_t first = starts[c];
+        const std::size_t last = c + 1 < starts.size() ? starts[c + 1] - 1 : points_.size() - 1;
         for (std::size_t j = first; j < last; ++j)
             addLine(points_[j], points_[j + 1]);
     }
@@ -166,8 +139,7 @@ bool AliasedFiller::fillPath(Qt::FillRule rule, std::uint32_t pixel, const Targe
 // back to its start, curves become their chords.
 void AliasedFiller::buildOutline()
 {
-    elements_.clear();
-    contourStarts_.clear();
+    outline_.clear();
     subpathStart_ = 0;
     const std::size_t count = path_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -181,8 +153,9 @@ void AliasedFiller::buildOutline()
             lineTo(e.point);
             break;
         case QPainterPath::CurveToElement:
-            if (!elements_.empty())
-                flatten(elements_.back(), e.point, path_[i + 1].point, path_[i + 2].point);
+            if (!outline_.points.empty())
+                CubicFlattener::flatten(outline_.points.back(), e.point, path_[i + 1].point, path_[i + 2].point,
+                                        outline_.points);
             i += 2;
             break;
         case QPainterPath::CurveToDataElement:
@@ -195,47 +168,27 @@ void AliasedFiller::buildOutline()
 void AliasedFiller::moveTo(QPointF p)
 {
     closeSubpath();
-    subpathStart_ = elements_.size();
-    contourStarts_.push_back(subpathStart_);
-    elements_.push_back(p);
+    subpathStart_ = outline_.points.size();
+    outline_.beginPolygon(p);
 }
 
 void AliasedFiller::closeSubpath()
 {
     // QPointF compares within rounding, as the path's own closing does.
-    if (!elements_.empty() && elements_.back() != elements_[subpathStart_]) {
-        const QPointF start = elements_[subpathStart_];
-        elements_.push_back(start);
+    std::vector<QPointF>& points = outline_.points;
+    if (!points.empty() && points.back() != points[subpathStart_]) {
+        const QPointF start = points[subpathStart_];
+        points.push_back(start);
     }
 }
 
-void AliasedFiller::flatten(QPointF p1, QPointF p2, QPointF p3, QPointF p4)
-{
-    // Halves kept on a stack, the first half on top, each halved at most maximumHalvings times.
-    Cubic curves[maximumHalvings + 1] = {{p1.x(), p1.y(), p2.x(), p2.y(), p3.x(), p3.y(), p4.x(), p4.y()}};
-    int levels[maximumHalvings + 1];
-    levels[0] = maximumHalvings;
-    int top = 0;
-    while (top >= 0) {
-        Cubic& c = curves[top];
-        if (levels[top] == 0 || isFlat(c)) {
-            elements_.emplace_back(c[6], c[7]);
-            --top;
-        } else {
-            halve(c, curves[top + 1], c);
-            levels[top + 1] = --levels[top];
-            ++top;
-        }
-    }
-}
-
-bool AliasedFiller::convertToFixed(const QRect& clip)
+bool AliasedFiller::convertToFixed(const std::vector<QPointF>& points, const QRect& clip)
 {
     // Every point a pixel inside the clip's left and right sides: no edge then needs clipping.
     const std::int64_t leftLimit = std::int64_t(clip.left() + 1) * 64, rightLimit = std::int64_t(clip.right()) * 64;
-    points_.resize(elements_.size());
-    for (std::size_t i = 0; i < elements_.size(); ++i) {
-        const QPointF p = elements_[i];
+    points_.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const QPointF p = points[i];
         if (!(std::abs(p.x()) < coordinateLimit && std::abs(p.y()) < coordinateLimit))
             return false;
         points_[i] = {qRound(p.x() * 64), qRound(p.y() * 64)};

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/dps/DevicePolygons.h"
 #include <QPainterPath>
 #include <QPointF>
 #include <QRect>
@@ -29,6 +30,8 @@ public:
     // having painted nothing, for a shape it declines. A current path paints as its QPainterPath.
     bool fill(const QPainterPath& path, Qt::FillRule rule, std::uint32_t pixel, const Target& target);
     bool fill(const PSPath& path, Qt::FillRule rule, std::uint32_t pixel, const Target& target);
+    // Closed polygons, such as a stroke's outline, painted as a path of their lines would paint.
+    bool fill(const DevicePolygons& polygons, Qt::FillRule rule, std::uint32_t pixel, const Target& target);
 
 private:
     struct Element {
@@ -49,18 +52,17 @@ private:
     void appendElement(QPainterPath::ElementType type, QPointF point) { path_.push_back({type, point}); }
     QPointF lastPoint();
     bool fillPath(Qt::FillRule rule, std::uint32_t pixel, const Target& target);
+    bool fillPolygons(const DevicePolygons& polygons, Qt::FillRule rule, std::uint32_t pixel, const Target& target);
     void buildOutline();
     void moveTo(QPointF p);
-    void lineTo(QPointF p) { elements_.push_back(p); }
+    void lineTo(QPointF p) { outline_.lineTo(p); }
     void closeSubpath();
-    void flatten(QPointF p1, QPointF p2, QPointF p3, QPointF p4);
-    bool convertToFixed(const QRect& clip);
+    bool convertToFixed(const std::vector<QPointF>& points, const QRect& clip);
     void addLine(Point26 a, Point26 b);
     void scan(Qt::FillRule rule, std::uint32_t pixel, const Target& target);
 
     std::vector<Element> path_;
-    std::vector<QPointF> elements_;
-    std::vector<std::size_t> contourStarts_;
+    DevicePolygons outline_;
     std::size_t subpathStart_ = 0;
     std::vector<Point26> points_;
     std::vector<Line> lines_;

@@ -1,6 +1,7 @@
 #include "platform/dps/RasterDrawContext.h"
 #include <QDebug>
 #include <QPen>
+#include <cmath>
 
 namespace {
 
@@ -172,45 +173,74 @@ bool scalesUniformly(const PSMatrix& m)
     return (m.a == m.d && m.b == -m.c) || (m.a == -m.d && m.b == m.c);
 }
 
-// Separate line segments, each a moveto and a lineto: the painter draws those its own way.
-bool isLineSegments(const QPainterPath& path)
+// The outline as the painter takes it, for polygons that the aliased filler declines.
+QPainterPath painterPath(const DevicePolygons& polygons)
 {
-    for (int i = 0; i < path.elementCount(); ++i)
-        if (path.elementAt(i).type != (i % 2 ? QPainterPath::LineToElement : QPainterPath::MoveToElement))
-            return false;
-    return true;
+    QPainterPath path;
+    const std::size_t count = polygons.starts.size();
+    for (std::size_t c = 0; c < count; ++c) {
+        const std::size_t first = polygons.starts[c];
+        const std::size_t end = c + 1 < count ? polygons.starts[c + 1] : polygons.points.size();
+        path.moveTo(polygons.points[first]);
+        for (std::size_t i = first + 1; i < end; ++i)
+            path.lineTo(polygons.points[i]);
+    }
+    return path;
 }
 
 } // namespace
 
-// A solid stroke wider than a pixel is the fill of its outline; the painter draws thinner ones,
-// dashes and line segments by other means.
-bool RasterDrawContext::strokeDirectly(const QPainterPath& devicePath, double deviceWidth)
+// The state's line in device pixels: at least a pixel wide, as PostScript paints every pixel a line
+// touches.
+const PolygonStroker::Style& RasterDrawContext::strokeStyle()
 {
     const GraphicsState& s = state();
-    if (deviceWidth <= 1 || !s.dash.empty() || isLineSegments(devicePath))
+    const double scale = s.ctm.maximumScale();
+    PolygonStroker::Style& style = strokeStyle_;
+    style.width = std::max(s.lineWidth * scale, 1.0);
+    style.cap = s.lineCap;
+    style.join = s.lineJoin;
+    style.miterLimit = s.miterLimit;
+    style.dash.clear();
+    for (double d : s.dash)
+        style.dash.push_back(d * scale);
+    style.dashOffset = s.dashOffset * scale;
+    double dx, dy;
+    s.ctm.mapDelta(1, 0, dx, dy);
+    style.pointDirection = QPointF(dx, dy) / std::hypot(dx, dy);
+    return style;
+}
+
+// A stroke in one opaque colour under a matrix that scales alike in every direction is the fill of
+// its outline, made in device space; the painter strokes the others.
+bool RasterDrawContext::strokeDirectly(const PSPath& devicePath)
+{
+    std::uint32_t pixel;
+    AliasedFiller::Target target;
+    if (!scalesUniformly(state().ctm) || !fillsDirectly(pixel, target))
         return false;
-    stroker_.setWidth(deviceWidth);
-    stroker_.setCapStyle(penCaps[s.lineCap]);
-    stroker_.setJoinStyle(penJoins[s.lineJoin]);
-    stroker_.setMiterLimit(s.miterLimit);
-    return fillDirectly(stroker_.createStroke(devicePath), Qt::WindingFill);
+    if (!stroker_.stroke(devicePath, strokeStyle(), strokeOutline_))
+        return false;
+    if (!filler_.fill(strokeOutline_, Qt::WindingFill, pixel, target)) {
+        prepare();
+        painter_.fillPath(painterPath(strokeOutline_), currentColor());
+    }
+    return true;
 }
 
 void RasterDrawContext::paintStroke(const PSPath& devicePath)
 {
+    if (strokeDirectly(devicePath))
+        return;
     const GraphicsState& s = state();
     double deviceScale = s.ctm.maximumScale();
     QPainterPath path = devicePath.toPainterPath();
-    const bool uniform = scalesUniformly(s.ctm);
-    if (uniform && s.lineWidth * deviceScale >= 1 && strokeDirectly(path, s.lineWidth * deviceScale))
-        return;
     prepare();
     if (s.lineWidth * deviceScale < 1) {
         painter_.strokePath(path, strokePen(1, true, deviceScale));
         return;
     }
-    if (uniform) {
+    if (scalesUniformly(s.ctm)) {
         painter_.strokePath(path, strokePen(s.lineWidth * deviceScale, false, deviceScale));
         return;
     }

@@ -1,9 +1,9 @@
 #pragma once
 #include "platform/dps/AliasedFiller.h"
 #include "platform/dps/DrawContext.h"
+#include "platform/dps/PolygonStroker.h"
 #include <QImage>
 #include <QPainter>
-#include <QPainterPathStroker>
 #include <functional>
 
 // The drawing context of windows, caches and bitmaps: paints into a QImage through QPainter.
@@ -52,13 +52,16 @@ private:
     // the painter must paint them.
     template <class Path>
     bool fillDirectly(const Path& devicePath, Qt::FillRule rule);
-    bool strokeDirectly(const QPainterPath& devicePath, double deviceWidth);
+    bool strokeDirectly(const PSPath& devicePath);
+    const PolygonStroker::Style& strokeStyle();
     QRect clipPixels() const;
 
     QImage& image_;
     QPainter painter_;
     AliasedFiller filler_;
-    QPainterPathStroker stroker_;
+    PolygonStroker stroker_;
+    PolygonStroker::Style strokeStyle_;
+    DevicePolygons strokeOutline_;
     std::uint8_t* pixels_ = nullptr; // the image's pixels as the painter paints them, when 32-bit
     bool drawingToScreen_;
     bool clipDirty_ = true;

@@ -229,9 +229,14 @@ TEST(RasterDrawContextTest, ImageFillsItsRectangleUpright)
     EXPECT_EQ(inkedPixels(image), 100);
 }
 
-// Ovals and turned boxes, filled and stroked at zooms, widths and clips of every kind, paint exactly
-// the pixels the painter paints for the same device path, pen and clip.
-TEST(RasterDrawContextTest, ShapesPaintWhatThePainterPaints)
+// Ovals and turned boxes, filled and stroked at zooms, widths and clips of every kind, paint the
+// pixels the painter paints for the same device path, pen and clip, but where an edge of the stroke
+// falls a pixel apart: the strokes' outlines are our own (curves flattened before they are offset,
+// joins between their chords bevelled, round parts as chords of a fifth of a pixel), so a pixel whose
+// centre lies within a fraction of a pixel of an edge may fall on the other side. Every pixel that
+// differs has a pixel of the very same colour next to it in the other image, and at most one in
+// twenty of the inked pixels differ; a missing, moved or thinner stroke fails both.
+TEST(RasterDrawContextTest, ShapesPaintWhatThePainterPaintsUpToEdgesAPixelApart)
 {
     guiApp();
     const Qt::PenCapStyle caps[3] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
@@ -286,7 +291,9 @@ TEST(RasterDrawContextTest, ShapesPaintWhatThePainterPaints)
         pen.setJoinStyle(joins[join]);
         p.strokePath(outline, pen);
         p.end();
-        EXPECT_EQ(ImageComparison::of(drawn, painted, 0, 0).differing, 0) << "shape " << i;
+        const ImageComparison comparison = ImageComparison::of(drawn, painted, 1, 0);
+        EXPECT_EQ(comparison.mismatched, 0) << "shape " << i;
+        EXPECT_LE(comparison.differing, inkedPixels(painted) / 20) << "shape " << i;
     }
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+#include "platform/dps/DevicePolygons.h"
+#include <QPointF>
+#include <cstddef>
+#include <vector>
+
+class PSPath;
+
+// Turns a path in device space into the polygons of its stroke, for a filler to paint by the
+// non-zero rule: curves are flattened, each sub-path's two sides are offset by half the line width
+// with PostScript's joins (miter up to the miter limit, else bevel; round; bevel) and caps (butt,
+// round, square), and dashes are cut along the path, restarting on every sub-path. A sub-path of one
+// point paints a round or square dot. Every length is in device pixels, so the matrix the path was
+// made under must scale every direction alike. The scratch space is kept from one stroke to the next.
+class PolygonStroker {
+public:
+    struct Style {
+        double width = 1;              // device pixels
+        int cap = 0;                   // 0 butt, 1 round, 2 square
+        int join = 0;                  // 0 miter, 1 round, 2 bevel
+        double miterLimit = 10;
+        std::vector<double> dash;      // device pixels; empty for a solid line
+        double dashOffset = 0;
+        QPointF pointDirection{1, 0};  // the way a square dot faces (a unit vector)
+    };
+
+    // The polygons of the path's stroke, in out. Answers false, with out empty, when a point of the
+    // path or a number of the style is not finite.
+    bool stroke(const PSPath& path, const Style& style, DevicePolygons& out);
+
+private:
+    struct Segment {
+        QPointF direction; // unit
+        double length;
+    };
+    static Segment reversed(const Segment& s) { return {-s.direction, s.length}; }
+
+    bool setUp(const Style& style);
+    bool collectSubpaths(const PSPath& path);
+    void finishSubpath();
+    void strokeLine(const std::vector<QPointF>& line, bool closed);
+    void strokeDashes(const std::vector<QPointF>& line, bool closed);
+    void strokePiece(std::vector<QPointF>& piece, QPointF direction);
+    void strokeOpen(const std::vector<QPointF>& line);
+    void strokeClosed(const std::vector<QPointF>& line);
+    void strokePoint(QPointF p, QPointF direction);
+    void measure(const std::vector<QPointF>& line, bool closed);
+    void addPoint(QPointF p);
+    void join(QPointF p, const Segment& in, const Segment& out);
+    void cap(QPointF p, QPointF direction);
+    void arc(QPointF centre, QPointF from, QPointF to);
+    bool dashesTooDense(double length) const;
+
+    const Style* style_ = nullptr;
+    DevicePolygons* out_ = nullptr;
+    bool beginning_ = false;
+    double radius_ = 0.5;
+    double curveTurn_ = 0;
+    double smallTurnDot_ = 1;
+    double miterDot_ = 0;
+    double arcCos_ = 0, arcSin_ = 1, arcHalfCos_ = 0;
+    double dashLength_ = 0;
+
+    std::vector<QPointF> line_;
+    bool closed_ = false, drawn_ = false;
+    std::vector<Segment> segments_;
+    std::vector<QPointF> piece_, firstPiece_;
+};
