@@ -123,6 +123,10 @@ bool AliasedFiller::fillPolygons(const DevicePolygons& polygons, Qt::FillRule ru
     bottom_ = std::min(target.clip.bottom(), int((maxY - 32) >> 6));
     if (top_ > bottom_)
         return true;
+    if (polygons.starts.size() <= 2 && takeMonotoneContours(polygons.starts)) {
+        scanMonotone(rule, pixel, target);
+        return true;
+    }
     lines_.clear();
     const std::vector<std::size_t>& starts = polygons.starts;
     for (std::size_t c = 0; c < starts.size(); ++c) {
@@ -132,6 +136,46 @@ bool AliasedFiller::fillPolygons(const DevicePolygons& polygons, Qt::FillRule ru
             addLine(points_[j], points_[j + 1]);
     }
     scan(rule, pixel, target);
+    return true;
+}
+
+// Whether every contour is closed and meets each row at most twice (y-monotone: its points go down
+// to the lowest and back up once); if so its edges go to lines_ as two chains, each from top to
+// bottom, one line after another. Shapes such as ovals, boxes and the two sides of their strokes
+// are; they are then painted row by row without sorting edges.
+bool AliasedFiller::takeMonotoneContours(const std::vector<std::size_t>& starts)
+{
+    lines_.clear();
+    monotone_.clear();
+    for (std::size_t c = 0; c < starts.size(); ++c) {
+        const std::size_t first = starts[c];
+        const std::size_t end = c + 1 < starts.size() ? starts[c + 1] - 1 : points_.size() - 1;
+        if (end < first + 3 || points_[end].x != points_[first].x || points_[end].y != points_[first].y)
+            return false;
+        auto next = [&](std::size_t i) { return i + 1 == end ? first : i + 1; };
+        auto previous = [&](std::size_t i) { return i == first ? end - 1 : i - 1; };
+        if (!isMonotone(first, end))
+            return false;
+        std::size_t highest = first, lowest = first;
+        for (std::size_t i = first + 1; i < end; ++i) {
+            if (points_[i].y < points_[highest].y)
+                highest = i;
+            if (points_[i].y > points_[lowest].y)
+                lowest = i;
+        }
+        Monotone contour;
+        contour.down = lines_.size();
+        for (std::size_t i = highest; i != lowest; i = next(i))
+            addLine(points_[i], points_[next(i)]);
+        contour.up = lines_.size();
+        for (std::size_t i = highest; i != lowest; i = previous(i))
+            addLine(points_[previous(i)], points_[i]);
+        contour.end = lines_.size();
+        if ((contour.up == contour.down) != (contour.end == contour.up))
+            return false;
+        if (contour.up != contour.down)
+            monotone_.push_back(contour);
+    }
     return true;
 }
 
@@ -223,11 +267,12 @@ void AliasedFiller::addLine(Point26 a, Point26 b)
     lines_.push_back({startX + ((delta * rowOffset) >> 16), delta, top, bottom, winding});
 }
 
+
 namespace {
 
 // Spans of strokes are a few pixels, of fills tens: four at a time, the last four overlapping
 // the ones before rather than a loop over the remainder.
-void fillPixels(std::uint32_t* to, int count, std::uint32_t pixel)
+[[gnu::always_inline]] inline void fillPixels(std::uint32_t* to, int count, std::uint32_t pixel)
 {
 #if defined(__SSE2__)
     if (count >= 4) {
@@ -248,6 +293,103 @@ void fillPixels(std::uint32_t* to, int count, std::uint32_t pixel)
 }
 
 } // namespace
+
+// Whether the closed contour of points first to end (its first point again) goes down and up in y
+// once: its edges change between rising and falling twice at most.
+bool AliasedFiller::isMonotone(std::size_t first, std::size_t end) const
+{
+    int changes = 0, firstDirection = 0, direction = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        const std::int64_t dy = points_[i + 1].y - points_[i].y;
+        const int d = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+        if (d == 0)
+            continue;
+        if (firstDirection == 0)
+            firstDirection = d;
+        else if (d != direction)
+            ++changes;
+        direction = d;
+    }
+    changes += direction != firstDirection;
+    return changes == 2;
+}
+
+// The first pixel right of the chain's line in row y; then the chain moves on to the next row.
+[[gnu::always_inline]] inline int AliasedFiller::crossingAndStep(Line*& line, int y)
+{
+    const int crossing = int(line->x >> 16);
+    if (line->bottom == y)
+        ++line;
+    else
+        line->x += line->delta;
+    return crossing;
+}
+
+// The span of one monotone contour in row y, from its two chains, and the winding inside it.
+[[gnu::always_inline]] inline AliasedFiller::Span AliasedFiller::spanOf(ContourWalk& walk, int y)
+{
+    const int windingDown = walk.down->winding, windingUp = walk.up->winding;
+    const int a = crossingAndStep(walk.down, y), b = crossingAndStep(walk.up, y);
+    return a <= b ? Span{a, b, windingDown} : Span{b, a, windingUp};
+}
+
+// Row by row, each contour's span between its two chains; where two overlap, by the rule: the
+// winding inside both is the sum of theirs. This paints what scan paints for the same lines.
+void AliasedFiller::scanMonotone(Qt::FillRule rule, std::uint32_t pixel, const Target& target)
+{
+    ContourWalk walks[2];
+    for (std::size_t c = 0; c < monotone_.size(); ++c) {
+        const Monotone& m = monotone_[c];
+        walks[c] = {&lines_[m.down], &lines_[m.up], lines_[m.down].top, lines_[m.up - 1].bottom};
+    }
+    if (monotone_.size() == 1) {
+        ContourWalk& walk = walks[0];
+        std::uint8_t* row = target.bits + qsizetype(walk.top) * target.stride;
+        for (int y = walk.top; y <= walk.bottom; ++y, row += target.stride) {
+            const Span s = spanOf(walk, y);
+            fillPixels(reinterpret_cast<std::uint32_t*>(row) + s.from, s.to - s.from, pixel);
+        }
+    } else if (monotone_.size() == 2) {
+        scanTwoMonotone(walks[0], walks[1], rule == Qt::WindingFill, pixel, target);
+    }
+}
+
+void AliasedFiller::scanTwoMonotone(ContourWalk& first, ContourWalk& second, bool nonZero, std::uint32_t pixel,
+                                    const Target& target)
+{
+    const int top = std::min(first.top, second.top), bottom = std::max(first.bottom, second.bottom);
+    std::uint8_t* row = target.bits + qsizetype(top) * target.stride;
+    for (int y = top; y <= bottom; ++y, row += target.stride) {
+        auto* pixels = reinterpret_cast<std::uint32_t*>(row);
+        const bool inFirst = y >= first.top && y <= first.bottom, inSecond = y >= second.top && y <= second.bottom;
+        Span a{0, 0, 0}, b{0, 0, 0};
+        if (inFirst)
+            a = spanOf(first, y);
+        if (inSecond)
+            b = spanOf(second, y);
+        paintTwoSpans(pixels, a, b, nonZero, pixel);
+    }
+}
+
+// Two spans of one row: their union where the windings add up to something inside, else what lies
+// in only one of them.
+void AliasedFiller::paintTwoSpans(std::uint32_t* row, Span a, Span b, bool nonZero, std::uint32_t pixel)
+{
+    const bool apart = a.to <= b.from || b.to <= a.from;
+    if (apart) {
+        fillPixels(row + a.from, a.to - a.from, pixel);
+        fillPixels(row + b.from, b.to - b.from, pixel);
+        return;
+    }
+    const int lowFrom = std::min(a.from, b.from), highFrom = std::max(a.from, b.from);
+    const int lowTo = std::min(a.to, b.to), highTo = std::max(a.to, b.to);
+    if (nonZero && a.winding + b.winding != 0) {
+        fillPixels(row + lowFrom, highTo - lowFrom, pixel);
+        return;
+    }
+    fillPixels(row + lowFrom, highFrom - lowFrom, pixel);
+    fillPixels(row + lowTo, highTo - lowTo, pixel);
+}
 
 // Row by row, the edges that cross the row sorted by x, painting between neighbours where the
 // winding so far is inside.

@@ -61,11 +61,34 @@ private:
     void addLine(Point26 a, Point26 b);
     void scan(Qt::FillRule rule, std::uint32_t pixel, const Target& target);
 
+    // A contour that meets every row at most twice: its lines going down, then those going up.
+    struct Monotone {
+        std::size_t down, up, end; // in lines_
+    };
+    struct ContourWalk {
+        Line* down;
+        Line* up;
+        int top, bottom;
+    };
+    struct Span {
+        int from, to;
+        int winding;
+    };
+    bool takeMonotoneContours(const std::vector<std::size_t>& starts);
+    bool isMonotone(std::size_t first, std::size_t end) const;
+    void scanMonotone(Qt::FillRule rule, std::uint32_t pixel, const Target& target);
+    static void scanTwoMonotone(ContourWalk& first, ContourWalk& second, bool nonZero, std::uint32_t pixel,
+                                const Target& target);
+    static int crossingAndStep(Line*& line, int y);
+    static Span spanOf(ContourWalk& walk, int y);
+    static void paintTwoSpans(std::uint32_t* row, Span a, Span b, bool nonZero, std::uint32_t pixel);
+
     std::vector<Element> path_;
     DevicePolygons outline_;
     std::size_t subpathStart_ = 0;
     std::vector<Point26> points_;
     std::vector<Line> lines_;
     std::vector<Line*> active_;
+    std::vector<Monotone> monotone_;
     int top_ = 0, bottom_ = 0;
 };

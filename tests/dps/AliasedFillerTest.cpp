@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QPen>
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -181,6 +182,46 @@ TEST(AliasedFillerTest, CurrentPathsPaintAsTheirPainterPaths)
         if (!filler.fill(path, rule, Ink, {own.bits(), own.bytesPerLine(), clip}))
             continue;
         ASSERT_EQ(differingPixels(own, qtFill(path.toPainterPath(rule), QImage::Format_RGB32, clip)), 0) << "path " << i;
+    }
+}
+
+// Polygons such as a stroke's two sides: pairs of convex and monotone contours apart, overlapping,
+// nested and crossing, turning the same way or opposite ways, and a contour that is not monotone,
+// paint by either rule as the painter fills them.
+TEST(AliasedFillerTest, PolygonPairsPaintWhatQPainterPaints)
+{
+    guiApp();
+    std::mt19937 random(5);
+    auto between = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    const QRect clip(QPoint(0, 0), ImageSize);
+    for (int i = 0; i < 400; ++i) {
+        DevicePolygons polygons;
+        QPainterPath path;
+        const int contours = 1 + i % 2;
+        for (int c = 0; c < contours; ++c) {
+            const QPointF centre(between(24, 72), between(15, 65));
+            const double rx = between(0.4, 20), ry = between(0.4, 18), turn = between(0, 6.3);
+            const int corners = 3 + int(between(0, 12));
+            const bool clockwise = between(0, 1) < 0.5, star = i % 7 == 3;
+            QPolygonF polygon;
+            for (int k = 0; k < corners; ++k) {
+                const double angle = turn + (clockwise ? 1 : -1) * 2 * M_PI * k / corners;
+                const double reach = star && k % 2 ? 0.3 : 1;
+                polygon << centre + QPointF(rx * reach * std::cos(angle), ry * reach * std::sin(angle));
+            }
+            polygons.beginPolygon(polygon[0]);
+            for (int k = 1; k < corners; ++k)
+                polygons.lineTo(polygon[k]);
+            polygons.closePolygon();
+            path.addPolygon(polygon);
+            path.closeSubpath();
+        }
+        const Qt::FillRule rule = i % 4 < 2 ? Qt::WindingFill : Qt::OddEvenFill;
+        path.setFillRule(rule);
+        QImage own = blankImage();
+        AliasedFiller filler;
+        ASSERT_TRUE(filler.fill(polygons, rule, Ink, {own.bits(), own.bytesPerLine(), clip}));
+        ASSERT_EQ(differingPixels(own, qtFill(path, QImage::Format_RGB32, clip)), 0) << "polygons " << i;
     }
 }
 
