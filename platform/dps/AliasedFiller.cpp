@@ -354,26 +354,9 @@ void AliasedFiller::scanMonotone(Qt::FillRule rule, std::uint32_t pixel, const T
     }
 }
 
-void AliasedFiller::scanTwoMonotone(ContourWalk& first, ContourWalk& second, bool nonZero, std::uint32_t pixel,
-                                    const Target& target)
-{
-    const int top = std::min(first.top, second.top), bottom = std::max(first.bottom, second.bottom);
-    std::uint8_t* row = target.bits + qsizetype(top) * target.stride;
-    for (int y = top; y <= bottom; ++y, row += target.stride) {
-        auto* pixels = reinterpret_cast<std::uint32_t*>(row);
-        const bool inFirst = y >= first.top && y <= first.bottom, inSecond = y >= second.top && y <= second.bottom;
-        Span a{0, 0, 0}, b{0, 0, 0};
-        if (inFirst)
-            a = spanOf(first, y);
-        if (inSecond)
-            b = spanOf(second, y);
-        paintTwoSpans(pixels, a, b, nonZero, pixel);
-    }
-}
-
 // Two spans of one row: their union where the windings add up to something inside, else what lies
 // in only one of them.
-void AliasedFiller::paintTwoSpans(std::uint32_t* row, Span a, Span b, bool nonZero, std::uint32_t pixel)
+[[gnu::always_inline]] inline void AliasedFiller::paintTwoSpans(std::uint32_t* row, Span a, Span b, bool nonZero, std::uint32_t pixel)
 {
     const bool apart = a.to <= b.from || b.to <= a.from;
     if (apart) {
@@ -389,6 +372,23 @@ void AliasedFiller::paintTwoSpans(std::uint32_t* row, Span a, Span b, bool nonZe
     }
     fillPixels(row + lowFrom, highFrom - lowFrom, pixel);
     fillPixels(row + lowTo, highTo - lowTo, pixel);
+}
+
+void AliasedFiller::scanTwoMonotone(ContourWalk& first, ContourWalk& second, bool nonZero, std::uint32_t pixel,
+                                    const Target& target)
+{
+    const int top = std::min(first.top, second.top), bottom = std::max(first.bottom, second.bottom);
+    std::uint8_t* row = target.bits + qsizetype(top) * target.stride;
+    for (int y = top; y <= bottom; ++y, row += target.stride) {
+        auto* pixels = reinterpret_cast<std::uint32_t*>(row);
+        const bool inFirst = y >= first.top && y <= first.bottom, inSecond = y >= second.top && y <= second.bottom;
+        Span a{0, 0, 0}, b{0, 0, 0};
+        if (inFirst)
+            a = spanOf(first, y);
+        if (inSecond)
+            b = spanOf(second, y);
+        paintTwoSpans(pixels, a, b, nonZero, pixel);
+    }
 }
 
 // Row by row, the edges that cross the row sorted by x, painting between neighbours where the

@@ -1,6 +1,15 @@
 #include "platform/dps/PSPath.h"
 #include <cmath>
 
+void PSPath::append(const Element& e)
+{
+    // Room for a shape's path at once: paths are made afresh for every shape, and growing one
+    // element at a time costs more than the shape's drawing.
+    if (elements_.capacity() == 0)
+        elements_.reserve(16);
+    elements_.push_back(e);
+}
+
 void PSPath::clear()
 {
     elements_.clear();
@@ -12,27 +21,27 @@ void PSPath::moveTo(QPointF p)
     if (!elements_.empty() && elements_.back().type == ElementType::MoveTo)
         elements_.back().points[0] = p;
     else
-        elements_.push_back({ElementType::MoveTo, {p}});
+        append({ElementType::MoveTo, {p}});
     currentPoint_ = subpathStart_ = p;
 }
 
 void PSPath::startSubpathIfClosed()
 {
     if (!elements_.empty() && elements_.back().type == ElementType::ClosePath)
-        elements_.push_back({ElementType::MoveTo, {subpathStart_}});
+        append({ElementType::MoveTo, {subpathStart_}});
 }
 
 void PSPath::lineTo(QPointF p)
 {
     startSubpathIfClosed();
-    elements_.push_back({ElementType::LineTo, {p}});
+    append({ElementType::LineTo, {p}});
     currentPoint_ = p;
 }
 
 void PSPath::curveTo(QPointF c1, QPointF c2, QPointF p)
 {
     startSubpathIfClosed();
-    elements_.push_back({ElementType::CurveTo, {c1, c2, p}});
+    append({ElementType::CurveTo, {c1, c2, p}});
     currentPoint_ = p;
 }
 
@@ -40,7 +49,7 @@ void PSPath::closePath()
 {
     if (elements_.empty() || elements_.back().type == ElementType::ClosePath)
         return;
-    elements_.push_back({ElementType::ClosePath, {}});
+    append({ElementType::ClosePath, {}});
     currentPoint_ = subpathStart_;
 }
 

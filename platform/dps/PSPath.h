@@ -43,6 +43,7 @@ public:
     bool isRectangle(QRectF* rect) const;
 
 private:
+    void append(const Element& e);
     void startSubpathIfClosed();
     static void flattenCurve(PSPath& out, QPointF p0, QPointF p1, QPointF p2, QPointF p3, double flatness);
 
