@@ -76,6 +76,9 @@ public:
     Graphic* placeGraphic(Graphic* graphic, NSPoint point = NSPoint(), bool move = false);
     // NO when the user cancels the scaling of a graphic too large for the page.
     virtual bool scaleGraphicAsNeeded(Graphic* graphic);
+    // "The image is too large to fit. Scale it to fit?" with Scale, Don't Scale and Cancel; the answer,
+    // or the default one when there is no one to ask.
+    static int askToScaleToFit();
     virtual void scrollGraphicToVisible(Graphic*) {}
 
     // ---- Selection
@@ -555,10 +558,6 @@ public:
         QStringList files;
         NSPoint point;
     };
-    // Reads a legacy text-effect file into a graphic centred at the point (page coordinates); the text
-    // effects library sets it. Null when the file cannot be read.
-    using GravixImageReader = std::function<Ref<Graphic>(const QString& path, NSPoint point)>;
-    static void setGravixImageReader(GravixImageReader reader);
 
     // File names, colours, patterns and every image type the pictures read.
     void registerForDragging();

@@ -2,6 +2,7 @@
 // undoable creation. Files from another program load a moment later from the run loop, so that the
 // other program's drag has finished before anything here asks the user a question.
 #include "canvas/GraphicView.h"
+#include "canvas/GravixImageFiles.h"
 #include "canvas/PasteboardTypes.h"
 #include "graphics/Image.h"
 #include "graphics/TextGraphic.h"
@@ -17,12 +18,6 @@
 #include <QMimeDatabase>
 
 namespace {
-
-GraphicView::GravixImageReader& gravixImageReader()
-{
-    static GraphicView::GravixImageReader reader;
-    return reader;
-}
 
 bool sameExtension(const QString& extension, const char* wanted)
 {
@@ -43,11 +38,6 @@ void showImportFailure()
     NSRunAlertPanel(QString(), localized("vorlanLib", "Unable to import that image into Quillo."), QString());
 }
 
-}
-
-void GraphicView::setGravixImageReader(GravixImageReader reader)
-{
-    gravixImageReader() = std::move(reader);
 }
 
 // Only regular files are read: a folder or a device dropped here is not importable.
@@ -93,14 +83,7 @@ Ref<Graphic> GraphicView::graphicForQuilloImageFile(const QString& path)
 
 Ref<Graphic> GraphicView::graphicForGravixImageFile(const QString& path, NSPoint point)
 {
-    const GravixImageReader& reader = gravixImageReader();
-    Ref<Graphic> graphic = reader ? reader(path, point) : nullptr;
-    if (!graphic)
-        return nullptr;
-    graphic->freeCache();
-    const NSPoint step = NSMakePoint(1, 0);
-    graphic->moveBy(&step);
-    return graphic;
+    return GravixImageFiles::graphicForGravixImageFile(path, point);
 }
 
 bool GraphicView::createImageForDraggedFile(const QString& path, NSPoint point, bool doLink, int type)

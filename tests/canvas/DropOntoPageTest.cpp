@@ -5,6 +5,7 @@
 #include "canvas/PatternDropOwner.h"
 #include "canvas/PatternServices.h"
 #include "canvas/undo/Change.h"
+#include "effects/GXGraphic.h"
 #include "effects/patterns/Pattern.h"
 #include "graphics/Image.h"
 #include "graphics/Rectangle.h"
@@ -17,6 +18,7 @@
 #include "platform/appkit/ScriptedPresenter.h"
 #include "platform/appkit/WindowHost.h"
 #include "tests/effects/EffectShapeSupport.h"
+#include "tests/effects/GXImageRecord.h"
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>
@@ -56,7 +58,6 @@ protected:
     void TearDown() override
     {
         PatternServices::setShared(nullptr);
-        GraphicView::setGravixImageReader(nullptr);
         Presenter::setCurrent(nullptr);
         closeWindow();
         page = nullptr;
@@ -203,23 +204,26 @@ TEST_F(DropOntoPageTest, AnImportableFileThatFailsShowsTheImportAlert)
 
 TEST_F(DropOntoPageTest, FilesDraggedWithinTheProgramLoadAtOnceAndALegacyTextEffectLandsOnePointRight)
 {
-    NSPoint readAt;
-    GraphicView::setGravixImageReader([&readAt](const QString&, NSPoint point) -> Ref<Graphic> {
-        readAt = point;
-        Ref<Graphic> square = Graphic::make<Rectangle>();
-        square->setBounds(NSMakeRect(point.x - 5, point.y - 5, 10, 10));
-        return square;
-    });
-    putFiles({writeFile(QStringLiteral("old.GXimage"), "legacy")});
+    GXImageRecord record;
+    record.text = "Dropped";
+    const QString file = writeFile(QStringLiteral("old.GXimage"), record.file());
+    putFiles({file});
     const int source = 0;
-    ASSERT_TRUE(drop(dragAt(NSMakePoint(50, 60), 0, &source)));
+    ASSERT_TRUE(drop(dragAt(NSMakePoint(300, 400), 0, &source)));
     ASSERT_EQ(page->glist().size(), 1) << "no delay for a drag of this program";
-    EXPECT_EQ(readAt, NSMakePoint(50, 60));
-    EXPECT_EQ(centreOf(page->glist().front()->bounds()), NSMakePoint(51, 60));
+    auto* effect = dynamic_cast<GXGraphic*>(page->glist().front().get());
+    ASSERT_TRUE(effect) << "the file is read into a text effect";
+    EXPECT_EQ(effect->string(), "Dropped");
+    // Read at the drop point, then made ready to display and nudged one point right.
+    Ref<GXGraphic> atThePoint = GXGraphic::newGXGfromGXImageFile(file, NSMakePoint(300, 400));
+    ASSERT_TRUE(atThePoint);
+    atThePoint->getReadyToDisplay();
+    EXPECT_FLOAT_EQ(NSMinX(effect->bounds()), NSMinX(atThePoint->bounds()) + 1);
+    EXPECT_FLOAT_EQ(NSMinY(effect->bounds()), NSMinY(atThePoint->bounds()));
 
-    GraphicView::setGravixImageReader(nullptr);
-    drop(dragAt(NSMakePoint(50, 60), 0, &source));
-    EXPECT_EQ(page->glist().size(), 1) << "without the reader nothing is placed";
+    putFiles({writeFile(QStringLiteral("damaged.GXimage"), record.file().left(12))});
+    drop(dragAt(NSMakePoint(300, 400), 0, &source));
+    EXPECT_EQ(page->glist().size(), 1) << "a damaged file places nothing";
 }
 
 TEST_F(DropOntoPageTest, AColourDroppedOnAShadowRecolorsOnlyTheShadowAsOneShadowColorStep)
