@@ -2,6 +2,7 @@
 #include "graphics/Graphic.h"
 #include "graphics/Group.h"
 #include "platform/foundation/Class.h"
+#include <algorithm>
 
 bool GraphicKinds::isKindNamed(const Graphic* graphic, const char* className)
 {
@@ -41,4 +42,16 @@ NSRect GraphicKinds::boxBounds(const Graphic& graphic)
 {
     const auto* group = dynamic_cast<const Group*>(&graphic);
     return group ? group->boxBounds() : graphic.bounds();
+}
+
+NSRect GraphicKinds::strokedBoxBounds(const Graphic& graphic)
+{
+    const NSRect box = boxBounds(graphic);
+    if (!graphic.useOutline())
+        return box;
+    for (const char* inside : {"Group", "TextGraphic", "GXGraphic", "Image"})
+        if (isKindNamed(&graphic, inside))
+            return box;
+    const float reach = std::max(graphic.lineWidth(), 1.0f) / 2;
+    return NSInsetRect(box, -reach, -reach);
 }

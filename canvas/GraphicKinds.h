@@ -22,4 +22,8 @@ public:
     static QList<Graphic*> components(const Graphic* graphic);
     // The box a bounding box takes for the graphic: its bounds, or the outer bounds of a rotated group.
     static NSRect boxBounds(const Graphic& graphic);
+    // The box with the part of the graphic's outline that lies outside it: an outline is stroked on the
+    // shape's edge, so half its width (half a pixel for a hairline) reaches out. Groups, texts, text
+    // effects and images draw inside their box.
+    static NSRect strokedBoxBounds(const Graphic& graphic);
 };

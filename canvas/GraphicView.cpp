@@ -308,6 +308,16 @@ void GraphicView::pullIntoPage(Graphic* graphic)
         graphic->moveBy(&offset);
 }
 
+int GraphicView::askToScaleToFit()
+{
+    Presenter* presenter = Presenter::current();
+    if (!presenter)
+        return NSAlertDefaultReturn;
+    return presenter->runAlert({vorlanLibString("Load Image"),
+                                vorlanLibString("The image is too large to fit. Scale it to fit?"),
+                                vorlanLibString("Scale"), vorlanLibString("Don't Scale"), vorlanLibString("Cancel")});
+}
+
 bool GraphicView::scaleGraphicAsNeeded(Graphic* graphic)
 {
     NSSize size = graphic->bounds().size, page = bounds().size;
@@ -321,12 +331,7 @@ bool GraphicView::scaleGraphicAsNeeded(Graphic* graphic)
         graphic->sizeTo(width, height);
         return true;
     }
-    int answer = NSAlertDefaultReturn;
-    if (Presenter* presenter = Presenter::current())
-        answer = presenter->runAlert({vorlanLibString("Load Image"),
-                                      vorlanLibString("The image is too large to fit. Scale it to fit?"),
-                                      vorlanLibString("Scale"), vorlanLibString("Don't Scale"),
-                                      vorlanLibString("Cancel")});
+    const int answer = askToScaleToFit();
     if (answer == NSAlertOtherReturn)
         return false;
     if (answer == NSAlertDefaultReturn) {
@@ -439,7 +444,7 @@ NSRect GraphicView::getBestBBoxOfArray(const GraphicList& graphics)
     if (graphics.isEmpty())
         return NSRect();
     NSRect area = unionOf(graphics, [](const Graphic& g) {
-        return GraphicKinds::needsExtendedBounds(&g) ? g.extendedBounds() : GraphicKinds::boxBounds(g);
+        return GraphicKinds::needsExtendedBounds(&g) ? g.extendedBounds() : GraphicKinds::strokedBoxBounds(g);
     });
     return rounded(area);
 }

@@ -51,7 +51,7 @@ protected:
 
 // Off until the best box of an outlined rectangle takes in the outer half of its outline: the
 // marks Ghostscript finds reach half a point past the box on the left and at the bottom.
-TEST_F(FileCommands, DISABLED_SaveToEPSOfTheSelectionHoldsItsMarksInItsBoxAndEndsWithShowpage)
+TEST_F(FileCommands, SaveToEPSOfTheSelectionHoldsItsMarksInItsBoxAndEndsWithShowpage)
 {
     if (GhostscriptRunner::executable().isEmpty())
         GTEST_SKIP() << "Ghostscript is not installed";
