@@ -27,11 +27,6 @@ QString quilloString(const char* key)
     return localized("Quillo", key);
 }
 
-QString vorlanLibString(const char* key)
-{
-    return localized("vorlanLib", key);
-}
-
 }
 
 ProductPageHost* GraphicViewGravix::host() const
@@ -163,12 +158,7 @@ bool GraphicViewGravix::scaleGraphicAsNeeded(Graphic* graphic)
     if (policy == 0) {
         if (Window* window = this->window())
             window->orderFront();
-        answer = NSAlertDefaultReturn;
-        if (Presenter* presenter = Presenter::current())
-            answer = presenter->runAlert({vorlanLibString("Load Image"),
-                                          vorlanLibString("The image is too large to fit. Scale it to fit?"),
-                                          vorlanLibString("Scale"), vorlanLibString("Don't Scale"),
-                                          vorlanLibString("Cancel")});
+        answer = askToScaleToFit();
     }
     if (answer == NSAlertOtherReturn)
         return false;

@@ -290,7 +290,7 @@ TEST_F(ImageTest, EveryOlderVersionReadsAsItWasWritten)
         ClassVersionForTest old(Image::staticClass(), 3);
         const QByteArray data = ArchivedRows::archive(Image::staticClass(), [](Archiver& coder) {
             writeGraphicPart(coder);
-            coder.encodeObject(plainPicture(40, 20));
+            coder.encodeObject(plainPicture(20, 10));
             coder.encodeSize(NSMakeSize(40, 20));
             coder.encodeValues("c", std::uint8_t(1));
         });
