@@ -439,12 +439,14 @@ NSRect GraphicView::getBBoxOfArray(const GraphicList& graphics, bool extended)
     return rounded(area);
 }
 
-NSRect GraphicView::getBestBBoxOfArray(const GraphicList& graphics)
+NSRect GraphicView::getBestBBoxOfArray(const GraphicList& graphics, bool withOutlines)
 {
     if (graphics.isEmpty())
         return NSRect();
-    NSRect area = unionOf(graphics, [](const Graphic& g) {
-        return GraphicKinds::needsExtendedBounds(&g) ? g.extendedBounds() : GraphicKinds::strokedBoxBounds(g);
+    NSRect area = unionOf(graphics, [withOutlines](const Graphic& g) {
+        if (GraphicKinds::needsExtendedBounds(&g))
+            return g.extendedBounds();
+        return withOutlines ? GraphicKinds::strokedBoxBounds(g) : GraphicKinds::boxBounds(g);
     });
     return rounded(area);
 }

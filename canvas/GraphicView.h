@@ -100,8 +100,9 @@ public:
     // ---- Bounding boxes; an empty list gives the zero rectangle
     // The union of extended bounds (or bounds), in whole units unless Extra_Precise is on.
     static NSRect getBBoxOfArray(const GraphicList& graphics, bool extended = true);
-    // Bounds for graphics whose drawing stays inside them, extended bounds for the others.
-    static NSRect getBestBBoxOfArray(const GraphicList& graphics);
+    // Bounds for graphics whose drawing stays inside them, extended bounds for the others; with outlines,
+    // an outlined shape's bounds take in the half of its outline that lies outside them.
+    static NSRect getBestBBoxOfArray(const GraphicList& graphics, bool withOutlines = true);
     // The union of extended bounds, never rounded.
     static NSRect unroundedBBoxOfArray(const GraphicList& graphics);
 

@@ -61,7 +61,8 @@ void GraphicView::group(Object* sender)
     change->startChangeIn(this);
     const GraphicList selected = selectionInPageOrder();
     Ref<Group> made = Graphic::make<Group>();
-    putIntoGroup(selected, made.get(), getBestBBoxOfArray(selected), *change);
+    // A group's box is its components' own boxes; their outlines lie outside it as a shape's do.
+    putIntoGroup(selected, made.get(), getBestBBoxOfArray(selected, false), *change);
     cache(made->extendedBounds());
     if (sender != this)
         flushWindow();
