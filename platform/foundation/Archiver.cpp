@@ -4,6 +4,7 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/PointerTable.h"
+#include "platform/foundation/ScratchArray.h"
 #include "platform/foundation/String.h"
 #include "platform/foundation/TypeLayout.h"
 #include "platform/foundation/TypeSequence.h"
@@ -42,13 +43,13 @@ struct Archiver::Impl {
         const std::pair<const std::string, int>* entry = nullptr;
     };
     RecentCString recentCStrings[16];
-    std::vector<Ref<Object>> kept;
+    ScratchArray<const Object*> kept{ScratchMemory::Role::WriterKept}; // retained until the end
     int nextNumber = 0;
 
     Impl(Archiver& a, ByteOrder order) : owner(a), out(order == ByteOrder::BigEndian) {}
     ~Impl()
     {
-        releaseInOrder(kept.size(), [this](std::size_t i) -> Ref<Object>& { return kept[i]; });
+        releaseAllInOrder(kept.data(), kept.size());
     }
 
     int number(const void* item)
@@ -88,8 +89,10 @@ struct Archiver::Impl {
         out.writeHead(TypedStreamReader::New);
         number(object);
         // An object not owned by any Ref (on the stack, a member) must not be released by us.
-        if (object->retainCount() > 0)
-            kept.emplace_back(const_cast<Object*>(object));
+        if (object->retainCount() > 0) {
+            kept.push_back(object);
+            object->retain();
+        }
         writeClass(object->isa());
         object->encodeWithCoder(owner);
         out.writeHead(TypedStreamReader::EndOfObject);

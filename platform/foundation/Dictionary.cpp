@@ -32,7 +32,7 @@ std::size_t Dictionary::keyHash(const Object* key, int depth)
     if (!key)
         return 0;
     if (key->isKindOf<String>())
-        return qHash(static_cast<const String*>(key)->string());
+        return static_cast<const String*>(key)->hash();
     if (key->isKindOf<Number>()) // equal numbers of different types hash alike
         return qHash(static_cast<const Number*>(key)->doubleValue());
     if (key->isKindOf<Data>())

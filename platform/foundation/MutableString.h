@@ -8,6 +8,14 @@ public:
     MutableString() = default;
     explicit MutableString(QString string) : String(std::move(string)) {}
 
-    void setString(const QString& string) { string_ = string; }
-    void appendString(const QString& string) { string_ += string; }
+    void setString(const QString& string)
+    {
+        string_ = string;
+        textChanged();
+    }
+    void appendString(const QString& string)
+    {
+        string_ += string;
+        textChanged();
+    }
 };

@@ -1,12 +1,12 @@
 #pragma once
+#include "platform/foundation/ScratchArray.h"
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 // A map from addresses to numbers by open addressing: what the archiver looks up for every object
 // and class it writes, without an allocation per entry. Entries lie in insertion order; the table
 // holds only their positions, four bytes a slot, so that it stays small and growing it reads the
-// entries in order.
+// entries in order. Its arrays live in scratch memory, reused by the next archiver of the thread.
 class PointerTable {
 public:
     // The number stored for key, or -1.
@@ -53,12 +53,12 @@ private:
     }
     void grow()
     {
-        slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);
+        slots_.assignZeroed(slots_.empty() ? 64 : slots_.size() * 2);
         for (std::size_t n = 0; n < keys_.size(); ++n)
             place(keys_[n], std::uint32_t(n + 1));
     }
 
-    std::vector<std::uint32_t> slots_;  // 1 + an entry's position, 0 when free
-    std::vector<const void*> keys_;
-    std::vector<int> values_;
+    ScratchArray<std::uint32_t> slots_{ScratchMemory::Role::WriterSlots}; // 1 + an entry's position, 0 when free
+    ScratchArray<const void*> keys_{ScratchMemory::Role::WriterKeys};
+    ScratchArray<int> values_{ScratchMemory::Role::WriterValues};
 };

@@ -52,6 +52,18 @@ void releaseInOrder(std::size_t count, At&& at)
     }
 }
 
+// The same for count objects each retained once by the caller, released in order.
+template <class T>
+void releaseAllInOrder(T* const* objects, std::size_t count)
+{
+    constexpr std::size_t Ahead = 8;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + Ahead < count)
+            __builtin_prefetch(objects[i + Ahead], 1);
+        objects[i]->release();
+    }
+}
+
 // A checked downcast: null when the object is not a T.
 template <class T, class U>
 Ref<T> refCast(const Ref<U>& r)

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/foundation/ScratchArray.h"
 #include "platform/foundation/TypeSequence.h"
 #include <QByteArray>
 #include <QByteArrayView>
@@ -160,7 +161,7 @@ private:
     std::vector<QByteArrayView> strings_;
     std::vector<std::unique_ptr<TypeSequence>> types_;
     std::vector<char> singleCodes_; // by shared string: the one scalar of a compiled type string, or 0
-    std::vector<Entry> entries_;
+    ScratchArray<Entry> entries_{ScratchMemory::Role::ReaderEntries};
     std::vector<ClassRecord> classes_;
     QHash<QByteArray, int> versions_;
 };

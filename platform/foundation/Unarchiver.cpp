@@ -1,5 +1,6 @@
 #include "platform/foundation/Unarchiver.h"
 #include "platform/foundation/ArchiveDumper.h"
+#include "platform/foundation/ScratchArray.h"
 #include "platform/foundation/Class.h"
 #include "platform/foundation/String.h"
 #include "platform/foundation/TypeLayout.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <memory>
 
 namespace {
@@ -30,34 +30,54 @@ struct Unarchiver::Impl {
     TypedStreamReader in;
     // What the reader knows of each object, by entry number.
     struct ObjectSlot {
-        Ref<Object> object;
+        Object* object = nullptr; // retained by the slot
         std::uint32_t height = 0;  // the depth of its graph, once it is finished
         bool unfinished = false;   // its initWithCoder is running
     };
-    // Slots in fixed-size chunks: growing never moves the slots already filled.
+    // The slots lie in scratch memory that the next unarchiver of the thread reuses; only indexes
+    // into them are kept, as growing moves them.
     struct ObjectSlots {
-        static constexpr std::size_t ChunkBits = 12;
-        std::vector<std::unique_ptr<ObjectSlot[]>> chunks;
+        ScratchArray<ObjectSlot> table{ScratchMemory::Role::ReaderObjects};
         ObjectSlots() = default;
         ObjectSlots(const ObjectSlots&) = delete;
-        ~ObjectSlots()
-        {
-            releaseInOrder(size(), [this](std::size_t n) -> Ref<Object>& { return (*this)[n].object; });
-        }
-        std::size_t size() const { return chunks.size() << ChunkBits; }
-        ObjectSlot& operator[](std::size_t n) { return chunks[n >> ChunkBits][n & ((1u << ChunkBits) - 1)]; }
+        ~ObjectSlots() { forget(0); }
+        std::size_t size() const { return table.size(); }
+        ObjectSlot& operator[](std::size_t n) { return table[n]; }
         void cover(std::size_t count)
         {
-            while (size() < count)
-                chunks.push_back(std::make_unique<ObjectSlot[]>(std::size_t(1) << ChunkBits));
+            if (table.size() < count)
+                table.resize(count);
+        }
+        // Stores object in slot n, which is empty.
+        void hold(std::size_t n, Object* object)
+        {
+            object->retain();
+            table[n].object = object;
+        }
+        // Empties the slots from n on, releasing their objects in order.
+        void forget(std::size_t from)
+        {
+            constexpr std::size_t Ahead = 8;
+            for (std::size_t n = from; n < table.size(); ++n) {
+                if (n + Ahead < table.size() && table[n + Ahead].object)
+                    __builtin_prefetch(table[n + Ahead].object, 1);
+                Object* object = table[n].object;
+                table[n] = ObjectSlot();
+                if (object)
+                    object->release();
+            }
         }
     };
     ObjectSlots objects;
     std::vector<const Class*> classes;    // resolved classes, by entry number
-    std::deque<TypeSequence::Cursor> cursors; // the group being read at each nesting level
-    TypeSequence::Cursor* current = nullptr;  // cursors[depth]
-    std::vector<const Object*> decoding;  // objects whose initWithCoder is running
-    std::vector<std::uint32_t> deepest;   // at each nesting level: the deepest graph its object read so far
+    // What is read at each nesting level; level 0 is the top of the stream.
+    struct Level {
+        std::unique_ptr<TypeSequence::Cursor> cursor; // the group being read
+        const Object* object = nullptr;   // the object whose initWithCoder is running there
+        std::uint32_t deepest = 0;        // the deepest graph that object read so far
+    };
+    std::vector<Level> levels;
+    TypeSequence::Cursor* current = nullptr;  // levels[depth].cursor
     bool lastWasUnfinished = false;       // whether the last object read is still being decoded
     std::vector<QByteArray> stringCopies; // shared strings handed out as values, by string index
     int depth = 0;
@@ -66,11 +86,15 @@ struct Unarchiver::Impl {
 
     Impl(Unarchiver& u, const QByteArray& data) : owner(u), in(data)
     {
-        current = &cursors.emplace_back();
-        deepest.push_back(0);
+        levels.push_back(Level{std::make_unique<TypeSequence::Cursor>()});
+        current = levels[0].cursor.get();
     }
 
-    void noteChild(std::uint32_t height) { deepest[std::size_t(depth)] = std::max(deepest[std::size_t(depth)], height); }
+    void noteChild(std::uint32_t height)
+    {
+        std::uint32_t& deepest = levels[std::size_t(depth)].deepest;
+        deepest = std::max(deepest, height);
+    }
 
     TypeSequence::Cursor& cursor() { return *current; }
 
@@ -202,11 +226,11 @@ struct Unarchiver::Impl {
             if (std::size_t(number) >= objects.size())
                 in.raiseDamaged(QStringLiteral("reference to an object that was never made"));
             const ObjectSlot& slot = objects[std::size_t(number)];
-            const Ref<Object>& object = slot.object;
+            Object* object = slot.object;
             if (!object)
                 in.raiseDamaged(QStringLiteral("reference to an object that was never made"));
             if (expected && !object->isKindOfClass(expected))
-                owner.raiseUnexpectedClass(object.get(), *expected);
+                owner.raiseUnexpectedClass(object, *expected);
             lastWasUnfinished = slot.unfinished;
             if (lastWasUnfinished)
                 checkBackLink();
@@ -223,7 +247,7 @@ struct Unarchiver::Impl {
     // reference as a back link may receive one.
     void checkBackLink()
     {
-        const Object* holder = decoding.empty() ? nullptr : decoding.back();
+        const Object* holder = levels[std::size_t(depth)].object;
         if (!holder || !holder->isa()->holdsBackLinks())
             in.raiseDamaged(QStringLiteral("an object refers to an object that is still being read"));
     }
@@ -244,7 +268,7 @@ struct Unarchiver::Impl {
             in.raiseDamaged(QStringLiteral("objects nested deeper than %1").arg(MaxDepth));
         Ref<Object> object = c->make();
         objects.cover(std::size_t(in.entryCount()));
-        objects[std::size_t(number)].object = object;
+        objects.hold(std::size_t(number), object.get());
         decodeBody(object.get(), number);
         noteChild(objects[std::size_t(number)].height);
         return object;
@@ -252,35 +276,35 @@ struct Unarchiver::Impl {
 
     void decodeBody(Object* object, int number)
     {
-        struct Level {
+        struct Entered {
             Impl& impl;
             int number;
-            Level(Impl& i, const Object* o, int n) : impl(i), number(n)
+            Entered(Impl& i, const Object* o, int n) : impl(i), number(n)
             {
                 impl.objects[std::size_t(number)].unfinished = true;
-                ++impl.depth;
-                if (impl.cursors.size() <= std::size_t(impl.depth)) {
-                    impl.cursors.emplace_back();
-                    impl.deepest.push_back(0);
-                }
-                impl.deepest[std::size_t(impl.depth)] = 0;
-                impl.current = &impl.cursors[std::size_t(impl.depth)];
+                std::size_t depth = std::size_t(++impl.depth);
+                if (impl.levels.size() <= depth)
+                    impl.levels.push_back(Level{std::make_unique<TypeSequence::Cursor>()});
+                Level& level = impl.levels[depth];
+                level.object = o;
+                level.deepest = 0;
+                impl.current = level.cursor.get();
                 impl.current->clear();
-                impl.decoding.push_back(o);
             }
-            ~Level()
+            ~Entered()
             {
                 impl.objects[std::size_t(number)].unfinished = false;
-                impl.decoding.pop_back();
+                Level& level = impl.levels[std::size_t(impl.depth)];
+                level.object = nullptr;
                 --impl.depth;
-                impl.current = &impl.cursors[std::size_t(impl.depth)];
+                impl.current = impl.levels[std::size_t(impl.depth)].cursor.get();
             }
-        } level(*this, object, number);
+        } entered(*this, object, number);
         object->initWithCoder(owner);
         finishObject();
         // Chains of references are bounded like nesting, so that whatever walks the graph later
         // (drawing, copying, describing, releasing) stays within a bounded depth.
-        std::uint32_t height = deepest[std::size_t(depth)] + 1;
+        std::uint32_t height = levels[std::size_t(depth)].deepest + 1;
         if (height > std::uint32_t(MaxGraphDepth))
             in.raiseDamaged(QStringLiteral("objects refer to one another deeper than %1").arg(MaxGraphDepth));
         objects[std::size_t(number)].height = height;
@@ -422,9 +446,7 @@ Ref<Object> Unarchiver::decodeObjectOrSkip(const Class* expected, QString* failu
             *failure = e.reason();
     }
     // What the failed object made is forgotten; its bytes are read again by their structure only.
-    const std::size_t made = std::min(impl.objects.size(), std::size_t(impl.in.entryCount()));
-    for (std::size_t n = mark.entries; n < made; ++n)
-        impl.objects[n] = {};
+    impl.objects.forget(mark.entries);
     if (impl.classes.size() > mark.entries)
         impl.classes.resize(mark.entries);
     impl.in.rewind(mark);
@@ -485,8 +507,8 @@ Ref<Object> Unarchiver::decodeElement()
 
 bool Unarchiver::isBeingDecoded(const Object* object) const
 {
-    for (const Object* o : impl_->decoding)
-        if (o == object)
+    for (int depth = 1; depth <= impl_->depth; ++depth)
+        if (impl_->levels[std::size_t(depth)].object == object)
             return true;
     return false;
 }

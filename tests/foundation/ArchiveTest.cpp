@@ -483,6 +483,30 @@ TEST(ArchiveCollections, RepeatedKeysInAnArchiveCollapse)
     }
 }
 
+// Strings are written as their UTF-8 bytes, whatever their characters and length, and read back
+// alike; a mutable string used as a key hashes by the text it holds now.
+TEST(ArchiveCollections, StringsRoundTripAsUtf8)
+{
+    const QString texts[] = {QString(), QStringLiteral("plain"), QString::fromUtf8("caf\xc3\xa9"),
+                             QString::fromUtf8("\xf0\x9f\x8e\xa8 brush"), QString(300, QLatin1Char('a')),
+                             QString(299, QLatin1Char('a')) + QChar(0x20AC)};
+    for (const QString& text : texts) {
+        QByteArray bytes = encode(str(text));
+        EXPECT_TRUE(bytes.contains(text.toUtf8())) << text.toStdString();
+        Ref<String> back = refCast<String>(decode(bytes));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->string(), text);
+    }
+
+    auto key = makeRef<MutableString>(QStringLiteral("before"));
+    const std::size_t before = key->hash();
+    key->setString(QStringLiteral("after"));
+    EXPECT_EQ(key->hash(), makeRef<String>(QStringLiteral("after"))->hash());
+    EXPECT_NE(key->hash(), before);
+    key->appendString(QStringLiteral("wards"));
+    EXPECT_EQ(key->hash(), makeRef<String>(QStringLiteral("afterwards"))->hash());
+}
+
 TEST(ArchiveCollections, NumbersCompareByValueAcrossTypes)
 {
     EXPECT_TRUE(Number::numberWithInt(1)->isEqual(Number::numberWithDouble(1.0).get()));
