@@ -52,23 +52,43 @@ struct Archiver::Impl {
         releaseAllInOrder(kept.data(), kept.size());
     }
 
-    int number(const void* item)
+    // The number of an object or class written before, or -1 when item is new and has been given the
+    // next number.
+    int numberWritten(const void* item)
     {
-        int n = nextNumber++;
-        numbers.insert(item, n);
-        return n;
+        int found = numbers.findOrInsert(item, nextNumber);
+        if (found < 0)
+            ++nextNumber;
+        return found;
+    }
+
+    // The classes written so far, by address: an archive names a few classes for all its objects, and
+    // looking them up here keeps them out of the object table's probe runs.
+    struct WrittenClass {
+        const Class* c = nullptr;
+        int number = -1;
+    };
+    WrittenClass writtenClasses[16];
+
+    int classNumberWritten(const Class* c)
+    {
+        WrittenClass& cached = writtenClasses[(reinterpret_cast<std::uintptr_t>(c) >> 4) % std::size(writtenClasses)];
+        if (cached.c == c)
+            return cached.number;
+        int found = numberWritten(c);
+        cached = WrittenClass{c, found >= 0 ? found : nextNumber - 1};
+        return found;
     }
 
     void writeClass(const Class* c)
     {
         for (; c; c = c->superclass()) {
-            int found = numbers.find(c);
+            int found = classNumberWritten(c);
             if (found >= 0) {
                 out.writeReference(found);
                 return;
             }
             out.writeHead(TypedStreamReader::New);
-            number(c);
             out.writeSharedString(c->name().toUtf8());
             out.writeInteger(c->version());
         }
@@ -81,13 +101,12 @@ struct Archiver::Impl {
             out.writeHead(TypedStreamReader::Nil);
             return;
         }
-        int found = numbers.find(object);
+        int found = numberWritten(object);
         if (found >= 0) {
             out.writeReference(found);
             return;
         }
         out.writeHead(TypedStreamReader::New);
-        number(object);
         // An object not owned by any Ref (on the stack, a member) must not be released by us.
         if (object->retainCount() > 0) {
             kept.push_back(object);

@@ -9,28 +9,24 @@
 // entries in order. Its arrays live in scratch memory, reused by the next archiver of the thread.
 class PointerTable {
 public:
-    // The number stored for key, or -1.
-    int find(const void* key) const
-    {
-        if (slots_.empty())
-            return -1;
-        for (std::size_t i = home(key);; i = (i + 1) & mask()) {
-            const std::uint32_t slot = slots_[i];
-            if (!slot)
-                return -1;
-            if (keys_[slot - 1] == key)
-                return values_[slot - 1];
-        }
-    }
-
-    // Stores value for a key that is not yet in the table (and not null).
-    void insert(const void* key, int value)
+    // The number stored for key (not null); when there is none, stores value for it and answers -1.
+    // One walk of the table serves both, as most keys the archiver looks up are new.
+    int findOrInsert(const void* key, int value)
     {
         if ((keys_.size() + 1) * 2 > slots_.size())
             grow();
+        std::size_t i = home(key);
+        for (;; i = (i + 1) & mask()) {
+            const std::uint32_t slot = slots_[i];
+            if (!slot)
+                break;
+            if (keys_[slot - 1] == key)
+                return values_[slot - 1];
+        }
         keys_.push_back(key);
         values_.push_back(value);
-        place(key, std::uint32_t(keys_.size()));
+        slots_[i] = std::uint32_t(keys_.size());
+        return -1;
     }
 
 private:

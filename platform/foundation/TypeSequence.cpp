@@ -157,47 +157,6 @@ char TypeSequence::singleCode() const
     return 0;
 }
 
-namespace {
-
-struct CodeTable {
-    bool scalar[256] = {};
-    bool integer[256] = {};
-    constexpr CodeTable()
-    {
-        for (const char* c = "cCBsSiIlLqQfd*+%:@#"; *c; ++c)
-            scalar[static_cast<unsigned char>(*c)] = true;
-        for (const char* c = "cCBsSiIlLqQ"; *c; ++c)
-            integer[static_cast<unsigned char>(*c)] = true;
-    }
-};
-constexpr CodeTable codes;
-
-} // namespace
-
-bool TypeSequence::isScalarCode(char code)
-{
-    return codes.scalar[static_cast<unsigned char>(code)];
-}
-
-bool TypeSequence::isIntegerCode(char code)
-{
-    return codes.integer[static_cast<unsigned char>(code)];
-}
-
-bool TypeSequence::isRealCode(char code) { return code == 'f' || code == 'd'; }
-
-bool TypeSequence::isByteCode(char code) { return code == 'c' || code == 'C' || code == 'B'; }
-
-bool TypeSequence::isStringCode(char code)
-{
-    return code == '*' || code == '+' || code == '%' || code == ':';
-}
-
-bool TypeSequence::isUnsignedCode(char code)
-{
-    return code == 'C' || code == 'B' || code == 'S' || code == 'I' || code == 'L' || code == 'Q';
-}
-
 int TypeSequence::integerBits(char code)
 {
     switch (code) {

@@ -30,13 +30,17 @@ public:
     // The single scalar character when the sequence is exactly one leaf, else 0.
     char singleCode() const;
 
-    static bool isScalarCode(char code);
-    static bool isIntegerCode(char code);
-    static bool isRealCode(char code);
+    // Inline: the reader and writer ask for every value.
+    static bool isScalarCode(char code) { return codeTable().scalar[static_cast<unsigned char>(code)]; }
+    static bool isIntegerCode(char code) { return codeTable().integer[static_cast<unsigned char>(code)]; }
+    static bool isRealCode(char code) { return code == 'f' || code == 'd'; }
     // The one-byte forms written raw: c, C and B (a boolean).
-    static bool isByteCode(char code);
-    static bool isStringCode(char code);
-    static bool isUnsignedCode(char code);
+    static bool isByteCode(char code) { return code == 'c' || code == 'C' || code == 'B'; }
+    static bool isStringCode(char code) { return code == '*' || code == '+' || code == '%' || code == ':'; }
+    static bool isUnsignedCode(char code)
+    {
+        return code == 'C' || code == 'B' || code == 'S' || code == 'I' || code == 'L' || code == 'Q';
+    }
     static int integerBits(char code);
     // Whether a value written as `written` may be read as `wanted`: the same kind of value in the
     // same byte form.
@@ -73,6 +77,22 @@ public:
     };
 
 private:
+    struct CodeTable {
+        bool scalar[256] = {};
+        bool integer[256] = {};
+        constexpr CodeTable()
+        {
+            for (const char* c = "cCBsSiIlLqQfd*+%:@#"; *c; ++c)
+                scalar[static_cast<unsigned char>(*c)] = true;
+            for (const char* c = "cCBsSiIlLqQ"; *c; ++c)
+                integer[static_cast<unsigned char>(*c)] = true;
+        }
+    };
+    static const CodeTable& codeTable()
+    {
+        static constexpr CodeTable table;
+        return table;
+    }
     struct Parser;
     std::vector<Node> nodes_;
     std::uint64_t leafCount_ = 0;

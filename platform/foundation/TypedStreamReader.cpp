@@ -189,7 +189,7 @@ void TypedStreamReader::raiseBadReference(std::int64_t number) const
     raiseDamaged(QStringLiteral("reference to item %1 of the wrong kind").arg(number));
 }
 
-int TypedStreamReader::readClass(std::vector<int>* newRecords)
+int TypedStreamReader::readClassRecords(std::vector<int>* newRecords)
 {
     int first = -1;
     int previous = -1;

@@ -113,7 +113,18 @@ public:
 
     // A class value: nil (-1), a reference, or new records up to a known class or nil. The entry
     // numbers of the new records are appended to *newRecords when given.
-    int readClass(std::vector<int>* newRecords = nullptr);
+    int readClass(std::vector<int>* newRecords = nullptr)
+    {
+        // Most class values name a class read before by a one-byte reference.
+        if (pos_ < end_ && std::int8_t(*pos_) >= ReferenceBase) {
+            std::size_t number = std::size_t(std::int8_t(*pos_) - ReferenceBase);
+            if (number < entries_.size() && entries_[number].kind == EntryKind::Class) {
+                ++pos_;
+                return int(number);
+            }
+        }
+        return readClassRecords(newRecords);
+    }
     const ClassRecord& classRecord(int entry) const { return classes_[std::size_t(entries_[std::size_t(entry)].data)]; }
     QByteArrayView className(int entry) const { return sharedString(classRecord(entry).name); }
     // The version the stream recorded for the named class, or -1.
@@ -140,6 +151,7 @@ public:
 
 private:
     [[noreturn]] void raiseEndedEarly() const;
+    int readClassRecords(std::vector<int>* newRecords);
     [[noreturn]] void raiseBadReference(std::int64_t number) const;
     struct Entry {
         EntryKind kind;

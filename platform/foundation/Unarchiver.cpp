@@ -113,32 +113,46 @@ struct Unarchiver::Impl {
     // The stream's type character of the next value, checked against the one asked for.
     char takeValue(char wanted)
     {
-        if (cursor().atEnd()) {
+        if (current->atEnd()) {
             if (char single = in.readSingleCodeGroup()) {
-                checkCompatible(single, wanted);
+                if (single != wanted)
+                    checkCompatible(single, wanted);
                 return single;
             }
         }
+        return takeValueOfGroup(wanted);
+    }
+
+    // takeValue inside a group of several values, or where the next group must be read first.
+    [[gnu::noinline]] char takeValueOfGroup(char wanted)
+    {
         TypeSequence::Cursor& c = groupWithValues();
         char written = c.code();
-        checkCompatible(written, wanted);
+        if (written != wanted)
+            checkCompatible(written, wanted);
         c.take(1);
         return written;
     }
 
-    void checkCompatible(char written, char wanted)
+    [[gnu::noinline]] void checkCompatible(char written, char wanted)
     {
-        if (written != wanted && !TypeSequence::isCompatible(written, wanted))
+        if (!TypeSequence::isCompatible(written, wanted))
             in.raiseDamaged(QStringLiteral("'%1' read where the archive holds '%2'").arg(codeText(wanted), codeText(written)));
     }
 
     const Class* resolveClass(int entry)
     {
+        if (std::size_t(entry) < classes.size() && classes[std::size_t(entry)])
+            return classes[std::size_t(entry)];
+        return resolveNewClass(entry);
+    }
+
+    // A class record met for the first time: found in the registry by name, and checked.
+    [[gnu::noinline]] const Class* resolveNewClass(int entry)
+    {
         if (classes.size() <= std::size_t(entry))
             classes.resize(std::size_t(in.entryCount()), nullptr);
         const Class*& resolved = classes[std::size_t(entry)];
-        if (resolved)
-            return resolved;
         QString name = QString::fromUtf8(in.className(entry));
         const Class* c = Class::named(name);
         if (!c)
