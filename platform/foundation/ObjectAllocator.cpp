@@ -3,11 +3,12 @@
 #include <mutex>
 #include <new>
 
+// Under AddressSanitizer every object comes from malloc, so that a use after release is reported.
 #if defined(__SANITIZE_ADDRESS__)
-#define QUILLO_POOL_OBJECTS 1
+#define QUILLO_POOL_OBJECTS 0
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define QUILLO_POOL_OBJECTS 1
+#define QUILLO_POOL_OBJECTS 0
 #endif
 #endif
 #ifndef QUILLO_POOL_OBJECTS
