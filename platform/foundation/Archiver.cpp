@@ -10,7 +10,9 @@
 #include "platform/foundation/TypeSequence.h"
 #include "platform/foundation/TypedStreamReader.h"
 #include "platform/foundation/TypedStreamWriter.h"
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,15 +22,6 @@ namespace {
 [[noreturn]] void raiseInvalid(const QString& why)
 {
     Exception::raise(Exception::InvalidArgument, why);
-}
-
-std::int64_t narrowed(std::int64_t value, char code)
-{
-    switch (TypeSequence::integerBits(code)) {
-    case 16: return std::int16_t(value);
-    case 32: return std::int32_t(value);
-    default: return value;
-    }
 }
 
 } // namespace
@@ -43,10 +36,14 @@ struct Archiver::Impl {
         const std::pair<const std::string, int>* entry = nullptr;
     };
     RecentCString recentCStrings[16];
+    int oneByteCStrings[256]; // the number of each one-character C string written, or -1
     ScratchArray<const Object*> kept{ScratchMemory::Role::WriterKept}; // retained until the end
     int nextNumber = 0;
 
-    Impl(Archiver& a, ByteOrder order) : owner(a), out(order == ByteOrder::BigEndian) {}
+    Impl(Archiver& a, ByteOrder order) : owner(a), out(order == ByteOrder::BigEndian)
+    {
+        std::fill(std::begin(oneByteCStrings), std::end(oneByteCStrings), -1);
+    }
     ~Impl()
     {
         releaseAllInOrder(kept.data(), kept.size());
@@ -123,6 +120,10 @@ struct Archiver::Impl {
             out.writeHead(TypedStreamReader::Nil);
             return;
         }
+        if (bytes.size() == 1) {
+            writeOneByteCString(bytes);
+            return;
+        }
         const std::string_view text(bytes.data(), std::size_t(bytes.size()));
         // Most C strings are type encodings whose bytes many values share: found by address first.
         RecentCString& recent = recentCStrings[(reinterpret_cast<std::uintptr_t>(bytes.data()) >> 3) % std::size(recentCStrings)];
@@ -142,32 +143,71 @@ struct Archiver::Impl {
         out.writeSharedString(bytes);
     }
 
-    void writeValue(char code, const ArchiveValue& value)
+    // An integer under an integer or real type character.
+    void writeNumber(char code, std::int64_t value)
     {
         switch (code) {
         case 'c': case 'C': case 'B':
-            out.writeByte(std::uint8_t(value.toInt64()));
+            out.writeByte(std::uint8_t(value));
             break;
-        case 's': case 'S': case 'i': case 'I': case 'l': case 'L': case 'q': case 'Q':
-            out.writeInteger(narrowed(value.toInt64(), code));
+        case 's': case 'S':
+            out.writeInteger(std::int16_t(value));
+            break;
+        case 'i': case 'I': case 'l': case 'L':
+            out.writeInteger(std::int32_t(value));
             break;
         case 'f': case 'd':
-            out.writeReal(code, value.toDouble());
+            out.writeReal(code, double(value));
             break;
+        default:
+            out.writeInteger(value);
+        }
+    }
+
+    // Bytes under a string type character (* + % :).
+    void writeBytes(char code, QByteArrayView bytes)
+    {
+        switch (code) {
         case '*':
-            writeCString(value.bytesView());
+            writeCString(bytes);
             break;
         case '+':
-            out.writeByteString(value.bytesView());
+            out.writeByteString(bytes);
             break;
-        case '%': case ':': {
-            QByteArrayView bytes = value.bytesView();
+        default:
             if (bytes.isNull())
                 out.writeHead(TypedStreamReader::Nil);
             else
                 out.writeSharedString(bytes);
-            break;
         }
+    }
+
+    // The type encoding of every number is one character: numbered by that character alone.
+    void writeOneByteCString(QByteArrayView bytes)
+    {
+        int& number = oneByteCStrings[std::uint8_t(bytes[0])];
+        if (number >= 0) {
+            out.writeReference(number);
+            return;
+        }
+        out.writeHead(TypedStreamReader::New);
+        number = nextNumber++;
+        out.writeSharedString(bytes);
+    }
+
+    void writeValue(char code, const ArchiveValue& value)
+    {
+        switch (code) {
+        case 'c': case 'C': case 'B':
+        case 's': case 'S': case 'i': case 'I': case 'l': case 'L': case 'q': case 'Q':
+            writeNumber(code, value.toInt64());
+            break;
+        case 'f': case 'd':
+            out.writeReal(code, value.toDouble());
+            break;
+        case '*': case '+': case '%': case ':':
+            writeBytes(code, value.bytesView());
+            break;
         case '@':
             writeObject(value.toObject().get());
             break;
@@ -198,14 +238,15 @@ struct Archiver::Impl {
 
     void writeGroup(const char* types, const ArchiveValue* values, std::size_t count)
     {
-        QByteArrayView text(types);
-        if (text.size() == 1 && TypeSequence::isScalarCode(text[0])) {
+        if (types && types[0] && !types[1] && TypeSequence::isScalarCode(types[0])) {
+            const QByteArrayView text(types, 1);
             if (count != 1)
                 raiseInvalid(QStringLiteral("type \"%1\" takes 1 value, %2 given").arg(types).arg(count));
             out.writeSharedString(text);
             writeValue(text[0], values[0]);
             return;
         }
+        const QByteArrayView text(types);
         TypeSequence sequence;
         QString why;
         if (!sequence.parse(text, &why))
@@ -258,6 +299,39 @@ Archiver::~Archiver() { delete impl_; }
 void Archiver::encodeValueArray(const char* types, const ArchiveValue* values, std::size_t count)
 {
     impl_->writeGroup(types, values, count);
+}
+
+void Archiver::encodeSingleInteger(const char* type, std::int64_t value)
+{
+    const char code = type[0];
+    if (TypeSequence::isIntegerCode(code) || TypeSequence::isRealCode(code)) {
+        impl_->out.writeSharedString(QByteArrayView(type, 1));
+        impl_->writeNumber(code, value);
+    } else {
+        encodeGeneral(type, ArchiveValue::from(value));
+    }
+}
+
+void Archiver::encodeSingleReal(const char* type, double value)
+{
+    const char code = type[0];
+    if (TypeSequence::isRealCode(code)) {
+        impl_->out.writeSharedString(QByteArrayView(type, 1));
+        impl_->out.writeReal(code, value);
+    } else {
+        encodeGeneral(type, ArchiveValue::from(value));
+    }
+}
+
+void Archiver::encodeSingleBytes(const char* type, const QByteArray& value)
+{
+    const char code = type[0];
+    if (TypeSequence::isStringCode(code)) {
+        impl_->out.writeSharedString(QByteArrayView(type, 1));
+        impl_->writeBytes(code, value);
+    } else {
+        encodeGeneral(type, ArchiveValue::from(value));
+    }
 }
 
 void Archiver::encodeObject(const Object* object)

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
+#include <type_traits>
 #include <vector>
 
 class Object;
@@ -38,6 +40,13 @@ public:
     template <class... Args>
     void encodeValues(const char* types, const Args&... args)
     {
+        if constexpr (sizeof...(Args) == 1 && (isPlainScalar<Args> && ...)) {
+            // Most groups are one number or string: written without making an ArchiveValue.
+            if (types && types[0] && !types[1]) {
+                (encodeSingle(types, args), ...);
+                return;
+            }
+        }
         if constexpr (sizeof...(Args) == 0) {
             encodeValueArray(types, nullptr, 0);
         } else {
@@ -79,6 +88,30 @@ public:
     static bool archiveRootObjectToFile(const Object* root, const QString& path);
 
 private:
+    template <class T>
+    static constexpr bool isPlainScalar = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, QByteArray>;
+
+    template <class T>
+    void encodeSingle(const char* type, const T& value)
+    {
+        if constexpr (std::is_same_v<T, QByteArray>)
+            encodeSingleBytes(type, value);
+        else if constexpr (std::is_floating_point_v<T>)
+            encodeSingleReal(type, double(value));
+        else if constexpr (std::is_same_v<T, bool>)
+            encodeSingleInteger(type, value ? 1 : 0);
+        else if constexpr (std::is_enum_v<T> || std::is_signed_v<T> || sizeof(T) < sizeof(std::int64_t))
+            encodeSingleInteger(type, std::int64_t(value));
+        else
+            encodeGeneral(type, ArchiveValue::from(value));
+    }
+    // One group of one value, its type a single character; a value the type does not take directly
+    // goes the general way, with its checks.
+    void encodeSingleInteger(const char* type, std::int64_t value);
+    void encodeSingleReal(const char* type, double value);
+    void encodeSingleBytes(const char* type, const QByteArray& value);
+    void encodeGeneral(const char* type, const ArchiveValue& value) { encodeValueArray(type, &value, 1); }
+
     struct Impl;
     Impl* impl_;
     friend struct ArchiverAccess;

@@ -5,8 +5,8 @@
 
 // A map from addresses to numbers by open addressing: what the archiver looks up for every object
 // and class it writes, without an allocation per entry. Entries lie in insertion order; the table
-// holds only their positions, four bytes a slot, so that it stays small and growing it reads the
-// entries in order. Its arrays live in scratch memory, reused by the next archiver of the thread.
+// holds their positions, so that it stays small and growing it reads the entries in order. Its
+// arrays live in scratch memory, reused by the next archiver of the thread.
 class PointerTable {
 public:
     // The number stored for key (not null); when there is none, stores value for it and answers -1.
@@ -15,21 +15,30 @@ public:
     {
         if ((keys_.size() + 1) * 2 > slots_.size())
             grow();
+        const std::uint32_t tag = tagOf(key);
         std::size_t i = home(key);
         for (;; i = (i + 1) & mask()) {
-            const std::uint32_t slot = slots_[i];
-            if (!slot)
+            const Slot slot = slots_[i];
+            if (!slot.position)
                 break;
-            if (keys_[slot - 1] == key)
-                return values_[slot - 1];
+            if (slot.tag == tag && keys_[slot.position - 1] == key)
+                return values_[slot.position - 1];
         }
         keys_.push_back(key);
         values_.push_back(value);
-        slots_[i] = std::uint32_t(keys_.size());
+        slots_[i] = Slot{tag, std::uint32_t(keys_.size())};
         return -1;
     }
 
 private:
+    // A slot holds the low bits of its key's address beside the entry's position, so that walking a
+    // run of slots compares them there rather than fetching every entry's key from memory.
+    struct Slot {
+        std::uint32_t tag;
+        std::uint32_t position; // 1 + the entry's position, 0 when free
+    };
+
+    static std::uint32_t tagOf(const void* key) { return std::uint32_t(reinterpret_cast<std::uintptr_t>(key) >> 4); }
     std::size_t mask() const { return slots_.size() - 1; }
     // Objects made one after another lie close together, and the archiver looks them up in about
     // that order: neighbouring addresses go to neighbouring slots, so that the lookups walk the table
@@ -43,9 +52,9 @@ private:
     void place(const void* key, std::uint32_t position)
     {
         std::size_t i = home(key);
-        while (slots_[i])
+        while (slots_[i].position)
             i = (i + 1) & mask();
-        slots_[i] = position;
+        slots_[i] = Slot{tagOf(key), position};
     }
     void grow()
     {
@@ -54,7 +63,7 @@ private:
             place(keys_[n], std::uint32_t(n + 1));
     }
 
-    ScratchArray<std::uint32_t> slots_{ScratchMemory::Role::WriterSlots}; // 1 + an entry's position, 0 when free
+    ScratchArray<Slot> slots_{ScratchMemory::Role::WriterSlots};
     ScratchArray<const void*> keys_{ScratchMemory::Role::WriterKeys};
     ScratchArray<int> values_{ScratchMemory::Role::WriterValues};
 };

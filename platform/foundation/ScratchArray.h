@@ -17,6 +17,7 @@ enum class Role : std::uint8_t {
     WriterKeys,
     WriterValues,
     WriterKept,
+    WriterStream,
     ReaderEntries,
     ReaderObjects,
     Count

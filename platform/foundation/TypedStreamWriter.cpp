@@ -9,6 +9,7 @@
 
 TypedStreamWriter::TypedStreamWriter(bool bigEndian) : bigEndian_(bigEndian)
 {
+    std::fill(std::begin(oneByteIndex_), std::end(oneByteIndex_), -1);
     grow(4096);
     writeByte(4);
     writeByte(11);
@@ -16,22 +17,25 @@ TypedStreamWriter::TypedStreamWriter(bool bigEndian) : bigEndian_(bigEndian)
     writeInteger(1000);
 }
 
+TypedStreamWriter::~TypedStreamWriter()
+{
+    ScratchMemory::giveBack(ScratchMemory::Role::WriterStream, {bytes_, capacity_});
+}
+
 void TypedStreamWriter::grow(std::size_t more)
 {
-    buffer_.resize(qsizetype(std::max(capacity_ * 2, used_ + more)));
-    bytes_ = buffer_.data();
-    capacity_ = std::size_t(buffer_.size());
+    ScratchMemory::Block block{bytes_, capacity_};
+    if (!block.data)
+        block = ScratchMemory::take(ScratchMemory::Role::WriterStream);
+    block = ScratchMemory::grow(block, std::max({block.bytes, capacity_ * 2, used_ + more}));
+    bytes_ = static_cast<char*>(block.data);
+    capacity_ = block.bytes;
 }
 
 QByteArray TypedStreamWriter::takeData()
 {
-    buffer_.truncate(qsizetype(used_));
-    if (buffer_.capacity() > buffer_.size() + buffer_.size() / 4)
-        buffer_.squeeze();
-    QByteArray taken = std::move(buffer_);
-    buffer_ = QByteArray();
-    bytes_ = nullptr;
-    capacity_ = used_ = 0;
+    QByteArray taken(bytes_, qsizetype(used_));
+    used_ = 0;
     return taken;
 }
 
@@ -73,11 +77,13 @@ void TypedStreamWriter::writeReal(char code, double value)
 {
     if (code == 'f')
         value = float(value);
-    bool whole = std::isfinite(value) && value == std::trunc(value) && std::fabs(value) <= 2147483647.0
-        && !(value == 0 && std::signbit(value));
-    if (whole) {
-        writeInteger(std::int64_t(value));
-        return;
+    // Tested through the integer conversion rather than trunc, which is a library call here.
+    if (std::fabs(value) <= 2147483647.0) {  // false for NaN
+        const auto whole = std::int64_t(value);
+        if (double(whole) == value && (whole != 0 || !std::signbit(value))) {
+            writeInteger(whole);
+            return;
+        }
     }
     writeHead(TypedStreamReader::Real);
     if (code == 'f') {
@@ -111,6 +117,8 @@ void TypedStreamWriter::writeSharedStringLookedUp(QByteArrayView bytes)
     int index = int(strings_.size());
     auto stored = strings_.emplace(std::string(key), index).first;
     texts_.push_back(stored->first);
+    if (bytes.size() == 1)
+        oneByteIndex_[std::uint8_t(bytes[0])] = index;
     recent = Recent{bytes.data(), index};
     writeHead(TypedStreamReader::New);
     writeByteString(bytes);

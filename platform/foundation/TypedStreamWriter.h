@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/foundation/ScratchArray.h"
 #include <QByteArray>
 #include <QByteArrayView>
 #include <cstdint>
@@ -9,12 +10,18 @@
 
 // The token level of writing a typed stream: the header, head bytes, integers, reals, byte strings
 // and the shared-string table. The Archiver keeps the numbering of objects, classes and C strings.
+// The stream is written into scratch memory that the next writer of the thread reuses: growing a
+// fresh buffer by doubling copies the stream again and again and touches new pages each time, where
+// a reused block is already mapped and large enough.
 class TypedStreamWriter {
 public:
     explicit TypedStreamWriter(bool bigEndian = false);
+    ~TypedStreamWriter();
+    TypedStreamWriter(const TypedStreamWriter&) = delete;
+    TypedStreamWriter& operator=(const TypedStreamWriter&) = delete;
 
-    QByteArray data() const { return buffer_.first(qsizetype(used_)); }
-    // The stream written so far, without a copy; the writer is left empty.
+    QByteArray data() const { return QByteArray(bytes_, qsizetype(used_)); }
+    // The stream written so far; the writer is left empty.
     QByteArray takeData();
     qsizetype size() const { return qsizetype(used_); }
 
@@ -41,6 +48,15 @@ public:
     // A shared string: new the first time, a reference afterwards.
     void writeSharedString(QByteArrayView bytes)
     {
+        // Most groups have a one-character type: numbered by that character alone.
+        if (bytes.size() == 1) {
+            const int index = oneByteIndex_[std::uint8_t(bytes[0])];
+            if (index >= 0)
+                writeReference(index);
+            else
+                writeSharedStringLookedUp(bytes);
+            return;
+        }
         // Type strings are mostly literals passed again and again: a small cache by address finds
         // their index at once, confirmed against the text stored for it.
         const Recent& recent = recent_[recentSlot(bytes.data())];
@@ -75,8 +91,7 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
-    QByteArray buffer_; // its first used_ bytes are the stream
-    char* bytes_ = nullptr;  // buffer_'s bytes, detached
+    char* bytes_ = nullptr; // a scratch block; its first used_ bytes are the stream
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
     bool bigEndian_;
@@ -88,4 +103,5 @@ private:
     static constexpr std::size_t RecentCount = 64;
     Recent recent_[RecentCount];
     std::vector<std::string_view> texts_;
+    int oneByteIndex_[256]; // the index of each one-character string written, or -1
 };

@@ -373,6 +373,88 @@ TEST(ArchiveStream, IntegersTakeTheShortestForm)
     }
 }
 
+// A single value of a one-character type takes a short way through the archiver; it must write the
+// bytes the general way writes, raise where that raises, and number shared strings alike.
+template <class T>
+QByteArray writtenTwice(const char* type, const T& value, bool general)
+{
+    Archiver archiver;
+    try {
+        for (int i = 0; i < 2; ++i) {
+            if (general)
+                archiver.encodeValueList(type, {ArchiveValue::from(value)});
+            else
+                archiver.encodeValues(type, value);
+        }
+    } catch (const Exception& e) {
+        return "raised " + e.name().toUtf8();
+    }
+    return archiver.archiverData().toHex();
+}
+
+template <class T>
+void expectSingleValueLikeAGroup(const char* type, const T& value)
+{
+    QByteArray general = writtenTwice(type, value, true);
+    EXPECT_EQ(writtenTwice(type, value, false), general) << type << " " << general.constData();
+}
+
+TEST(ArchiveStream, ASingleValueIsWrittenAsTheGeneralWayWritesIt)
+{
+    enum Kind { First, Second = 300 };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const char* type : {"c", "C", "B", "s", "S", "i", "I", "l", "q", "Q", "f", "d", "*", "@", "#"}) {
+        SCOPED_TRACE(type);
+        expectSingleValueLikeAGroup(type, 300);
+        expectSingleValueLikeAGroup(type, -70000);
+        expectSingleValueLikeAGroup(type, 4294967295u);
+        expectSingleValueLikeAGroup(type, std::numeric_limits<qint64>::min());
+        expectSingleValueLikeAGroup(type, std::numeric_limits<quint64>::max());
+        expectSingleValueLikeAGroup(type, true);
+        expectSingleValueLikeAGroup(type, Second);
+        expectSingleValueLikeAGroup(type, short(-5));
+    }
+    for (const char* type : {"f", "d", "i", "c", "q", "*"}) {
+        SCOPED_TRACE(type);
+        for (double value : {1.5, 2.0, -0.0, 0.0, nan, 2147483647.0, 2147483648.0, -2147483648.0, 1e30, 1e300,
+                             -std::numeric_limits<double>::infinity()})
+            expectSingleValueLikeAGroup(type, value);
+        expectSingleValueLikeAGroup(type, 0.1f);
+    }
+    for (const char* type : {"*", "+", "%", ":", "i", "@"})
+        for (const QByteArray& bytes : {QByteArray("f"), QByteArray("font"), QByteArray(""), QByteArray()})
+            expectSingleValueLikeAGroup(type, bytes);
+    // Reals in their shortest form: whole numbers within 32 bits as integers, the rest in IEEE form.
+    EXPECT_EQ(writtenTwice("d", 2147483647.0, false).mid(32, 16), "840164" "82ffffff7f");
+    EXPECT_EQ(writtenTwice("d", 2147483648.0, false).mid(32, 24), "840164" "83" "000000000000e041");
+}
+
+// An archiver made and finished while another is writing (a value archived into bytes of its own)
+// leaves the outer one's stream as it would be alone.
+TEST(ArchiveStream, AnArchiverInsideAnotherLeavesItsStreamAlone)
+{
+    auto graph = [](int n, const char* prefix) {
+        QList<Ref<Object>> items;
+        for (int i = 0; i < n; ++i)
+            items.append(array({str(QStringLiteral("%1 %2").arg(prefix).arg(i)), q(i)}));
+        return Ref<Object>(makeRef<Array>(items));
+    };
+    Ref<Object> first = graph(3000, "first"), second = graph(3000, "second"), inner = graph(8000, "inner");
+    auto outer = [&](bool nested) {
+        Archiver archiver;
+        archiver.encodeRootObject(first);
+        if (nested) {
+            QByteArray innerBytes = Archiver::archivedDataWithRootObject(inner.get());
+            EXPECT_TRUE(Unarchiver::unarchiveObjectWithData(innerBytes)->isEqual(inner.get()));
+        }
+        archiver.encodeRootObject(second);
+        return archiver.archiverData();
+    };
+    QByteArray alone = outer(false);
+    EXPECT_EQ(outer(true), alone);
+    EXPECT_EQ(outer(true), alone);
+}
+
 TEST(ArchiveStream, ArraysOfCTypesRoundTrip)
 {
     struct Pair {
