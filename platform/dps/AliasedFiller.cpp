@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -112,26 +113,25 @@ bool AliasedFiller::fillPath(Qt::FillRule rule, std::uint32_t pixel, const Targe
 bool AliasedFiller::fillPolygons(const DevicePolygons& polygons, Qt::FillRule rule, std::uint32_t pixel,
                                  const Target& target)
 {
-    if (!convertToFixed(polygons.points, target.clip))
+    std::int64_t minY = 0, maxY = 0;
+    if (!convertToFixed(polygons, target.clip, minY, maxY))
         return false;
-    std::int64_t minY = points_[0].y, maxY = points_[0].y;
-    for (const Point26& p : points_) {
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
     top_ = std::max(target.clip.top(), int((minY + 32) >> 6));
     bottom_ = std::min(target.clip.bottom(), int((maxY - 32) >> 6));
     if (top_ > bottom_)
         return true;
+    // Every edge becomes at most one line: room for all of them, so that adding one is a store.
+    if (lines_.size() < pointCount_)
+        lines_.resize(pointCount_);
     if (polygons.starts.size() <= 2 && takeMonotoneContours(polygons.starts)) {
         scanMonotone(rule, pixel, target);
         return true;
     }
-    lines_.clear();
+    lineCount_ = 0;
     const std::vector<std::size_t>& starts = polygons.starts;
     for (std::size_t c = 0; c < starts.size(); ++c) {
         const std::size_t first = starts[c];
-        const std::size_t last = c + 1 < starts.size() ? starts[c + 1] - 1 : points_.size() - 1;
+        const std::size_t last = c + 1 < starts.size() ? starts[c + 1] - 1 : pointCount_ - 1;
         for (std::size_t j = first; j < last; ++j)
             addLine(points_[j], points_[j + 1]);
     }
@@ -145,32 +145,24 @@ bool AliasedFiller::fillPolygons(const DevicePolygons& polygons, Qt::FillRule ru
 // are; they are then painted row by row without sorting edges.
 bool AliasedFiller::takeMonotoneContours(const std::vector<std::size_t>& starts)
 {
-    lines_.clear();
+    lineCount_ = 0;
     monotone_.clear();
     for (std::size_t c = 0; c < starts.size(); ++c) {
-        const std::size_t first = starts[c];
-        const std::size_t end = c + 1 < starts.size() ? starts[c + 1] - 1 : points_.size() - 1;
-        if (end < first + 3 || points_[end].x != points_[first].x || points_[end].y != points_[first].y)
+        const ContourShape& shape = contours_[c];
+        const std::size_t first = shape.first, end = shape.end;
+        if (end < first + 3 || points_[end].x != points_[first].x || points_[end].y != points_[first].y
+            || !shape.monotone)
             return false;
         auto next = [&](std::size_t i) { return i + 1 == end ? first : i + 1; };
         auto previous = [&](std::size_t i) { return i == first ? end - 1 : i - 1; };
-        if (!isMonotone(first, end))
-            return false;
-        std::size_t highest = first, lowest = first;
-        for (std::size_t i = first + 1; i < end; ++i) {
-            if (points_[i].y < points_[highest].y)
-                highest = i;
-            if (points_[i].y > points_[lowest].y)
-                lowest = i;
-        }
         Monotone contour;
-        contour.down = lines_.size();
-        for (std::size_t i = highest; i != lowest; i = next(i))
+        contour.down = lineCount_;
+        for (std::size_t i = shape.highest; i != shape.lowest; i = next(i))
             addLine(points_[i], points_[next(i)]);
-        contour.up = lines_.size();
-        for (std::size_t i = highest; i != lowest; i = previous(i))
+        contour.up = lineCount_;
+        for (std::size_t i = shape.highest; i != shape.lowest; i = previous(i))
             addLine(points_[previous(i)], points_[i]);
-        contour.end = lines_.size();
+        contour.end = lineCount_;
         if ((contour.up == contour.down) != (contour.end == contour.up))
             return false;
         if (contour.up != contour.down)
@@ -226,18 +218,82 @@ void AliasedFiller::closeSubpath()
     }
 }
 
-bool AliasedFiller::convertToFixed(const std::vector<QPointF>& points, const QRect& clip)
+// The points in 1/64 pixel, rounded as qRound rounds, two coordinates at a time.
+[[gnu::always_inline]] inline bool AliasedFiller::toFixed(QPointF p, Point26& q)
+{
+#if defined(__SSE2__)
+    const __m128d scaled = _mm_mul_pd(_mm_set_pd(p.y(), p.x()), _mm_set1_pd(64));
+    const __m128d sign = _mm_and_pd(scaled, _mm_set1_pd(-0.0));
+    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), scaled);
+    if (_mm_movemask_pd(_mm_cmplt_pd(magnitude, _mm_set1_pd(coordinateLimit * 64))) != 3)
+        return false;
+    const __m128i rounded = _mm_cvttpd_epi32(_mm_add_pd(scaled, _mm_or_pd(sign, _mm_set1_pd(0.5))));
+    q = {_mm_cvtsi128_si32(rounded), _mm_cvtsi128_si32(_mm_shuffle_epi32(rounded, 1))};
+    return true;
+#else
+    if (!(std::abs(p.x()) < coordinateLimit && std::abs(p.y()) < coordinateLimit))
+        return false;
+    q = {qRound(p.x() * 64), qRound(p.y() * 64)};
+    return true;
+#endif
+}
+
+// The points in fixed point, each contour's highest and lowest point (the first of equals) and
+// whether it goes down and up in y once: its edges change between rising and falling twice at
+// most. Declines a point beyond the limits or within a pixel of the clip's left or right side.
+bool AliasedFiller::convertToFixed(const DevicePolygons& polygons, const QRect& clip, std::int64_t& minY,
+                                   std::int64_t& maxY)
 {
     // Every point a pixel inside the clip's left and right sides: no edge then needs clipping.
     const std::int64_t leftLimit = std::int64_t(clip.left() + 1) * 64, rightLimit = std::int64_t(clip.right()) * 64;
-    points_.resize(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const QPointF p = points[i];
-        if (!(std::abs(p.x()) < coordinateLimit && std::abs(p.y()) < coordinateLimit))
-            return false;
-        points_[i] = {qRound(p.x() * 64), qRound(p.y() * 64)};
-        if (points_[i].x < leftLimit || points_[i].x > rightLimit)
-            return false;
+    const std::vector<QPointF>& points = polygons.points;
+    pointCount_ = points.size();
+    if (points_.size() < pointCount_)
+        points_.resize(pointCount_);
+    Point26* fixed = points_.data();
+    minY = std::numeric_limits<std::int64_t>::max();
+    maxY = std::numeric_limits<std::int64_t>::min();
+    const std::vector<std::size_t>& starts = polygons.starts;
+    contours_.resize(starts.size());
+    for (std::size_t c = 0; c < starts.size(); ++c) {
+        ContourShape& shape = contours_[c];
+        shape.first = starts[c];
+        shape.end = c + 1 < starts.size() ? starts[c + 1] - 1 : pointCount_ - 1;
+        shape.highest = shape.lowest = shape.first;
+        std::int64_t highestY = 0, lowestY = 0, y = 0;
+        int changes = 0, firstDirection = 0, direction = 0;
+        for (std::size_t i = shape.first; i <= shape.end; ++i) {
+            Point26 q;
+            if (!toFixed(points[i], q) || q.x < leftLimit || q.x > rightLimit)
+                return false;
+            fixed[i] = q;
+            minY = std::min(minY, q.y);
+            maxY = std::max(maxY, q.y);
+            if (i == shape.first) {
+                highestY = lowestY = y = q.y;
+                continue;
+            }
+            if (i < shape.end) {
+                if (q.y < highestY) {
+                    highestY = q.y;
+                    shape.highest = i;
+                }
+                if (q.y > lowestY) {
+                    lowestY = q.y;
+                    shape.lowest = i;
+                }
+            }
+            const int d = q.y > y ? 1 : q.y < y ? -1 : 0;
+            y = q.y;
+            if (d == 0)
+                continue;
+            if (firstDirection == 0)
+                firstDirection = d;
+            else if (d != direction)
+                ++changes;
+            direction = d;
+        }
+        shape.monotone = changes + (direction != firstDirection) == 2;
     }
     return true;
 }
@@ -245,7 +301,7 @@ bool AliasedFiller::convertToFixed(const std::vector<QPointF>& points, const QRe
 // An edge crosses the rows whose centres lie below its upper end and not below its lower end; its x
 // at each is kept in 16.16 fixed point, half a pixel to the right, so that truncating it gives the
 // first pixel whose centre lies right of the edge.
-void AliasedFiller::addLine(Point26 a, Point26 b)
+inline void AliasedFiller::addLine(Point26 a, Point26 b)
 {
     int winding = 1;
     if (a.y > b.y) {
@@ -258,13 +314,13 @@ void AliasedFiller::addLine(Point26 a, Point26 b)
         return;
     const std::int64_t startX = fixedOne / 2 + a.x * (1 << 10);
     if (b.x == a.x) {
-        lines_.push_back({startX, 0, top, bottom, winding});
+        lines_[lineCount_++] = {startX, 0, top, bottom, winding};
         return;
     }
     const double slope = double(b.x - a.x) / double(b.y - a.y);
     const auto delta = std::int64_t(slope * 65536.);
     const std::int64_t rowOffset = std::int64_t(top) * fixedOne + fixedOne / 2 - a.y * (1 << 10);
-    lines_.push_back({startX + ((delta * rowOffset) >> 16), delta, top, bottom, winding});
+    lines_[lineCount_++] = {startX + ((delta * rowOffset) >> 16), delta, top, bottom, winding};
 }
 
 
@@ -293,26 +349,6 @@ namespace {
 }
 
 } // namespace
-
-// Whether the closed contour of points first to end (its first point again) goes down and up in y
-// once: its edges change between rising and falling twice at most.
-bool AliasedFiller::isMonotone(std::size_t first, std::size_t end) const
-{
-    int changes = 0, firstDirection = 0, direction = 0;
-    for (std::size_t i = first; i < end; ++i) {
-        const std::int64_t dy = points_[i + 1].y - points_[i].y;
-        const int d = dy > 0 ? 1 : dy < 0 ? -1 : 0;
-        if (d == 0)
-            continue;
-        if (firstDirection == 0)
-            firstDirection = d;
-        else if (d != direction)
-            ++changes;
-        direction = d;
-    }
-    changes += direction != firstDirection;
-    return changes == 2;
-}
 
 // The first pixel right of the chain's line in row y; then the chain moves on to the next row.
 [[gnu::always_inline]] inline int AliasedFiller::crossingAndStep(Line*& line, int y)
@@ -395,18 +431,19 @@ void AliasedFiller::scanTwoMonotone(ContourWalk& first, ContourWalk& second, boo
 // winding so far is inside.
 void AliasedFiller::scan(Qt::FillRule rule, std::uint32_t pixel, const Target& target)
 {
-    if (lines_.empty())
+    if (lineCount_ == 0)
         return;
     const int mask = rule == Qt::WindingFill ? ~0 : 1;
-    std::sort(lines_.begin(), lines_.end(), [](const Line& a, const Line& b) { return a.top < b.top; });
-    active_.resize(lines_.size());
+    sortLinesByTop();
+    Line** const byTop = byTop_.data();
+    active_.resize(lineCount_);
     Line** active = active_.data();
     std::size_t count = 0, next = 0;
-    for (int y = lines_.front().top; y <= bottom_; ++y) {
-        for (; next < lines_.size() && lines_[next].top == y; ++next)
-            active[count++] = &lines_[next];
+    for (int y = byTop[0]->top; y <= bottom_; ++y) {
+        for (; next < lineCount_ && byTop[next]->top == y; ++next)
+            active[count++] = byTop[next];
         if (count == 0) {
-            if (next == lines_.size())
+            if (next == lineCount_)
                 break;
             continue;
         }
@@ -435,4 +472,19 @@ void AliasedFiller::scan(Qt::FillRule rule, std::uint32_t pixel, const Target& t
         }
         count = kept;
     }
+}
+
+// The lines in byTop_ by their first row, by counting: every top lies between top_ and bottom_.
+// Lines of the same first row keep their order.
+void AliasedFiller::sortLinesByTop()
+{
+    const std::size_t rows = std::size_t(bottom_ - top_) + 1;
+    rowCounts_.assign(rows + 1, 0);
+    for (std::size_t i = 0; i < lineCount_; ++i)
+        ++rowCounts_[std::size_t(lines_[i].top - top_) + 1];
+    for (std::size_t r = 1; r <= rows; ++r)
+        rowCounts_[r] += rowCounts_[r - 1];
+    byTop_.resize(lineCount_);
+    for (std::size_t i = 0; i < lineCount_; ++i)
+        byTop_[rowCounts_[std::size_t(lines_[i].top - top_)]++] = &lines_[i];
 }

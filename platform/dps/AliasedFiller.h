@@ -57,10 +57,18 @@ private:
     void moveTo(QPointF p);
     void lineTo(QPointF p) { outline_.lineTo(p); }
     void closeSubpath();
-    bool convertToFixed(const std::vector<QPointF>& points, const QRect& clip);
+    static bool toFixed(QPointF p, Point26& q);
+    bool convertToFixed(const DevicePolygons& polygons, const QRect& clip, std::int64_t& minY, std::int64_t& maxY);
     void addLine(Point26 a, Point26 b);
     void scan(Qt::FillRule rule, std::uint32_t pixel, const Target& target);
+    void sortLinesByTop();
 
+    // A contour's points (first to end, its first point again), highest and lowest, and whether
+    // it meets every row at most twice.
+    struct ContourShape {
+        std::size_t first, end, highest, lowest;
+        bool monotone;
+    };
     // A contour that meets every row at most twice: its lines going down, then those going up.
     struct Monotone {
         std::size_t down, up, end; // in lines_
@@ -75,7 +83,6 @@ private:
         int winding;
     };
     bool takeMonotoneContours(const std::vector<std::size_t>& starts);
-    bool isMonotone(std::size_t first, std::size_t end) const;
     void scanMonotone(Qt::FillRule rule, std::uint32_t pixel, const Target& target);
     static void scanTwoMonotone(ContourWalk& first, ContourWalk& second, bool nonZero, std::uint32_t pixel,
                                 const Target& target);
@@ -86,9 +93,16 @@ private:
     std::vector<Element> path_;
     DevicePolygons outline_;
     std::size_t subpathStart_ = 0;
+    // Scratch kept from one fill to the next; only the first pointCount_ points and lineCount_
+    // lines are the current shape's.
     std::vector<Point26> points_;
+    std::size_t pointCount_ = 0;
     std::vector<Line> lines_;
+    std::size_t lineCount_ = 0;
+    std::vector<Line*> byTop_;
+    std::vector<std::size_t> rowCounts_;
     std::vector<Line*> active_;
+    std::vector<ContourShape> contours_;
     std::vector<Monotone> monotone_;
     int top_ = 0, bottom_ = 0;
 };

@@ -91,7 +91,9 @@ void CubicFlattener::flattenForStroke(QPointF p1, QPointF p2, QPointF p3, QPoint
     const QPointF d0 = p1 - 2 * p2 + p3, d1 = p2 - 2 * p3 + p4;
     const double bend = std::sqrt(std::max(QPointF::dotProduct(d0, d0), QPointF::dotProduct(d1, d1)));
     double steps = std::ceil(std::sqrt(0.75 * bend / flatnessThreshold));
-    if (maximumTurn < M_PI) {
+    // The control polygon turns by at most two half turns; only when that could need more steps
+    // than the bend does is its turn measured.
+    if (maximumTurn < M_PI && steps * maximumTurn < 2 * M_PI) {
         const QPointF a = p2 - p1, b = p3 - p2, c = p4 - p3;
         const double turn = angleBetween(a.x(), a.y(), b.x(), b.y()) + angleBetween(b.x(), b.y(), c.x(), c.y());
         steps = std::max(steps, std::ceil(turn / maximumTurn));

@@ -56,6 +56,16 @@ double lengthOf(QPointF v)
 
 } // namespace
 
+inline void PolygonStroker::addPoint(QPointF p)
+{
+    if (beginning_) {
+        out_->beginPolygon(p);
+        beginning_ = false;
+    } else {
+        out_->lineTo(p);
+    }
+}
+
 bool PolygonStroker::stroke(const PSPath& path, const Style& style, DevicePolygons& out)
 {
     out.clear();
@@ -81,6 +91,12 @@ bool PolygonStroker::setUp(const Style& style)
         dashLength_ += d;
     }
     radius_ = std::abs(style.width) / 2;
+    const double limit = std::max(style.miterLimit, 1.0);
+    miterDot_ = 2 / (limit * limit) - 1;
+    // The arcs' steps and the turns depend on the width alone; most strokes repeat the last one's.
+    if (radius_ == setUpRadius_)
+        return true;
+    setUpRadius_ = radius_;
     // Chords that stray arcTolerance from the circle; at least four to a circle.
     const double step = radius_ > arcTolerance ? 2 * std::acos(1 - arcTolerance / radius_) : M_PI / 2;
     const double arcStep = std::clamp(step, 2 * M_PI / maximumArcSteps, M_PI / 2);
@@ -91,8 +107,6 @@ bool PolygonStroker::setUp(const Style& style)
     // Where the offset lines cross at a turn t lies r (1 / cos(t / 2) - 1) beyond the round join.
     const double halfTurnCosine = radius_ / (radius_ + joinTolerance);
     smallTurnDot_ = 2 * halfTurnCosine * halfTurnCosine - 1;
-    const double limit = std::max(style.miterLimit, 1.0);
-    miterDot_ = 2 / (limit * limit) - 1;
     return true;
 }
 
@@ -205,16 +219,6 @@ void PolygonStroker::strokeClosed(const std::vector<QPointF>& line)
     for (std::size_t k = n; k-- > 0;)
         join(line[k], reversed(segments_[k]), reversed(segments_[k == 0 ? n - 1 : k - 1]));
     out_->closePolygon();
-}
-
-void PolygonStroker::addPoint(QPointF p)
-{
-    if (beginning_) {
-        out_->beginPolygon(p);
-        beginning_ = false;
-    } else {
-        out_->lineTo(p);
-    }
 }
 
 // The left side's way past the corner p from the segment in to the segment out. Every polygon

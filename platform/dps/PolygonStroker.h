@@ -55,6 +55,7 @@ private:
     DevicePolygons* out_ = nullptr;
     bool beginning_ = false;
     double radius_ = 0.5;
+    double setUpRadius_ = -1; // the radius the arc and turn values below were worked out for
     double curveTurn_ = 0;
     double smallTurnDot_ = 1;
     double miterDot_ = 0;
