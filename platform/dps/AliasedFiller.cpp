@@ -238,9 +238,43 @@ void AliasedFiller::closeSubpath()
 #endif
 }
 
+namespace {
+
+// Whether the contour of points first to end goes down and up in y once: its edges change between
+// rising and falling twice at most; and its highest and lowest point (the first of equals). Without
+// branches on the data, which a shape's points vary too much for the processor to foresee.
+template <class Point, class Shape>
+void describeContour(const Point* points, std::size_t first, std::size_t end, Shape& shape)
+{
+    shape.first = first;
+    shape.end = end;
+    std::size_t highest = first, lowest = first;
+    std::int64_t highestY = points[first].y, lowestY = highestY, y = highestY;
+    int changes = 0, firstDirection = 0, direction = 0;
+    for (std::size_t i = first + 1; i <= end; ++i) {
+        const std::int64_t nextY = points[i].y;
+        const bool inside = i < end;
+        const bool higher = inside && nextY < highestY, lower = inside && nextY > lowestY;
+        highest = higher ? i : highest;
+        highestY = higher ? nextY : highestY;
+        lowest = lower ? i : lowest;
+        lowestY = lower ? nextY : lowestY;
+        const int d = int(nextY > y) - int(nextY < y);
+        y = nextY;
+        changes += int(d != 0 && firstDirection != 0 && d != direction);
+        firstDirection = firstDirection != 0 ? firstDirection : d;
+        direction = d != 0 ? d : direction;
+    }
+    shape.highest = highest;
+    shape.lowest = lowest;
+    shape.monotone = changes + int(direction != firstDirection) == 2;
+}
+
+} // namespace
+
 // The points in fixed point, each contour's highest and lowest point (the first of equals) and
-// whether it goes down and up in y once: its edges change between rising and falling twice at
-// most. Declines a point beyond the limits or within a pixel of the clip's left or right side.
+// whether it goes down and up in y once. Declines a point beyond the limits or within a pixel of
+// the clip's left or right side.
 bool AliasedFiller::convertToFixed(const DevicePolygons& polygons, const QRect& clip, std::int64_t& minY,
                                    std::int64_t& maxY)
 {
@@ -253,47 +287,19 @@ bool AliasedFiller::convertToFixed(const DevicePolygons& polygons, const QRect& 
     Point26* fixed = points_.data();
     minY = std::numeric_limits<std::int64_t>::max();
     maxY = std::numeric_limits<std::int64_t>::min();
+    for (std::size_t i = 0; i < pointCount_; ++i) {
+        Point26 q;
+        if (!toFixed(points[i], q) || q.x < leftLimit || q.x > rightLimit)
+            return false;
+        fixed[i] = q;
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
+    }
     const std::vector<std::size_t>& starts = polygons.starts;
     contours_.resize(starts.size());
     for (std::size_t c = 0; c < starts.size(); ++c) {
-        ContourShape& shape = contours_[c];
-        shape.first = starts[c];
-        shape.end = c + 1 < starts.size() ? starts[c + 1] - 1 : pointCount_ - 1;
-        shape.highest = shape.lowest = shape.first;
-        std::int64_t highestY = 0, lowestY = 0, y = 0;
-        int changes = 0, firstDirection = 0, direction = 0;
-        for (std::size_t i = shape.first; i <= shape.end; ++i) {
-            Point26 q;
-            if (!toFixed(points[i], q) || q.x < leftLimit || q.x > rightLimit)
-                return false;
-            fixed[i] = q;
-            minY = std::min(minY, q.y);
-            maxY = std::max(maxY, q.y);
-            if (i == shape.first) {
-                highestY = lowestY = y = q.y;
-                continue;
-            }
-            if (i < shape.end) {
-                if (q.y < highestY) {
-                    highestY = q.y;
-                    shape.highest = i;
-                }
-                if (q.y > lowestY) {
-                    lowestY = q.y;
-                    shape.lowest = i;
-                }
-            }
-            const int d = q.y > y ? 1 : q.y < y ? -1 : 0;
-            y = q.y;
-            if (d == 0)
-                continue;
-            if (firstDirection == 0)
-                firstDirection = d;
-            else if (d != direction)
-                ++changes;
-            direction = d;
-        }
-        shape.monotone = changes + (direction != firstDirection) == 2;
+        const std::size_t end = c + 1 < starts.size() ? starts[c + 1] - 1 : pointCount_ - 1;
+        describeContour(fixed, starts[c], end, contours_[c]);
     }
     return true;
 }
@@ -410,20 +416,27 @@ void AliasedFiller::scanMonotone(Qt::FillRule rule, std::uint32_t pixel, const T
     fillPixels(row + lowTo, highTo - lowTo, pixel);
 }
 
+// The rows where one contour alone is present, then those of both, then one alone again.
 void AliasedFiller::scanTwoMonotone(ContourWalk& first, ContourWalk& second, bool nonZero, std::uint32_t pixel,
                                     const Target& target)
 {
-    const int top = std::min(first.top, second.top), bottom = std::max(first.bottom, second.bottom);
-    std::uint8_t* row = target.bits + qsizetype(top) * target.stride;
-    for (int y = top; y <= bottom; ++y, row += target.stride) {
-        auto* pixels = reinterpret_cast<std::uint32_t*>(row);
-        const bool inFirst = y >= first.top && y <= first.bottom, inSecond = y >= second.top && y <= second.bottom;
-        Span a{0, 0, 0}, b{0, 0, 0};
-        if (inFirst)
-            a = spanOf(first, y);
-        if (inSecond)
-            b = spanOf(second, y);
-        paintTwoSpans(pixels, a, b, nonZero, pixel);
+    ContourWalk& upper = first.top <= second.top ? first : second;
+    ContourWalk& lower = &upper == &first ? second : first;
+    ContourWalk& longer = first.bottom >= second.bottom ? first : second;
+    const int bothFrom = lower.top, bothTo = std::min(first.bottom, second.bottom);
+    const qsizetype stride = target.stride;
+    auto rowAt = [&](int y) { return reinterpret_cast<std::uint32_t*>(target.bits + qsizetype(y) * stride); };
+    int y = upper.top;
+    for (; y < bothFrom && y <= upper.bottom; ++y) {
+        const Span s = spanOf(upper, y);
+        fillPixels(rowAt(y) + s.from, s.to - s.from, pixel);
+    }
+    y = std::max(y, bothFrom);
+    for (; y <= bothTo; ++y)
+        paintTwoSpans(rowAt(y), spanOf(first, y), spanOf(second, y), nonZero, pixel);
+    for (; y <= longer.bottom; ++y) {
+        const Span s = spanOf(longer, y);
+        fillPixels(rowAt(y) + s.from, s.to - s.from, pixel);
     }
 }
 

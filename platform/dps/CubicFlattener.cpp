@@ -1,6 +1,9 @@
 #include "platform/dps/CubicFlattener.h"
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -8,13 +11,95 @@ constexpr double flatnessThreshold = 0.25;
 constexpr int maximumHalvings = 9;
 constexpr int maximumSteps = 1 << maximumHalvings;
 
-// A cubic as its control points' x and y: x1 y1 x2 y2 x3 y3 x4 y4.
-using Cubic = double[8];
+#if defined(__SSE2__)
+
+// A cubic as its four control points, each x and y in one register: both coordinates take the
+// same steps, so halving them together gives the same numbers as one at a time.
+struct Cubic {
+    __m128d p1, p2, p3, p4;
+};
+
+Cubic cubicOf(QPointF p1, QPointF p2, QPointF p3, QPointF p4)
+{
+    return {_mm_set_pd(p1.y(), p1.x()), _mm_set_pd(p2.y(), p2.x()), _mm_set_pd(p3.y(), p3.x()),
+            _mm_set_pd(p4.y(), p4.x())};
+}
+
+__m128d midpoint(__m128d a, __m128d b)
+{
+    return _mm_mul_pd(_mm_add_pd(a, b), _mm_set1_pd(.5));
+}
 
 // Halves the cubic at t = 1/2 (de Casteljau): the first half goes to first, the second to second,
 // which may be the cubic itself.
 void halve(const Cubic& c, Cubic& first, Cubic& second)
 {
+    const __m128d middle = midpoint(c.p2, c.p3);
+    const __m128d left2 = midpoint(c.p1, c.p2), right3 = midpoint(c.p3, c.p4);
+    const __m128d left3 = midpoint(left2, middle), right2 = midpoint(right3, middle);
+    const __m128d centre = midpoint(left3, right2);
+    const __m128d start = c.p1, end = c.p4;
+    first = {start, left2, left3, centre};
+    second = {centre, right2, right3, end};
+}
+
+double lower(__m128d v)
+{
+    return _mm_cvtsd_f64(v);
+}
+
+double upper(__m128d v)
+{
+    return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
+}
+
+// Whether both control points lie close enough to the chord (measured against its Manhattan
+// length, or to the start point for a chord under a pixel).
+bool isFlat(const Cubic& c)
+{
+    const __m128d chord = _mm_sub_pd(c.p4, c.p1);
+    const __m128d toSecond = _mm_sub_pd(c.p1, c.p2), toThird = _mm_sub_pd(c.p1, c.p3);
+    const double dx = lower(chord), dy = upper(chord);
+    double length = std::abs(dx) + std::abs(dy);
+    double distance;
+    if (length > 1.) {
+        // Both cross products at once: dx * (y1 - yk) - dy * (x1 - xk) for k = 2, 3.
+        const __m128d ys = _mm_unpackhi_pd(toSecond, toThird), xs = _mm_unpacklo_pd(toSecond, toThird);
+        const __m128d crosses = _mm_sub_pd(_mm_mul_pd(_mm_set1_pd(dx), ys), _mm_mul_pd(_mm_set1_pd(dy), xs));
+        const __m128d magnitudes = _mm_andnot_pd(_mm_set1_pd(-0.0), crosses);
+        distance = lower(magnitudes) + upper(magnitudes);
+    } else {
+        distance = std::abs(lower(toSecond)) + std::abs(upper(toSecond)) + std::abs(lower(toThird))
+            + std::abs(upper(toThird));
+        length = 1.;
+    }
+    return distance < flatnessThreshold * length;
+}
+
+void appendEnd(const Cubic& c, std::vector<QPointF>& out)
+{
+    out.emplace_back(lower(c.p4), upper(c.p4));
+}
+
+#else
+
+// A cubic as its control points' x and y: x1 y1 x2 y2 x3 y3 x4 y4.
+struct Cubic {
+    double c[8];
+};
+
+Cubic cubicOf(QPointF p1, QPointF p2, QPointF p3, QPointF p4)
+{
+    return {{p1.x(), p1.y(), p2.x(), p2.y(), p3.x(), p3.y(), p4.x(), p4.y()}};
+}
+
+// Halves the cubic at t = 1/2 (de Casteljau): the first half goes to first, the second to second,
+// which may be the cubic itself.
+void halve(const Cubic& cubic, Cubic& firstHalf, Cubic& secondHalf)
+{
+    const double* c = cubic.c;
+    double* first = firstHalf.c;
+    double* second = secondHalf.c;
     for (int k = 0; k < 2; ++k) {
         const double a1 = c[k], a2 = c[k + 2], a3 = c[k + 4], a4 = c[k + 6];
         const double middle = (a2 + a3) * .5;
@@ -34,8 +119,9 @@ void halve(const Cubic& c, Cubic& first, Cubic& second)
 
 // Whether both control points lie close enough to the chord (measured against its Manhattan
 // length, or to the start point for a chord under a pixel).
-bool isFlat(const Cubic& c)
+bool isFlat(const Cubic& cubic)
 {
+    const double* c = cubic.c;
     const double dx = c[6] - c[0], dy = c[7] - c[1];
     double length = std::abs(dx) + std::abs(dy);
     double distance;
@@ -48,6 +134,13 @@ bool isFlat(const Cubic& c)
     return distance < flatnessThreshold * length;
 }
 
+void appendEnd(const Cubic& c, std::vector<QPointF>& out)
+{
+    out.emplace_back(c.c[6], c.c[7]);
+}
+
+#endif
+
 // The angle between two directions, nothing when either has no length.
 double angleBetween(double x0, double y0, double x1, double y1)
 {
@@ -59,14 +152,15 @@ double angleBetween(double x0, double y0, double x1, double y1)
 void flattenCubic(QPointF p1, QPointF p2, QPointF p3, QPointF p4, std::vector<QPointF>& out)
 {
     // Halves kept on a stack, the first half on top, each halved at most maximumHalvings times.
-    Cubic curves[maximumHalvings + 1] = {{p1.x(), p1.y(), p2.x(), p2.y(), p3.x(), p3.y(), p4.x(), p4.y()}};
+    Cubic curves[maximumHalvings + 1];
+    curves[0] = cubicOf(p1, p2, p3, p4);
     int levels[maximumHalvings + 1];
     levels[0] = maximumHalvings;
     int top = 0;
     while (top >= 0) {
         Cubic& c = curves[top];
         if (levels[top] == 0 || isFlat(c)) {
-            out.emplace_back(c[6], c[7]);
+            appendEnd(c, out);
             --top;
         } else {
             halve(c, curves[top + 1], c);

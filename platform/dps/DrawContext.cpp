@@ -53,7 +53,8 @@ void DrawContext::warnSkipped(const char* operation, const char* reason)
     qWarning("DrawContext: %s skipped: %s", operation, reason);
 }
 
-bool DrawContext::finite(const char* operation, std::initializer_list<double> values) const
+// Inline: every path and matrix operator checks its operands, most of them in the hot path of a page.
+[[gnu::always_inline]] inline bool DrawContext::finite(const char* operation, std::initializer_list<double> values) const
 {
     for (double v : values) {
         if (!std::isfinite(v)) {

@@ -56,7 +56,7 @@ double lengthOf(QPointF v)
 
 } // namespace
 
-inline void PolygonStroker::addPoint(QPointF p)
+[[gnu::always_inline]] inline void PolygonStroker::addPoint(QPointF p)
 {
     if (beginning_) {
         out_->beginPolygon(p);

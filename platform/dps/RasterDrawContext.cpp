@@ -1,7 +1,9 @@
 #include "platform/dps/RasterDrawContext.h"
 #include <QDebug>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -107,12 +109,26 @@ bool RasterDrawContext::fillsDirectly(std::uint32_t& pixel, AliasedFiller::Targe
     const GraphicsState& s = state();
     if (!pixels_ || antialias() || !s.pattern.isEmpty() || (s.hasClip && !s.clipIsRectangle))
         return false;
-    const QColor colour = currentColor();
-    if (!colour.isValid() || colour.alpha() != 255)
+    if (!opaquePixel(pixel))
         return false;
-    pixel = colour.rgba64().toArgb32();
     target = {pixels_, image_.bytesPerLine(), clipPixels()};
     return true;
+}
+
+bool RasterDrawContext::opaquePixel(std::uint32_t& pixel) const
+{
+    const GraphicsState& s = state();
+    const bool same = s.alpha == pixelAlpha_ && s.color.space == pixelColor_.space
+        && std::equal(std::begin(s.color.components), std::end(s.color.components), std::begin(pixelColor_.components));
+    if (!same) {
+        const QColor colour = currentColor();
+        pixelColor_ = s.color;
+        pixelAlpha_ = s.alpha;
+        pixelOpaque_ = colour.isValid() && colour.alpha() == 255;
+        pixel_ = colour.rgba64().toArgb32();
+    }
+    pixel = pixel_;
+    return pixelOpaque_;
 }
 
 template <class Path>

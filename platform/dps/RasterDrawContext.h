@@ -55,6 +55,9 @@ private:
     bool strokeDirectly(const PSPath& devicePath);
     const PolygonStroker::Style& strokeStyle();
     QRect clipPixels() const;
+    // The pixel value of the current colour, and whether it is opaque; worked out again only when
+    // the colour changes.
+    bool opaquePixel(std::uint32_t& pixel) const;
 
     QImage& image_;
     QPainter painter_;
@@ -65,4 +68,8 @@ private:
     std::uint8_t* pixels_ = nullptr; // the image's pixels as the painter paints them, when 32-bit
     bool drawingToScreen_;
     bool clipDirty_ = true;
+    mutable PSColor pixelColor_;
+    mutable double pixelAlpha_ = -1;
+    mutable std::uint32_t pixel_ = 0;
+    mutable bool pixelOpaque_ = false;
 };

@@ -120,6 +120,36 @@ TEST(RasterDrawContextTest, CmykConvertsByTheFixedFormula)
     }
 }
 
+// Each fill takes the colour of its moment, also after fills in another one: the same colour at
+// half alpha blends, and one colour space's components are not another's colour.
+TEST(RasterDrawContextTest, EveryFillTakesTheColourAndAlphaOfItsMoment)
+{
+    guiApp();
+    QImage image = whiteImage(40, 10);
+    {
+        RasterDrawContext c(image, RasterDrawContext::imageBaseMatrix(image));
+        c.setrgbcolor(0, 0, 1);
+        c.rectfill(2, 2, 6, 6);
+        c.setalpha(0.5);
+        c.rectfill(12, 2, 6, 6);
+        c.setalpha(1);
+        c.setgray(0.5);
+        c.rectfill(22, 2, 6, 6);
+        c.setcmykcolor(0.5, 0, 0, 0);
+        c.rectfill(32, 2, 6, 6);
+    }
+    const struct {
+        int x;
+        QRgb expected;
+    } cases[] = {{5, qRgb(0, 0, 255)}, {15, qRgb(128, 128, 255)}, {25, qRgb(128, 128, 128)}, {35, qRgb(128, 255, 255)}};
+    for (const auto& test : cases) {
+        const QRgb p = image.pixel(test.x, 5);
+        EXPECT_NEAR(qRed(p), qRed(test.expected), 2) << test.x;
+        EXPECT_NEAR(qGreen(p), qGreen(test.expected), 2) << test.x;
+        EXPECT_NEAR(qBlue(p), qBlue(test.expected), 2) << test.x;
+    }
+}
+
 TEST(RasterDrawContextTest, AntiAliasingIsOffUntilSwitchedOnAndSurvivesGrestore)
 {
     auto colours = [](bool switchOn) {
