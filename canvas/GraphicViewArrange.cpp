@@ -35,8 +35,10 @@ void GraphicView::registerArrangeCommands()
         {"sizeToGrid", &GraphicView::sizeToGrid},
         {"changeFont", &GraphicView::changeFont},
     };
-    for (const auto& [action, command] : commands)
-        addAction(QLatin1String(action), [this, command](Object* sender) { (this->*command)(sender); });
+    for (const auto& entry : commands) {
+        const auto command = entry.second;
+        addAction(QLatin1String(entry.first), [this, command](Object* sender) { (this->*command)(sender); });
+    }
     // The point commands and the join wait for point paths; their items stay disabled until then.
     for (const char* action : {"tighten", "loosen", "collapse", "animate", "joinPaths"})
         addAction(QLatin1String(action), [](Object*) {});
