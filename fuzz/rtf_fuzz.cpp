@@ -30,12 +30,6 @@ QGuiApplication& application()
 
 }
 
-// Font libraries keep caches for the life of the process, which the leak checker would report.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig\nleak:libfreetype\nleak:libQt6Gui\n";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     application();
