@@ -39,21 +39,13 @@ void DocumentGravix::saveTo(Object*)
     AppGravix* app = productApp();
     if (app && !app->saveToPanel(&request))
         return;
-    request.directory = directory_;
-    request.file = nameWithoutExtension();
-    const PanelAnswer answer = Presenter::current()->runSavePanel(request);
-    if (!answer.ok || answer.path().isEmpty())
+    const QString path = askSaveToPath(request);
+    if (path.isEmpty())
         return;
-    const QString path = answer.path();
     const bool selection = app && app->saveSelection();
-    const QString extension = QFileInfo(path).suffix();
-    if (extension == QLatin1String("eps")) {
-        saveToUsing(path, dataForPS(), selection);
-    } else if (extension == QLatin1String("tiff")) {
-        saveToUsing(path, dataForTIFF(), selection);
-    } else if (extension == fileSuffix()) {
-        saveToFile(path);
-    } else if (extension == QLatin1String("quilloImage")) {
+    if (saveToPath(path, selection))
+        return;
+    if (QFileInfo(path).suffix() == QLatin1String("quilloImage")) {
         if (!selection && view_)
             view_->selectAll();
         writeImageTo(path);

@@ -432,21 +432,31 @@ void DocumentVorlanDesign::saveTo(Object*)
 {
     clearEditor();
     ensureFilename();
-    SavePanelRequest request = saveToPanel();
+    const QString path = askSaveToPath(saveToPanel());
+    if (!path.isEmpty())
+        saveToPath(path, false);
+}
+
+QString DocumentVorlanDesign::askSaveToPath(SavePanelRequest request)
+{
     request.directory = directory_;
     request.file = nameWithoutExtension();
     const PanelAnswer answer = Presenter::current()->runSavePanel(request);
-    if (!answer.ok || answer.path().isEmpty())
-        return;
-    const QString path = answer.path();
+    return answer.ok ? answer.path() : QString();
+}
+
+bool DocumentVorlanDesign::saveToPath(const QString& path, bool selection)
+{
     const QString extension = QFileInfo(path).suffix();
-    if (extension == QLatin1String("eps")) {
-        saveToUsing(path, dataForPS());
-    } else if (extension == QLatin1String("tiff")) {
-        saveToUsing(path, dataForTIFF());
-    } else if (extension == fileSuffix()) {
+    if (extension == QLatin1String("eps"))
+        saveToUsing(path, dataForPS(), selection);
+    else if (extension == QLatin1String("tiff"))
+        saveToUsing(path, dataForTIFF(), selection);
+    else if (extension == fileSuffix())
         saveCopyTo(path);
-    }
+    else
+        return false;
+    return true;
 }
 
 void DocumentVorlanDesign::saveCopyTo(const QString& path)

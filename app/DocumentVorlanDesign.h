@@ -115,6 +115,11 @@ public:
     bool save(Object* sender);
     bool saveAs(Object* sender);
     virtual void saveTo(Object* sender);
+    // Asks where Save To writes, starting in the document's folder under its name; empty when cancelled.
+    QString askSaveToPath(SavePanelRequest request);
+    // Save To the path: EPS or TIFF of the page's selection or of all its graphics, or a copy in the
+    // document's own format; false, writing nothing, for any other extension.
+    bool saveToPath(const QString& path, bool selection);
     // Save To in the document's own format: a copy at the path, the document keeping its name and state.
     virtual void saveCopyTo(const QString& path);
     // Writes the data of the page's selection (or of all its graphics) to the path; the "Can't save
