@@ -37,22 +37,9 @@ Ref<T> makeRef(Args&&... args)
     return Ref<T>(new T(std::forward<Args>(args)...));
 }
 
-// Drops count references in order, where at(i) is the i-th one (a Ref&). The object a few places
-// ahead is fetched meanwhile, so that releasing a long run of objects that are no longer in the cache
-// (an archiver's table of everything it read or wrote) overlaps their misses instead of waiting out
-// each one.
-template <class At>
-void releaseInOrder(std::size_t count, At&& at)
-{
-    constexpr std::size_t Ahead = 8;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + Ahead < count)
-            __builtin_prefetch(at(i + Ahead).get(), 1);
-        at(i) = nullptr;
-    }
-}
-
-// The same for count objects each retained once by the caller, released in order.
+// Releases count objects, each retained once by the caller, in order. The object a few places ahead
+// is fetched meanwhile, so that releasing a long run of objects that are no longer in the cache (an
+// archiver's table of everything it wrote) overlaps their misses instead of waiting out each one.
 template <class T>
 void releaseAllInOrder(T* const* objects, std::size_t count)
 {
