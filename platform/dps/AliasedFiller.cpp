@@ -218,56 +218,81 @@ void AliasedFiller::closeSubpath()
     }
 }
 
-// The points in 1/64 pixel, rounded as qRound rounds, two coordinates at a time.
-[[gnu::always_inline]] inline bool AliasedFiller::toFixed(QPointF p, Point26& q)
+// The points in 1/64 pixel, rounded as qRound rounds (half away from zero), two coordinates at a
+// time; every coordinate must lie within the limit, which the caller has checked.
+[[gnu::always_inline]] inline AliasedFiller::Point26 AliasedFiller::toFixed(QPointF p)
 {
 #if defined(__SSE2__)
     const __m128d scaled = _mm_mul_pd(_mm_set_pd(p.y(), p.x()), _mm_set1_pd(64));
     const __m128d sign = _mm_and_pd(scaled, _mm_set1_pd(-0.0));
-    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), scaled);
-    if (_mm_movemask_pd(_mm_cmplt_pd(magnitude, _mm_set1_pd(coordinateLimit * 64))) != 3)
-        return false;
     const __m128i rounded = _mm_cvttpd_epi32(_mm_add_pd(scaled, _mm_or_pd(sign, _mm_set1_pd(0.5))));
-    q = {_mm_cvtsi128_si32(rounded), _mm_cvtsi128_si32(_mm_shuffle_epi32(rounded, 1))};
-    return true;
+    return {_mm_cvtsi128_si32(rounded), _mm_cvtsi128_si32(_mm_shuffle_epi32(rounded, 1))};
 #else
-    if (!(std::abs(p.x()) < coordinateLimit && std::abs(p.y()) < coordinateLimit))
-        return false;
-    q = {qRound(p.x() * 64), qRound(p.y() * 64)};
-    return true;
+    return {qRound(p.x() * 64), qRound(p.y() * 64)};
+#endif
+}
+
+// Whether every point lies within the limit, and the box around them. A point that is not a
+// number lies within no limit.
+bool AliasedFiller::boundPoints(const std::vector<QPointF>& points, QPointF& low, QPointF& high)
+{
+#if defined(__SSE2__)
+    // QPointF holds its x and y as two doubles side by side.
+    const double* coordinates = reinterpret_cast<const double*>(points.data());
+    const __m128d limit = _mm_set1_pd(coordinateLimit), magnitude = _mm_castsi128_pd(_mm_set1_epi64x(~(1LL << 63)));
+    __m128d lowest = _mm_loadu_pd(coordinates), highest = lowest, outside = _mm_setzero_pd();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const __m128d p = _mm_loadu_pd(coordinates + 2 * i);
+        // Not below the limit: beyond it, or not a number, which the minimum and maximum then skip.
+        outside = _mm_or_pd(outside, _mm_cmpnlt_pd(_mm_and_pd(p, magnitude), limit));
+        lowest = _mm_min_pd(p, lowest);
+        highest = _mm_max_pd(p, highest);
+    }
+    low = {_mm_cvtsd_f64(lowest), _mm_cvtsd_f64(_mm_unpackhi_pd(lowest, lowest))};
+    high = {_mm_cvtsd_f64(highest), _mm_cvtsd_f64(_mm_unpackhi_pd(highest, highest))};
+    return _mm_movemask_pd(outside) == 0;
+#else
+    double lowX = points[0].x(), lowY = points[0].y(), highX = lowX, highY = lowY;
+    bool inside = true;
+    for (const QPointF& p : points) {
+        inside &= std::abs(p.x()) < coordinateLimit && std::abs(p.y()) < coordinateLimit;
+        lowX = std::min(lowX, p.x());
+        lowY = std::min(lowY, p.y());
+        highX = std::max(highX, p.x());
+        highY = std::max(highY, p.y());
+    }
+    low = {lowX, lowY};
+    high = {highX, highY};
+    return inside;
 #endif
 }
 
 namespace {
 
-// Whether the contour of points first to end goes down and up in y once: its edges change between
-// rising and falling twice at most; and its highest and lowest point (the first of equals). Without
-// branches on the data, which a shape's points vary too much for the processor to foresee.
+// Whether the closed contour of points first to end goes down and up in y once: then, and only
+// then, the distance it travels in y is twice its height. And its highest and lowest point (the
+// first of equals). Without branches on the data, which a shape's points vary too much for the
+// processor to foresee.
 template <class Point, class Shape>
 void describeContour(const Point* points, std::size_t first, std::size_t end, Shape& shape)
 {
     shape.first = first;
     shape.end = end;
     std::size_t highest = first, lowest = first;
-    std::int64_t highestY = points[first].y, lowestY = highestY, y = highestY;
-    int changes = 0, firstDirection = 0, direction = 0;
-    for (std::size_t i = first + 1; i <= end; ++i) {
-        const std::int64_t nextY = points[i].y;
-        const bool inside = i < end;
-        const bool higher = inside && nextY < highestY, lower = inside && nextY > lowestY;
-        highest = higher ? i : highest;
-        highestY = higher ? nextY : highestY;
-        lowest = lower ? i : lowest;
-        lowestY = lower ? nextY : lowestY;
-        const int d = int(nextY > y) - int(nextY < y);
-        y = nextY;
-        changes += int(d != 0 && firstDirection != 0 && d != direction);
-        firstDirection = firstDirection != 0 ? firstDirection : d;
-        direction = d != 0 ? d : direction;
+    std::int64_t highestY = points[first].y, lowestY = highestY, previousY = highestY, travel = 0;
+    for (std::size_t i = first + 1; i < end; ++i) {
+        const std::int64_t y = points[i].y;
+        travel += std::abs(y - previousY);
+        previousY = y;
+        highest = y < highestY ? i : highest;
+        highestY = std::min(highestY, y);
+        lowest = y > lowestY ? i : lowest;
+        lowestY = std::max(lowestY, y);
     }
+    travel += std::abs(points[end].y - previousY);
     shape.highest = highest;
     shape.lowest = lowest;
-    shape.monotone = changes + int(direction != firstDirection) == 2;
+    shape.monotone = lowestY > highestY && travel == 2 * (lowestY - highestY);
 }
 
 } // namespace
@@ -278,23 +303,22 @@ void describeContour(const Point* points, std::size_t first, std::size_t end, Sh
 bool AliasedFiller::convertToFixed(const DevicePolygons& polygons, const QRect& clip, std::int64_t& minY,
                                    std::int64_t& maxY)
 {
-    // Every point a pixel inside the clip's left and right sides: no edge then needs clipping.
-    const std::int64_t leftLimit = std::int64_t(clip.left() + 1) * 64, rightLimit = std::int64_t(clip.right()) * 64;
     const std::vector<QPointF>& points = polygons.points;
+    QPointF low, high;
+    if (!boundPoints(points, low, high))
+        return false;
+    // Every point a pixel inside the clip's left and right sides: no edge then needs clipping.
+    const Point26 lowFixed = toFixed(low), highFixed = toFixed(high);
+    if (lowFixed.x < std::int64_t(clip.left() + 1) * 64 || highFixed.x > std::int64_t(clip.right()) * 64)
+        return false;
+    minY = lowFixed.y;
+    maxY = highFixed.y;
     pointCount_ = points.size();
     if (points_.size() < pointCount_)
         points_.resize(pointCount_);
     Point26* fixed = points_.data();
-    minY = std::numeric_limits<std::int64_t>::max();
-    maxY = std::numeric_limits<std::int64_t>::min();
-    for (std::size_t i = 0; i < pointCount_; ++i) {
-        Point26 q;
-        if (!toFixed(points[i], q) || q.x < leftLimit || q.x > rightLimit)
-            return false;
-        fixed[i] = q;
-        minY = std::min(minY, q.y);
-        maxY = std::max(maxY, q.y);
-    }
+    for (std::size_t i = 0; i < pointCount_; ++i)
+        fixed[i] = toFixed(points[i]);
     const std::vector<std::size_t>& starts = polygons.starts;
     contours_.resize(starts.size());
     for (std::size_t c = 0; c < starts.size(); ++c) {

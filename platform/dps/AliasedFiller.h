@@ -57,7 +57,8 @@ private:
     void moveTo(QPointF p);
     void lineTo(QPointF p) { outline_.lineTo(p); }
     void closeSubpath();
-    static bool toFixed(QPointF p, Point26& q);
+    static Point26 toFixed(QPointF p);
+    static bool boundPoints(const std::vector<QPointF>& points, QPointF& low, QPointF& high);
     bool convertToFixed(const DevicePolygons& polygons, const QRect& clip, std::int64_t& minY, std::int64_t& maxY);
     void addLine(Point26 a, Point26 b);
     void scan(Qt::FillRule rule, std::uint32_t pixel, const Target& target);

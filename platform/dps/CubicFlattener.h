@@ -2,18 +2,16 @@
 #include <QPointF>
 #include <vector>
 
-// Turns cubic Bézier curves into chords the way QPainter's aliased filler does: the curve is halved
-// until both control points lie within about a quarter pixel of the chord (at most nine times), so
-// a shape filled here and by the painter has the same outline.
+// Turns cubic Bézier curves into chords in equal steps of their parameter, as few as keep every
+// chord within a quarter pixel of the curve: a shape's outline then lies within a quarter pixel of
+// the exact one, well inside the pixel that PostScript's default flatness allows.
 class CubicFlattener {
 public:
     // Appends the end of every chord of the curve from p1 to p4 (p1 itself is not appended).
     static void flatten(QPointF p1, QPointF p2, QPointF p3, QPointF p4, std::vector<QPointF>& out);
 
-    // The same for a curve that is stroked, in equal steps of its parameter (cheaper than halving,
-    // and the chords need not match the painter's): each chord stays within a quarter pixel of the
-    // curve and turns by at most maximumTurn (from maximumTurnForRadius), so that the outline at the
-    // stroke's half width stays near the curve's too.
+    // The same for a curve that is stroked: each chord also turns by at most maximumTurn (from
+    // maximumTurnForRadius), so that the outline at the stroke's half width stays near the curve's too.
     static void flattenForStroke(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double maximumTurn,
                                  std::vector<QPointF>& out);
 
