@@ -9,9 +9,9 @@
 
 class PSPath;
 
-// Fills paths in one opaque colour into the pixels of a 32-bit image without anti-aliasing, and
-// paints exactly the pixels QPainter's aliased fill paints: curves are flattened by halving them
-// until they are within a quarter pixel of a chord, points are rounded to 1/64 pixel, and a pixel is
+// Fills paths in one opaque colour into the pixels of a 32-bit image without anti-aliasing. Curves
+// become chords within a quarter pixel of them (CubicFlattener); the chords are filled exactly as
+// QPainter's aliased fill paints the same polygons: points are rounded to 1/64 pixel, and a pixel is
 // inside when its centre is, by the non-zero or the even-odd rule. It skips what QPainter does on
 // every call (state, brush set-up, span callbacks), which costs more than the pixels of a small shape.
 //

@@ -152,13 +152,14 @@ void PolygonStroker::finishSubpath()
 {
     if (drawn_ && !line_.empty()) {
         dropRepeatedPoints(line_);
-        if (closed_ && line_.size() > 1 && isSamePoint(line_.back(), line_.front()))
+        const bool endsAtStart = line_.size() > 1 && isSamePoint(line_.back(), line_.front());
+        if (closed_ && endsAtStart)
             line_.pop_back();
         if (line_.size() == 1)
             strokePoint(line_[0], style_->pointDirection);
         else if (!style_->dash.empty() && dashLength_ > 0)
             strokeDashes(line_, closed_);
-        else
+        else if (closed_ || !endsAtStart || !strokeAsRings(line_))
             strokeLine(line_, closed_);
     }
     line_.clear();
@@ -168,7 +169,7 @@ void PolygonStroker::finishSubpath()
 void PolygonStroker::strokeLine(const std::vector<QPointF>& line, bool closed)
 {
     if (closed)
-        strokeClosed(line);
+        strokeClosed(line, style_->join);
     else
         strokeOpen(line);
 }
@@ -195,30 +196,54 @@ void PolygonStroker::strokeOpen(const std::vector<QPointF>& line)
     beginning_ = true;
     addPoint(line[0] + startNormal);
     for (std::size_t k = 1; k <= last; ++k)
-        join(line[k], segments_[k - 1], segments_[k]);
+        join(line[k], segments_[k - 1], segments_[k], style_->join);
     addPoint(line[last + 1] + endNormal);
     cap(line[last + 1], endDirection);
     addPoint(line[last + 1] - endNormal);
     for (std::size_t k = last; k >= 1; --k)
-        join(line[k], reversed(segments_[k]), reversed(segments_[k - 1]));
+        join(line[k], reversed(segments_[k]), reversed(segments_[k - 1]), style_->join);
     addPoint(line[0] - startNormal);
     cap(line[0], -segments_[0].direction);
     out_->closePolygon();
 }
 
-// Two polygons: the left side forward and the right side back, each joined at every corner.
-void PolygonStroker::strokeClosed(const std::vector<QPointF>& line)
+// Two polygons: the left side forward and the right side back, each joined at every corner; the
+// first point is joined as startJoin says.
+void PolygonStroker::strokeClosed(const std::vector<QPointF>& line, int startJoin)
 {
     measure(line, true);
     const std::size_t n = line.size();
     beginning_ = true;
-    for (std::size_t k = 0; k < n; ++k)
-        join(line[k], segments_[k == 0 ? n - 1 : k - 1], segments_[k]);
+    join(line[0], segments_[n - 1], segments_[0], startJoin);
+    for (std::size_t k = 1; k < n; ++k)
+        join(line[k], segments_[k - 1], segments_[k], style_->join);
     out_->closePolygon();
     beginning_ = true;
-    for (std::size_t k = n; k-- > 0;)
-        join(line[k], reversed(segments_[k]), reversed(segments_[k == 0 ? n - 1 : k - 1]));
+    for (std::size_t k = n; k-- > 1;)
+        join(line[k], reversed(segments_[k]), reversed(segments_[k - 1]), style_->join);
+    join(line[0], reversed(segments_[0]), reversed(segments_[n - 1]), startJoin);
     out_->closePolygon();
+}
+
+// An open line that ends where it starts, such as a full arc, has caps there that cover what a
+// join would: butt caps leave the notch between the two ends' normals, round caps the disc about
+// the point (when both ends are at least the radius long, the bands behind them fill the rest). Its
+// stroke is then two rings, which fill faster than the one polygon around both sides. Answers false
+// for square caps, whose corners reach beyond.
+bool PolygonStroker::strokeAsRings(std::vector<QPointF>& line)
+{
+    if (line.size() < 4 || style_->cap == 2)
+        return false;
+    line.pop_back();
+    if (style_->cap == 1) {
+        const QPointF first = line[1] - line[0], last = line[0] - line.back();
+        if (lengthOf(first) < radius_ || lengthOf(last) < radius_) {
+            line.push_back(line[0]);
+            return false;
+        }
+    }
+    strokeClosed(line, style_->cap == 1 ? roundJoin : notchJoin);
+    return true;
 }
 
 // The left side's way past the corner p from the segment in to the segment out. Every polygon
@@ -226,7 +251,7 @@ void PolygonStroker::strokeClosed(const std::vector<QPointF>& line)
 // joins' wedges: on the outer side of a turn the side follows the join; on the inner side it meets
 // where the two offset lines cross, or goes through p itself when that crossing lies beyond a
 // segment's end.
-void PolygonStroker::join(QPointF p, const Segment& in, const Segment& out)
+void PolygonStroker::join(QPointF p, const Segment& in, const Segment& out, int kind)
 {
     const QPointF a = in.direction, b = out.direction;
     const QPointF before = normalOf(a) * radius_, after = normalOf(b) * radius_;
@@ -242,15 +267,21 @@ void PolygonStroker::join(QPointF p, const Segment& in, const Segment& out)
         }
         return;
     }
+    if (kind == notchJoin) {
+        addPoint(p + before);
+        addPoint(p);
+        addPoint(p + after);
+        return;
+    }
     // Where the turn is slight every join lies near where the offset lines cross.
     if (cosine >= smallTurnDot_ && cosine > -1) {
         addPoint(p + (before + after) / (1 + cosine));
         return;
     }
     addPoint(p + before);
-    if (style_->join == 0 && cosine >= miterDot_ && cosine > -1)
+    if (kind == miterJoin && cosine >= miterDot_ && cosine > -1)
         addPoint(p + (before + after) / (1 + cosine));
-    else if (style_->join == 1)
+    else if (kind == roundJoin)
         arc(p, before, after);
     addPoint(p + after);
 }

@@ -38,15 +38,19 @@ private:
     bool setUp(const Style& style);
     bool collectSubpaths(const PSPath& path);
     void finishSubpath();
+    bool strokeAsRings(std::vector<QPointF>& line);
     void strokeLine(const std::vector<QPointF>& line, bool closed);
     void strokeDashes(const std::vector<QPointF>& line, bool closed);
     void strokePiece(std::vector<QPointF>& piece, QPointF direction);
     void strokeOpen(const std::vector<QPointF>& line);
-    void strokeClosed(const std::vector<QPointF>& line);
+    void strokeClosed(const std::vector<QPointF>& line, int startJoin);
     void strokePoint(QPointF p, QPointF direction);
     void measure(const std::vector<QPointF>& line, bool closed);
     void addPoint(QPointF p);
-    void join(QPointF p, const Segment& in, const Segment& out);
+    // The style's joins by their numbers, and the notch of butt caps that meet: the outer side goes
+    // in to the point and out again.
+    enum Join { miterJoin = 0, roundJoin = 1, bevelJoin = 2, notchJoin = 3 };
+    void join(QPointF p, const Segment& in, const Segment& out, int kind);
     void cap(QPointF p, QPointF direction);
     void arc(QPointF centre, QPointF from, QPointF to);
     bool dashesTooDense(double length) const;

@@ -134,6 +134,50 @@ TEST(PolygonStrokerTest, OutlinesCoverWhatQtsStrokerCovers)
     }
 }
 
+// An open sub-path that ends where it starts has caps there, not a join: butt caps leave a notch
+// at a corner, round caps round it, square caps stick out. It paints what the same sub-path ending
+// a thousandth of a pixel away paints, but where an edge falls a pixel apart.
+TEST(PolygonStrokerTest, CapsMeetWhereAnOpenPathEndsAtItsStart)
+{
+    guiApp();
+    auto quad = [](QPointF end) { return polyline({{20, 20}, {95, 30}, {85, 80}, {30, 70}, end}); };
+    auto circle = [](QPointF end) {
+        PSPath path;
+        const double k = 0.5522847498 * 35;
+        path.moveTo(QPointF(95, 50));
+        path.curveTo(QPointF(95, 50 + k), QPointF(60 + k, 85), QPointF(60, 85));
+        path.curveTo(QPointF(60 - k, 85), QPointF(25, 50 + k), QPointF(25, 50));
+        path.curveTo(QPointF(25, 50 - k), QPointF(60 - k, 15), QPointF(60, 15));
+        path.curveTo(QPointF(60 + k, 15), QPointF(95, 50 - k), end);
+        return path;
+    };
+    struct Case {
+        const char* what;
+        std::function<PSPath(QPointF)> path;
+        QPointF start;
+        PolygonStroker::Style style;
+    };
+    const Case cases[] = {
+        {"butt caps at a corner", quad, {20, 20}, styled(14, 0, 0)},
+        {"round caps at a corner", quad, {20, 20}, styled(14, 1, 2)},
+        {"square caps at a corner", quad, {20, 20}, styled(14, 2, 1)},
+        {"butt caps on a circle", circle, {95, 50}, styled(9, 0, 1)},
+        {"round caps on a circle", circle, {95, 50}, styled(9, 1, 0)},
+        {"square caps on a circle", circle, {95, 50}, styled(9, 2, 0)},
+        {"round caps on a circle wider than its chords", circle, {95, 50}, styled(40, 1, 0)},
+    };
+    for (const Case& test : cases) {
+        const QImage meeting = ownStroke(test.path(test.start), test.style);
+        const QImage apart = ownStroke(test.path(test.start + QPointF(0, 0.001)), test.style);
+        const ImageComparison comparison = ImageComparison::of(meeting, apart, 1, 0);
+        EXPECT_EQ(comparison.mismatched, 0) << test.what;
+        EXPECT_LE(comparison.differing, inkedPixels(apart) / 50) << test.what;
+    }
+    // The notch of butt caps at the corner is left unpainted; round caps paint it.
+    EXPECT_FALSE(isInked(ownStroke(quad({20, 20}), styled(14, 0, 0)), 17, 14));
+    EXPECT_TRUE(isInked(ownStroke(quad({20, 20}), styled(14, 1, 0)), 17, 14));
+}
+
 // A dash that runs through the start of a closed sub-path is one dash, mitred at the corner there;
 // the gaps stay where the offset puts them.
 TEST(PolygonStrokerTest, DashThroughTheStartOfAClosedPathIsJoined)
