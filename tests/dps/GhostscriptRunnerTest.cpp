@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -207,10 +208,16 @@ TEST_F(GhostscriptRunnerTest, ProcessEnvironmentHoldsOnlyThePrivateTemporaryFold
     options.programOnStandardInput = true;
     QByteArray environment = "unread";
     bool readIt = false;
+    // The child's environment shows once its exec has set up the new program, a moment after the
+    // caller is let go; the child waits for its program on standard input until then.
     options.started = [&](pid_t pid) {
-        QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
-        readIt = file.open(QIODevice::ReadOnly);
-        environment = file.readAll();
+        for (int attempt = 0; attempt < 200 && (!readIt || environment.isEmpty()); ++attempt) {
+            if (attempt > 0)
+                QThread::msleep(10);
+            QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
+            readIt = file.open(QIODevice::ReadOnly);
+            environment = readIt ? file.readAll() : QByteArray();
+        }
     };
     qputenv("QUILLO_SECRET_PROBE", "leaked");
     GhostscriptRunner::Result result = GhostscriptRunner(options).run("(done) =");
