@@ -208,21 +208,59 @@ void PolygonStroker::strokeOpen(const std::vector<QPointF>& line)
 }
 
 // Two polygons: the left side forward and the right side back, each joined at every corner; the
-// first point is joined as startJoin says.
+// first point is joined as startJoin says. Both sides are made in one walk, the right side's points
+// kept aside and added backwards.
 void PolygonStroker::strokeClosed(const std::vector<QPointF>& line, int startJoin)
 {
     measure(line, true);
     const std::size_t n = line.size();
+    rightSide_.clear();
     beginning_ = true;
-    join(line[0], segments_[n - 1], segments_[0], startJoin);
-    for (std::size_t k = 1; k < n; ++k)
-        join(line[k], segments_[k - 1], segments_[k], style_->join);
+    for (std::size_t k = 0; k < n; ++k) {
+        const Segment& in = segments_[k == 0 ? n - 1 : k - 1];
+        const Segment& out = segments_[k];
+        const int kind = k == 0 ? startJoin : style_->join;
+        if (kind == notchJoin || !joinSlightTurn(line[k], in, out)) {
+            join(line[k], in, out, kind);
+            joinRightSide(line[k], in, out, kind);
+        }
+    }
     out_->closePolygon();
     beginning_ = true;
-    for (std::size_t k = n; k-- > 1;)
-        join(line[k], reversed(segments_[k]), reversed(segments_[k - 1]), style_->join);
-    join(line[0], reversed(segments_[0]), reversed(segments_[n - 1]), startJoin);
+    for (std::size_t i = rightSide_.size(); i-- > 0;)
+        addPoint(rightSide_[i]);
     out_->closePolygon();
+}
+
+// Where a closed line turns slightly and its inner side meets within both segments, each side
+// passes where its offset lines cross: p plus and minus the same offset.
+bool PolygonStroker::joinSlightTurn(QPointF p, const Segment& in, const Segment& out)
+{
+    const QPointF a = in.direction, b = out.direction;
+    const double cosine = dot(a, b);
+    if (!(cosine >= smallTurnDot_ && cosine > -1))
+        return false;
+    const double cut = radius_ * std::abs(cross(a, b)) / (1 + cosine);
+    if (cut > in.length || cut > out.length)
+        return false;
+    const QPointF offset = (normalOf(a) + normalOf(b)) * (radius_ / (1 + cosine));
+    addPoint(p + offset);
+    rightSide_.push_back(p - offset);
+    return true;
+}
+
+// The right side's join at p, as the right side walked backwards meets it, kept aside in reverse.
+void PolygonStroker::joinRightSide(QPointF p, const Segment& in, const Segment& out, int kind)
+{
+    DevicePolygons* const polygons = out_;
+    const bool beginning = beginning_;
+    joinPoints_.clear();
+    out_ = &joinPoints_;
+    beginning_ = true;
+    join(p, reversed(out), reversed(in), kind);
+    rightSide_.insert(rightSide_.end(), joinPoints_.points.rbegin(), joinPoints_.points.rend());
+    out_ = polygons;
+    beginning_ = beginning;
 }
 
 // An open line that ends where it starts, such as a full arc, has caps there that cover what a

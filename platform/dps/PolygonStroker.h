@@ -51,6 +51,8 @@ private:
     // in to the point and out again.
     enum Join { miterJoin = 0, roundJoin = 1, bevelJoin = 2, notchJoin = 3 };
     void join(QPointF p, const Segment& in, const Segment& out, int kind);
+    bool joinSlightTurn(QPointF p, const Segment& in, const Segment& out);
+    void joinRightSide(QPointF p, const Segment& in, const Segment& out, int kind);
     void cap(QPointF p, QPointF direction);
     void arc(QPointF centre, QPointF from, QPointF to);
     bool dashesTooDense(double length) const;
@@ -70,4 +72,6 @@ private:
     bool closed_ = false, drawn_ = false;
     std::vector<Segment> segments_;
     std::vector<QPointF> piece_, firstPiece_;
+    std::vector<QPointF> rightSide_;
+    DevicePolygons joinPoints_;
 };
