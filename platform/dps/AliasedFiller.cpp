@@ -153,15 +153,24 @@ bool AliasedFiller::takeMonotoneContours(const std::vector<std::size_t>& starts)
         if (end < first + 3 || points_[end].x != points_[first].x || points_[end].y != points_[first].y
             || !shape.monotone)
             return false;
-        auto next = [&](std::size_t i) { return i + 1 == end ? first : i + 1; };
-        auto previous = [&](std::size_t i) { return i == first ? end - 1 : i - 1; };
         Monotone contour;
         contour.down = lineCount_;
-        for (std::size_t i = shape.highest; i != shape.lowest; i = next(i))
-            addLine(points_[i], points_[next(i)]);
+        // From the highest point forward to the lowest; the edge into the last point is the edge
+        // back to the first, which it repeats.
+        if (shape.highest < shape.lowest) {
+            addDownLines(shape.highest, shape.lowest);
+        } else {
+            addDownLines(shape.highest, end);
+            addDownLines(first, shape.lowest);
+        }
         contour.up = lineCount_;
-        for (std::size_t i = shape.highest; i != shape.lowest; i = previous(i))
-            addLine(points_[previous(i)], points_[i]);
+        // From the highest point backward to the lowest, past the first point to the last.
+        if (shape.highest > shape.lowest) {
+            addUpLines(shape.highest, shape.lowest);
+        } else {
+            addUpLines(shape.highest, first);
+            addUpLines(end, shape.lowest);
+        }
         contour.end = lineCount_;
         if ((contour.up == contour.down) != (contour.end == contour.up))
             return false;
@@ -169,6 +178,21 @@ bool AliasedFiller::takeMonotoneContours(const std::vector<std::size_t>& starts)
             monotone_.push_back(contour);
     }
     return true;
+}
+
+// The edges from point `from` forward to point `to`, each going down (or level).
+void AliasedFiller::addDownLines(std::size_t from, std::size_t to)
+{
+    for (std::size_t i = from; i < to; ++i)
+        addLevelOrDownLine(points_[i], points_[i + 1], 1);
+}
+
+// The edges from point `from` backward to point `to`, each going down (or level) as it is walked,
+// that is up as the contour goes.
+void AliasedFiller::addUpLines(std::size_t from, std::size_t to)
+{
+    for (std::size_t i = from; i > to; --i)
+        addLevelOrDownLine(points_[i], points_[i - 1], -1);
 }
 
 // The path as closed polygons: a moveto that ends the path is dropped, every sub-path is closed
@@ -333,11 +357,15 @@ bool AliasedFiller::convertToFixed(const DevicePolygons& polygons, const QRect& 
 // first pixel whose centre lies right of the edge.
 inline void AliasedFiller::addLine(Point26 a, Point26 b)
 {
-    int winding = 1;
-    if (a.y > b.y) {
-        std::swap(a, b);
-        winding = -1;
-    }
+    if (a.y > b.y)
+        addLevelOrDownLine(b, a, -1);
+    else
+        addLevelOrDownLine(a, b, 1);
+}
+
+// An edge whose end b lies no higher than its start a.
+[[gnu::always_inline]] inline void AliasedFiller::addLevelOrDownLine(Point26 a, Point26 b, int winding)
+{
     const int top = std::max(top_, int((a.y + 32) >> 6));
     const int bottom = std::min(bottom_, int((b.y - 32) >> 6));
     if (top > bottom)
@@ -374,8 +402,12 @@ namespace {
         return;
     }
 #endif
-    for (; count > 0; --count)
-        *to++ = pixel;
+    // One to three pixels without a loop: the first, the middle and the last.
+    if (count > 0) {
+        to[0] = pixel;
+        to[count >> 1] = pixel;
+        to[count - 1] = pixel;
+    }
 }
 
 } // namespace

@@ -61,6 +61,9 @@ private:
     static bool boundPoints(const std::vector<QPointF>& points, QPointF& low, QPointF& high);
     bool convertToFixed(const DevicePolygons& polygons, const QRect& clip, std::int64_t& minY, std::int64_t& maxY);
     void addLine(Point26 a, Point26 b);
+    void addLevelOrDownLine(Point26 a, Point26 b, int winding);
+    void addDownLines(std::size_t from, std::size_t to);
+    void addUpLines(std::size_t from, std::size_t to);
     void scan(Qt::FillRule rule, std::uint32_t pixel, const Target& target);
     void sortLinesByTop();
 
