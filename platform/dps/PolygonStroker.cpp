@@ -31,7 +31,15 @@ bool isSamePoint(QPointF a, QPointF b)
 // Drops each point that repeats the one before, so that every segment has a direction.
 void dropRepeatedPoints(std::vector<QPointF>& line)
 {
-    line.erase(std::unique(line.begin(), line.end(), isSamePoint), line.end());
+    if (line.empty())
+        return;
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const bool repeats = isSamePoint(line[i], line[kept - 1]);
+        line[kept] = line[i];
+        kept += !repeats;
+    }
+    line.resize(kept);
 }
 
 QPointF normalOf(QPointF direction)
@@ -94,20 +102,37 @@ bool PolygonStroker::setUp(const Style& style)
     const double limit = std::max(style.miterLimit, 1.0);
     miterDot_ = 2 / (limit * limit) - 1;
     // The arcs' steps and the turns depend on the width alone; most strokes repeat the last one's.
+    // Those that need a cosine are worked out when first needed: many strokes have no curve or arc.
     if (radius_ == setUpRadius_)
         return true;
     setUpRadius_ = radius_;
-    // Chords that stray arcTolerance from the circle; at least four to a circle.
+    arcStepsReady_ = false;
+    curveTurn_ = -1;
+    // Where the offset lines cross at a turn t lies r (1 / cos(t / 2) - 1) beyond the round join.
+    const double halfTurnCosine = radius_ / (radius_ + joinTolerance);
+    smallTurnDot_ = 2 * halfTurnCosine * halfTurnCosine - 1;
+    return true;
+}
+
+// The step of round joins and caps: chords that stray arcTolerance from the circle, at least four
+// to a circle.
+void PolygonStroker::prepareArcSteps()
+{
+    if (arcStepsReady_)
+        return;
+    arcStepsReady_ = true;
     const double step = radius_ > arcTolerance ? 2 * std::acos(1 - arcTolerance / radius_) : M_PI / 2;
     const double arcStep = std::clamp(step, 2 * M_PI / maximumArcSteps, M_PI / 2);
     arcCos_ = std::cos(arcStep);
     arcSin_ = std::sin(arcStep);
     arcHalfCos_ = std::cos(arcStep / 2);
-    curveTurn_ = CubicFlattener::maximumTurnForRadius(radius_);
-    // Where the offset lines cross at a turn t lies r (1 / cos(t / 2) - 1) beyond the round join.
-    const double halfTurnCosine = radius_ / (radius_ + joinTolerance);
-    smallTurnDot_ = 2 * halfTurnCosine * halfTurnCosine - 1;
-    return true;
+}
+
+double PolygonStroker::curveTurn()
+{
+    if (curveTurn_ < 0)
+        curveTurn_ = CubicFlattener::maximumTurnForRadius(radius_);
+    return curveTurn_;
 }
 
 // Each sub-path flattened into line_, then stroked; a closepath closes it, a lone moveto draws nothing.
@@ -134,7 +159,7 @@ bool PolygonStroker::collectSubpaths(const PSPath& path)
             line_.push_back(e.points[0]);
             break;
         case PSPath::ElementType::CurveTo:
-            CubicFlattener::flattenForStroke(line_.back(), e.points[0], e.points[1], e.points[2], curveTurn_, line_);
+            CubicFlattener::flattenForStroke(line_.back(), e.points[0], e.points[1], e.points[2], curveTurn(), line_);
             break;
         case PSPath::ElementType::ClosePath:
             closed_ = true;
@@ -341,6 +366,7 @@ void PolygonStroker::cap(QPointF p, QPointF direction)
 // the way the polygons turn.
 void PolygonStroker::arc(QPointF centre, QPointF from, QPointF to)
 {
+    prepareArcSteps();
     const double nearEnough = arcHalfCos_ * radius_ * radius_;
     double x = from.x(), y = from.y();
     for (int i = 0; i < maximumArcSteps; ++i) {
@@ -359,6 +385,7 @@ void PolygonStroker::strokePoint(QPointF p, QPointF direction)
 {
     beginning_ = true;
     if (style_->cap == 1) {
+        prepareArcSteps();
         const int steps = int(std::ceil(2 * M_PI / std::acos(std::clamp(arcCos_, -1.0, 1.0))));
         double x = radius_, y = 0;
         for (int i = 0; i < steps; ++i) {

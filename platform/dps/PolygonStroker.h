@@ -61,8 +61,12 @@ private:
     DevicePolygons* out_ = nullptr;
     bool beginning_ = false;
     double radius_ = 0.5;
+    void prepareArcSteps();
+    double curveTurn();
+
     double setUpRadius_ = -1; // the radius the arc and turn values below were worked out for
-    double curveTurn_ = 0;
+    double curveTurn_ = -1;   // -1 until worked out for the radius
+    bool arcStepsReady_ = false;
     double smallTurnDot_ = 1;
     double miterDot_ = 0;
     double arcCos_ = 0, arcSin_ = 1, arcHalfCos_ = 0;
