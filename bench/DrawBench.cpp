@@ -116,10 +116,13 @@ double processorSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// Times in each iteration the raster backend's drawing of the page, an empty job (Ghostscript's
-// start-up and the prologue, no page) and the page through Ghostscript. The measured time is
-// Ghostscript's rendering: the page's job less the empty one. ratio is the raster backend's time
-// over that rendering time; cpu_ratio the same in processor time, which a busy machine disturbs less.
+// Times in each iteration an empty job (Ghostscript's start-up and the prologue, no page), the page
+// through Ghostscript and the raster backend's drawing of the page. The measured time is
+// Ghostscript's rendering: the page's job less the empty one, the cost of one more page in a
+// process that has started. The raster backend's time is the like of it, the mean of drawingsPerRound
+// drawings one after the other; its first drawing after Ghostscript ran, whose caches Ghostscript
+// has emptied, is reported apart as raster_first_ms. ratio is the raster backend's time over the
+// rendering time; cpu_ratio the same in processor time, which a busy machine disturbs less.
 void BM_GhostscriptVersusRaster(benchmark::State& state)
 {
     benchApplication();
@@ -131,28 +134,36 @@ void BM_GhostscriptVersusRaster(benchmark::State& state)
     const QByteArray page = writePage();
     const QByteArray startup = page.left(page.indexOf("%%Page:"));
     GhostscriptRunner runner = ghostscript(dpi);
+    constexpr int drawingsPerRound = 5;
     struct Totals {
-        double raster = 0, startup = 0, render = 0;
+        double raster = 0, rasterFirst = 0, startup = 0, render = 0;
     } wall, cpu;
     using Clock = std::chrono::steady_clock;
     auto seconds = [](Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); };
     for (auto _ : state) {
-        double c0 = processorSeconds();
         auto t0 = Clock::now();
-        benchmark::DoNotOptimize(drawRaster(dpi));
-        auto t1 = Clock::now();
-        cpu.raster += processorSeconds() - c0;
         GhostscriptRunner::Result started = runner.run(startup);
-        auto t2 = Clock::now();
+        auto t1 = Clock::now();
         GhostscriptRunner::Result result = runner.run(page);
-        auto t3 = Clock::now();
+        auto t2 = Clock::now();
         if (!started.succeeded() || !result.succeeded() || result.pages.size() != 1) {
             state.SkipWithError("Ghostscript did not render the page");
             return;
         }
-        double render = std::max(seconds(t2, t3) - seconds(t1, t2), 1e-6);
-        wall.raster += seconds(t0, t1);
-        wall.startup += seconds(t1, t2);
+        for (int drawing = 0; drawing < drawingsPerRound; ++drawing) {
+            const double c0 = processorSeconds();
+            const auto d0 = Clock::now();
+            benchmark::DoNotOptimize(drawRaster(dpi));
+            const double drawn = seconds(d0, Clock::now()), drawnProcessor = processorSeconds() - c0;
+            wall.raster += drawn / drawingsPerRound;
+            cpu.raster += drawnProcessor / drawingsPerRound;
+            if (drawing == 0) {
+                wall.rasterFirst += drawn;
+                cpu.rasterFirst += drawnProcessor;
+            }
+        }
+        double render = std::max(seconds(t1, t2) - seconds(t0, t1), 1e-6);
+        wall.startup += seconds(t0, t1);
         wall.render += render;
         cpu.startup += started.processorSeconds;
         cpu.render += result.processorSeconds - started.processorSeconds;
@@ -160,10 +171,12 @@ void BM_GhostscriptVersusRaster(benchmark::State& state)
     }
     using benchmark::Counter;
     state.counters["raster_ms"] = Counter(wall.raster * 1000, Counter::kAvgIterations);
+    state.counters["raster_first_ms"] = Counter(wall.rasterFirst * 1000, Counter::kAvgIterations);
     state.counters["gs_startup_ms"] = Counter(wall.startup * 1000, Counter::kAvgIterations);
     state.counters["gs_render_ms"] = Counter(wall.render * 1000, Counter::kAvgIterations);
     state.counters["ratio"] = wall.raster / wall.render;
     state.counters["raster_cpu_ms"] = Counter(cpu.raster * 1000, Counter::kAvgIterations);
+    state.counters["raster_first_cpu_ms"] = Counter(cpu.rasterFirst * 1000, Counter::kAvgIterations);
     state.counters["gs_startup_cpu_ms"] = Counter(cpu.startup * 1000, Counter::kAvgIterations);
     state.counters["gs_render_cpu_ms"] = Counter(cpu.render * 1000, Counter::kAvgIterations);
     state.counters["cpu_ratio"] = cpu.raster / cpu.render;
