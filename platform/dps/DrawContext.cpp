@@ -479,13 +479,10 @@ void DrawContext::closepath()
     state_.path.closePath();
 }
 
-void DrawContext::appendArcSegment(double x, double y, double r, double a1, double a2)
+// One Bézier for a sweep of at most a quarter turn, from the angle whose cosine and sine are c1, s1
+// to that of c2, s2; k is 4/3 tan(sweep / 4), the same for every segment of an arc.
+void DrawContext::appendArcSegment(double x, double y, double r, double c1, double s1, double c2, double s2, double k)
 {
-    // One Bézier for a sweep of at most a quarter turn.
-    double c1, s1, c2, s2;
-    cosSinDegrees(a1, c1, s1);
-    cosSinDegrees(a2, c2, s2);
-    double k = 4.0 / 3.0 * std::tan((a2 - a1) * M_PI / 720);
     QPointF p1 = toDevice(x + r * (c1 - k * s1), y + r * (s1 + k * c1));
     QPointF p2 = toDevice(x + r * (c2 + k * s2), y + r * (s2 - k * c2));
     QPointF p3 = toDevice(x + r * c2, y + r * s2);
@@ -509,10 +506,21 @@ void DrawContext::appendArc(double x, double y, double r, double angle1, double 
         state_.path.moveTo(start);
     double sweep = angle2 - angle1;
     int segments = int(std::ceil(std::abs(sweep) / 90 - 1e-9));
+    if (segments == 0)
+        return;
+    // tan(pi / 8) for the quarter turns of ovals and round corners.
+    const double segmentSweep = sweep / segments;
+    const double quarterTan = 0.41421356237309503;
+    const double tangent = segmentSweep == 90 ? quarterTan : segmentSweep == -90 ? -quarterTan
+                                                                                  : std::tan(segmentSweep * M_PI / 720);
+    const double k = 4.0 / 3.0 * tangent;
     for (int i = 0; i < segments; ++i) {
-        double a1 = angle1 + sweep * i / segments;
         double a2 = i + 1 == segments ? angle2 : angle1 + sweep * (i + 1) / segments;
-        appendArcSegment(x, y, r, a1, a2);
+        double c2, s2;
+        cosSinDegrees(a2, c2, s2);
+        appendArcSegment(x, y, r, c, s, c2, s2, k);
+        c = c2;
+        s = s2;
     }
 }
 

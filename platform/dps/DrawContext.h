@@ -258,7 +258,7 @@ private:
     QPointF toDevice(double x, double y) const;
     QPointF userCurrentPoint() const;
     void appendArc(double x, double y, double r, double angle1, double angle2, bool clockwise);
-    void appendArcSegment(double x, double y, double r, double a1, double a2);
+    void appendArcSegment(double x, double y, double r, double c1, double s1, double c2, double s2, double k);
     bool tangentArc(double x1, double y1, double x2, double y2, double r, QRectF* tangents);
     void paintCurrentPath(Qt::FillRule rule);
     void clipToCurrentPath(Qt::FillRule rule);

@@ -1,11 +1,14 @@
 #include "platform/dps/PSMatrix.h"
+#include <cstdint>
 
 void cosSinDegrees(double degrees, double& cosine, double& sine)
 {
     double turns = degrees / 90;
     if (turns == std::floor(turns)) {
         static const double cosines[4] = {1, 0, -1, 0};
-        int quarter = int(std::fmod(std::fmod(turns, 4) + 4, 4));
+        // Whole turns within 2^52 are exact integers; beyond, fmod finds the quarter.
+        const double reduced = std::abs(turns) < 0x1p52 ? turns : std::fmod(turns, 4);
+        int quarter = int(std::int64_t(reduced) & 3);
         cosine = cosines[quarter];
         sine = cosines[(quarter + 3) % 4];
         return;

@@ -1,58 +1,6 @@
 #include "platform/dps/PSPath.h"
 #include <cmath>
 
-void PSPath::append(const Element& e)
-{
-    // Room for a shape's path at once: paths are made afresh for every shape, and growing one
-    // element at a time costs more than the shape's drawing.
-    if (elements_.capacity() == 0)
-        elements_.reserve(16);
-    elements_.push_back(e);
-}
-
-void PSPath::clear()
-{
-    elements_.clear();
-    currentPoint_ = subpathStart_ = QPointF();
-}
-
-void PSPath::moveTo(QPointF p)
-{
-    if (!elements_.empty() && elements_.back().type == ElementType::MoveTo)
-        elements_.back().points[0] = p;
-    else
-        append({ElementType::MoveTo, {p}});
-    currentPoint_ = subpathStart_ = p;
-}
-
-void PSPath::startSubpathIfClosed()
-{
-    if (!elements_.empty() && elements_.back().type == ElementType::ClosePath)
-        append({ElementType::MoveTo, {subpathStart_}});
-}
-
-void PSPath::lineTo(QPointF p)
-{
-    startSubpathIfClosed();
-    append({ElementType::LineTo, {p}});
-    currentPoint_ = p;
-}
-
-void PSPath::curveTo(QPointF c1, QPointF c2, QPointF p)
-{
-    startSubpathIfClosed();
-    append({ElementType::CurveTo, {c1, c2, p}});
-    currentPoint_ = p;
-}
-
-void PSPath::closePath()
-{
-    if (elements_.empty() || elements_.back().type == ElementType::ClosePath)
-        return;
-    append({ElementType::ClosePath, {}});
-    currentPoint_ = subpathStart_;
-}
-
 void PSPath::appendClosedOutline(const QPainterPath& outline)
 {
     bool open = false;

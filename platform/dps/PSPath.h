@@ -22,11 +22,38 @@ public:
     QPointF currentPoint() const { return currentPoint_; }
     const std::vector<Element>& elements() const { return elements_; }
 
-    void clear();
-    void moveTo(QPointF p);
-    void lineTo(QPointF p);
-    void curveTo(QPointF c1, QPointF c2, QPointF p);
-    void closePath();
+    void clear()
+    {
+        elements_.clear();
+        currentPoint_ = subpathStart_ = QPointF();
+    }
+    void moveTo(QPointF p)
+    {
+        if (!elements_.empty() && elements_.back().type == ElementType::MoveTo)
+            elements_.back().points[0] = p;
+        else
+            append({ElementType::MoveTo, {p}});
+        currentPoint_ = subpathStart_ = p;
+    }
+    void lineTo(QPointF p)
+    {
+        startSubpathIfClosed();
+        append({ElementType::LineTo, {p}});
+        currentPoint_ = p;
+    }
+    void curveTo(QPointF c1, QPointF c2, QPointF p)
+    {
+        startSubpathIfClosed();
+        append({ElementType::CurveTo, {c1, c2, p}});
+        currentPoint_ = p;
+    }
+    void closePath()
+    {
+        if (elements_.empty() || elements_.back().type == ElementType::ClosePath)
+            return;
+        append({ElementType::ClosePath, {}});
+        currentPoint_ = subpathStart_;
+    }
 
     // Appends a Qt path (in device space) whose sub-paths are all closed, such as a glyph outline.
     void appendClosedOutline(const QPainterPath& outline);
@@ -43,8 +70,19 @@ public:
     bool isRectangle(QRectF* rect) const;
 
 private:
-    void append(const Element& e);
-    void startSubpathIfClosed();
+    void append(const Element& e)
+    {
+        // Room for a shape's path at once: paths are made afresh for every shape, and growing one
+        // element at a time costs more than the shape's drawing.
+        if (elements_.capacity() == 0)
+            elements_.reserve(16);
+        elements_.push_back(e);
+    }
+    void startSubpathIfClosed()
+    {
+        if (!elements_.empty() && elements_.back().type == ElementType::ClosePath)
+            append({ElementType::MoveTo, {subpathStart_}});
+    }
     static void flattenCurve(PSPath& out, QPointF p0, QPointF p1, QPointF p2, QPointF p3, double flatness);
 
     std::vector<Element> elements_;
