@@ -384,12 +384,14 @@ inline void AliasedFiller::addLine(Point26 a, Point26 b)
 
 namespace {
 
-// Spans of strokes are a few pixels, of fills tens: four at a time, the last four overlapping
-// the ones before rather than a loop over the remainder.
+// Spans of strokes are a few pixels, of fills tens. Up to eight pixels are stored from both ends
+// at once, overlapping in the middle, so that no branch depends on the span's length, which varies
+// too much from row to row for the processor to foresee; longer ones four at a time, the last four
+// overlapping the ones before rather than a loop over the remainder.
 [[gnu::always_inline]] inline void fillPixels(std::uint32_t* to, int count, std::uint32_t pixel)
 {
+    if (count > 8) {
 #if defined(__SSE2__)
-    if (count >= 4) {
         const __m128i four = _mm_set1_epi32(int(pixel));
         std::uint32_t* const last = to + count - 4;
         for (; to + 8 <= last; to += 8) {
@@ -399,15 +401,22 @@ namespace {
         for (; to < last; to += 4)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to), four);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(last), four);
+#else
+        std::fill(to, to + count, pixel);
+#endif
         return;
     }
-#endif
-    // One to three pixels without a loop: the first, the middle and the last.
-    if (count > 0) {
-        to[0] = pixel;
-        to[count >> 1] = pixel;
-        to[count - 1] = pixel;
-    }
+    if (count <= 0)
+        return;
+    const int last = count - 1;
+    to[0] = pixel;
+    to[std::min(1, last)] = pixel;
+    to[std::min(2, last)] = pixel;
+    to[std::min(3, last)] = pixel;
+    to[last] = pixel;
+    to[std::max(last - 1, 0)] = pixel;
+    to[std::max(last - 2, 0)] = pixel;
+    to[std::max(last - 3, 0)] = pixel;
 }
 
 } // namespace
@@ -415,11 +424,12 @@ namespace {
 // The first pixel right of the chain's line in row y; then the chain moves on to the next row.
 [[gnu::always_inline]] inline int AliasedFiller::crossingAndStep(Line*& line, int y)
 {
+    // Without a branch: a chain's lines are a few rows long, and which row ends one cannot be foreseen.
+    // The line left behind is stepped on too, which nothing reads again.
     const int crossing = int(line->x >> 16);
-    if (line->bottom == y)
-        ++line;
-    else
-        line->x += line->delta;
+    const bool ends = line->bottom == y;
+    line->x += line->delta;
+    line += ends;
     return crossing;
 }
 

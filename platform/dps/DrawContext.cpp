@@ -103,7 +103,14 @@ void DrawContext::grestore()
         emitOperator("grestore", {});
     if (stack_.empty())
         return;
-    state_ = std::move(stack_.back());
+    GraphicsState& saved = stack_.back();
+    // Most states are saved without a path: the restored one then takes the buffer of the path in
+    // use, so that the next shape's path needs no new memory.
+    if (saved.path.isEmpty()) {
+        state_.path.clear();
+        saved.path = std::move(state_.path);
+    }
+    state_ = std::move(saved);
     stack_.pop_back();
     clipChanged();
 }
@@ -843,11 +850,11 @@ void DrawContext::rectfill(double x, double y, double width, double height)
     Step step(*this);
     if (step.emits())
         emitOperator("rectfill", {x, y, width, height});
-    PSPath saved = std::move(state_.path);
+    std::swap(state_.path, rectanglePath_);
     state_.path.clear();
     appendRectangle(x, y, width, height);
     paintCurrentPath(Qt::WindingFill);
-    state_.path = std::move(saved);
+    std::swap(state_.path, rectanglePath_);
 }
 
 void DrawContext::rectstroke(double x, double y, double width, double height)
@@ -857,12 +864,12 @@ void DrawContext::rectstroke(double x, double y, double width, double height)
     Step step(*this);
     if (step.emits())
         emitOperator("rectstroke", {x, y, width, height});
-    PSPath saved = std::move(state_.path);
+    std::swap(state_.path, rectanglePath_);
     state_.path.clear();
     appendRectangle(x, y, width, height);
     if (paintsPixels())
         paintStroke(state_.path);
-    state_.path = std::move(saved);
+    std::swap(state_.path, rectanglePath_);
 }
 
 void DrawContext::rectclip(double x, double y, double width, double height)

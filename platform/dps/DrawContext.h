@@ -272,6 +272,8 @@ private:
     PSMatrix defaultMatrix_;
     GraphicsState state_;
     std::vector<GraphicsState> stack_;
+    // The path rectfill and rectstroke paint, kept between calls with the memory it has grown.
+    PSPath rectanglePath_;
     bool antialias_ = false;
     int nesting_ = 0;
     QHash<QByteArray, double> procedureVariables_;
