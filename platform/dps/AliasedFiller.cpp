@@ -27,8 +27,12 @@ bool AliasedFiller::fill(const QPainterPath& path, Qt::FillRule rule, std::uint3
 
 bool AliasedFiller::fill(const PSPath& path, Qt::FillRule rule, std::uint32_t pixel, const Target& target)
 {
-    takePath(path);
-    return fillPath(rule, pixel, target);
+    if (target.clip.isEmpty())
+        return true;
+    buildOutline(path);
+    if (outline_.points.size() < 3)
+        return true;
+    return fillPolygons(outline_, rule, pixel, target);
 }
 
 bool AliasedFiller::fill(const DevicePolygons& polygons, Qt::FillRule rule, std::uint32_t pixel, const Target& target)
@@ -44,51 +48,6 @@ void AliasedFiller::takePath(const QPainterPath& path)
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element& e = path.elementAt(i);
         appendElement(e.type, e);
-    }
-}
-
-// The elements QPainterPath would hold for the current path: a moveto after a moveto replaces it,
-// a line to the point it starts from and a curve that stays at it are dropped, and a sub-path is
-// closed by a line back to its start, or by moving its end there when it lies within rounding.
-void AliasedFiller::takePath(const PSPath& path)
-{
-    path_.clear();
-    std::size_t subpath = 0;
-    for (const PSPath::Element& e : path.elements()) {
-        switch (e.type) {
-        case PSPath::ElementType::MoveTo:
-            if (!path_.empty() && path_.back().type == QPainterPath::MoveToElement) {
-                path_.back().point = e.points[0];
-            } else {
-                subpath = path_.size();
-                appendElement(QPainterPath::MoveToElement, e.points[0]);
-            }
-            break;
-        case PSPath::ElementType::LineTo:
-            if (e.points[0] != lastPoint())
-                appendElement(QPainterPath::LineToElement, e.points[0]);
-            break;
-        case PSPath::ElementType::CurveTo:
-            if (!(lastPoint() == e.points[0] && e.points[0] == e.points[1] && e.points[1] == e.points[2])) {
-                appendElement(QPainterPath::CurveToElement, e.points[0]);
-                appendElement(QPainterPath::CurveToDataElement, e.points[1]);
-                appendElement(QPainterPath::CurveToDataElement, e.points[2]);
-            }
-            break;
-        case PSPath::ElementType::ClosePath: {
-            if (path_.size() < 2)
-                break;
-            const QPointF first = path_[subpath].point;
-            QPointF& last = path_.back().point;
-            if (first.x() == last.x() && first.y() == last.y())
-                break;
-            if (qFuzzyCompare(first.x(), last.x()) && qFuzzyCompare(first.y(), last.y()))
-                last = first;
-            else
-                appendElement(QPainterPath::LineToElement, first);
-            break;
-        }
-        }
     }
 }
 
@@ -223,6 +182,88 @@ void AliasedFiller::buildOutline()
         }
     }
     closeSubpath();
+}
+
+// The polygons of the current path, made as buildOutline makes them from the elements QPainterPath
+// would hold for it: a moveto after a moveto replaces it, a line to the point it starts from and a
+// curve that stays at it are dropped, a sub-path is closed by a line back to its start, or by moving
+// its end there when it lies within rounding, and a moveto that nothing follows starts nothing.
+void AliasedFiller::buildOutline(const PSPath& path)
+{
+    outline_.clear();
+    subpathStart_ = 0;
+    std::vector<QPointF>& points = outline_.points;
+    bool endsOnMove = false; // the last polygon holds only the point of a moveto
+    // The last element's curve, to flatten again when closing moves its end.
+    std::size_t curveFrom = 0;
+    QPointF curve[3];
+    bool endsOnCurve = false;
+    for (const PSPath::Element& e : path.elements()) {
+        switch (e.type) {
+        case PSPath::ElementType::MoveTo:
+            if (endsOnMove) {
+                points.back() = e.points[0];
+            } else {
+                moveTo(e.points[0]);
+                endsOnMove = true;
+                endsOnCurve = false;
+            }
+            break;
+        case PSPath::ElementType::LineTo:
+            if (points.empty()) {
+                moveTo(QPointF());
+                endsOnMove = true;
+            }
+            if (e.points[0] != points.back()) {
+                lineTo(e.points[0]);
+                endsOnMove = endsOnCurve = false;
+            }
+            break;
+        case PSPath::ElementType::CurveTo: {
+            if (points.empty()) {
+                moveTo(QPointF());
+                endsOnMove = true;
+            }
+            const QPointF from = points.back();
+            if (!(from == e.points[0] && e.points[0] == e.points[1] && e.points[1] == e.points[2])) {
+                curveFrom = points.size() - 1;
+                std::copy(std::begin(e.points), std::end(e.points), curve);
+                CubicFlattener::flatten(from, e.points[0], e.points[1], e.points[2], points);
+                endsOnMove = false;
+                endsOnCurve = true;
+            }
+            break;
+        }
+        case PSPath::ElementType::ClosePath: {
+            // Nothing to close where the path is a single moveto.
+            if (points.empty() || (points.size() < 2 && endsOnMove))
+                break;
+            const QPointF first = points[subpathStart_];
+            const QPointF last = points.back();
+            if (first.x() == last.x() && first.y() == last.y())
+                break;
+            if (qFuzzyCompare(first.x(), last.x()) && qFuzzyCompare(first.y(), last.y())) {
+                if (endsOnCurve) {
+                    const QPointF from = points[curveFrom];
+                    points.resize(curveFrom + 1);
+                    CubicFlattener::flatten(from, curve[0], curve[1], first, points);
+                } else {
+                    points.back() = first;
+                }
+            } else {
+                lineTo(first);
+            }
+            endsOnCurve = false;
+            break;
+        }
+        }
+    }
+    if (endsOnMove) {
+        points.pop_back();
+        outline_.starts.pop_back();
+    } else {
+        closeSubpath();
+    }
 }
 
 void AliasedFiller::moveTo(QPointF p)
@@ -537,17 +578,17 @@ void AliasedFiller::scan(Qt::FillRule rule, std::uint32_t pixel, const Target& t
         auto* row = reinterpret_cast<std::uint32_t*>(target.bits + qsizetype(y) * target.stride);
         int x = 0, winding = 0;
         std::size_t kept = 0;
+        // Without branches on the winding or on where a line ends, which shapes such as arrowheads
+        // vary from one crossing to the next.
         for (std::size_t i = 0; i < count; ++i) {
             Line* line = active[i];
             const int crossing = int(line->x >> 16);
-            if (winding & mask)
-                fillPixels(row + x, crossing - x, pixel);
+            fillPixels(row + x, (winding & mask) ? crossing - x : 0, pixel);
             x = crossing;
             winding += line->winding;
-            if (line->bottom != y) {
-                line->x += line->delta;
-                active[kept++] = line;
-            }
+            line->x += line->delta;
+            active[kept] = line;
+            kept += line->bottom != y;
         }
         count = kept;
     }

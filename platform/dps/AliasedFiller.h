@@ -48,12 +48,12 @@ private:
         int winding;
     };
     void takePath(const QPainterPath& path);
-    void takePath(const PSPath& path);
     void appendElement(QPainterPath::ElementType type, QPointF point) { path_.push_back({type, point}); }
     QPointF lastPoint();
     bool fillPath(Qt::FillRule rule, std::uint32_t pixel, const Target& target);
     bool fillPolygons(const DevicePolygons& polygons, Qt::FillRule rule, std::uint32_t pixel, const Target& target);
     void buildOutline();
+    void buildOutline(const PSPath& path);
     void moveTo(QPointF p);
     void lineTo(QPointF p) { outline_.lineTo(p); }
     void closeSubpath();

@@ -189,6 +189,7 @@ TEST(AliasedFillerTest, CurrentPathsPaintAsTheirPainterPaths)
             case 2: path.curveTo(path.currentPoint(), path.currentPoint(), path.currentPoint()); break;
             case 3: path.lineTo(start + QPointF(1e-13, 0)); path.closePath(); path.lineTo(p); break;
             case 4: path.closePath(); start = p; path.moveTo(p); path.moveTo(p + QPointF(2, 1)); start = p + QPointF(2, 1); break;
+            case 5: path.curveTo(p, p + QPointF(6, 9), start + QPointF(0, 1e-13)); path.closePath(); path.lineTo(p); break;
             default: path.lineTo(p); break;
             }
         }
