@@ -288,18 +288,27 @@ void AliasedFiller::closeSubpath()
 [[gnu::always_inline]] inline AliasedFiller::Point26 AliasedFiller::toFixed(QPointF p)
 {
 #if defined(__SSE2__)
-    const __m128d scaled = _mm_mul_pd(_mm_set_pd(p.y(), p.x()), _mm_set1_pd(64));
-    const __m128d sign = _mm_and_pd(scaled, _mm_set1_pd(-0.0));
-    const __m128i rounded = _mm_cvttpd_epi32(_mm_add_pd(scaled, _mm_or_pd(sign, _mm_set1_pd(0.5))));
-    return {_mm_cvtsi128_si32(rounded), _mm_cvtsi128_si32(_mm_shuffle_epi32(rounded, 1))};
+    return toFixed(_mm_set_pd(p.y(), p.x()));
 #else
     return {qRound(p.x() * 64), qRound(p.y() * 64)};
 #endif
 }
 
-// Whether every point lies within the limit, and the box around them. A point that is not a
-// number lies within no limit.
-bool AliasedFiller::boundPoints(const std::vector<QPointF>& points, QPointF& low, QPointF& high)
+#if defined(__SSE2__)
+// A point as x and y in one register, x below.
+[[gnu::always_inline]] inline AliasedFiller::Point26 AliasedFiller::toFixed(__m128d p)
+{
+    const __m128d scaled = _mm_mul_pd(p, _mm_set1_pd(64));
+    const __m128d sign = _mm_and_pd(scaled, _mm_set1_pd(-0.0));
+    const __m128i rounded = _mm_cvttpd_epi32(_mm_add_pd(scaled, _mm_or_pd(sign, _mm_set1_pd(0.5))));
+    return {_mm_cvtsi128_si32(rounded), _mm_cvtsi128_si32(_mm_shuffle_epi32(rounded, 1))};
+}
+#endif
+
+// The points in fixed point into fixed, whether every one lies within the limit, and the box around
+// them, in one pass. A point that is not a number lies within no limit; a point beyond it converts to
+// a number of no use, which the caller then leaves unused.
+bool AliasedFiller::convertPoints(const std::vector<QPointF>& points, Point26* fixed, QPointF& low, QPointF& high)
 {
 #if defined(__SSE2__)
     // QPointF holds its x and y as two doubles side by side.
@@ -312,6 +321,7 @@ bool AliasedFiller::boundPoints(const std::vector<QPointF>& points, QPointF& low
         outside = _mm_or_pd(outside, _mm_cmpnlt_pd(_mm_and_pd(p, magnitude), limit));
         lowest = _mm_min_pd(p, lowest);
         highest = _mm_max_pd(p, highest);
+        fixed[i] = toFixed(p);
     }
     low = {_mm_cvtsd_f64(lowest), _mm_cvtsd_f64(_mm_unpackhi_pd(lowest, lowest))};
     high = {_mm_cvtsd_f64(highest), _mm_cvtsd_f64(_mm_unpackhi_pd(highest, highest))};
@@ -328,6 +338,9 @@ bool AliasedFiller::boundPoints(const std::vector<QPointF>& points, QPointF& low
     }
     low = {lowX, lowY};
     high = {highX, highY};
+    if (inside)
+        for (std::size_t i = 0; i < points.size(); ++i)
+            fixed[i] = toFixed(points[i]);
     return inside;
 #endif
 }
@@ -369,8 +382,12 @@ bool AliasedFiller::convertToFixed(const DevicePolygons& polygons, const QRect& 
                                    std::int64_t& maxY)
 {
     const std::vector<QPointF>& points = polygons.points;
+    pointCount_ = points.size();
+    if (points_.size() < pointCount_)
+        points_.resize(pointCount_);
+    Point26* fixed = points_.data();
     QPointF low, high;
-    if (!boundPoints(points, low, high))
+    if (!convertPoints(points, fixed, low, high))
         return false;
     // Every point a pixel inside the clip's left and right sides: no edge then needs clipping.
     const Point26 lowFixed = toFixed(low), highFixed = toFixed(high);
@@ -378,12 +395,6 @@ bool AliasedFiller::convertToFixed(const DevicePolygons& polygons, const QRect& 
         return false;
     minY = lowFixed.y;
     maxY = highFixed.y;
-    pointCount_ = points.size();
-    if (points_.size() < pointCount_)
-        points_.resize(pointCount_);
-    Point26* fixed = points_.data();
-    for (std::size_t i = 0; i < pointCount_; ++i)
-        fixed[i] = toFixed(points[i]);
     const std::vector<std::size_t>& starts = polygons.starts;
     contours_.resize(starts.size());
     for (std::size_t c = 0; c < starts.size(); ++c) {

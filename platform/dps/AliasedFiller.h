@@ -6,6 +6,9 @@
 #include <QRgb>
 #include <cstdint>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class PSPath;
 
@@ -58,7 +61,10 @@ private:
     void lineTo(QPointF p) { outline_.lineTo(p); }
     void closeSubpath();
     static Point26 toFixed(QPointF p);
-    static bool boundPoints(const std::vector<QPointF>& points, QPointF& low, QPointF& high);
+#if defined(__SSE2__)
+    static Point26 toFixed(__m128d p);
+#endif
+    static bool convertPoints(const std::vector<QPointF>& points, Point26* fixed, QPointF& low, QPointF& high);
     bool convertToFixed(const DevicePolygons& polygons, const QRect& clip, std::int64_t& minY, std::int64_t& maxY);
     void addLine(Point26 a, Point26 b);
     void addLevelOrDownLine(Point26 a, Point26 b, int winding);
