@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 // A colour as the PostScript colour operators set it.
@@ -19,6 +20,9 @@ struct PSColor {
     // The colour in RGB, each 0 to 1. CMYK converts by the one fixed formula r = 1 - min(1, c + k)
     // (and likewise g from m, b from y), the same that Ghostscript applies with -dUseFastColor.
     void toRGB(double& r, double& g, double& b) const;
+    // The colour in RGB with the alpha (0 to 1) as a 32-bit ARGB pixel value, the one that
+    // QColor::fromRgbF(r, g, b, alpha).rgba64().toArgb32() gives, without making the QColor.
+    std::uint32_t toArgb32(double alpha) const;
 };
 
 // The current font: a PostScript name and the matrix from em space (1 unit to the em) to user space,

@@ -121,11 +121,10 @@ bool RasterDrawContext::opaquePixel(std::uint32_t& pixel) const
     const bool same = s.alpha == pixelAlpha_ && s.color.space == pixelColor_.space
         && std::equal(std::begin(s.color.components), std::end(s.color.components), std::begin(pixelColor_.components));
     if (!same) {
-        const QColor colour = currentColor();
         pixelColor_ = s.color;
         pixelAlpha_ = s.alpha;
-        pixelOpaque_ = colour.isValid() && colour.alpha() == 255;
-        pixel_ = colour.rgba64().toArgb32();
+        pixel_ = s.color.toArgb32(s.alpha);
+        pixelOpaque_ = qAlpha(pixel_) == 255;
     }
     pixel = pixel_;
     return pixelOpaque_;

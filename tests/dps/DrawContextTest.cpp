@@ -30,7 +30,9 @@ using E = PSPath::ElementType;
 TEST(DrawContextTest, DegreeCosinesAreExactAtQuarterTurns)
 {
     struct Case { double degrees, cosine, sine; };
-    const Case cases[] = {{0, 1, 0}, {90, 0, 1}, {180, -1, 0}, {270, 0, -1}, {-90, 0, -1}, {450, 0, 1}, {-720, 1, 0}};
+    const Case cases[] = {{0, 1, 0},      {90, 0, 1},    {180, -1, 0},  {270, 0, -1},
+                          {-90, 0, -1},   {-270, 0, 1},  {450, 0, 1},   {-720, 1, 0},
+                          {90 * 0x1p60, 1, 0}, {-90 * 0x1p60, 1, 0}};
     for (const Case& test : cases) {
         double c, s;
         cosSinDegrees(test.degrees, c, s);
@@ -41,6 +43,25 @@ TEST(DrawContextTest, DegreeCosinesAreExactAtQuarterTurns)
     cosSinDegrees(30, c, s);
     EXPECT_NEAR(c, std::sqrt(3.0) / 2, 1e-15);
     EXPECT_NEAR(s, 0.5, 1e-15);
+}
+
+// The pixel value of a colour is QColor's for the same components, to the last bit and across the
+// point where a colour stops being opaque.
+TEST(DrawContextTest, ColourPixelValuesAreQColorsOwn)
+{
+    const double alphas[] = {0, 0.25, 0.5, 0.99, 0.998, 0.9985, 0.999, 1};
+    for (int step = 0; step <= 1000; ++step) {
+        const double v = step / 1000.0, w = 1 - v * v;
+        const PSColor colours[] = {PSColor::gray(v), PSColor::rgb(v, w, v / 3), PSColor::cmyk(v, w / 2, 0.3, v / 4)};
+        for (const PSColor& colour : colours) {
+            double r, g, b;
+            colour.toRGB(r, g, b);
+            for (double alpha : alphas)
+                ASSERT_EQ(colour.toArgb32(alpha),
+                          QColor::fromRgbF(float(r), float(g), float(b), float(alpha)).rgba64().toArgb32())
+                    << "at " << v << ", alpha " << alpha;
+        }
+    }
 }
 
 TEST(DrawContextTest, TransformsComposeAsPostScriptConcatenates)
