@@ -436,10 +436,11 @@ inline void AliasedFiller::addLine(Point26 a, Point26 b)
 
 namespace {
 
-// Spans of strokes are a few pixels, of fills tens. Up to eight pixels are stored from both ends
-// at once, overlapping in the middle, so that no branch depends on the span's length, which varies
-// too much from row to row for the processor to foresee; longer ones four at a time, the last four
-// overlapping the ones before rather than a loop over the remainder.
+// Spans of strokes are a few pixels, of fills tens. Up to four pixels, and up to eight, are stored
+// from both ends at once, overlapping in the middle, so that the branches on the span's length are
+// few and seldom change from one row to the next, which the processor cannot foresee otherwise;
+// longer ones four at a time, the last four overlapping the ones before rather than a loop over the
+// remainder.
 [[gnu::always_inline]] inline void fillPixels(std::uint32_t* to, int count, std::uint32_t pixel)
 {
     if (count > 8) {
@@ -463,12 +464,15 @@ namespace {
     const int last = count - 1;
     to[0] = pixel;
     to[std::min(1, last)] = pixel;
-    to[std::min(2, last)] = pixel;
-    to[std::min(3, last)] = pixel;
-    to[last] = pixel;
     to[std::max(last - 1, 0)] = pixel;
-    to[std::max(last - 2, 0)] = pixel;
-    to[std::max(last - 3, 0)] = pixel;
+    to[last] = pixel;
+    // Most spans of thin strokes end here.
+    if (count <= 4)
+        return;
+    to[2] = pixel;
+    to[3] = pixel;
+    to[last - 2] = pixel;
+    to[last - 3] = pixel;
 }
 
 } // namespace
