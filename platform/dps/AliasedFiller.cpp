@@ -301,7 +301,9 @@ void AliasedFiller::closeSubpath()
     const __m128d scaled = _mm_mul_pd(p, _mm_set1_pd(64));
     const __m128d sign = _mm_and_pd(scaled, _mm_set1_pd(-0.0));
     const __m128i rounded = _mm_cvttpd_epi32(_mm_add_pd(scaled, _mm_or_pd(sign, _mm_set1_pd(0.5))));
-    return {_mm_cvtsi128_si32(rounded), _mm_cvtsi128_si32(_mm_shuffle_epi32(rounded, 1))};
+    Point26 fixed;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&fixed), rounded);
+    return fixed;
 }
 #endif
 
@@ -422,14 +424,14 @@ inline void AliasedFiller::addLine(Point26 a, Point26 b)
     const int bottom = std::min(bottom_, int((b.y - 32) >> 6));
     if (top > bottom)
         return;
-    const std::int64_t startX = fixedOne / 2 + a.x * (1 << 10);
+    const std::int64_t startX = fixedOne / 2 + std::int64_t(a.x) * (1 << 10);
     if (b.x == a.x) {
         lines_[lineCount_++] = {startX, 0, top, bottom, winding};
         return;
     }
     const double slope = double(b.x - a.x) / double(b.y - a.y);
     const auto delta = std::int64_t(slope * 65536.);
-    const std::int64_t rowOffset = std::int64_t(top) * fixedOne + fixedOne / 2 - a.y * (1 << 10);
+    const std::int64_t rowOffset = std::int64_t(top) * fixedOne + fixedOne / 2 - std::int64_t(a.y) * (1 << 10);
     lines_[lineCount_++] = {startX + ((delta * rowOffset) >> 16), delta, top, bottom, winding};
 }
 

@@ -42,8 +42,9 @@ private:
         QPointF point;
     };
     struct Point26 {
-        std::int64_t x, y; // in 1/64 pixel
+        std::int32_t x, y; // in 1/64 pixel, within the coordinate limit's 2^26
     };
+    static_assert(sizeof(Point26) == 8, "a point is stored as the two 32-bit halves of one register");
     struct Line {
         std::int64_t x;     // 16.16 at the centre of row top, half a pixel to the right
         std::int64_t delta; // per row
