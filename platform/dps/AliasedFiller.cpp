@@ -51,14 +51,6 @@ void AliasedFiller::takePath(const QPainterPath& path)
     }
 }
 
-// The point the path has reached; a path that starts without a moveto starts at the origin.
-QPointF AliasedFiller::lastPoint()
-{
-    if (path_.empty())
-        appendElement(QPainterPath::MoveToElement, QPointF());
-    return path_.back().point;
-}
-
 bool AliasedFiller::fillPath(Qt::FillRule rule, std::uint32_t pixel, const Target& target)
 {
     if (path_.size() < 2 || target.clip.isEmpty())
@@ -198,6 +190,13 @@ void AliasedFiller::buildOutline(const PSPath& path)
     std::size_t curveFrom = 0;
     QPointF curve[3];
     bool endsOnCurve = false;
+    // A path that starts without a moveto starts at the origin.
+    auto startAtOriginIfEmpty = [&] {
+        if (points.empty()) {
+            moveTo(QPointF());
+            endsOnMove = true;
+        }
+    };
     for (const PSPath::Element& e : path.elements()) {
         switch (e.type) {
         case PSPath::ElementType::MoveTo:
@@ -210,20 +209,14 @@ void AliasedFiller::buildOutline(const PSPath& path)
             }
             break;
         case PSPath::ElementType::LineTo:
-            if (points.empty()) {
-                moveTo(QPointF());
-                endsOnMove = true;
-            }
+            startAtOriginIfEmpty();
             if (e.points[0] != points.back()) {
                 lineTo(e.points[0]);
                 endsOnMove = endsOnCurve = false;
             }
             break;
         case PSPath::ElementType::CurveTo: {
-            if (points.empty()) {
-                moveTo(QPointF());
-                endsOnMove = true;
-            }
+            startAtOriginIfEmpty();
             const QPointF from = points.back();
             if (!(from == e.points[0] && e.points[0] == e.points[1] && e.points[1] == e.points[2])) {
                 curveFrom = points.size() - 1;

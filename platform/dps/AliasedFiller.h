@@ -53,7 +53,6 @@ private:
     };
     void takePath(const QPainterPath& path);
     void appendElement(QPainterPath::ElementType type, QPointF point) { path_.push_back({type, point}); }
-    QPointF lastPoint();
     bool fillPath(Qt::FillRule rule, std::uint32_t pixel, const Target& target);
     bool fillPolygons(const DevicePolygons& polygons, Qt::FillRule rule, std::uint32_t pixel, const Target& target);
     void buildOutline();
