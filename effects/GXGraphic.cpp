@@ -15,6 +15,7 @@
 #include "platform/foundation/Archivable.h"
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <cmath>
 
 QUILLO_DEFINE_CLASS(GXGraphic, MetaGraphic)
 QUILLO_ARCHIVABLE(GXGraphic, GXGraphic::ClassVersion)
@@ -167,7 +168,7 @@ void GXGraphic::setFont(const Ref<Font>& font)
 
 void GXGraphic::getNewFontSize(const float* size)
 {
-    if (!size || !font_)
+    if (!size || !font_ || !Font::isUsablePointSize(*size))
         return;
     const float oldSize = font_->pointSize();
     setFont(Font::fontWithName(font_->fontName(), *size));
@@ -207,8 +208,9 @@ void GXGraphic::changeUseKern(bool flag)
 
 void GXGraphic::kernAt(const KernRange* range, bool add)
 {
-    // An empty text has no kern values, and a range that starts or ends before the text is no range.
-    if (!range || string_.isEmpty() || range->start < 0 || range->end < 0)
+    // An empty text has no kern values, and a range that starts or ends before the text is no range; a
+    // kern past the largest font size is no amount.
+    if (!range || string_.isEmpty() || range->start < 0 || range->end < 0 || !(std::fabs(range->amount) <= Font::MaxPointSize))
         return;
     changeUseKern(true);
     const int last = int(string_.size()) - 1;

@@ -203,6 +203,11 @@ private:
     void readCurrentText(Unarchiver& coder);
     void readOldText(Unarchiver& coder, int version);
     void readKernValues(Unarchiver& coder, int count);
+    // A stored size text cannot be set in, or a kern value that is not finite or past the largest size,
+    // can only come from damage: they read as the default size and no kern, so the text shows and can
+    // be hit.
+    static float usableArchivedSize(float size);
+    static void mendKernValues(std::vector<float>& values);
     void lookUpArchivedFont(const QString& name, float size);
     void checkForBadChars();
     void getRenderDict();

@@ -9,6 +9,8 @@
 #include "platform/foundation/String.h"
 #include "platform/foundation/Unarchiver.h"
 #include <QDebug>
+#include <cmath>
+#include <vector>
 
 void GXGraphic::encodeWithCoder(Archiver& coder) const
 {
@@ -45,7 +47,7 @@ void GXGraphic::readCurrentText(Unarchiver& coder)
     float size = 0;
     coder.decodeValues("@@f", &text, &fontName, &size);
     string_ = text ? text->string() : QString();
-    lookUpArchivedFont(fontName ? fontName->string() : QString(), size);
+    lookUpArchivedFont(fontName ? fontName->string() : QString(), usableArchivedSize(size));
     if (useKern())
         readKernValues(coder, int(string_.size()));
 }
@@ -55,6 +57,7 @@ void GXGraphic::readOldText(Unarchiver& coder, int version)
     float size = 0;
     int unused1 = 0, unused2 = 0, textBytes = 0;
     coder.decodeValues("fiii", &size, &unused1, &unused2, &textBytes);
+    size = usableArchivedSize(size);
     coder.checkCount(textBytes);
     QByteArray bytes(textBytes, '\0');
     coder.decodeArrayOfObjCType("c", textBytes, bytes.data());
@@ -83,6 +86,7 @@ void GXGraphic::readKernValues(Unarchiver& coder, int count)
     }
     std::vector<float> values(std::size_t(count), 0.0f);
     coder.decodeArrayOfObjCType("f", count, values.data());
+    mendKernValues(values);
     kernArray_ = std::move(values);
 }
 
@@ -107,4 +111,21 @@ void GXGraphic::lookUpArchivedFont(const QString& name, float size)
         gxFlags_.set(FontNameInNote, false);
     }
     font_ = Font::userFontOfSize(size);
+}
+
+float GXGraphic::usableArchivedSize(float size)
+{
+    if (Font::isUsablePointSize(size))
+        return size;
+    qWarning("A text effect's font size of %g reads as %g", double(size), double(Font::DefaultUserFontSize));
+    return Font::DefaultUserFontSize;
+}
+
+void GXGraphic::mendKernValues(std::vector<float>& values)
+{
+    for (float& value : values)
+        if (!std::isfinite(value) || std::fabs(value) > Font::MaxPointSize) {
+            qWarning("A text effect's kern value of %g reads as 0", double(value));
+            value = 0;
+        }
 }

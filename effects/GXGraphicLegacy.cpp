@@ -49,6 +49,7 @@ void GXGraphic::readGXGinfo(Unarchiver& coder)
     readLegacyFillAndOutline(inner);
     readLegacyCopiesAndShadow(inner);
     readLegacyShapes(inner);
+    boundCounts();
 
     getDrawRectFromScratch();
     bounds_.size = copyRect_.size;
@@ -62,6 +63,7 @@ void GXGraphic::readLegacyText(Unarchiver& inner)
     int unused1 = 0, unused2 = 0, kind = 0, textBytes = 0;
     inner.decodeValues("ffffiiii", &storedRotation, &pointSize, &textGrey, &backgroundGrey, &unused1, &unused2, &kind,
                        &textBytes);
+    pointSize = usableArchivedSize(pointSize);
     rotation_ = -storedRotation;
     if (backgroundGrey != 1.0f) {
         gx2Flags_.set(UseBgColor, true);
@@ -93,6 +95,7 @@ void GXGraphic::readLegacyKerning(Unarchiver& inner)
     std::vector<float> values(std::size_t(std::max<qsizetype>(count, string_.size())), 0.0f);
     for (int i = 0; i < count; ++i)
         inner.decodeValues("f", &values[std::size_t(i)]);
+    mendKernValues(values);
     kernArray_ = std::move(values);
 }
 

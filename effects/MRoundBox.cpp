@@ -39,9 +39,13 @@ void MRoundBox::drawPathAndFill()
     PSNewFilledRoundBox(radius_, drawRect_.size.width - 2 * radius_, drawRect_.size.height - 2 * radius_);
 }
 
+// A corner radius is no negative and no larger than the largest offset; a relative one is a fraction
+// of half the shorter side, from 0.
+static bool usableRadius(float radius) { return radius >= 0 && radius <= MetaGraphic::MaxOffset; }
+
 void MRoundBox::changeRadius(const float* value)
 {
-    if (!value)
+    if (!value || !usableRadius(*value))
         return;
     radius_ = *value;
     redrawIf(true);
@@ -60,7 +64,7 @@ float MRoundBox::radiusToRelative() const
 
 void MRoundBox::changeRelativeRadius(const float* value)
 {
-    if (!value)
+    if (!value || !usableRadius(*value))
         return;
     redrawIf(true);
     radius_ = relativeToRadius(*value);

@@ -300,10 +300,15 @@ public:
     void disposeOfPointers() override;
 
     // ---- Rendering: every effect drawn through the three path hooks into the current context.
-    // The loops draw at most these many copies, fill steps and rings; the stored counts stay as typed.
+    // The loops draw at most these many copies (and petals), fill steps and rings; counts set or read
+    // are kept between 0 and these.
     static constexpr int MaxDrawnCopies = 1000;
     static constexpr int MaxDrawnFillSteps = 1000;
     static constexpr int MaxDrawnRings = 256;
+    // Shear and shadow factors, and offsets in points, past these draw nothing a page can show: a
+    // setter keeps its old value for them, as for values that are not finite.
+    static constexpr float MaxFactor = 1000;
+    static constexpr float MaxOffset = 1.0e6f;
     int drawnCopies() const;
     int drawnFillSteps() const;
     int drawnRings() const;
@@ -419,6 +424,8 @@ protected:
     void resizeIf(bool condition) { gx2Flags_.set(MustResizeCache, condition); }
     void redrawIf(bool condition) { gx2Flags_.set(MustRedrawCache, condition); }
     bool isKindNamed(const char* className) const;
+    // Counts read from an archive are bounded as the renderer bounds them.
+    void boundCounts();
 
     NSRect drawRect_;
     int effect_ = 0;
@@ -498,6 +505,7 @@ private:
     void readRose(Unarchiver& coder, int version);
     // A colour of the archive: the old colour form below version 400; nil gives the fallback.
     static Ref<Color> readColor(Unarchiver& coder, int version, const Ref<Color>& fallback);
-    // Row 6 floats that would put infinities into the geometry read as their neutral values.
+    // Row 6 floats that would put infinities into the geometry, or factors and offsets past their
+    // largest, read as their neutral values.
     void mendTransformRow();
 };

@@ -5,7 +5,9 @@
 #include "platform/foundation/ArchiveCString.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Unarchiver.h"
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -210,6 +212,7 @@ void MetaGraphic::readCrucial(Unarchiver& coder, int version)
                        &translate_.x, &translate_.y);
     coder.decodeValues("iiii", &numCopies_, &outlineNeonNumber_, &numFillSteps_, &numRoseCopies_);
     mendTransformRow();
+    boundCounts();
     if (version == 2 || version == 3) {
         drawRect_.origin.x = bounds_.origin.x + bounds_.size.width / 2 - drawRect_.size.width / 2;
         drawRect_.origin.y = bounds_.origin.y + bounds_.size.height / 2 - drawRect_.size.height / 2;
@@ -224,20 +227,31 @@ void MetaGraphic::mendTransformRow()
         float* field;
         float neutral;
         bool zeroIsBad;
+        float limit;
         const char* name;
     };
+    const float anyScale = std::numeric_limits<float>::max();
     const Value values[] = {
-        {&xscale_, 1, true, "x scale"},   {&yscale_, 1, true, "y scale"},     {&deltaX_, 1, false, "deltaX"},
-        {&deltaY_, -1, false, "deltaY"},  {&shadX_, 1, false, "shadow x"},    {&shadY_, 1, false, "shadow y"},
-        {&xShear_, 0, false, "x shear"},  {&yShear_, 1, false, "y shear"},    {&translate_.x, 0, false, "translate x"},
-        {&translate_.y, 0, false, "translate y"},
+        {&xscale_, 1, true, anyScale, "x scale"},         {&yscale_, 1, true, anyScale, "y scale"},
+        {&deltaX_, 1, false, MaxOffset, "deltaX"},        {&deltaY_, -1, false, MaxOffset, "deltaY"},
+        {&shadX_, 1, false, MaxFactor, "shadow x"},       {&shadY_, 1, false, MaxFactor, "shadow y"},
+        {&xShear_, 0, false, MaxFactor, "x shear"},       {&yShear_, 1, false, MaxFactor, "y shear"},
+        {&translate_.x, 0, false, MaxOffset, "translate x"}, {&translate_.y, 0, false, MaxOffset, "translate y"},
     };
     for (const Value& v : values) {
-        if (std::isfinite(*v.field) && !(v.zeroIsBad && *v.field == 0))
+        if (std::isfinite(*v.field) && std::fabs(*v.field) <= v.limit && !(v.zeroIsBad && *v.field == 0))
             continue;
         qWarning("An effect graphic's %s of %g reads as %g", v.name, double(*v.field), double(v.neutral));
         *v.field = v.neutral;
     }
+}
+
+void MetaGraphic::boundCounts()
+{
+    numCopies_ = std::clamp(numCopies_, 0, MaxDrawnCopies);
+    outlineNeonNumber_ = std::clamp(outlineNeonNumber_, 0, MaxDrawnRings);
+    numFillSteps_ = std::clamp(numFillSteps_, 0, MaxDrawnFillSteps);
+    numRoseCopies_ = std::clamp(numRoseCopies_, 0, MaxDrawnCopies);
 }
 
 void MetaGraphic::readOutline(Unarchiver& coder, int version)

@@ -73,9 +73,9 @@ private:
 
 // ---- Counts as drawn
 
-int MetaGraphic::drawnCopies() const { return std::min(numCopies_, MaxDrawnCopies); }
-int MetaGraphic::drawnFillSteps() const { return std::min(numFillSteps_, MaxDrawnFillSteps); }
-int MetaGraphic::drawnRings() const { return std::min(outlineNeonNumber_, MaxDrawnRings); }
+int MetaGraphic::drawnCopies() const { return std::clamp(numCopies_, 0, MaxDrawnCopies); }
+int MetaGraphic::drawnFillSteps() const { return std::clamp(numFillSteps_, 0, MaxDrawnFillSteps); }
+int MetaGraphic::drawnRings() const { return std::clamp(outlineNeonNumber_, 0, MaxDrawnRings); }
 
 // ---- Graphics state
 

@@ -14,6 +14,12 @@ NSPoint& sharedPair(NSPoint value)
     return pair;
 }
 
+// A shear or shadow factor the drawing can use: finite and not past the largest factor.
+bool usableFactor(float v) { return std::isfinite(v) && std::fabs(v) <= MetaGraphic::MaxFactor; }
+// A factor that scales y is also no 0 nor so small that its inverse overflows.
+bool usableYFactor(float v) { return usableFactor(v) && std::isnormal(v); }
+bool usableOffset(float v) { return std::isfinite(v) && std::fabs(v) <= MetaGraphic::MaxOffset; }
+
 }
 
 // ---- Stroke details
@@ -152,7 +158,7 @@ void MetaGraphic::changeUseBgColor(bool flag)
 
 void MetaGraphic::changeNumber(int count)
 {
-    numCopies_ = count;
+    numCopies_ = std::clamp(count, 0, MaxDrawnCopies);
     resizeIf(useMultiple());
 }
 
@@ -160,7 +166,7 @@ const NSPoint* MetaGraphic::deltaXAndY() const { return &sharedPair(NSMakePoint(
 
 void MetaGraphic::changeDeltaX(const float* value)
 {
-    if (!value)
+    if (!value || !usableOffset(*value))
         return;
     deltaX_ = *value;
     resizeIf(useMultiple());
@@ -168,7 +174,7 @@ void MetaGraphic::changeDeltaX(const float* value)
 
 void MetaGraphic::changeDeltaY(const float* value)
 {
-    if (!value)
+    if (!value || !usableOffset(*value))
         return;
     deltaY_ = *value;
     resizeIf(useMultiple());
@@ -176,7 +182,7 @@ void MetaGraphic::changeDeltaY(const float* value)
 
 void MetaGraphic::changeDeltaXandY(const NSPoint* value)
 {
-    if (!value)
+    if (!value || !usableOffset(value->x) || !usableOffset(value->y))
         return;
     deltaX_ = value->x;
     deltaY_ = value->y;
@@ -277,7 +283,7 @@ void MetaGraphic::changeOutEndWidth(const float* value)
 
 void MetaGraphic::changeOutlineNeonNumber(int count)
 {
-    outlineNeonNumber_ = count;
+    outlineNeonNumber_ = std::clamp(count, 0, MaxDrawnRings);
     resizeIf(useOutline() && useNeon());
 }
 
@@ -329,7 +335,7 @@ void MetaGraphic::changeFillDirection(int direction)
 
 void MetaGraphic::changeNumFillSteps(int count)
 {
-    numFillSteps_ = count;
+    numFillSteps_ = std::clamp(count, 0, MaxDrawnFillSteps);
     redrawIf(useFill());
 }
 
@@ -403,7 +409,7 @@ const NSPoint* MetaGraphic::xAndYShearPtr() const { return &sharedPair(NSMakePoi
 
 void MetaGraphic::changeXShear(const float* value)
 {
-    if (!value)
+    if (!value || !usableFactor(*value))
         return;
     xShear_ = *value;
     resizeIf(useSkew());
@@ -411,7 +417,7 @@ void MetaGraphic::changeXShear(const float* value)
 
 void MetaGraphic::changeYShear(const float* value)
 {
-    if (!value)
+    if (!value || !usableYFactor(*value))
         return;
     yShear_ = *value;
     resizeIf(useSkew());
@@ -419,7 +425,7 @@ void MetaGraphic::changeYShear(const float* value)
 
 void MetaGraphic::changeXShearAndY(const NSPoint* value)
 {
-    if (!value)
+    if (!value || !usableFactor(value->x) || !usableYFactor(value->y))
         return;
     xShear_ = value->x;
     yShear_ = value->y;
@@ -450,7 +456,7 @@ const NSPoint* MetaGraphic::xAndYShadPtr() const { return &sharedPair(NSMakePoin
 
 void MetaGraphic::changeShadX(const float* value)
 {
-    if (!value)
+    if (!value || !usableFactor(*value))
         return;
     shadX_ = *value;
     resizeIf(useShadow());
@@ -458,7 +464,7 @@ void MetaGraphic::changeShadX(const float* value)
 
 void MetaGraphic::changeShadY(const float* value)
 {
-    if (!value)
+    if (!value || !usableYFactor(*value))
         return;
     shadY_ = *value;
     resizeIf(useShadow());
@@ -466,7 +472,7 @@ void MetaGraphic::changeShadY(const float* value)
 
 void MetaGraphic::changeShadXandY(const NSPoint* value)
 {
-    if (!value)
+    if (!value || !usableFactor(value->x) || !usableYFactor(value->y))
         return;
     shadX_ = value->x;
     shadY_ = value->y;
@@ -475,7 +481,7 @@ void MetaGraphic::changeShadXandY(const NSPoint* value)
 
 void MetaGraphic::changeShadOff(const float* value)
 {
-    if (!value)
+    if (!value || !usableOffset(*value))
         return;
     shadOff_ = *value;
     resizeIf(useShadow());
@@ -499,7 +505,7 @@ void MetaGraphic::changeRoseStepMethod(int method)
 
 void MetaGraphic::changeNumberRoseCopies(int count)
 {
-    numRoseCopies_ = count;
+    numRoseCopies_ = std::clamp(count, 0, MaxDrawnCopies);
     redrawIf(effect_ == RoseEffect);
 }
 
@@ -531,7 +537,7 @@ void MetaGraphic::changeRoseEndColor(Ref<Color> color)
 
 void MetaGraphic::changeRadius(const float* value)
 {
-    if (!value)
+    if (!value || !usableOffset(*value))
         return;
     radius_ = *value;
     resizeIf(isRadialEffect());

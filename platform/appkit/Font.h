@@ -10,6 +10,10 @@ class Font : public Object {
     QUILLO_CLASS(Font)
 public:
     static constexpr float DefaultUserFontSize = 12;
+    // Sizes past this set text far larger than any page.
+    static constexpr float MaxPointSize = 10000;
+    // A size text can be set in: finite, above 0 and at most the largest.
+    static bool isUsablePointSize(float size) { return size > 0 && size <= MaxPointSize; }
 
     Font() : Font(QStringLiteral("Helvetica"), DefaultUserFontSize) {}
     Font(const QString& postScriptName, float size) : name_(postScriptName), size_(size) {}

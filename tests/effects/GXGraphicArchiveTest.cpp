@@ -16,7 +16,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <fontconfig/fontconfig.h>
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -150,6 +152,32 @@ TEST_F(GXGraphicArchive, OldVersionsHoldCountedBytesAndAFamily)
     Ref<GXGraphic> early = read(old(300, "Early", 5, "Helvetica", 9, {}));
     ASSERT_TRUE(early);
     EXPECT_GT(early->bounds().size.width, 0) << "sized from scratch";
+}
+
+TEST_F(GXGraphicArchive, AStoredSizeOrKernTextCannotBeSetInReadsAsTheDefaultSizeAndNoKern)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float size;
+        float kern;
+        float expectedSize;
+        float expectedKern;
+    } cases[] = {
+        {nan, nan, Font::DefaultUserFontSize, 0},
+        {1e30f, inf, Font::DefaultUserFontSize, 0},
+        {-5, 1e30f, Font::DefaultUserFontSize, 0},
+        {0, 2, Font::DefaultUserFontSize, 2},
+        {36, -3, 36, -3},
+    };
+    for (const auto& c : cases) {
+        Ref<GXGraphic> g = read(current(QStringLiteral("AVA"), QStringLiteral("Times-Roman"), c.size, {c.kern, 0, 0}));
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->fontSize(), c.expectedSize) << c.size;
+        EXPECT_EQ(g->kernForWhere(0), c.expectedKern) << c.kern;
+        const NSRect bounds = g->bounds();
+        EXPECT_TRUE(std::isfinite(bounds.size.width) && bounds.size.width > 0 && bounds.size.width < 1000)
+            << c.size << ": the text shows and can be hit";
+    }
 }
 
 TEST_F(GXGraphicArchive, CountsBeyondTheBytesLeftRefuseTheStream)

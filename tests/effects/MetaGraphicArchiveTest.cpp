@@ -7,6 +7,7 @@
 #include "tests/graphics/FakeServices.h"
 #include "tests/graphics/GraphicArchiveFixture.h"
 #include <gtest/gtest.h>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -342,7 +343,7 @@ TEST_F(MetaGraphicArchive, VersionFallsBackToGraphicThenToTheCurrentOne)
     EXPECT_EQ(probe.versionForStream(withNeither), MetaGraphic::ClassVersion);
 }
 
-Rows transformRow(float xscale, float yscale, float deltaX)
+Rows transformRow(float xscale, float yscale, float deltaX, int copies = -2, int roseCopies = -1)
 {
     return [=](Archiver& a) {
         plainFlagRows(a);
@@ -350,8 +351,8 @@ Rows transformRow(float xscale, float yscale, float deltaX)
         c.xscale = xscale;
         c.yscale = yscale;
         c.deltaX = deltaX;
-        c.copies = -2;
-        c.roseCopies = -1;
+        c.copies = copies;
+        c.roseCopies = roseCopies;
         crucialRows(a, false, c);
         reservedRow(a);
     };
@@ -367,6 +368,7 @@ TEST_F(MetaGraphicArchive, ZeroOrNonFiniteTransformValuesReadAsNeutral)
         {0, 2, 3, 1, 2, 3},
         {inf, nan, 3, 1, 1, 3},
         {2, 2, nan, 2, 2, 1},
+        {2, 2, -1e30f, 2, 2, 1},
     };
     for (const auto& c : cases) {
         Ref<MetaGraphic> g = read(fixture(420, transformRow(c.xscale, c.yscale, c.deltaX)));
@@ -375,9 +377,24 @@ TEST_F(MetaGraphicArchive, ZeroOrNonFiniteTransformValuesReadAsNeutral)
         EXPECT_EQ(g->yscale(), c.expectedY);
         EXPECT_EQ(g->deltaX(), c.expectedDeltaX);
     }
-    Ref<MetaGraphic> g = read(fixture(420, transformRow(1, 1, 1)));
-    EXPECT_EQ(g->number(), -2) << "counts read as stored";
-    EXPECT_EQ(g->numberRoseCopies(), -1);
+}
+
+TEST_F(MetaGraphicArchive, CountsReadAreBoundedAsTheyAreDrawn)
+{
+    const struct {
+        int copies, roseCopies;
+        int expectedCopies, expectedRoseCopies;
+    } cases[] = {
+        {-2, -1, 0, 0},
+        {INT_MIN, INT_MAX, 0, MetaGraphic::MaxDrawnCopies},
+        {7, 9, 7, 9},
+    };
+    for (const auto& c : cases) {
+        Ref<MetaGraphic> g = read(fixture(420, transformRow(1, 1, 1, c.copies, c.roseCopies)));
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->number(), c.expectedCopies) << c.copies;
+        EXPECT_EQ(g->numberRoseCopies(), c.expectedRoseCopies) << c.roseCopies;
+    }
 }
 
 TEST_F(MetaGraphicArchive, OverlongPatternNameIsDamage)

@@ -140,11 +140,12 @@ TEST_F(MetaGraphicRendererTest, LoopsDrawAtMostTheirLimitAndNothingForCountsBelo
     for (const Case& c : cases) {
         Ref<EffectBox> g = box(NSMakeRect(0, 0, 20, 20));
         c.set(*g);
-        const int before[3] = {g->number(), g->numFillSteps(), g->outlineNeonNumber()};
         EXPECT_EQ(only(printed(*g), {c.counted}).size(), c.expected) << c.name;
-        EXPECT_EQ(g->number(), before[0]) << c.name << ": the stored count stays as typed";
-        EXPECT_EQ(g->numFillSteps(), before[1]) << c.name;
-        EXPECT_EQ(g->outlineNeonNumber(), before[2]) << c.name;
+        EXPECT_GE(g->number(), 0) << c.name << ": the stored count is bounded as drawn";
+        EXPECT_LE(g->number(), MetaGraphic::MaxDrawnCopies) << c.name;
+        EXPECT_LE(g->numFillSteps(), MetaGraphic::MaxDrawnFillSteps) << c.name;
+        EXPECT_GE(g->outlineNeonNumber(), 0) << c.name;
+        EXPECT_LE(g->outlineNeonNumber(), MetaGraphic::MaxDrawnRings) << c.name;
     }
 }
 

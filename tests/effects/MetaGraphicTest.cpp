@@ -4,6 +4,8 @@
 #include "tests/graphics/FakeServices.h"
 #include <gtest/gtest.h>
 #include <functional>
+#include <climits>
+#include <limits>
 
 namespace {
 
@@ -250,6 +252,7 @@ TEST_F(MetaGraphicTest, EverySetterLeavesItsCacheFlagThroughTheAttributeTable)
 TEST_F(MetaGraphicTest, ValuesAsStored)
 {
     const AttributeTable& table = AttributeTable::shared();
+    const float inf = std::numeric_limits<float>::infinity();
     const struct {
         const char* setter;
         AttributeValue value;
@@ -259,11 +262,25 @@ TEST_F(MetaGraphicTest, ValuesAsStored)
         {"setDash:", -3, "dash", 0},
         {"setDash:", 12, "dash", 7},
         {"setDash:", 5, "dash", 5},
-        {"changeNumber:", -2, "number", -2},
+        {"changeNumber:", -2, "number", 0},
         {"changeNumber:", 0, "number", 0},
+        {"changeNumber:", INT_MIN, "number", 0},
+        {"changeNumber:", 5000, "number", MetaGraphic::MaxDrawnCopies},
+        {"changeNumberRoseCopies:", INT_MAX, "numberRoseCopies", MetaGraphic::MaxDrawnCopies},
+        {"changeOutlineNeonNumber:", INT_MIN, "outlineNeonNumber", 0},
+        {"changeNumFillSteps:", -1, "numFillSteps", 0},
         {"changeDeltaXandY:", NSMakePoint(3, -4), "deltaXAndY", NSMakePoint(3, -4)},
+        {"changeDeltaXandY:", NSMakePoint(inf, 2), "deltaXAndY", NSMakePoint(1, -1)},
+        {"changeDeltaX:", 1e30f, "deltaXAndY", NSMakePoint(1, -1)},
         {"changeXShearAndY:", NSMakePoint(0.5f, 2), "xAndYShearPtr", NSMakePoint(0.5f, 2)},
+        {"changeXShearAndY:", NSMakePoint(0.5f, 0), "xAndYShearPtr", NSMakePoint(0, 1)},
+        {"changeYShear:", 1e-40f, "xAndYShearPtr", NSMakePoint(0, 1)},
+        {"changeXShear:", inf, "xAndYShearPtr", NSMakePoint(0, 1)},
         {"changeShadXandY:", NSMakePoint(0.25f, 3), "xAndYShadPtr", NSMakePoint(0.25f, 3)},
+        {"changeShadXandY:", NSMakePoint(-1e30f, 1), "xAndYShadPtr", NSMakePoint(1, 1)},
+        {"changeShadX:", -1e30f, "xAndYShadPtr", NSMakePoint(1, 1)},
+        {"changeShadY:", 0.0f, "xAndYShadPtr", NSMakePoint(1, 1)},
+        {"changeShadOff:", -1e30f, "shadOff", 0.0f},
         {"changeOutWidth:", 6.5f, "linewidth", 6.5f},
         {"changeRadius:", 12.0f, "radiusPtr", 12.0f},
         {"changeFillOffset:", NSMakePoint(0.1f, 0.9f), "fillOffset", NSMakePoint(0.1f, 0.9f)},
