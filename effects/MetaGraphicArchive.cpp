@@ -6,6 +6,7 @@
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Unarchiver.h"
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -136,6 +137,27 @@ int MetaGraphic::versionForStream(const Unarchiver& coder) const
     return version < 0 ? ClassVersion : version;
 }
 
+namespace {
+
+struct StoredSize {
+    float* field;
+    float neutral;
+    const char* name;
+};
+
+// Widths, offsets and angles that are not finite or past the largest offset read as their defaults.
+void mendSizes(std::initializer_list<StoredSize> sizes)
+{
+    for (const StoredSize& s : sizes) {
+        if (std::isfinite(*s.field) && std::fabs(*s.field) <= MetaGraphic::MaxOffset)
+            continue;
+        qWarning("An effect graphic's %s of %g reads as %g", s.name, double(*s.field), double(s.neutral));
+        *s.field = s.neutral;
+    }
+}
+
+}
+
 void MetaGraphic::readinfo(Unarchiver& coder)
 {
     const int version = versionForStream(coder);
@@ -169,6 +191,14 @@ void MetaGraphic::readinfo(Unarchiver& coder)
         readRadius(coder);
     else if (effect_ == RoseEffect)
         readRose(coder, version);
+    mendSizes({{&flat_, 1, "flatness"},
+               {&miterLimit_, 10, "miter limit"},
+               {&linewidth_, 1, "outline width"},
+               {&outEndWidth_, 4, "end width"},
+               {&fillLineWidth_, 0.15f, "fill line width"},
+               {&shadOff_, 0, "shadow offset"},
+               {&radius_, 100, "radius"},
+               {&roseAngle_, 360, "rose angle"}});
     signed char reserved[3];
     coder.decodeValues("cc", &reserved[0], &reserved[1]);
     coder.decodeValues("c", &reserved[2]);

@@ -191,7 +191,7 @@ void MetaGraphic::changeDeltaXandY(const NSPoint* value)
 
 void MetaGraphic::changeMultipleReduction(const float* value)
 {
-    if (!value)
+    if (!value || !usableFactor(*value))
         return;
     multipleReduction_ = *value;
     resizeIf(useMultiple());
