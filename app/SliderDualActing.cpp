@@ -4,6 +4,7 @@
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Number.h"
+#include "platform/foundation/TypedNumber.h"
 #include "platform/foundation/Unarchiver.h"
 #include <QWidget>
 
@@ -95,12 +96,13 @@ void SliderDualActing::setFloatValue(float value)
 
 void SliderDualActing::sendTextAction(Object*)
 {
-    const std::optional<double> typed = textPal_ ? textPal_->numberValue() : std::nullopt;
-    if (!typed) {
+    // A whole-number slider gives its value as an int: a typed number past the int range has no value.
+    const std::optional<float> typed = textPal_ ? textPal_->numberValue() : std::nullopt;
+    if (!typed || (fineCell()->isWhole() && !fittingInt(*typed))) {
         fineCell()->showValue();
         return;
     }
-    setFloatValue(float(*typed));
+    setFloatValue(*typed);
     sendIt();
 }
 

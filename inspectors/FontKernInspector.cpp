@@ -24,7 +24,7 @@ namespace {
 std::optional<float> floatValueOf(Object* sender)
 {
     if (auto* field = dynamic_cast<TextField*>(sender)) {
-        const std::optional<double> typed = field->numberValue();
+        const std::optional<float> typed = field->numberValue();
         return typed ? std::optional<float>(float(*typed)) : std::nullopt;
     }
     if (auto* slider = dynamic_cast<Slider*>(sender)) return slider->floatValue();
@@ -87,7 +87,7 @@ void FontKernInspector::finalInit()
     if (fontSizeSlider_) {
         fontSizeSlider_->setUpTarget(this, QStringLiteral("adjustKernFactor"));
         fontSizeSlider_->setAltStep(1, true, 24);
-        fontSizeSlider_->setMax(140, true, 1, false);
+        fontSizeSlider_->setMax(DefaultMaxFontSize, true, 1, false);
         fontSizeSlider_->setFloatValue(GXGraphic::SelectedFontSize);
     }
 }
@@ -244,10 +244,23 @@ void FontKernInspector::getNewFontSize()
 {
     if (!fontSizeSlider_) return;
     const float v = fontSizeSlider_->floatValue();
+    if (!Font::isUsablePointSize(v)) {
+        showSelectedFontSize();
+        return;
+    }
     record("fontSizePtr", "getNewFontSize:", AttributeType::Float, "Font Size", AttributeValue(v));
     FontManager::shared().setSelectedFont(newFontFrom(GXGraphic::selectedFont(), v), false);
     // The kern values scaled with the size.
     echoKern();
+}
+
+// A size text cannot be set in is refused where it is typed: the slider goes back to the size in use.
+void FontKernInspector::showSelectedFontSize()
+{
+    const Ref<Font> font = GXGraphic::selectedFont();
+    const float size = font && Font::isUsablePointSize(font->pointSize()) ? font->pointSize() : GXGraphic::SelectedFontSize;
+    if (fontSizeSlider_->maxValue() > Font::MaxPointSize) fontSizeSlider_->setMax(DefaultMaxFontSize, true, 1, false);
+    fontSizeSlider_->setFloatValue(size);
 }
 
 Ref<Font> FontKernInspector::newFontFrom(const Ref<Font>& font, float size)

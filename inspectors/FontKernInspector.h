@@ -19,6 +19,9 @@ class TextField;
 class FontKernInspector : public EffectInspector, public TextEffectSettings, public TextEditingDelegate {
     QUILLO_CLASS(FontKernInspector)
 public:
+    // The size slider's range before the user types past it.
+    static constexpr float DefaultMaxFontSize = 140;
+
     FontKernInspector();
 
     QString inspectorName() const override { return QStringLiteral("Super Text"); }
@@ -46,6 +49,7 @@ public:
     // The size slider's up action.
     FontKernInspector* adjustKernFactor(Object* sender = nullptr);
     void getNewFontSize();
+    void showSelectedFontSize();
     void kern(Object* sender);
     void kernIn(Object* sender);
     void kernOut(Object* sender);

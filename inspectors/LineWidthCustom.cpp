@@ -54,7 +54,7 @@ bool LineWidthCustom::runModalForValue(float width)
 
 std::optional<float> LineWidthCustom::typedWidth() const
 {
-    const std::optional<double> typed = field_->numberValue();
+    const std::optional<float> typed = field_->numberValue();
     if (!typed || !std::isfinite(float(*typed))) return std::nullopt;
     return *typed < 0 ? 0.0f : float(*typed);
 }

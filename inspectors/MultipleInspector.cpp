@@ -68,7 +68,7 @@ void MultipleInspector::loadValuesIntoGXG(Graphic* g)
     if (startColorWell_ && startColorWell_->color()) g->changeMultipleStartColor(startColorWell_->color());
     if (endColorWell_ && endColorWell_->color()) g->changeMultipleEndColor(endColorWell_->color());
     if (stepMethodMatrix_) g->changeMultipleStepMethod(stepMethodMatrix_->selectedTag());
-    if (std::optional<double> reduction = reductionField_ ? reductionField_->numberValue() : std::nullopt) {
+    if (std::optional<float> reduction = reductionField_ ? reductionField_->numberValue() : std::nullopt) {
         const float r = float(*reduction);
         g->changeMultipleReduction(&r);
     }
@@ -86,7 +86,7 @@ void MultipleInspector::loadValueOf(Object* sender)
         record("multipleStepMethod", "changeMultipleStepMethod:", AttributeType::Int, "Multiple Interpolation",
                AttributeValue(stepMethodMatrix_->selectedTag()));
     } else if (sender && sender == reductionField_.get()) {
-        if (std::optional<double> reduction = reductionField_->numberValue())
+        if (std::optional<float> reduction = reductionField_->numberValue())
             performWithoutRecord("changeMultipleReduction:", AttributeValue(float(*reduction)));
     } else {
         std::printf("multiple: no one answereed\n");
@@ -122,8 +122,8 @@ void MultipleInspector::updateOffsets(float x, float y)
 
 bool MultipleInspector::offset(float* x, float* y) const
 {
-    const std::optional<double> tx = xOffsetText_ ? xOffsetText_->numberValue() : std::nullopt;
-    const std::optional<double> ty = yOffsetText_ ? yOffsetText_->numberValue() : std::nullopt;
+    const std::optional<float> tx = xOffsetText_ ? xOffsetText_->numberValue() : std::nullopt;
+    const std::optional<float> ty = yOffsetText_ ? yOffsetText_->numberValue() : std::nullopt;
     if (!tx || !ty) return false;
     *x = float(*tx);
     *y = float(*ty);

@@ -63,12 +63,12 @@ void RotSliderView::setFloatValue(float value)
 
 void RotSliderView::sendTextAction(Object*)
 {
-    const std::optional<double> typed = textPal_ ? textPal_->numberValue() : std::nullopt;
+    const std::optional<float> typed = textPal_ ? textPal_->numberValue() : std::nullopt;
     if (!typed) {
         if (textPal_) textPal_->setFloatValue(value_);
         return;
     }
-    setFloatValue(float(*typed));
+    setFloatValue(*typed);
     sendUp();
 }
 

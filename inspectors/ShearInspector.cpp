@@ -20,7 +20,7 @@ void ShearInspector::setShear(float x, float y)
 std::optional<NSPoint> ShearInspector::fieldPair() const
 {
     if (!xOffsetText_ || !yOffsetText_) return std::nullopt;
-    const std::optional<double> x = xOffsetText_->numberValue(), y = yOffsetText_->numberValue();
+    const std::optional<float> x = xOffsetText_->numberValue(), y = yOffsetText_->numberValue();
     if (!x || !y) return std::nullopt;
     return NSMakePoint(float(*x), float(*y));
 }

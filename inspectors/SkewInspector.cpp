@@ -2,6 +2,7 @@
 #include "graphics/Graphic.h"
 #include "inspectors/ShearPad.h"
 #include "platform/appkit/TextField.h"
+#include <cmath>
 
 QUILLO_DEFINE_CLASS(SkewInspector, ShearInspector)
 
@@ -30,7 +31,8 @@ void SkewInspector::finalInit()
 
 NSPoint SkewInspector::typedPair(NSPoint pair) const
 {
-    if (pair.y == 0) pair.y = 0.01f;
+    // A y factor nearer 0 than 0.01 would flatten the graphic and its inverse blow up.
+    if (std::fabs(pair.y) < 0.01f) pair.y = std::copysign(0.01f, pair.y);
     return pair;
 }
 
@@ -50,9 +52,9 @@ void SkewInspector::loadValuesIntoGXG(Graphic* g)
 
 void SkewInspector::reflect(TextField* field, const char* getter, const char* setter, const char* name)
 {
-    const std::optional<double> typed = field ? field->numberValue() : std::nullopt;
+    const std::optional<float> typed = field ? field->numberValue() : std::nullopt;
     if (!typed) return;
-    const float v = -float(*typed);
+    const float v = -*typed;
     record(getter, setter, AttributeType::Float, name, AttributeValue(v), [&] {
         field->setFloatValue(v);
         updateView();

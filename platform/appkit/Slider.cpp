@@ -2,6 +2,7 @@
 #include "platform/appkit/ViewArchive.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
+#include "platform/foundation/TypedNumber.h"
 #include "platform/foundation/Unarchiver.h"
 #include <QMouseEvent>
 #include <QSlider>
@@ -74,6 +75,11 @@ QWidget* Slider::makeWidget()
 QSlider* Slider::slider() const
 {
     return qobject_cast<QSlider*>(widget());
+}
+
+int Slider::intValue() const
+{
+    return fittingInt(floatValue()).value_or(0);
 }
 
 void Slider::setFloatValue(float value)

@@ -23,7 +23,8 @@ public:
 
     virtual float floatValue() const { return cell()->floatValue(); }
     virtual void setFloatValue(float value);
-    int intValue() const { return int(floatValue()); }
+    // The value as a whole number; 0 when it does not fit an int.
+    int intValue() const;
     float minValue() const { return cell()->minValue(); }
     float maxValue() const { return cell()->maxValue(); }
     void setMinValue(float value);

@@ -3,7 +3,6 @@
 #include "platform/appkit/TextEditingEnd.h"
 #include "platform/foundation/TypedNumber.h"
 #include <QLineEdit>
-#include <cmath>
 
 QUILLO_DEFINE_CLASS(TextField, Control)
 
@@ -46,20 +45,26 @@ void TextField::setStringValue(const QString& text)
     if (QLineEdit* edit = lineEdit()) edit->setText(text);
 }
 
-std::optional<double> TextField::numberValue() const
+std::optional<float> TextField::numberValue() const
 {
-    return parseTypedNumber(stringValue());
+    const std::optional<double> typed = parseTypedNumber(stringValue());
+    return typed ? fittingFloat(*typed) : std::nullopt;
+}
+
+std::optional<int> TextField::intNumberValue() const
+{
+    const std::optional<double> typed = parseTypedNumber(stringValue());
+    return typed ? fittingInt(*typed) : std::nullopt;
 }
 
 float TextField::floatValue() const
 {
-    return float(numberValue().value_or(0));
+    return numberValue().value_or(0);
 }
 
 int TextField::intValue() const
 {
-    const double v = numberValue().value_or(0);
-    return std::fabs(v) < 2147483647.0 ? int(v) : 0;
+    return intNumberValue().value_or(0);
 }
 
 QString TextField::formatted(double value) const

@@ -17,8 +17,11 @@ public:
     QLineEdit* lineEdit() const;
     QString stringValue() const;
     void setStringValue(const QString& text);
-    // The typed number, or none when the text is not exactly one finite number.
-    std::optional<double> numberValue() const;
+    // The typed number, or none when the text is not exactly one finite number or the number does not
+    // fit a float (every field's value goes into one); the typed whole number, or none when it does not
+    // fit an int. Without a value, floatValue and intValue answer 0.
+    std::optional<float> numberValue() const;
+    std::optional<int> intNumberValue() const;
     float floatValue() const;
     int intValue() const;
     void setFloatValue(float value);

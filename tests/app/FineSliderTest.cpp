@@ -153,13 +153,25 @@ TEST_F(FineSliderTest, TypedValuesGoThroughTheRangeCheck)
 TEST_F(FineSliderTest, TextThatIsNotOneNumberChangesNothing)
 {
     slider->setAltStep(1, true, 30);
-    for (const char* text : {"nan", "inf", "", "12pt", "-inf"}) {
+    // Past a float, or past an int for a slider of whole numbers, a number is no value either.
+    for (const char* text : {"nan", "inf", "", "12pt", "-inf", "1e39", "-1e39", "1e-40", "3e9", "-1e30"}) {
         type(QLatin1String(text));
         EXPECT_FLOAT_EQ(slider->floatValue(), 30) << text;
         EXPECT_FLOAT_EQ(slider->maxValue(), 100) << text;
         EXPECT_EQ(field->stringValue(), QStringLiteral("30")) << text;
     }
     EXPECT_EQ(owner.ups, 0) << "no up action, so no undo record";
+}
+
+TEST_F(FineSliderTest, AValuePastTheIntRangeGivesNoWholeNumber)
+{
+    slider->setMax(100, true, 0, true);
+    slider->setAltStep(0.5f, false, 1);
+    type(QStringLiteral("-3e9"));
+    EXPECT_FLOAT_EQ(slider->floatValue(), -3e9f) << "a slider of fractions takes it";
+    EXPECT_EQ(slider->intValue(), 0);
+    type(QStringLiteral("41.5"));
+    EXPECT_EQ(slider->intValue(), 41);
 }
 
 TEST_F(FineSliderTest, UndoSwapsWithTheLastValue)
