@@ -191,6 +191,8 @@ public:
     void addPage(Object* sender = nullptr);
     // A new empty page appended (index -1) or inserted as one undoable change; the page shown stays.
     void addAPage(int index);
+    // A document holds at most this many pages: adding or duplicating past it adds up to it.
+    static constexpr int MaxPages = 10000;
     void addPages(int count);
     void duplicatePage(Object* sender = nullptr);
     void duplicatePages(int count);

@@ -225,6 +225,8 @@ void DocumentGravix::addPage(Object*)
 
 void DocumentGravix::addAPage(int index)
 {
+    if (numberPages() >= MaxPages)
+        return;
     Ref<AddPageChange> change = makeRef<AddPageChange>(this);
     change->startChange();
     GraphicViewGravix* current = currentPage();
@@ -239,6 +241,7 @@ void DocumentGravix::addAPage(int index)
 
 void DocumentGravix::addPages(int count)
 {
+    count = std::min(count, MaxPages - numberPages());
     if (count <= 0)
         return;
     for (int i = 0; i < count; ++i)
@@ -254,6 +257,7 @@ void DocumentGravix::duplicatePage(Object*)
 
 void DocumentGravix::duplicatePages(int count)
 {
+    count = std::min(count, MaxPages - numberPages());
     if (count <= 0 || !view_)
         return;
     const QByteArray archive = Archiver::archivedDataWithRootObject(view_.get());
@@ -273,7 +277,7 @@ void DocumentGravix::duplicateAPage(const QByteArray& archive, int index)
     } catch (const Exception& e) {
         qWarning().noquote() << "The page does not copy:" << e.reason();
     }
-    if (!copy)
+    if (!copy || numberPages() >= MaxPages)
         return;
     Ref<DuplicatePageChange> change = makeRef<DuplicatePageChange>(this);
     afterDuplication(copy.get(), index);

@@ -162,6 +162,8 @@ void ZoomMultiPageAccessory::goDirectlyToPage(Object*)
     const int count = doc->numberPages();
     if (n <= count) {
         doc->setCurrentPageNumber(n);
+    } else if (n > DocumentGravix::MaxPages) {
+        refusePastPageLimit();
     } else {
         const int extra = n - count;
         const QString message = quillo("There is no page %d - add or duplicate %d extra pages?");
@@ -175,6 +177,14 @@ void ZoomMultiPageAccessory::goDirectlyToPage(Object*)
             updateButtons();
     }
     makeGraphicViewFirstResponder();
+}
+
+void ZoomMultiPageAccessory::refusePastPageLimit()
+{
+    const QString message = quillo("A document holds at most %d pages.");
+    NSRunAlertPanel(quillo("Page Range"), QString(message).replace(QLatin1String("%d"), QString::number(DocumentGravix::MaxPages)),
+                    localized("vorlanLib", "OK"));
+    updateButtons();
 }
 
 void ZoomMultiPageAccessory::pageFieldDidEndEditing(unsigned textMovement)

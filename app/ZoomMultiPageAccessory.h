@@ -25,7 +25,7 @@ public:
     void updatePageNumber(int n);
     void decrementPage(Object* sender = nullptr);
     void incrementPage(Object* sender = nullptr);
-    // Goes to the page typed into the page field.
+    // Goes to the page typed into the page field; past the document's page limit only an alert says so.
     void goDirectlyToPage(Object* sender = nullptr);
     // The page field's editing ended: with Return the page typed is shown.
     void pageFieldDidEndEditing(unsigned textMovement);
@@ -44,6 +44,7 @@ public:
     QString graphicName() const { return graphicName_; }
 
 private:
+    void refusePastPageLimit();
     void makePageControls();
     void showState();
     int typedPageNumber() const;

@@ -309,6 +309,36 @@ TEST_F(DocumentPages, ThePageControlsShowThePageAndOfferToAddPagesPastTheLast)
     EXPECT_EQ(controls->validatedPageNumber(-3), 1);
 }
 
+TEST_F(DocumentPages, APageNumberPastTheDocumentsLimitIsRefusedWithAnAlert)
+{
+    ZoomMultiPageAccessory* controls = accessory();
+    ASSERT_TRUE(controls);
+    usePages({"A", "B", "C"}, 2);
+    const int asked = int(presenter.questions().size());
+    for (const char* typed : {"2000000000", "10001"}) {
+        controls->setPageNumberText(QLatin1String(typed));
+        presenter.answerAlert(NSAlertDefaultReturn);
+        controls->goDirectlyToPage();
+        EXPECT_EQ(lastQuestion().title, "Page Range") << typed;
+        EXPECT_EQ(lastQuestion().message, "A document holds at most 10000 pages.");
+        EXPECT_EQ(lastQuestion().buttons.first(), "OK");
+        EXPECT_EQ(document->numberPages(), 3) << typed;
+        EXPECT_EQ(controls->pageNumberText(), "2");
+    }
+    EXPECT_EQ(int(presenter.questions().size()), asked + 2);
+
+    DocumentGravix::PageList pages = document->pageList();
+    // Small pages, so that the many pages cost little.
+    while (pages.size() < DocumentGravix::MaxPages - 2)
+        pages.append(makeRef<GraphicViewGravix>(NSMakeRect(0, 0, 1, 1)));
+    document->setPageList(pages, 0);
+    document->addPages(2000000000);
+    EXPECT_EQ(document->numberPages(), DocumentGravix::MaxPages) << "adding stops at the limit";
+    document->duplicatePages(5);
+    EXPECT_EQ(document->numberPages(), DocumentGravix::MaxPages);
+}
+
+
 }
 
 namespace {
