@@ -1,12 +1,12 @@
 // Feeds arbitrary bytes to the group's reader, as a pasted or dropped group would reach it, then uses
 // what it read: its identifiers and counts, its drawing as it prints, a copy through the archive and an
 // ungrouping. Damage must end in an Exception.
+#include "fuzz/support/GraphicUse.h"
 #include "graphics/Group.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
-#include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
 
@@ -18,8 +18,8 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool silenced = (qInstallMessageHandler(quiet), true);
-    (void)silenced;
+    static const bool ready = (qInstallMessageHandler(quiet), startOffscreenGui("group_fuzz"), true);
+    (void)ready;
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     try {
         Ref<Group> group = refCast<Group>(Unarchiver::unarchiveObjectWithData(bytes));
