@@ -1,6 +1,7 @@
 // A text effect of 200 characters laid out on a rose of 5 petals with 5 multiple copies: its layout (the
 // metrics, the laid-out size and the covered rectangle after a change of text), its drawing by the
-// raster backend at zoom 1 and the same drawing written as PostScript.
+// raster backend at zoom 1 and the same drawing written as PostScript. Then a straight text effect of
+// 2,000 and of 20,000 characters, each set, kerned, laid out and drawn: the time grows with the length, no faster.
 #include "effects/GXGraphic.h"
 #include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RasterDrawContext.h"
@@ -9,12 +10,12 @@
 
 namespace {
 
-QString benchText()
+QString benchText(int length = 200)
 {
     QString text;
-    for (int i = 0; text.size() < 200; ++i)
+    for (int i = 0; text.size() < length; ++i)
         text += QStringLiteral("Quillo rose %1 ").arg(i);
-    return text.left(200);
+    return text.left(length);
 }
 
 Ref<GXGraphic> roseEffect()
@@ -76,5 +77,25 @@ void BM_TextEffectRosePostScript(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TextEffectRosePostScript)->Unit(benchmark::kMillisecond);
+
+void BM_TextEffectLongText(benchmark::State& state)
+{
+    benchApplication();
+    const QString text = benchText(int(state.range(0)));
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (auto _ : state) {
+        Ref<GXGraphic> g = Graphic::make<GXGraphic>();
+        g->setFont(Font::fontWithName(QStringLiteral("Helvetica"), 12));
+        g->setStringValue(text);
+        g->changeUseKern(true);
+        g->getReadyToDisplay();
+        RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image), false);
+        DrawContext::Focus focus(context);
+        g->setGraphicsState();
+        g->emitPS();
+        benchmark::DoNotOptimize(g->copyRect());
+    }
+}
+BENCHMARK(BM_TextEffectLongText)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }

@@ -1,6 +1,7 @@
 // The text-effects graphic's sizes: the text metrics, the laid-out size (drawRect), the rectangle every
 // pass covers (copyRect, which sizes the cache image) with the shadow compensation, and the bounds.
 #include "effects/GXGraphic.h"
+#include "effects/ComposedCharacter.h"
 #include "platform/dps/Windows1252Encoding.h"
 #include <QDebug>
 #include <algorithm>
@@ -54,8 +55,9 @@ void GXGraphic::getLowest(float* below, float* tallest) const
     if (!font_) {
         qWarning("Font is nil in getLowest:tallest:!");
     } else {
-        for (int i : composedCharacterStarts(string_)) {
-            const NSRect box = characterBox(getNextChar(string_, i));
+        const QList<int> starts = composedCharacterStarts(string_);
+        for (qsizetype c = 0; c < starts.size(); ++c) {
+            const NSRect box = characterBox(ComposedCharacter::at(string_, starts, c));
             highest = std::max(highest, box.size.height);
             lowest = std::min(lowest, box.origin.y);
         }

@@ -2,6 +2,7 @@
 // kerning is on), and the five layouts, each running the effect passes (shadow, copies, graduated or
 // pattern fill, plain fill, neon outline rings) on the whole text or on each character.
 #include "effects/GXGraphic.h"
+#include "effects/ComposedCharacter.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/PSOperations.h"
 #include "graphics/VDDefaults.h"
@@ -119,9 +120,10 @@ void GXGraphic::kernShow()
         return;
     }
     if (!isUnicode_) {
-        for (int i : composedCharacterStarts(string_)) {
-            ctx->rmoveto(kernForWhere(i), 0);
-            showCharacter(getNextChar(string_, i));
+        const QList<int> starts = composedCharacterStarts(string_);
+        for (qsizetype c = 0; c < starts.size(); ++c) {
+            ctx->rmoveto(kernForWhere(starts[c]), 0);
+            showCharacter(ComposedCharacter::at(string_, starts, c));
         }
         return;
     }
@@ -130,9 +132,10 @@ void GXGraphic::kernShow()
     if (!start)
         return;
     double x = start->x();
-    for (int i : composedCharacterStarts(string_)) {
-        const QString character = getNextChar(string_, i);
-        x += kernForWhere(i);
+    const QList<int> starts = composedCharacterStarts(string_);
+    for (qsizetype c = 0; c < starts.size(); ++c) {
+        const QString character = ComposedCharacter::at(string_, starts, c);
+        x += kernForWhere(starts[c]);
         ctx->moveto(x, start->y());
         showCharacter(character);
         x += charWidth(character);
@@ -163,9 +166,10 @@ void GXGraphic::kernCharpathAndFill(bool fill)
         ctx->charpath(bytes(string_), fill);
         return;
     }
-    for (int i : composedCharacterStarts(string_)) {
-        ctx->rmoveto(kernForWhere(i), 0);
-        ctx->charpath(bytes(getNextChar(string_, i)), fill);
+    const QList<int> starts = composedCharacterStarts(string_);
+    for (qsizetype c = 0; c < starts.size(); ++c) {
+        ctx->rmoveto(kernForWhere(starts[c]), 0);
+        ctx->charpath(bytes(ComposedCharacter::at(string_, starts, c)), fill);
     }
 }
 
@@ -252,7 +256,7 @@ void GXGraphic::gradedFillOfText(const Metrics& m, const Passes& p, float startX
 {
     float x = startX + kernForWhere(0);
     for (qsizetype c = 0; c < m.starts.size(); ++c) {
-        const QString character = getNextChar(string_, m.starts[c]);
+        const QString character = ComposedCharacter::at(string_, m.starts, c);
         const float w = charWidth(character);
         float left = 0, right = 0;
         getBBoxOffsets(&left, &right, character);
@@ -360,7 +364,7 @@ void GXGraphic::placeOnCircle(const Metrics& m, float R, const std::function<voi
     const bool outer = effect_ == LowerHalfCircle;
     float a = circleStartAngle(m);
     for (qsizetype c = 0; c < m.starts.size(); ++c) {
-        const QString character = getNextChar(string_, m.starts[c]);
+        const QString character = ComposedCharacter::at(string_, m.starts, c);
         const float w = charWidth(character);
         const float h = w / 2;
         const int next = c + 1 < m.starts.size() ? m.starts[c + 1] : int(string_.size());

@@ -1,3 +1,4 @@
+#include "effects/ComposedCharacter.h"
 #include "effects/GXGraphic.h"
 #include "platform/appkit/RichText.h"
 #include "platform/dps/FontFace.h"
@@ -109,6 +110,13 @@ TEST_F(GXGraphicTest, OnlyTheFirstIndexOfAComposedCharacterCounts)
     Ref<GXGraphic> g = text(QString::fromUtf16(u"e\u0301x"));
     EXPECT_EQ(g->numChars(), 2);
     EXPECT_EQ(GXGraphic::getNextChar(g->string(), 1), QString::fromUtf16(u"e\u0301"));
+    // Split once at its starts, a text gives each composed character as a search from its index does:
+    // a letter with two marks, a character outside the first plane (a surrogate pair), a flag of two.
+    const QString mixed = QString::fromUtf16(u"ae\u0301\u0323\U0001F600b\U0001F1EB\U0001F1F7c");
+    const QList<int> starts = GXGraphic::composedCharacterStarts(mixed);
+    ASSERT_EQ(starts.size(), 6);
+    for (qsizetype c = 0; c < starts.size(); ++c)
+        EXPECT_EQ(ComposedCharacter::at(mixed, starts, c), GXGraphic::getNextChar(mixed, starts[c])) << c;
     const GXGraphic::KernRange all{0, 2, 1};
     g->kernBy(&all);
     EXPECT_FLOAT_EQ(g->kernTotal(), 2);
