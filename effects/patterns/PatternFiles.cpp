@@ -7,13 +7,16 @@
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/RegularFile.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/Unarchiver.h"
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
+
+// A pattern file is one tile of graphics: a file larger than this is not read.
+constexpr qint64 MaxPatternFileSize = 64LL * 1024 * 1024;
 
 bool& writeFailureReported()
 {
@@ -96,19 +99,13 @@ bool Pattern::writePatternToOwnFile(const Pattern& pattern)
     return false;
 }
 
+// Only a regular file of a pattern's size is read, and only once: a decoding failure reaches the caller.
 Ref<Pattern> Pattern::readPatternFromFile(const QString& path, bool offerRename)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray data = RegularFile::read(path, MaxPatternFileSize, RegularFile::FollowLinks);
+    if (data.isNull())
         return {};
-    const QByteArray data = file.readAll();
-    file.close();
-    Ref<Pattern> pattern;
-    try {
-        pattern = readPatternFromData(data);
-    } catch (const Exception&) {
-        pattern = readPatternFromOldFile(path);
-    }
+    Ref<Pattern> pattern = readPatternFromData(data);
     if (!pattern)
         return {};
     const QString fileName = QFileInfo(path).completeBaseName();
@@ -132,10 +129,8 @@ Ref<Pattern> Pattern::readPatternFromFile(const QString& path, bool offerRename)
 // A second reading of the file's bytes; a failure this time reaches the caller.
 Ref<Pattern> Pattern::readPatternFromOldFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return readPatternFromData(file.readAll());
+    const QByteArray data = RegularFile::read(path, MaxPatternFileSize, RegularFile::FollowLinks);
+    return data.isNull() ? Ref<Pattern>() : readPatternFromData(data);
 }
 
 bool Pattern::writePatternToPasteboard(const Pattern& pattern, Pasteboard* pasteboard)

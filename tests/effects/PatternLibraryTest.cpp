@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -101,6 +102,30 @@ TEST_F(PatternFolders, DamagedFilesAndUnsafeNamesAreSkippedWhileLoading)
     EXPECT_TRUE(Pattern::patternExists(QStringLiteral("Dots")));
     EXPECT_FALSE(Pattern::patternExists(QString()));
     EXPECT_FALSE(Pattern::patternExists(QStringLiteral("")));
+}
+
+// What is not a regular file of a pattern's size is passed over before any of it is read: a sparse
+// file of 600 MB (which would otherwise be read whole and fail to decode), a pipe that nothing writes
+// to and a folder.
+TEST_F(PatternFolders, OnlyRegularFilesOfAPatternsSizeAreRead)
+{
+    const QString folder = root.filePath(QStringLiteral("user"));
+    const QString huge = folder + QStringLiteral("/Huge.pattern");
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x04\x0bstreamtyped\x81\xe8\x03\x84");
+    ASSERT_TRUE(file.resize(600LL * 1024 * 1024));
+    file.close();
+    const QString pipe = folder + QStringLiteral("/Pipe.pattern");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString inner = folder + QStringLiteral("/Folder.pattern");
+    ASSERT_TRUE(QDir().mkpath(inner));
+    for (const QString& path : {huge, pipe, inner}) {
+        SCOPED_TRACE(qPrintable(path));
+        Ref<Pattern> pattern;
+        EXPECT_NO_THROW(pattern = Pattern::readPatternFromFile(path, false));
+        EXPECT_FALSE(pattern);
+    }
 }
 
 TEST_F(PatternFolders, AcceptableNames)
