@@ -1,6 +1,7 @@
 #include "canvas/undo/SelectorChange.h"
 #include "canvas/undo/SelFlipColorDetail.h"
 #include "graphics/Graphic.h"
+#include <functional>
 
 QUILLO_DEFINE_ABSTRACT_CLASS(SelectorChange, GraphicsChange)
 
@@ -19,28 +20,44 @@ const Class* SelectorChange::changeDetailClass() const
     return nullptr;
 }
 
+namespace {
+
+// Runs the step on each detail that holds a value: the details of graphics, and within a group that
+// has no value of its own, those of its components at any depth. A group whose components changed
+// drops its cached image.
+void forEachValueDetail(const QList<Ref<ChangeDetail>>& details, const std::function<void(SelectorDetail&)>& step)
+{
+    for (const Ref<ChangeDetail>& detail : details) {
+        if (detail->detailsDetails().isEmpty()) {
+            step(static_cast<SelectorDetail&>(*detail));
+            continue;
+        }
+        forEachValueDetail(detail->detailsDetails(), step);
+        detail->graphic()->freeCache();
+    }
+}
+
+}
+
 void SelectorChange::saveBeforeChange()
 {
     GraphicsChange::saveBeforeChange();
-    for (const Ref<ChangeDetail>& detail : changeDetails_)
-        static_cast<SelectorDetail*>(detail.get())->getOldValueUsing(getSelector_);
+    forEachValueDetail(changeDetails_, [this](SelectorDetail& value) { value.getOldValueUsing(getSelector_); });
 }
 
 void SelectorChange::undoDetails()
 {
     const AttributeTable& table = AttributeTable::shared();
-    for (const Ref<ChangeDetail>& detail : changeDetails_) {
-        auto* value = static_cast<SelectorDetail*>(detail.get());
-        value->getNewValueUsing(getSelector_);
-        table.set(*value->graphic(), setSelector_, value->oldValue());
-    }
+    forEachValueDetail(changeDetails_, [this, &table](SelectorDetail& value) {
+        value.getNewValueUsing(getSelector_);
+        table.set(*value.graphic(), setSelector_, value.oldValue());
+    });
 }
 
 void SelectorChange::redoDetails()
 {
     const AttributeTable& table = AttributeTable::shared();
-    for (const Ref<ChangeDetail>& detail : changeDetails_) {
-        auto* value = static_cast<SelectorDetail*>(detail.get());
-        table.set(*value->graphic(), setSelector_, value->newValue());
-    }
+    forEachValueDetail(changeDetails_, [this, &table](SelectorDetail& value) {
+        table.set(*value.graphic(), setSelector_, value.newValue());
+    });
 }

@@ -29,6 +29,12 @@ void SelectorDetail::initGraphic(Graphic* graphic, GraphicsChange* change)
     oldValue_ = newValue_ = storedAs(type(), AttributeValue());
 }
 
+bool SelectorDetail::useNestedDetails() const
+{
+    auto* record = dynamic_cast<SelectorChange*>(change());
+    return record && !AttributeTable::shared().respondsTo(graphic(), record->getSelector());
+}
+
 int SelectorDetail::type() const
 {
     auto* record = dynamic_cast<SelectorChange*>(change());

@@ -12,6 +12,9 @@ public:
     SelectorDetail() = default;
 
     void initGraphic(Graphic* graphic, GraphicsChange* change) override;
+    // A group that does not answer the record's getter has no value of its own: its components'
+    // values are kept instead.
+    bool useNestedDetails() const override;
 
     // Store the graphic's current value, only when it answers the getter.
     void getOldValueUsing(const QString& getter);

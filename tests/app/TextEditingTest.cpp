@@ -338,6 +338,39 @@ TEST_F(FontPanelUse, CtrlTShowsTheSelectionsFontsAndANewSizeKeepsEachFamilyAsOne
     EXPECT_EQ(storedFonts(*times), QStringList{QStringLiteral("Times-Italic 30")});
 }
 
+// Texts inside a group, and inside a group within a group, each get their own font back on undo.
+TEST_F(FontPanelUse, ANewSizeForGroupedTextsIsUndoneForEachText)
+{
+    for (int depth : {1, 2}) {
+        SCOPED_TRACE(depth);
+        page->selectAll();
+        page->deleteSelection(nullptr);
+        Ref<TextGraphic> times = addText(QStringLiteral("one"), "Times-Italic", 12, 500);
+        Ref<TextGraphic> courier = addText(QStringLiteral("two"), "Courier-Bold", 18, 400);
+        for (int level = 0; level < depth; ++level) {
+            page->selectAll();
+            page->group();
+        }
+        ASSERT_EQ(page->glist().size(), 1);
+        ASSERT_NE(times->group(), nullptr);
+        document->reset();
+
+        press(QStringLiteral("t"), NSCommandKeyMask);
+        FontPanel::shared().chooseSize(30);
+        ASSERT_TRUE(FontPanel::shared().set());
+        EXPECT_EQ(storedFonts(*times), QStringList{QStringLiteral("Times-Italic 30")});
+        EXPECT_EQ(storedFonts(*courier), QStringList{QStringLiteral("Courier-Bold 30")});
+        EXPECT_EQ(lastChangeName(), QStringLiteral("Font Change"));
+
+        document->undoChange();
+        EXPECT_EQ(storedFonts(*times), QStringList{QStringLiteral("Times-Italic 12")});
+        EXPECT_EQ(storedFonts(*courier), QStringList{QStringLiteral("Courier-Bold 18")});
+        EXPECT_EQ(courier->font()->pointSize(), 18);
+        document->redoChange();
+        EXPECT_EQ(storedFonts(*courier), QStringList{QStringLiteral("Courier-Bold 30")});
+    }
+}
+
 TEST_F(FontPanelUse, WhileTypingTheChosenFamilyGoesToTheSelectedCharactersOnly)
 {
     FontManager::shared().setSelectedFont(Font::fontWithName(QStringLiteral("Helvetica"), 14));
