@@ -3,6 +3,7 @@
 #include "graphics/Group.h"
 #include "platform/foundation/Class.h"
 #include <algorithm>
+#include <array>
 
 bool GraphicKinds::isKindNamed(const Graphic* graphic, const char* className)
 {
@@ -44,12 +45,61 @@ NSRect GraphicKinds::boxBounds(const Graphic& graphic)
     return group ? group->boxBounds() : graphic.bounds();
 }
 
+namespace {
+
+// The box a tight bounding box takes for the graphic, with or without its outline.
+NSRect outputBox(const Graphic& graphic, bool withOutline)
+{
+    if (GraphicKinds::needsExtendedBounds(&graphic))
+        return graphic.extendedBounds();
+    return withOutline ? GraphicKinds::strokedBoxBounds(graphic) : GraphicKinds::boxBounds(graphic);
+}
+
+// How far the components' outlines reach past the components' boxes on each side, in the group's
+// coordinates: left, bottom, right, top.
+std::array<float, 4> outlineReachOfComponents(const Group& group)
+{
+    NSRect plain, stroked;
+    for (const Ref<Graphic>& component : group.subGraphics()) {
+        plain = NSUnionRect(plain, outputBox(*component, false));
+        stroked = NSUnionRect(stroked, outputBox(*component, true));
+    }
+    if (NSIsEmptyRect(plain))
+        return {0, 0, 0, 0};
+    return {std::max(0.0f, NSMinX(plain) - NSMinX(stroked)), std::max(0.0f, NSMinY(plain) - NSMinY(stroked)),
+            std::max(0.0f, NSMaxX(stroked) - NSMaxX(plain)), std::max(0.0f, NSMaxY(stroked) - NSMaxY(plain))};
+}
+
+// The group's box grown by its components' outlines as the group draws them: at its scale, flipped
+// with it, and on every side by the farthest reach when it is rotated.
+NSRect groupBoxWithOutlines(const Group& group)
+{
+    auto [left, bottom, right, top] = outlineReachOfComponents(group);
+    left *= group.xscale();
+    right *= group.xscale();
+    bottom *= group.yscale();
+    top *= group.yscale();
+    if (group.hFlip())
+        std::swap(left, right);
+    if (group.vFlip())
+        std::swap(bottom, top);
+    if (group.rotation() != 0)
+        left = right = bottom = top = std::max({left, right, bottom, top});
+    const NSRect box = group.boxBounds();
+    return NSMakeRect(box.origin.x - left, box.origin.y - bottom, box.size.width + left + right,
+                      box.size.height + bottom + top);
+}
+
+}
+
 NSRect GraphicKinds::strokedBoxBounds(const Graphic& graphic)
 {
+    if (const auto* group = dynamic_cast<const Group*>(&graphic))
+        return groupBoxWithOutlines(*group);
     const NSRect box = boxBounds(graphic);
     if (!graphic.useOutline())
         return box;
-    for (const char* inside : {"Group", "TextGraphic", "GXGraphic", "Image"})
+    for (const char* inside : {"TextGraphic", "GXGraphic", "Image"})
         if (isKindNamed(&graphic, inside))
             return box;
     const float reach = std::max(graphic.lineWidth(), 1.0f) / 2;

@@ -113,6 +113,39 @@ TEST_F(ExchangeTypesTest, TiffAndPngOfACopiedListHaveTheListsSizeAndInkWhereItsG
     EXPECT_GT(qGray(png.pixel(png.width() - 35, png.height() - 5)), 128) << "between the boxes stays white";
 }
 
+// Two rectangles outlined 8 points wide, loose, grouped and grouped within a group: the EPS box and
+// the TIFF take in the outlines alike, while each group keeps the rectangles' own box.
+TEST_F(ExchangeTypesTest, GroupsAtAnyDepthKeepTheirComponentsOutlinesInEPSAndTIFF)
+{
+    const QRegularExpression boxLine(QStringLiteral("%%BoundingBox: [^\\n]*"));
+    QStringList boxes;
+    QList<QSize> sizes;
+    for (int depth : {0, 1, 2}) {
+        SCOPED_TRACE(depth);
+        page = makeRef<GraphicViewGravix>(NSMakeRect(0, 0, 600, 800));
+        page->setNextResponder(manager.get());
+        for (NSRect rect : {NSMakeRect(10, 10, 60, 30), NSMakeRect(80, 20, 50, 30)}) {
+            Ref<Graphic> outlined = blackBox(rect);
+            outlined->setFill(0);
+            const float width = 8;
+            outlined->setLineWidth(&width);
+        }
+        for (int level = 0; level < depth; ++level) {
+            page->selectAll();
+            page->group();
+            EXPECT_EQ(page->glist().first()->bounds(), NSMakeRect(10, 10, 120, 40));
+        }
+        const QString eps = QString::fromLatin1(page->dataForPSUsingList(page->glist()));
+        boxes.append(boxLine.match(eps).captured());
+        sizes.append(decoded(page->dataForTIFFUsingList(page->glist()), "tiff").size());
+    }
+    EXPECT_EQ(sizes[0], QSize(128, 48));
+    EXPECT_EQ(boxes[1], boxes[0]);
+    EXPECT_EQ(boxes[2], boxes[0]);
+    EXPECT_EQ(sizes[1], sizes[0]);
+    EXPECT_EQ(sizes[2], sizes[0]);
+}
+
 TEST_F(ExchangeTypesTest, ImagesOfHugeGraphicsAreCappedInPixels)
 {
     Ref<Graphic> huge = blackBox(NSMakeRect(0, 0, 40000, 20000));
