@@ -1,6 +1,7 @@
 // The page's selection commands as actions, and the validation of the menu items that send them.
 #include "canvas/GraphicView.h"
 #include "canvas/PasteboardTypes.h"
+#include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/DeleteGraphicsChange.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/appkit/MenuItem.h"
@@ -70,8 +71,7 @@ void GraphicView::registerCommands()
 void GraphicView::deleteSelection(Object*)
 {
     if (slist_.isEmpty()) return;
-    Ref<DeleteGraphicsChange> change = makeRef<DeleteGraphicsChange>(this);
-    change->startChangeIn(this);
+    ChangeScope change(makeRef<DeleteGraphicsChange>(this), this);
     const GraphicList selected = slist_;
     // Inactive graphics are not drawn: the selection vanishes from the page in one redraw.
     redrawGraphics(selected, [&selected] {
@@ -86,7 +86,6 @@ void GraphicView::deleteSelection(Object*)
     slist_.clear();
     flags_.groupInSlist = false;
     flushWindow();
-    change->endChange();
 }
 
 bool GraphicView::validateMenuItem(MenuItem* item)

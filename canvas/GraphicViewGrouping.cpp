@@ -3,6 +3,7 @@
 #include "canvas/GraphicView.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/undo/BoxGroupGraphicsChange.h"
+#include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/ClipGroupGraphicsChange.h"
 #include "canvas/undo/GroupGraphicsChange.h"
 #include "canvas/undo/UngroupGraphicsChange.h"
@@ -58,7 +59,7 @@ void GraphicView::group(Object* sender)
     if (isClipRectSelected() || !canGroupSelection())
         return;
     Ref<GroupGraphicsChange> change = makeRef<GroupGraphicsChange>(this);
-    change->startChangeIn(this);
+    ChangeScope scope(change, this);
     const GraphicList selected = selectionInPageOrder();
     Ref<Group> made = Graphic::make<Group>();
     // A group's box is its components' own boxes; their outlines lie outside it as a shape's do.
@@ -66,15 +67,13 @@ void GraphicView::group(Object* sender)
     cache(made->extendedBounds());
     if (sender != this)
         flushWindow();
-    change->endChange();
 }
 
 void GraphicView::ungroup(Object* sender)
 {
     if (!flags_.groupInSlist || slist_.isEmpty())
         return;
-    Ref<UngroupGraphicsChange> change = makeRef<UngroupGraphicsChange>(this);
-    change->startChangeIn(this);
+    ChangeScope change(makeRef<UngroupGraphicsChange>(this), this);
     NSRect area = selectionBox();
     bool freedHiddenParts = false;
     const GraphicList selected = slist_;
@@ -96,7 +95,6 @@ void GraphicView::ungroup(Object* sender)
     cache(area);
     if (sender != this)
         flushWindow();
-    change->endChange();
 }
 
 std::optional<bool> GraphicView::validateGroupingCommand(const QString& action) const
@@ -140,14 +138,13 @@ void GraphicViewVorlanDesign::boxGroup(Object* sender)
     if (slist_.isEmpty())
         return;
     Ref<BoxGroupGraphicsChange> change = makeRef<BoxGroupGraphicsChange>(this);
-    change->startChangeIn(this);
+    ChangeScope scope(change, this);
     Ref<BoxGroup> made = Graphic::make<BoxGroup>();
     putIntoGroup(GraphicList(slist_), made.get(), selectionBox(), *change);
     cache(made->extendedBounds());
     if (sender != this)
         flushWindow();
     updateInspector();
-    change->endChange();
 }
 
 void GraphicViewVorlanDesign::clipGroup(Object* sender)
@@ -155,7 +152,7 @@ void GraphicViewVorlanDesign::clipGroup(Object* sender)
     if (!canClipGroupSelection())
         return;
     Ref<ClipGroupGraphicsChange> change = makeRef<ClipGroupGraphicsChange>(this);
-    change->startChangeIn(this);
+    ChangeScope scope(change, this);
     const NSRect area = selectionBox();
     Ref<ClipGroup> made = Graphic::make<ClipGroup>();
     putIntoGroup(GraphicList(slist_), made.get(), slist_.first()->bounds(), *change);
@@ -163,7 +160,6 @@ void GraphicViewVorlanDesign::clipGroup(Object* sender)
     if (sender != this)
         flushWindow();
     updateInspector();
-    change->endChange();
 }
 
 std::optional<bool> GraphicViewVorlanDesign::validateGroupingCommand(const QString& action) const

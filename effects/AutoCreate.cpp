@@ -1,5 +1,6 @@
 #include "effects/AutoCreate.h"
 #include "canvas/GraphicView.h"
+#include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/CreateGraphicsChange.h"
 #include "effects/GXGraphic.h"
 
@@ -21,9 +22,7 @@ void autoCreateIn(GXGraphic& graphic, GraphicView& view)
     graphic.recalcOuterBounds();
     graphic.select();
     graphic.activate();
-    Ref<CreateGraphicsChange> change = makeRef<CreateGraphicsChange>(&view, &graphic);
-    change->startChangeIn(&view);
+    ChangeScope change(makeRef<CreateGraphicsChange>(&view, &graphic), &view);
     view.insertGraphic(&graphic);
     view.scrollRectToVisible(bounds);
-    change->endChange();
 }

@@ -2,6 +2,7 @@
 // one line; the text and the editor's font go back into the graphic once, when editing ends. Setting the
 // editor up and taking it down records no changes of their own.
 #include "canvas/GraphicView.h"
+#include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/EndEditingGraphicsChange.h"
 #include "canvas/undo/StartEditingGraphicsChange.h"
 #include "effects/GXGraphic.h"
@@ -43,15 +44,15 @@ bool GXGraphic::edit(Event* event, View* editView)
     pageView_ = dynamic_cast<GraphicView*>(editView->superview());
     if (!pageView_)
         return false;
-    Ref<Change> change = makeRef<StartEditingGraphicsChange>(this, TextEditingServices::TextEffectEdit);
-    change->startChangeIn(pageView_);
-    prepareFieldEditor();
-    if (fe_) {
-        fe_->setSelectedRange({0, 0});
-        if (event)
-            fe_->mouseDown(event);
+    {
+        ChangeScope change(makeRef<StartEditingGraphicsChange>(this, TextEditingServices::TextEffectEdit), pageView_);
+        prepareFieldEditor();
+        if (fe_) {
+            fe_->setSelectedRange({0, 0});
+            if (event)
+                fe_->mouseDown(event);
+        }
     }
-    change->endChange();
     updateTheInspector();
     return true;
 }
@@ -166,12 +167,12 @@ void GXGraphic::textDidEndEditing(const Notification& notification)
         TextEditingServices::raiseFault(QStringLiteral("Text Graphic"), 1);
     Ref<GXGraphic> keep(this);
     GraphicView* page = pageView_;
-    Ref<Change> change = makeRef<EndEditingGraphicsChange>(page, this, TextEditingServices::TextEffectEdit);
-    change->startChangeIn(page);
-    resignFieldEditor();
-    if (isEmpty())
-        page->removeGraphic(this);
-    change->endChange();
+    {
+        ChangeScope change(makeRef<EndEditingGraphicsChange>(page, this, TextEditingServices::TextEffectEdit), page);
+        resignFieldEditor();
+        if (isEmpty())
+            page->removeGraphic(this);
+    }
     page->updateInspector();
 }
 

@@ -1,8 +1,12 @@
 #include "AppTestSupport.h"
 #include "app/DocumentGravix.h"
 #include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/undo/Change.h"
+#include "effects/AutoCreate.h"
+#include "effects/GXGraphic.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/EventScript.h"
+#include "platform/foundation/Exception.h"
 
 namespace {
 
@@ -110,6 +114,99 @@ TEST_F(PageUndo, AMoveAfterAnUndoneResizeLeavesNoRedoAndUndoingAllReturnsTheShap
             document->undoChange();
         EXPECT_EQ(shape->bounds(), start);
         EXPECT_EQ(edited(), c.editedWhenAllUndone);
+        closeAllDocuments();
+    }
+}
+
+// A rectangle and a text effect that fail at one step of an edit, once armed.
+enum class Fault { None, Removed, Cached, Moved, Edited, Added };
+
+void raiseFault()
+{
+    Exception::raise(QStringLiteral("TestFailure"), QStringLiteral("the graphic fails here"));
+}
+
+class FaultyShape : public Rectangle {
+public:
+    void wasRemovedFrom(GraphicView* view) override { fault == Fault::Removed ? raiseFault() : Rectangle::wasRemovedFrom(view); }
+    void setCacheable(bool flag) override { fault == Fault::Cached ? raiseFault() : Rectangle::setCacheable(flag); }
+    void moveBy(const NSPoint* offset) override { fault == Fault::Moved ? raiseFault() : Rectangle::moveBy(offset); }
+    Fault fault = Fault::None;
+};
+
+class FaultyEffect : public GXGraphic {
+public:
+    void prepareFieldEditor() override { fault == Fault::Edited ? raiseFault() : GXGraphic::prepareFieldEditor(); }
+    void wasAddedTo(GraphicView* view) override { fault == Fault::Added ? raiseFault() : GXGraphic::wasAddedTo(view); }
+    Fault fault = Fault::None;
+};
+
+// Rectangles placed side by side on the page, all of them and only them selected.
+QList<Ref<FaultyShape>> placeFaultyShapes(GraphicViewVorlanDesign& page, int count)
+{
+    QList<Ref<FaultyShape>> shapes;
+    for (int i = 0; i < count; ++i) {
+        shapes.append(Graphic::make<FaultyShape>());
+        shapes.last()->setBounds(NSMakeRect(200 + 60 * float(i), 200, 40, 40));
+        page.placeGraphic(shapes.last().get());
+    }
+    page.deselectAll();
+    for (const Ref<FaultyShape>& shape : shapes)
+        shape->select();
+    page.getSelection();
+    page.resetGroupInSlist();
+    return shapes;
+}
+
+// An edit that throws halfway leaves no record waiting to end: the next edit is recorded as usual.
+TEST_F(PageUndo, AnEditThatFailsHalfwayLeavesTheRecordingFree)
+{
+    const struct {
+        const char* name;
+        std::function<void(GraphicViewVorlanDesign&)> failingEdit;
+    } cases[] = {
+        {"delete", [](GraphicViewVorlanDesign& page) {
+             Ref<FaultyShape> shape = placeFaultyShapes(page, 1).first();
+             shape->fault = Fault::Removed;
+             page.deleteSelection();
+         }},
+        {"group", [](GraphicViewVorlanDesign& page) {
+             const QList<Ref<FaultyShape>> shapes = placeFaultyShapes(page, 2);
+             shapes[1]->fault = Fault::Cached;
+             page.group();
+         }},
+        {"ungroup", [](GraphicViewVorlanDesign& page) {
+             const QList<Ref<FaultyShape>> shapes = placeFaultyShapes(page, 2);
+             page.group();
+             shapes[0]->fault = Fault::Moved;
+             page.ungroup();
+         }},
+        {"text effect edit", [](GraphicViewVorlanDesign& page) {
+             Ref<FaultyEffect> effect = Graphic::make<FaultyEffect>();
+             effect->setStringValue(QStringLiteral("Sale"));
+             page.placeGraphic(effect.get());
+             effect->fault = Fault::Edited;
+             effect->edit(nullptr, page.editView());
+         }},
+        {"automatic creation", [](GraphicViewVorlanDesign& page) {
+             Ref<FaultyEffect> effect = Graphic::make<FaultyEffect>();
+             effect->setStringValue(QStringLiteral("Sale"));
+             effect->fault = Fault::Added;
+             autoCreateIn(*effect, page);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openDocumentWithShape();
+        EXPECT_THROW(c.failingEdit(*page), Exception);
+        EXPECT_FALSE(document->hasChangeInProgress());
+        page->deselectAll();
+        page->selectGraphic(shape.get());
+        page->deleteSelection();
+        ASSERT_TRUE(document->lastChange());
+        EXPECT_EQ(document->lastChange()->changeName(), QStringLiteral("Delete"));
+        document->undoChange();
+        EXPECT_TRUE(page->glist().contains(shape)) << "the delete is undone";
         closeAllDocuments();
     }
 }
