@@ -6,6 +6,7 @@
 #include "canvas/GraphicView.h"
 #include "canvas/GraphicViewGravix.h"
 #include "canvas/PasteboardTypes.h"
+#include "canvas/ReadingOrder.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/CutGraphicsChange.h"
 #include "canvas/undo/MultipleChange.h"
@@ -429,60 +430,9 @@ void GraphicView::setZoomForPrinting(float zoom)
 
 // ---- Text export
 
-namespace {
-
-// Top to bottom, then left to right: a graphic goes before the first whose top edge is lower, or
-// level with it and further right.
-void sortByReadingOrder(GraphicView::GraphicList& graphics)
-{
-    GraphicView::GraphicList sorted;
-    for (const Ref<Graphic>& graphic : graphics) {
-        const NSRect b = graphic->bounds();
-        auto before = std::find_if(sorted.begin(), sorted.end(), [&b](const Ref<Graphic>& other) {
-            const NSRect o = other->bounds();
-            const float top = NSMaxY(b), otherTop = NSMaxY(o);
-            return otherTop < top || (otherTop == top && o.origin.x > b.origin.x);
-        });
-        sorted.insert(before, graphic);
-    }
-    graphics = sorted;
-}
-
-bool holdsText(const Graphic* graphic)
-{
-    if (graphic->hasText())
-        return true;
-    for (const Graphic* component : GraphicKinds::components(graphic))
-        if (holdsText(component))
-            return true;
-    return false;
-}
-
-void gatherText(const QList<Graphic*>& graphics, GraphicView::GraphicList& result)
-{
-    GraphicView::GraphicList level;
-    for (Graphic* graphic : graphics)
-        if (holdsText(graphic))
-            level.append(Ref<Graphic>(graphic));
-    sortByReadingOrder(level);
-    for (const Ref<Graphic>& graphic : level) {
-        if (GraphicKinds::isGroup(graphic.get()))
-            gatherText(GraphicKinds::components(graphic.get()), result);
-        else
-            result.append(graphic);
-    }
-}
-
-}
-
 GraphicView::GraphicList GraphicView::textGraphicsInReadingOrder() const
 {
-    QList<Graphic*> graphics;
-    for (const Ref<Graphic>& graphic : glist_)
-        graphics.append(graphic.get());
-    GraphicList result;
-    gatherText(graphics, result);
-    return result;
+    return ReadingOrder::textGraphics(glist_);
 }
 
 QByteArray GraphicView::appendRTFToData() const

@@ -1,32 +1,28 @@
 #pragma once
-#include "platform/appkit/Geometry.h"
 #include "platform/foundation/Ref.h"
-#include <optional>
+#include <QList>
 
 class GraphicViewGravix;
 class TextGraphic;
 
 // Check Spelling on a page: searches the text being edited from its selection on, then the page's
-// texts in reading order (top edges from the top down, then left to right), each edited in turn,
-// wrapping round once to where the search began. A misspelt word is selected and shown in the
-// spelling panel; when none is left the panel shows an empty word.
+// texts in reading order (top edges from the top down, then left to right), wrapping round once to
+// the edited text. A misspelt word is selected in its text, now edited, and shown in the spelling
+// panel; when none is left the panel shows an empty word. Texts are checked by their strings and
+// only the one that holds a misspelt word is opened for editing, so the search is linear in the
+// number of texts.
 class SpellingSearch {
 public:
     static void checkSpelling(GraphicViewGravix& page);
-    // The text that follows the position in reading order (a top below the given one, or the same
-    // top and a left edge further right); null when none does.
-    static TextGraphic* nextText(const GraphicViewGravix& page, float top, float left);
+    // The page's texts in reading order; on equal tops and left edges the frontmost first.
+    static QList<Ref<TextGraphic>> textsInReadingOrder(const GraphicViewGravix& page);
 
 private:
-    // Searches the text being edited; YES when it holds a misspelt word, now selected.
-    static bool searchEditedText(GraphicViewGravix& page);
-    // Ends any editing and starts editing the next text after the edited one (or after the text
-    // passed over, at its left edge and top); answers whether the search goes on.
-    static bool moveToNextText(GraphicViewGravix& page, std::optional<NSPoint>& passedOver);
+    // Searches the text being edited from the index on; YES when it holds a misspelt word, now selected.
+    static bool searchEditedText(GraphicViewGravix& page, int from);
+    // Edits the text and selects its first misspelt word; NO when it has none or cannot be edited.
+    // The text being edited is searched in its editor, from its start.
+    static bool searchText(GraphicViewGravix& page, TextGraphic& text);
     // Nothing more is misspelt: the panel shows an empty word.
     static void finish();
-
-    // Where the search began, and whether it has not yet come round to it.
-    static Ref<TextGraphic> startText_;
-    static bool startFlag_;
 };

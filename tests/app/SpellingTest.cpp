@@ -6,7 +6,6 @@
 #include "platform/appkit/SpellingPanel.h"
 #include "platform/appkit/TextField.h"
 #include "platform/appkit/TextView.h"
-#include <QElapsedTimer>
 
 namespace {
 
@@ -112,12 +111,24 @@ TEST_F(Spelling, WithoutADictionaryThePanelSaysSo)
     EXPECT_EQ(editor(), nullptr) << "no text was opened";
 }
 
+// A text that counts how often it is opened for editing.
+class CountedText : public TextGraphic {
+public:
+    bool edit(Event* event, View* editView) override
+    {
+        ++edits;
+        return TextGraphic::edit(event, editView);
+    }
+    static inline int edits = 0;
+};
+
 TEST_F(Spelling, FiveThousandTextsAreCheckedInOneSearch)
 {
-    // A grid of small texts, 50 to a row, put straight into the page's list: the search, not the
-    // drawing of the page, is what is measured here.
+    // A grid of small texts, 50 to a row, put straight into the page's list. Texts without a misspelt
+    // word are checked without being opened for editing.
+    CountedText::edits = 0;
     for (int i = 0; i < 5000; ++i) {
-        Ref<TextGraphic> text = Graphic::make<TextGraphic>();
+        Ref<TextGraphic> text = Graphic::make<CountedText>();
         text->setBounds(NSMakeRect(float(i % 50) * 12, 780 - float(i / 50) * 7.5f, 10, 6));
         text->setText(QStringLiteral("good"), Font::fontWithName(QStringLiteral("Helvetica"), 3), 0, nullptr);
         text->deselect();
@@ -126,6 +137,7 @@ TEST_F(Spelling, FiveThousandTextsAreCheckedInOneSearch)
     addText(QStringLiteral("lsat"), 10, -40);
     check();
     EXPECT_EQ(selectedWord(), QStringLiteral("lsat")) << "the last text, below the page's origin, is reached";
+    EXPECT_EQ(CountedText::edits, 0) << "no text that is spelt right was opened";
 }
 
 }

@@ -1,0 +1,81 @@
+// Check Spelling over a page of 5,000 small texts that are spelt right and one misspelt text below them
+// all: one search from the top of the page walks every text and stops at the last.
+#include "app/AppGravix.h"
+#include "app/DefaultsQL.h"
+#include "app/DocumentGravix.h"
+#include "app/QuilloApplication.h"
+#include "canvas/GraphicViewGravix.h"
+#include "graphics/TextGraphic.h"
+#include "platform/appkit/EventClock.h"
+#include "platform/appkit/Font.h"
+#include "platform/appkit/ScriptedPresenter.h"
+#include "platform/appkit/SpellChecker.h"
+#include "platform/appkit/TextView.h"
+#include "platform/appkit/Window.h"
+#include "platform/foundation/UserDefaults.h"
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int textCount = 5000;
+
+// The program's application over settings and folders of the benchmark's own, with one document.
+struct SpellingPage {
+    SpellingPage()
+    {
+        static int argc = 1;
+        static char name[] = "quillo-bench";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qt = std::make_unique<QuilloApplication>(argc, argv);
+        for (const char* variable : {"QUILLO_CONFIG_HOME", "XDG_DATA_HOME", "QUILLO_LOCAL_LIBRARY"})
+            qputenv(variable, QFile::encodeName(folder.path()));
+        UserDefaults::resetStandardUserDefaults();
+        EventClock::shared().useFakeTime(0);
+        Presenter::setCurrent(&presenter);
+        app = std::make_unique<AppGravix>();
+        DefaultsQL::registerDefaults(UserDefaults::standardUserDefaults());
+        document = DocumentGravix::newDocument();
+        page = dynamic_cast<GraphicViewGravix*>(document->view());
+        NSApp->setMainWindow(document->window());
+        for (int i = 0; i < textCount; ++i)
+            addText(QStringLiteral("good"), float(i % 50) * 12, 780 - float(i / 50) * 7.5f);
+        addText(QStringLiteral("lsat"), 10, -40);
+    }
+    void addText(const QString& string, float x, float top)
+    {
+        Ref<TextGraphic> text = Graphic::make<TextGraphic>();
+        text->setBounds(NSMakeRect(x, top - 6, 10, 6));
+        text->setText(string, Font::fontWithName(QStringLiteral("Helvetica"), 3), 0, nullptr);
+        text->deselect();
+        page->insertIntoGlist(text.get(), 0);
+    }
+
+    QTemporaryDir folder;
+    ScriptedPresenter presenter;
+    std::unique_ptr<QuilloApplication> qt;
+    std::unique_ptr<AppGravix> app;
+    Ref<DocumentGravix> document;
+    GraphicViewGravix* page = nullptr;
+};
+
+void BM_CheckSpellingOf5000Texts(benchmark::State& state)
+{
+    static SpellingPage* fixture = new SpellingPage();
+    if (!SpellChecker::shared().hasDictionary()) {
+        state.SkipWithError("no spelling dictionary is installed");
+        return;
+    }
+    for (auto _ : state) {
+        fixture->document->window()->makeFirstResponder(fixture->page);
+        fixture->page->checkSpelling(nullptr);
+        auto* editor = dynamic_cast<TextView*>(fixture->document->window()->firstResponder());
+        if (!editor || editor->selectedRange().length != 4)
+            state.SkipWithError("the misspelt word was not found");
+    }
+}
+BENCHMARK(BM_CheckSpellingOf5000Texts)->Unit(benchmark::kMillisecond);
+
+}
