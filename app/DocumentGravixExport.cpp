@@ -1,5 +1,6 @@
 #include "app/AppGravix.h"
 #include "app/DocumentGravix.h"
+#include "canvas/ReadingOrder.h"
 #include "graphics/TextGraphic.h"
 #include "platform/appkit/Presenter.h"
 #include "platform/appkit/RichText.h"
@@ -93,20 +94,21 @@ void DocumentGravix::saveFX(Object*)
     if (!answer.ok || answer.path().isEmpty())
         return;
     GraphicViewGravix* page = currentPage();
-    if (page && page->saveFXFile(answer.path()))
+    if (page && page->saveFXFile(answer.path())) {
         qInfo().noquote() << "Save Effects: the effects library is not told of" << answer.path() << "yet";
-    else
-        qWarning().noquote() << "could not save:" << answer.path();
+        return;
+    }
+    qWarning().noquote() << "could not save:" << answer.path();
+    NSRunAlertPanel(localized("vorlanLib", "Save To"), localized("vorlanLib", "Can't save file."), localized("vorlanLib", "OK"));
 }
 
 bool DocumentGravix::saveRTForAscii(bool rich, const QString& path)
 {
     QList<const TextGraphic*> texts;
     if (GraphicView* page = currentPage())
-        for (const Ref<Graphic>& graphic : page->slist())
-            if (graphic->hasText())
-                if (auto* text = dynamic_cast<const TextGraphic*>(graphic.get()))
-                    texts.append(text);
+        for (const Ref<Graphic>& graphic : ReadingOrder::textGraphics(page->slist()))
+            if (auto* text = dynamic_cast<const TextGraphic*>(graphic.get()))
+                texts.append(text);
     if (texts.isEmpty())
         for (const Ref<GraphicViewGravix>& page : pageList_)
             for (const Ref<Graphic>& graphic : page->textGraphicsInReadingOrder())

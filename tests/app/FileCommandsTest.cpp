@@ -2,6 +2,7 @@
 #include "app/OpenTemplateAccessory.h"
 #include "app/SaveAccessory.h"
 #include "canvas/GraphicKinds.h"
+#include "effects/MRectangle.h"
 #include "graphics/TextGraphic.h"
 #include "platform/appkit/Font.h"
 #include "platform/dps/GhostscriptRunner.h"
@@ -161,6 +162,55 @@ TEST_F(FileCommands, TheTextOfTheSelectionOrElseOfEveryPageExportsAsRTFOrPlainTe
     Ref<DocumentGravix> empty = DocumentGravix::newDocument();
     EXPECT_FALSE(empty->saveRTForAscii(false, path("none.txt")));
     EXPECT_FALSE(QFileInfo::exists(path("none.txt")));
+}
+
+// The texts of a selected group, and of a group inside it, are the selection's text.
+TEST_F(FileCommands, TheTextsInsideASelectedGroupExportAsItsText)
+{
+    const char* strings[] = {"Top line", "Lower line", "Apart"};
+    QList<Ref<TextGraphic>> texts;
+    for (int i = 0; i < 3; ++i) {
+        texts.append(Graphic::make<TextGraphic>());
+        texts.last()->setBounds(NSMakeRect(10, 700 - 60 * float(i), 200, 40));
+        texts.last()->setText(QLatin1String(strings[i]), Font::fontWithName(QStringLiteral("Helvetica"), 14));
+        page->insertGraphic(texts.last().get());
+    }
+    Ref<Graphic> shape = blackBox(NSMakeRect(10, 10, 20, 20));
+    page->deselectAll();
+    texts[1]->select();
+    shape->select();
+    page->getSelection();
+    page->group();
+    page->deselectAll();
+    texts[0]->select();
+    page->glist().first()->select();
+    page->getSelection();
+    page->group();
+    ASSERT_NE(texts[1]->group(), nullptr);
+
+    ASSERT_TRUE(document->saveRTForAscii(false, path("group.txt")));
+    const QByteArray plain = readFile(path("group.txt"));
+    EXPECT_TRUE(plain.contains("Top line"));
+    EXPECT_TRUE(plain.contains("Lower line")) << "from the group inside the group";
+    EXPECT_FALSE(plain.contains("Apart")) << "a text outside the selection";
+}
+
+// Save Effects into a folder that cannot be written (here a plain file, which no one can write into)
+// tells the user, as Save To does.
+TEST_F(FileCommands, SaveEffectsIntoAFolderThatCannotBeWrittenShowsTheSaveToAlert)
+{
+    Ref<Graphic> shape = Graphic::make<MRectangle>();
+    shape->setBounds(NSMakeRect(10, 10, 50, 50));
+    page->placeGraphic(shape.get());
+    QFile plain(path("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    presenter.answerSavePanel(path("plain/glow.quilloFX"));
+    presenter.answerAlert(NSAlertDefaultReturn);
+    document->saveFX(nullptr);
+    ASSERT_FALSE(presenter.questions().empty());
+    EXPECT_EQ(presenter.questions().back().title, QStringLiteral("Save To"));
+    EXPECT_EQ(presenter.questions().back().message, QStringLiteral("Can't save file."));
 }
 
 // ---- Templates
