@@ -61,6 +61,8 @@ void GraphicViewGravix::registerProductCommands()
 {
     addAction(QStringLiteral("copyEffects"), [this](Object* sender) { copyEffects(sender); });
     addAction(QStringLiteral("pasteEffects"), [this](Object* sender) { pasteEffects(sender); });
+    // Sent by the framework's page and records when they change the selection outside updateInspector.
+    addAction(QStringLiteral("updateZoomer"), [this](Object*) { updateZoomer(); });
 }
 
 // ---- Effects

@@ -206,6 +206,8 @@ void GraphicView::paste(Object*)
     const GraphicList pasted = pasteFromPasteboard(pasteboard);
     if (!pasted.isEmpty())
         applyRepeatedPasteOffset(pasteboard, pasted);
+    // A page with controls names the pasted selection there.
+    performAction(QStringLiteral("updateZoomer"), nullptr);
 }
 
 void GraphicView::applyRepeatedPasteOffset(Pasteboard* pasteboard, const GraphicList& pasted)

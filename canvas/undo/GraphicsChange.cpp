@@ -59,6 +59,8 @@ void GraphicsChange::redrawPerforming(void (GraphicsChange::*step)())
         window->flushWindow();
     if (InspectorServices* inspector = ApplicationServices::shared().inspector())
         inspector->loadGraphic(graphicView_->selectedGraphic());
+    // A page with controls names its selection there.
+    graphicView_->performAction(QStringLiteral("updateZoomer"), nullptr);
 }
 
 void GraphicsChange::undoChange()

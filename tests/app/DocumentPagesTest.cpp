@@ -79,6 +79,28 @@ TEST_F(DocumentPages, DuplicatingGivesTheCopyAUniqueTitleAfterTheCurrentPageAndU
     EXPECT_EQ(shownTitle(), "Intro-2");
 }
 
+// The page controls name the selection that Delete's undo and redo, and Paste, leave behind.
+TEST_F(DocumentPages, ThePageControlsNameTheSelectionAfterUndoRedoAndPaste)
+{
+    Ref<Graphic> shape = addRectangle(100);
+    ASSERT_TRUE(page->tryToPerform(QStringLiteral("delete"), nullptr));
+    EXPECT_EQ(accessory()->graphicName(), QStringLiteral("Nothing Selected"));
+    document->undoChange();
+    ASSERT_EQ(page->selectionPointers(), QList<Graphic*>{shape.get()});
+    EXPECT_EQ(accessory()->graphicName(), shape->graphicName()) << "undone";
+    document->redoChange();
+    EXPECT_EQ(accessory()->graphicName(), QStringLiteral("Nothing Selected")) << "redone";
+
+    Ref<Graphic> other = addRectangle(300);
+    page->copy();
+    page->deselectAll();
+    page->updateInspector();
+    ASSERT_EQ(accessory()->graphicName(), QStringLiteral("Nothing Selected"));
+    page->paste();
+    ASSERT_EQ(page->selectionPointers().size(), 1);
+    EXPECT_EQ(accessory()->graphicName(), page->selectionPointers().first()->graphicName()) << "pasted";
+}
+
 TEST_F(DocumentPages, UniqueTitlesCountTheEarlierPagesThatTakeEachCandidate)
 {
     struct Case {
