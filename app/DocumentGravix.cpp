@@ -104,8 +104,13 @@ Ref<DocumentGravix> DocumentGravix::newFromFile(const QString& path)
     const DocumentFile::Location location = DocumentFile::locateForOpening(path);
     DocumentFile::removeLeftoversOf(location.documentPath);
     const QByteArray data = DocumentFile::readArchive(location.archivePath);
-    if (data.isNull())
+    if (data.isNull()) {
+        // Nothing there is no document; something there that is not read (a link, a pipe) is told.
+        const QFileInfo archive(location.archivePath);
+        if (archive.exists() || archive.isSymLink())
+            NSRunAlertPanel(localized("vorlanLib", "Open"), localized("vorlanLib", "Can't open file."), localized("vorlanLib", "OK"));
         return nullptr;
+    }
     Ref<DocumentGravix> document = newFromStream(data, false, location.archivePath);
     if (!document)
         return nullptr;

@@ -248,7 +248,10 @@ TEST_F(DocumentFileTest, AnArchiveThatIsALinkIsNeitherReadNorWrittenThrough)
     ASSERT_TRUE(QFile::remove(path("Poster.quillo/document.quillo")));
     ASSERT_TRUE(QFile::link(QStringLiteral("../precious.txt"), path("Poster.quillo/document.quillo")));
 
+    alerts.presenter.answerAlert(NSAlertDefaultReturn);
     EXPECT_EQ(pagesIn(path("Poster.quillo")), -1);
+    ASSERT_FALSE(alerts.presenter.questions().empty()) << "the refusal is told";
+    EXPECT_EQ(alerts.presenter.questions().back().message, QStringLiteral("Can't open file."));
     for (bool backups : {false, true}) {
         settings.set("SaveBackUpFile", backups ? "yes" : "no");
         ASSERT_TRUE(document->saveDocument()) << backups;
@@ -259,6 +262,7 @@ TEST_F(DocumentFileTest, AnArchiveThatIsALinkIsNeitherReadNorWrittenThrough)
         ASSERT_TRUE(QFile::link(QStringLiteral("../precious.txt"), path("Poster.quillo/document.quillo")));
     }
     ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe.quillo")).constData(), 0600), 0);
+    alerts.presenter.answerAlert(NSAlertDefaultReturn);
     EXPECT_EQ(pagesIn(path("pipe.quillo")), -1) << "a FIFO is refused, not waited on";
 }
 

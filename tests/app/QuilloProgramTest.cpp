@@ -1,6 +1,8 @@
 #include "app/DocumentClasses.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "web/PageHtmlRecord.h"
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 
 namespace {
@@ -11,7 +13,8 @@ TEST(QuilloProgram, EveryClassOfTheDocumentFormatIsRegistered)
 }
 
 // The program as it is installed and run, on a document whose pages hold web settings (their class
-// lives in a library that no code of the program calls), and on a file that is no document.
+// lives in a library that no code of the program calls), on a file that is no document and on a
+// package whose archive is a link, which is not followed.
 TEST(QuilloProgram, OpensADocumentWhosePagesHoldWebSettings)
 {
     DocumentTestSettings settings;
@@ -22,11 +25,13 @@ TEST(QuilloProgram, OpensADocumentWhosePagesHoldWebSettings)
     document->setName(folder.filePath(QStringLiteral("Web.quillo")));
     ASSERT_TRUE(document->saveDocument());
     ASSERT_TRUE(doctest::writeFile(folder.filePath(QStringLiteral("Damaged.quillo")), "not a document"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Linked.quillo")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../Web.quillo/document.quillo"), folder.filePath(QStringLiteral("Linked.quillo/document.quillo"))));
 
     const struct {
         const char* file;
         int status;
-    } cases[] = {{"Web.quillo", 0}, {"Damaged.quillo", 1}};
+    } cases[] = {{"Web.quillo", 0}, {"Damaged.quillo", 1}, {"Linked.quillo", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         QProcess program;
