@@ -4,6 +4,7 @@
 #include "effects/MRoundBox.h"
 #include "graphics/Group.h"
 #include "platform/dps/RecordingDrawContext.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/app/DocumentTestSupport.h"
 #include <QProcess>
 #include <QtEndian>
@@ -123,6 +124,8 @@ void drawEvery(const GraphicView::GraphicList& graphics)
 
 class UnfitStoredNumbers : public ::testing::Test {
 protected:
+    // Text effects load their faces through the GUI application, which ctest's one-test processes lack.
+    void SetUp() override { appTestApplication(); }
     DocumentTestSettings settings;
     QTemporaryDir folder;
 };
