@@ -2,6 +2,7 @@
 // other edits of the selection that the Arrange menu sends, with the enabling of their menu items.
 #include "canvas/GraphicKinds.h"
 #include "canvas/GraphicView.h"
+#include "canvas/undo/AlignGraphicsChange.h"
 #include "canvas/undo/BringToFrontGraphicsChange.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/LockGraphicsChange.h"
@@ -176,11 +177,12 @@ float verticalCenter(const NSRect& r) { return r.origin.y + std::floor(r.size.he
 }
 
 // Every selected graphic is moved so that the measure of its bounds becomes the smallest (or largest)
-// measure of the selection's graphics.
+// measure of the selection's graphics. The alignment is one undo step, so the old places can be had back.
 void GraphicView::alignSelection(float (*measure)(const NSRect&), bool largest, void (Graphic::*move)(const float*))
 {
     if (slist_.isEmpty())
         return;
+    ChangeScope change(makeRef<AlignGraphicsChange>(this), this);
     float target = measure(slist_.first()->bounds());
     for (const Ref<Graphic>& graphic : slist_) {
         const float value = measure(graphic->bounds());

@@ -542,52 +542,53 @@ void Graphic::centerAt(NSPoint point)
 void Graphic::setXTo(float x) { moveTo(NSMakePoint(x, bounds_.origin.y)); }
 void Graphic::setUpperYTo(float y) { moveTo(NSMakePoint(bounds_.origin.x, y - bounds_.size.height)); }
 
+namespace {
+
+// The edge and centre moves go through moveBy, exactly, so that a graphic whose drawing keeps its own
+// geometry beside its bounds (an effect shape, a path's components) moves as a whole.
+void moveOriginExactlyTo(Graphic& graphic, NSPoint origin)
+{
+    const Graphic::ExactMoves exact;
+    const NSPoint offset = NSMakePoint(origin.x - graphic.bounds().origin.x, origin.y - graphic.bounds().origin.y);
+    graphic.moveBy(&offset);
+}
+
+}
+
 void Graphic::moveLeftEdgeTo(const float* x)
 {
-    if (!x)
-        return;
-    bounds_.origin.x = *x;
-    recalcOuterBounds();
+    if (x)
+        moveOriginExactlyTo(*this, NSMakePoint(*x, bounds_.origin.y));
 }
 
 void Graphic::moveBottomEdgeTo(const float* y)
 {
-    if (!y)
-        return;
-    bounds_.origin.y = *y;
-    recalcOuterBounds();
+    if (y)
+        moveOriginExactlyTo(*this, NSMakePoint(bounds_.origin.x, *y));
 }
 
 void Graphic::moveRightEdgeTo(const float* x)
 {
-    if (!x)
-        return;
-    bounds_.origin.x = *x - bounds_.size.width;
-    recalcOuterBounds();
+    if (x)
+        moveOriginExactlyTo(*this, NSMakePoint(*x - bounds_.size.width, bounds_.origin.y));
 }
 
 void Graphic::moveTopEdgeTo(const float* y)
 {
-    if (!y)
-        return;
-    bounds_.origin.y = *y - bounds_.size.height;
-    recalcOuterBounds();
+    if (y)
+        moveOriginExactlyTo(*this, NSMakePoint(bounds_.origin.x, *y - bounds_.size.height));
 }
 
 void Graphic::moveHorizontalCenterTo(const float* x)
 {
-    if (!x)
-        return;
-    bounds_.origin.x = *x - std::floor(bounds_.size.width / 2);
-    recalcOuterBounds();
+    if (x)
+        moveOriginExactlyTo(*this, NSMakePoint(*x - std::floor(bounds_.size.width / 2), bounds_.origin.y));
 }
 
 void Graphic::moveVerticalCenterTo(const float* y)
 {
-    if (!y)
-        return;
-    bounds_.origin.y = *y - std::floor(bounds_.size.height / 2);
-    recalcOuterBounds();
+    if (y)
+        moveOriginExactlyTo(*this, NSMakePoint(bounds_.origin.x, *y - std::floor(bounds_.size.height / 2)));
 }
 
 void Graphic::moveByIfCan(const NSPoint* offset)

@@ -1,4 +1,8 @@
 #include "MainMenuFixture.h"
+#include "effects/GXGraphic.h"
+#include "effects/MCircle.h"
+#include "effects/MRectangle.h"
+#include "graphics/Group.h"
 #include <functional>
 
 namespace {
@@ -58,9 +62,6 @@ TEST_F(ArrangeMenu, EditsOutsideTheUndoListMarkTheDocumentEdited)
     const std::pair<const char*, std::function<void()>> edits[] = {
         {"bring closer", [&] { Menu::performActionForItem(item("bringCloser")); }},
         {"send further", [&] { Menu::performActionForItem(item("sendFurther")); }},
-        {"align left edges", [&] { Menu::performActionForItem(item("alignLeftEdges")); }},
-        {"align top edges", [&] { Menu::performActionForItem(item("alignTopEdges")); }},
-        {"align vertical centres", [&] { Menu::performActionForItem(item("alignVerticalCenters")); }},
         {"natural aspect ratio", [&] { Menu::performActionForItem(item("changeAspectRatio")); }},
         {"radius", [&] { page->takeRadiusValueFrom(12); }},
         {"rotation", [&] { page->takeRotationValueFrom(15); }},
@@ -80,6 +81,81 @@ TEST_F(ArrangeMenu, EditsOutsideTheUndoListMarkTheDocumentEdited)
         edit();
         EXPECT_EQ(document->numberOfDoneChanges(), done) << name << " makes no record";
         EXPECT_TRUE(document->window()->isDocumentEdited()) << name;
+    }
+}
+
+// Effect shapes keep the box they draw in beside their bounds, a group its components and a text
+// effect its letters: each must move as a whole, and the step must be undone in one.
+TEST_F(ArrangeMenu, EveryAlignmentMovesEveryKindOfGraphicAndOneUndoPutsThemBack)
+{
+    for (const Ref<Graphic>& shape : shapes) page->removeGraphic(shape.get());
+    shapes.clear();
+    auto effect = [&](Ref<MetaGraphic> shape, NSRect box) {
+        shape->setDrawRect(box);
+        shape->getReadyToDisplay();
+        page->placeGraphic(shape.get());
+        shapes.append(shape);
+    };
+    effect(Graphic::make<MRectangle>(), NSMakeRect(40, 500, 60, 30));
+    effect(Graphic::make<MRectangle>(), NSMakeRect(300, 420, 25, 70));
+    effect(Graphic::make<MCircle>(), NSMakeRect(150, 300, 45, 45));
+    effect(Graphic::make<MCircle>(), NSMakeRect(420, 260, 80, 20));
+    Ref<Graphic> inside = Graphic::make<Rectangle>();
+    inside->setBounds(NSMakeRect(0, 0, 30, 20));
+    Ref<Group> group = Graphic::make<Group>();
+    group->initList({inside}, NSMakeRect(220, 150, 30, 20));
+    page->placeGraphic(group.get());
+    shapes.append(group);
+    Ref<GXGraphic> arched = Graphic::make<GXGraphic>();
+    arched->setFont(Font::fontWithName(QStringLiteral("Helvetica"), 24));
+    arched->setStringValue(QStringLiteral("Arched letters"));
+    arched->setEffect(GXGraphic::UpperHalfCircle);
+    arched->getReadyToDisplay();
+    arched->moveTo(NSMakePoint(80, 100));
+    page->placeGraphic(arched.get());
+    shapes.append(arched);
+
+    struct Case {
+        const char* action;
+        float (*measure)(const NSRect&);
+        bool largest;
+    } cases[] = {
+        {"alignLeftEdges", [](const NSRect& r) { return NSMinX(r); }, false},
+        {"alignRightEdges", [](const NSRect& r) { return NSMaxX(r); }, true},
+        {"alignBottomEdges", [](const NSRect& r) { return NSMinY(r); }, false},
+        {"alignTopEdges", [](const NSRect& r) { return NSMaxY(r); }, true},
+        {"alignVerticalCenters", [](const NSRect& r) { return NSMinX(r) + std::floor(r.size.width / 2); }, false},
+        {"alignHorizontalCenters", [](const NSRect& r) { return NSMinY(r) + std::floor(r.size.height / 2); }, false},
+    };
+    // Where each effect shape draws, relative to its bounds' corner, to a hundredth of a point.
+    auto drawnOffsets = [&] {
+        QList<QPoint> offsets;
+        for (const Ref<Graphic>& shape : shapes)
+            if (auto meta = dynamic_cast<MetaGraphic*>(shape.get()))
+                offsets.append(QPoint(qRound(100 * (meta->drawRect().origin.x - meta->bounds().origin.x)),
+                                      qRound(100 * (meta->drawRect().origin.y - meta->bounds().origin.y))));
+        return offsets;
+    };
+    auto geometries = [&] {
+        QList<NSRect> all;
+        for (const Ref<Graphic>& shape : shapes) all << shape->geometry().bounds << shape->geometry().inner;
+        all << inside->bounds();
+        return all;
+    };
+    const QList<NSRect> before = geometries();
+    const QList<QPoint> offsets = drawnOffsets();
+    for (const Case& c : cases) {
+        page->selectAll(page);
+        float expected = c.measure(shapes.first()->bounds());
+        for (const Ref<Graphic>& shape : shapes)
+            expected = c.largest ? std::max(expected, c.measure(shape->bounds())) : std::min(expected, c.measure(shape->bounds()));
+        ASSERT_TRUE(Menu::performActionForItem(item(c.action))) << c.action;
+        for (int i = 0; i < shapes.size(); ++i)
+            EXPECT_FLOAT_EQ(c.measure(shapes[i]->bounds()), expected) << c.action << ", graphic " << i;
+        EXPECT_EQ(drawnOffsets(), offsets) << c.action << ": what the effect shapes draw moved with their bounds";
+        EXPECT_EQ(undoTitle(), "Undo Align") << c.action;
+        Menu::performActionForItem(item("undoChange"));
+        EXPECT_EQ(geometries(), before) << c.action << ": one undo puts every graphic back";
     }
 }
 

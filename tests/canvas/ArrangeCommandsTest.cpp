@@ -189,7 +189,7 @@ TEST_F(ArrangeCommandsTest, AlignmentsLineUpTheOutermostEdgeOrTheFirstCentre)
         EXPECT_FLOAT_EQ(c.measure(shapes[0]->bounds()), c.expected) << c.action;
         EXPECT_FLOAT_EQ(c.measure(shapes[1]->bounds()), c.expected) << c.action;
     }
-    EXPECT_FALSE(manager->canUndo()) << "alignments are not recorded";
+    EXPECT_TRUE(manager->canUndo()) << "each alignment is recorded";
 }
 
 TEST_F(ArrangeCommandsTest, RadiusAndRotationGoToEverySelectedGraphic)
