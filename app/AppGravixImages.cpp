@@ -11,8 +11,7 @@ Ref<Object> AppGravix::placeImageFromFile(const QString& path)
 {
     Ref<Image> image = Graphic::make<Image>();
     if (!image->initWithFile(path)) {
-        NSRunAlertPanel(localized("vorlanLib", "Open"), localized("vorlanLib", "Unable to import that image into Quillo."),
-                        localized("vorlanLib", "OK"));
+        NSRunAlertPanel(localized("vorlanLib", "Open"), Image::importFailureMessage(path), localized("vorlanLib", "OK"));
         return nullptr;
     }
     Window* window = topDocument();

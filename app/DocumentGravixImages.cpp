@@ -52,8 +52,7 @@ bool DocumentGravix::importFile(const QString& path, NSPoint point)
         return readImage(path);
     Ref<Image> image = Graphic::make<Image>();
     if (!image->initWithFile(path)) {
-        NSRunAlertPanel(localized("Quillo", "Import"), localized("vorlanLib", "Unable to import that image into Quillo."),
-                        localized("vorlanLib", "OK"));
+        NSRunAlertPanel(localized("Quillo", "Import"), Image::importFailureMessage(path), localized("vorlanLib", "OK"));
         return false;
     }
     const float one = 1, zoom = page->zoom();

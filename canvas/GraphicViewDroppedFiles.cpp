@@ -33,9 +33,9 @@ bool isTextFile(const QString& path, const QString& extension)
     return mimeTypes.mimeTypeForFile(path).inherits(QStringLiteral("text/plain"));
 }
 
-void showImportFailure()
+void showImportFailure(const QString& path)
 {
-    NSRunAlertPanel(QString(), localized("vorlanLib", "Unable to import that image into Quillo."), QString());
+    NSRunAlertPanel(QString(), Image::importFailureMessage(path), QString());
 }
 
 }
@@ -117,7 +117,7 @@ int GraphicView::createGraphicForDraggedFile(const QString& path, NSPoint point,
     }
     if (placed)
         return 1;
-    showImportFailure();
+    showImportFailure(path);
     return -1;
 }
 

@@ -129,6 +129,13 @@ bool Image::initWithFile(const QString& path)
     return true;
 }
 
+QString Image::importFailureMessage(const QString& path)
+{
+    const QString message = localized("vorlanLib", "Unable to import that image into Quillo.");
+    const QString reason = BitmapImageRep::refusalReason(path);
+    return reason.isEmpty() ? message : message + QLatin1Char(' ') + reason;
+}
+
 bool Image::initWithImage(const PlatformImage* image)
 {
     init();

@@ -20,6 +20,9 @@ public:
     bool initWithPasteboard(Pasteboard* pasteboard);
     // A bitmap, an EPS file, a ".ps" file read as EPS, or a graphic-list file's PostScript.
     bool initWithFile(const QString& path);
+    // What the alert says when the file's picture could not be made: "Unable to import that image into
+    // Quillo.", and why when that is known (a picture of too many pixels).
+    static QString importFailureMessage(const QString& path);
     bool initWithImage(const PlatformImage* image);
     bool doInitFromImage(const PlatformImage* image);
     bool initFromIcon(const PlatformImage* icon);

@@ -1,5 +1,6 @@
 #include "platform/appkit/BitmapImageRep.h"
 #include "platform/dps/DrawContext.h"
+#include "platform/foundation/StringTable.h"
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
@@ -7,6 +8,15 @@
 QUILLO_DEFINE_CLASS(BitmapImageRep, ImageRep)
 
 namespace {
+
+// Qt's readers refuse to allocate more than a limit of their own; it is raised to what a picture of
+// MaxPixels takes at Qt's widest pixels (four 16-bit channels), so that the pixel count is the limit.
+constexpr int readerAllocationLimitMB = int((BitmapImageRep::MaxPixels * 8) >> 20);
+
+bool tooManyPixels(QSize size)
+{
+    return size.isValid() && qint64(size.width()) * size.height() > BitmapImageRep::MaxPixels;
+}
 
 QByteArray encoded(const QImage& image, const char* format)
 {
@@ -25,8 +35,8 @@ Ref<BitmapImageRep> BitmapImageRep::imageRepWithData(const QByteArray& data)
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > MaxPixels)
+    reader.setAllocationLimit(readerAllocationLimitMB);
+    if (tooManyPixels(reader.size()))
         return nullptr;
     QImage image = reader.read();
     if (image.isNull() || qint64(image.width()) * image.height() > MaxPixels)
@@ -36,6 +46,18 @@ Ref<BitmapImageRep> BitmapImageRep::imageRepWithData(const QByteArray& data)
     rep->data_ = data;
     rep->size_ = NSMakeSize(rep->image_.width(), rep->image_.height());
     return rep;
+}
+
+QString BitmapImageRep::refusalReason(const QString& path)
+{
+    const QSize size = QImageReader(path).size();
+    if (!tooManyPixels(size))
+        return {};
+    return localizedString(QStringLiteral("Quillo"),
+                           QStringLiteral("The picture has %1 \u00d7 %2 pixels; Quillo takes pictures of up to %3 million pixels."))
+        .arg(size.width())
+        .arg(size.height())
+        .arg(MaxPixels / 1000000);
 }
 
 Ref<BitmapImageRep> BitmapImageRep::imageRepWithImage(const QImage& image)

@@ -11,6 +11,9 @@ public:
     static constexpr qint64 MaxPixels = qint64(64) << 20;
 
     static Ref<BitmapImageRep> imageRepWithData(const QByteArray& data);
+    // Why the picture of the file is not taken: its size when it has more pixels than MaxPixels, else
+    // nothing.
+    static QString refusalReason(const QString& path);
     static Ref<BitmapImageRep> imageRepWithImage(const QImage& image);
 
     Kind kind() const override { return Kind::Bitmap; }

@@ -3,6 +3,8 @@
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Image.h"
 #include "graphics/Rectangle.h"
+#include "platform/appkit/BitmapImageRep.h"
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 
@@ -93,6 +95,52 @@ TEST_F(ImageCommands, ImportPlacesEachChosenFileInTheMiddleOfTheVisiblePage)
     EXPECT_NEAR(NSMidX(image->bounds()), NSMidX(visible), 1);
     EXPECT_NEAR(NSMidY(image->bounds()), NSMidY(visible), 1);
     EXPECT_EQ(document->view()->glist().front()->bounds(), NSMakeRect(70, 80, 40, 30));
+}
+
+// A phone's photo is larger than Qt's own allocation limit for a reader; the program's pixel limit holds
+// instead, and a picture beyond it is refused with its size as the reason.
+TEST_F(ImageCommands, APhotoOfFortyEightMegapixelsIsReadAndOneBeyondThePixelLimitSaysWhy)
+{
+    {
+        QByteArray phone;
+        QBuffer buffer(&phone);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        QImage photo(8000, 6000, QImage::Format_RGB32);
+        photo.fill(QColor(90, 140, 200));
+        ASSERT_TRUE(photo.save(&buffer, "jpg", 30));
+        photo = QImage();
+        const Ref<BitmapImageRep> decoded = BitmapImageRep::imageRepWithData(phone);
+        ASSERT_TRUE(decoded) << "Qt's reader refused the photo";
+        EXPECT_EQ(decoded->image().size(), QSize(8000, 6000));
+    }
+
+    Ref<DocumentGravix> document = DocumentGravix::newDocument();
+
+    // A small JPEG whose frame header claims 9000 x 9000 pixels: its size is read before any decoding.
+    QByteArray huge;
+    {
+        QBuffer buffer(&huge);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        QImage small(16, 16, QImage::Format_RGB32);
+        small.fill(Qt::white);
+        ASSERT_TRUE(small.save(&buffer, "jpg"));
+    }
+    const qsizetype frame = huge.indexOf("\xff\xc0");
+    ASSERT_GT(frame, 0);
+    for (qsizetype at : {frame + 5, frame + 7}) {
+        huge[at] = char(9000 >> 8);
+        huge[at + 1] = char(9000 & 0xff);
+    }
+    QFile file(path("huge.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(huge) == huge.size());
+    file.close();
+    presenter.answerAlert(NSAlertDefaultReturn);
+    EXPECT_FALSE(document->importFile(path("huge.jpg"), NSMakePoint(100, 100)));
+    ASSERT_EQ(presenter.questions().size(), 1u);
+    EXPECT_EQ(presenter.questions().back().message.toStdString(),
+              "Unable to import that image into Quillo. The picture has 9000 \u00d7 9000 pixels; "
+              "Quillo takes pictures of up to 67 million pixels.");
+    EXPECT_TRUE(document->view()->glist().isEmpty());
 }
 
 }
