@@ -9,7 +9,9 @@
 #include "inspectors/InspectorPanels.h"
 #include "platform/appkit/ConsolePresenter.h"
 #include "platform/appkit/QtPresenter.h"
+#include "platform/appkit/TerminationSignal.h"
 #include "platform/foundation/Resources.h"
+#include <QSessionManager>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
@@ -65,6 +67,13 @@ int main(int argc, char** argv)
     LastDocumentWatcher watcher(app);
     app.loadMainMenu();
     app.quilloDelegate()->setLaunchFiles(filesToOpen(QuilloApplication::arguments()));
+    // A logout asks about unsaved documents as Quit does; cancelling their questions cancels the logout.
+    QObject::connect(&qtApplication, &QGuiApplication::commitDataRequest, [&app](QSessionManager& manager) {
+        if (manager.allowsInteraction() && !app.cleanUpWorld())
+            manager.cancel();
+        manager.release();
+    });
+    TerminationSignal::install([&app] { app.terminate(nullptr); });
     // The launch may run events before the event loop starts, where an exit would be lost: the timer
     // asks again until the loop ends.
     QTimer quitTimer;

@@ -320,11 +320,13 @@ int Application::run()
     return QCoreApplication::instance() ? QCoreApplication::exec() : 0;
 }
 
+// The event loop ends without Qt's quit, which would send every window a close request and so ask
+// each edited document again after the program has decided to end.
 void Application::terminate(Object*)
 {
     if (delegate_ && !delegate_->applicationShouldTerminate(this)) return;
     if (delegate_) delegate_->applicationWillTerminate(this);
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 namespace {
