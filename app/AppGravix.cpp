@@ -177,6 +177,8 @@ void AppGravix::registerDocumentOpeners()
     fileOpeners_.setOpener(QString::fromLatin1(DocumentFile::Extension),
                            [this](const QString& path) { return openProductDocument(path); });
     fileOpeners_.setOpener(QStringLiteral("gravix"), [this](const QString& path) { return openEarlierProductDocument(path); });
+    // Documents are folders: the panels show them as files.
+    Presenter::setDocumentPackageTypes({QString::fromLatin1(DocumentFile::Extension), QStringLiteral("gravix")});
     fileOpeners_.setOpener(QStringLiteral("quilloImage"), [this](const QString& path) { return readImageFromFileIntoNew(path); });
     fileOpeners_.setOpener(QStringLiteral("GXimage"), [this](const QString& path) { return readOldImageFromFileIntoNew(path); });
     for (const QString& type : PlatformImage::imageFileTypes() + QStringList{QStringLiteral("ps")})

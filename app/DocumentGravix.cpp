@@ -62,6 +62,21 @@ int& createdCount()
     static int count = 0;
     return count;
 }
+
+// Each new window steps 20 points right and down from the saved frame; one that would pass the right
+// edge of the screen (where windows start) steps left instead, and one that would pass the bottom goes
+// up, so that it neither leaves the screen nor lands on the window before.
+NSPoint cascadedOrigin(const NSRect& frame, int step)
+{
+    const NSRect screen = DocumentVorlanDesign::mainScreenFrame();
+    NSPoint origin = NSMakePoint(frame.origin.x + 20 * step, frame.origin.y - 20 * step);
+    if (!NSIsEmptyRect(screen) && origin.x + frame.size.width > NSMaxX(screen) - DocumentVorlanDesign::RightScreenBand)
+        origin.x = frame.origin.x - 20 * step;
+    if (!NSIsEmptyRect(screen) && origin.y < NSMinY(screen))
+        origin.y = frame.origin.y + 20 * step;
+    return origin;
+}
+
 }
 
 int DocumentGravix::numCreated()
@@ -82,10 +97,8 @@ Ref<DocumentGravix> DocumentGravix::newDocument()
     if (!app || app->layoutCount() == 0)
         createdCount() = 0;
     const int step = createdCount();
-    if (step > 0) {
-        const NSRect frame = window->frame();
-        window->setFrameOrigin({frame.origin.x + 20 * step, frame.origin.y - 20 * step});
-    }
+    if (step > 0)
+        window->setFrameOrigin(cascadedOrigin(window->frame(), step));
     ++createdCount();
     window->setFrameAutosaveName(QStringLiteral("Document"));
     window->makeKeyAndOrderFront();

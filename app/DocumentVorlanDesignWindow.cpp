@@ -181,7 +181,8 @@ void DocumentVorlanDesign::resetScrollersAfterResize()
     if (!window_)
         return;
     const NSSize size = resetScrollersAndGetSize();
-    if (!(size == window_->contentSize()))
+    // A window a person made larger than the page keeps the size they gave it.
+    if (!(size == window_->contentSize()) && !window_->inLiveResize())
         window_->setContentSize(size);
     window_->display();
 }
@@ -239,11 +240,16 @@ void DocumentVorlanDesign::validateRect(NSRect* frame, Window*)
     }
 }
 
-NSSize DocumentVorlanDesign::windowWillResizeToSize(Window*, NSSize proposed)
+// The program never makes the window larger than the page at its zoom; a person may enlarge or maximise
+// it, and the page then sits in the middle of the grey.
+NSSize DocumentVorlanDesign::windowWillResizeToSize(Window* window, NSSize proposed)
 {
     // Window frames here are their content rectangles: no title bar is added.
-    const NSSize whole = getContentSize(view_.get(), scrollView_.get());
-    NSSize size{std::min(proposed.width, whole.width), std::min(proposed.height, whole.height)};
+    NSSize size = proposed;
+    if (!window || !window->inLiveResize()) {
+        const NSSize whole = getContentSize(view_.get(), scrollView_.get());
+        size = {std::min(proposed.width, whole.width), std::min(proposed.height, whole.height)};
+    }
     size.width = std::max(size.width, MinimumWindowWidth);
     size.height = std::max(size.height, MinimumWindowHeight);
     return size;

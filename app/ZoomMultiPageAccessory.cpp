@@ -84,6 +84,9 @@ void ZoomMultiPageAccessory::makePageControls()
         QObject::connect(pageField_, &QLineEdit::returnPressed, controls, [this] {
             pageNumberText_ = pageField_->text();
             pageFieldDidEndEditing(TextMovementReturn);
+            // The typing is over: keys go to the page again.
+            if (Window* window = scrollView() ? scrollView()->window() : nullptr)
+                window->takeKeyboard();
         });
     }
     pageControls_ = makeRef<WidgetView>(NSMakeRect(0, 0, PageControlsWidth, ControlsHeight), controls);

@@ -10,6 +10,7 @@ Scroller::Scroller(bool horizontal) : horizontal_(horizontal)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     auto* bar = new QScrollBar(horizontal ? Qt::Horizontal : Qt::Vertical);
+    bar->setFocusPolicy(Qt::NoFocus);
     QObject::connect(bar, &QScrollBar::valueChanged, bar, [this](int value) {
         if (reflecting_) return;
         position_ = float(value);

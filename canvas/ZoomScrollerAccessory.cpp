@@ -58,6 +58,7 @@ void ZoomScrollerAccessory::getStuff(TiledScrollView* scrollView)
     QComboBox* popup = nullptr;
     if (widgetsAvailable()) {
         popup = new QComboBox;
+        popup->setFocusPolicy(Qt::NoFocus);  // keys go to the page, whose zoom the pop-up only shows
         QObject::connect(popup, &QComboBox::activated, signalContext_.get(), [this](int index) {
             chooseItemAtIndex(index, Event::modifierFlagsFromQt(QApplication::keyboardModifiers()));
         });

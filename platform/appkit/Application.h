@@ -82,9 +82,12 @@ public:
     void windowOrderedOut(Window* window);
     void windowWillGo(Window* window);
 
+    // Sends a key with Command or Control to the main menu; answers whether an item took it. Nothing is
+    // taken during a modal run.
+    bool performKeyEquivalent(Event* event);
+
 private:
     bool blockedByModal(const Event* event) const;
-    bool performKeyEquivalent(Event* event);
     void updateWindowsMenu(Menu& menu);
     static void releaseModality(WindowHost* host);
 

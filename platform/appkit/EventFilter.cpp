@@ -1,4 +1,5 @@
 #include "platform/appkit/EventFilter.h"
+#include "platform/appkit/Application.h"
 #include "platform/appkit/EventClock.h"
 #include "platform/appkit/EventQueue.h"
 #include "platform/appkit/Window.h"
@@ -97,7 +98,26 @@ bool EventFilter::eventFilter(QObject* watched, QEvent* event)
         queue.receive(Event::heldBackQtEvent(*event, watched, EventClock::shared().now()));
         return true;
     }
+    if (event->type() == QEvent::KeyPress)
+        return sendKeyEquivalentFromControl(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
     return false;
+}
+
+// A key with Command or Control typed in a control of a window (a field, a pop-up) is the menu's key
+// equivalent, as it is in the window's own views, unless the control takes that key itself (a field
+// takes its copy and paste keys, as Qt asks it with a shortcut override).
+bool EventFilter::sendKeyEquivalentFromControl(QWidget* control, QKeyEvent* e)
+{
+    auto* host = qobject_cast<WindowHost*>(control->window());
+    if (!host || host == control || !host->window() || !NSApp || isModifierKey(e->key())) return false;
+    Ref<Event> key = translateKey(host, e);
+    if (!(key->modifierFlags() & (NSCommandKeyMask | NSControlKeyMask))) return false;
+    QKeyEvent probe(QEvent::ShortcutOverride, e->key(), e->modifiers(), e->text());
+    probe.ignore();
+    delivering_ = true;
+    QCoreApplication::sendEvent(control, &probe);
+    delivering_ = false;
+    return !probe.isAccepted() && NSApp->performKeyEquivalent(key.get());
 }
 
 void EventFilter::deliverHeldBack(const Event* event)

@@ -4,6 +4,7 @@
 #include <QPointF>
 
 class QKeyEvent;
+class QWidget;
 class QWheelEvent;
 class QMouseEvent;
 class WindowHost;
@@ -30,6 +31,7 @@ private:
     Ref<Event> translateMouse(WindowHost* host, QMouseEvent* event);
     Ref<Event> translateKey(WindowHost* host, QKeyEvent* event);
     Ref<Event> translateWheel(WindowHost* host, QWheelEvent* event);
+    bool sendKeyEquivalentFromControl(QWidget* control, QKeyEvent* event);
     int clickCountFor(QMouseEvent* event, double time);
 
     bool delivering_ = false;

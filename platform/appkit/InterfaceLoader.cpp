@@ -6,6 +6,11 @@
 #include "platform/appkit/View.h"
 #include "platform/foundation/Resources.h"
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
 #include <QFile>
 #include <QHash>
 #include <QLineEdit>
@@ -36,6 +41,43 @@ public:
     }
 };
 
+// How wide a label or a button must be to show its text whole in the font it has (the desktop's):
+// zero for other widgets, and for labels that wrap.
+int widthOfText(const QWidget* widget)
+{
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return label->wordWrap() || label->text().isEmpty() ? 0 : label->sizeHint().width();
+    if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget))
+        return static_cast<const QAbstractButton*>(widget)->sizeHint().width();
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        if (button->text().isEmpty()) return 0;
+        const QString shown = QString(button->text()).remove(QLatin1Char('&'));
+        return button->fontMetrics().horizontalAdvance(shown) + 16;  // the style's margins either side
+    }
+    return 0;
+}
+
+// Places widened to their texts: a right-aligned label grows to the left (its field is on its right),
+// anything else to the right, pushing what stands to its right on the same row along with it.
+void growToTexts(const std::vector<QWidget*>& widgets, std::vector<QRect>& places)
+{
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        const int extra = widthOfText(widgets[i]) - places[i].width();
+        if (extra <= 0) continue;
+        auto* label = qobject_cast<const QLabel*>(widgets[i]);
+        if (label && (label->alignment() & Qt::AlignRight)) {
+            places[i].setLeft(std::max(0, places[i].left() - extra));
+            continue;
+        }
+        const QRect before = places[i];
+        places[i].setWidth(before.width() + extra);
+        for (size_t j = 0; j < places.size(); ++j)
+            if (j != i && places[j].left() > before.left() && places[j].top() < before.bottom()
+                && places[j].bottom() > before.top())
+                places[j].translate(extra, 0);
+    }
+}
+
 bool isContainer(const QWidget* widget)
 {
     const QByteArray name = widget->metaObject()->className();
@@ -56,6 +98,12 @@ public:
         std::vector<QRect> places;
         for (QWidget* widget : order)
             places.emplace_back(widget->mapTo(root_, QPoint(0, 0)), widget->size());
+        growToTexts(order, places);
+        int right = root_->width();
+        for (const QRect& place : places)
+            right = std::max(right, place.right() + 1);
+        // The content grows to hold what grew past its edge.
+        if (right > root_->width()) content->setFrameSize(NSMakeSize(float(right + 8), content->frame().size.height));
         for (size_t i = 0; i < order.size(); ++i)
             if (!place(order[i], places[i], content, error)) return false;
         if (!connectViews(error)) return false;
@@ -197,6 +245,7 @@ Ref<Panel> InterfaceLoader::loadPanel(const QString& name, InterfaceOwner* owner
     if (!content) return nullptr;
     Ref<Panel> panel = makeRef<Panel>(NSMakeRect(0, 0, content->frame().size.width, content->frame().size.height));
     panel->setTitle(title);
+    panel->center();  // until its owner puts it elsewhere
     for (Ref<View> view : std::vector<Ref<View>>(content->subviews())) {
         view->removeFromSuperview();
         panel->contentView()->addSubview(view);

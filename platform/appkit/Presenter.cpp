@@ -55,6 +55,25 @@ QString SavePanelRequest::effectiveFileType() const
     return chosen.isValid() ? chosen.toString() : requiredFileType;
 }
 
+namespace {
+QStringList& packageTypes()
+{
+    static QStringList types;
+    return types;
+}
+}
+
+void Presenter::setDocumentPackageTypes(const QStringList& extensions)
+{
+    packageTypes() = extensions;
+}
+
+bool Presenter::isDocumentPackage(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && packageTypes().contains(info.suffix(), Qt::CaseInsensitive);
+}
+
 QString Presenter::withRequiredType(const QString& path, const QString& type)
 {
     if (type.isEmpty() || QFileInfo(path).suffix().compare(type, Qt::CaseInsensitive) == 0) return path;

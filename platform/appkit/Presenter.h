@@ -106,6 +106,10 @@ public:
     int runModalForWindow(Window* window);
     // The path with the extension added when it does not already end in it (in any case).
     static QString withRequiredType(const QString& path, const QString& type);
+    // The extensions of documents stored as folders (packages), which open and save panels show and
+    // answer as files; and whether a path is such a folder.
+    static void setDocumentPackageTypes(const QStringList& extensions);
+    static bool isDocumentPackage(const QString& path);
 
 protected:
     virtual int presentAlert(const AlertRequest& request) = 0;

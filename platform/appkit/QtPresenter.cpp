@@ -1,4 +1,5 @@
 #include "platform/appkit/QtPresenter.h"
+#include "platform/appkit/DocumentFileDialog.h"
 #include "platform/appkit/ModeScope.h"
 #include "platform/foundation/StringTable.h"
 #include <QFileDialog>
@@ -19,13 +20,11 @@ QString nameFilter(const QStringList& types)
 
 // The save dialog gives a chosen name the required extension before it accepts it, so that the question
 // whether to replace a file names the file that will be written.
-class SaveDialog : public QFileDialog {
+class SaveDialog : public DocumentFileDialog {
 public:
     SaveDialog(const QString& title, const QString& directory, const QString& requiredType)
-        : QFileDialog(nullptr, title, directory)
+        : DocumentFileDialog(title, directory, QFileDialog::AcceptSave)
     {
-        setOption(QFileDialog::DontUseNativeDialog);
-        setAcceptMode(QFileDialog::AcceptSave);
         setFileMode(QFileDialog::AnyFile);
         setRequiredType(requiredType);
     }
@@ -60,11 +59,11 @@ public:
     void accept() override
     {
         const QStringList files = selectedFiles();
-        if (files.size() == 1 && !QFileInfo(files.first()).isDir()) {
+        if (files.size() == 1 && (!QFileInfo(files.first()).isDir() || Presenter::isDocumentPackage(files.first()))) {
             const QString typed = Presenter::withRequiredType(files.first(), requiredType_);
             if (typed != files.first()) selectFile(typed);
         }
-        QFileDialog::accept();
+        DocumentFileDialog::accept();
     }
 
 private:
@@ -97,6 +96,19 @@ private:
 };
 }
 
+namespace {
+// A message box is as narrow as its text allows, and the window manager then cuts a longer title
+// ("Im...rt"): the box is kept wide enough for the title and the title bar's buttons.
+void keepTitleWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 140;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+}
+
 // Escape and the window's close button answer the safe button: Cancel where the alert has one, else
 // the default button, never one that discards work or ends the program.
 int QtPresenter::presentAlert(const AlertRequest& request)
@@ -119,6 +131,7 @@ int QtPresenter::presentAlert(const AlertRequest& request)
         if (button && button->text() == cancel) safe = button;
     box.setDefaultButton(defaultButton);
     box.setEscapeButton(safe);
+    keepTitleWhole(box);
     box.exec();
     if (box.clickedButton() == other && other) return NSAlertOtherReturn;
     if (box.clickedButton() == alternate && alternate) return NSAlertAlternateReturn;
@@ -128,8 +141,7 @@ int QtPresenter::presentAlert(const AlertRequest& request)
 PanelAnswer QtPresenter::presentOpenPanel(const OpenPanelRequest& request)
 {
     ModeScope inMode(RunLoop::ModalPanelMode);
-    QFileDialog dialog(nullptr, request.title, request.directory);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    DocumentFileDialog dialog(request.title, request.directory, QFileDialog::AcceptOpen);
     if (request.canChooseDirectories)
         dialog.setFileMode(QFileDialog::Directory);
     else
@@ -137,7 +149,7 @@ PanelAnswer QtPresenter::presentOpenPanel(const OpenPanelRequest& request)
     if (!request.allowedFileTypes.isEmpty()) dialog.setNameFilter(nameFilter(request.allowedFileTypes));
     AccessoryPlacement placement(dialog, request.accessory);
     if (dialog.exec() != QDialog::Accepted) return PanelAnswer::cancelled();
-    return PanelAnswer::chose(dialog.selectedFiles());
+    return PanelAnswer::chose(dialog.chosenFiles());
 }
 
 PanelAnswer QtPresenter::presentSavePanel(const SavePanelRequest& request)
@@ -148,7 +160,7 @@ PanelAnswer QtPresenter::presentSavePanel(const SavePanelRequest& request)
     AccessoryPlacement placement(dialog, request.accessory);
     dialog.followTypeOf(request.accessory);
     if (dialog.exec() != QDialog::Accepted) return PanelAnswer::cancelled();
-    return PanelAnswer::chose(dialog.selectedFiles());
+    return PanelAnswer::chose(dialog.chosenFiles());
 }
 
 int QtPresenter::presentModal(Window* window)

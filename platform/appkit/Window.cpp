@@ -2,6 +2,7 @@
 #include "platform/appkit/TextView.h"
 #include "platform/appkit/Menu.h"
 #include "platform/appkit/QtMenuBar.h"
+#include "platform/appkit/ScreenArea.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/EventQueue.h"
 #include "platform/appkit/FrameStore.h"
@@ -199,6 +200,8 @@ NSPoint Window::convertScreenToBase(NSPoint p) const
     return {p.x - frame_.origin.x, p.y - frame_.origin.y};
 }
 
+// On a display, the window goes wholly onto the screen's free area, title bar included; the frame then
+// follows where it went.
 void Window::applyFrameToHost()
 {
     if (!host_) return;
@@ -206,9 +209,23 @@ void Window::applyFrameToHost()
     applySizeLimitsToHost();
     const int bar = host_->contentTop();
     int top = int(std::lround(screenHeight() - frame_.origin.y - frame_.size.height)) - bar;
-    host_->setGeometry(int(std::lround(frame_.origin.x)), top, int(std::lround(frame_.size.width)),
-                       int(std::lround(frame_.size.height)) + bar);
+    const QRect asked(int(std::lround(frame_.origin.x)), top, int(std::lround(frame_.size.width)),
+                      int(std::lround(frame_.size.height)) + bar);
+    QRect placed = asked;
+    if (ScreenArea::placesWindows())
+        placed = ScreenArea::keptWithin(asked, ScreenArea::frameMargins(host_), ScreenArea::available(),
+                                        (styleMask_ & NSResizableWindowMask) != 0);
+    host_->setGeometry(placed);
     applyingFrame_ = false;
+    if (placed != asked)
+        takeFrame(NSMakeRect(float(placed.x()), screenHeight() - float(placed.y() + placed.height()), float(placed.width()),
+                             float(placed.height() - bar)),
+                  true);
+}
+
+void Window::hostLearntItsFrame()
+{
+    if (visible_) applyFrameToHost();
 }
 
 // The window manager tells the host its limits; a size it gives anyway outside them is taken back to them.
@@ -218,6 +235,7 @@ void Window::hostMovedOrResized(const QRect& g)
     NSRect frame = NSMakeRect(float(g.x()), screenHeight() - float(g.y()) - float(g.height()), float(g.width()),
                               float(g.height()));
     const NSSize given = frame.size;
+    const LiveResize live(*this);  // the delegate, and what it does as the window takes the size
     if (delegate_ && !(given == frame_.size)) {
         frame.size = delegate_->windowWillResizeToSize(this, given);
         frame.origin.y += given.height - frame.size.height;  // the top edge stays where the user put it
@@ -230,6 +248,7 @@ void Window::hostMovedOrResized(const QRect& g)
 void Window::applySizeLimitsToHost()
 {
     if (!delegate_ || !(styleMask_ & NSResizableWindowMask)) return;
+    const LiveResize live(*this);  // the limits a person meets
     const NSSize least = delegate_->windowWillResizeToSize(this, NSMakeSize(1, 1));
     const NSSize most = delegate_->windowWillResizeToSize(this, NSMakeSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     auto pixels = [](float length) { return int(std::clamp(std::lround(length), 1L, long(QWIDGETSIZE_MAX))); };
@@ -323,6 +342,7 @@ void Window::makeKeyWindow()
 {
     if (!canBecomeKeyWindow() || !NSApp || NSApp->keyWindow() == this) return;
     NSApp->setKeyWindow(this);
+    if (firstResponder_ != this) takeKeyboard();
     if (host_) host_->activateWindow();
 }
 
@@ -383,12 +403,22 @@ void Window::hostAskedToClose()
     performClose(nullptr);
 }
 
+// A window the window manager made active is key, and its first responder, when it is one of the
+// window's views, has the keyboard (a panel whose first responder is itself keeps its field's focus).
 void Window::hostActivated()
 {
     if (visible_ && NSApp && NSApp->keyWindow() != this && canBecomeKeyWindow()) {
         NSApp->setKeyWindow(this);
         makeMainWindow();
     }
+    if (isKeyWindow() && firstResponder_ != this) takeKeyboard();
+}
+
+// Keys reach the first responder through the host: a control of the window (a field, a pop-up) that
+// had Qt's focus gives it up.
+void Window::takeKeyboard()
+{
+    if (host_ && host_->focusWidget() != host_.data()) host_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 // Responders.

@@ -166,6 +166,13 @@ public:
     void hostMovedOrResized(const QRect& geometry);
     void hostAskedToClose();
     void hostActivated();
+    // Gives the keyboard to the first responder, away from a control of the window that had it.
+    void takeKeyboard();
+    // The window manager's frame around the host became known: the window is placed again with it.
+    void hostLearntItsFrame();
+    // Whether the size the delegate is asked about is one a person is giving the window (dragging its
+    // edge, maximising), not one the program sets.
+    bool inLiveResize() const { return liveResize_; }
 
 private:
     void createHost();
@@ -209,6 +216,13 @@ private:
     Ref<Menu> menu_;
     QString autosaveName_;
     bool applyingFrame_ = false;
+    bool liveResize_ = false;
+    struct LiveResize {
+        explicit LiveResize(Window& window) : window_(window), was_(window.liveResize_) { window.liveResize_ = true; }
+        ~LiveResize() { window_.liveResize_ = was_; }
+        Window& window_;
+        bool was_;
+    };
     bool cursorRectsValid_ = false;
     bool hasWidgetViews_ = false;
 

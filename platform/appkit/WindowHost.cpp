@@ -1,6 +1,7 @@
 #include "platform/appkit/WindowHost.h"
 #include "platform/appkit/DragDestination.h"
 #include "platform/appkit/EventFilter.h"
+#include "platform/appkit/ScreenArea.h"
 #include "platform/appkit/TextInputClient.h"
 #include "platform/appkit/Window.h"
 #include <QPointer>
@@ -95,8 +96,19 @@ bool WindowHost::event(QEvent* event)
     return true;
 }
 
+// The window manager's frame is known once it has framed the shown host (by its first paint, move or
+// activation): the window is then placed again so that its title bar is on the screen too.
+void WindowHost::noticeFrame()
+{
+    if (frameSeen_ || !window_ || !ScreenArea::placesWindows() || frameGeometry() == geometry()) return;
+    frameSeen_ = true;
+    ScreenArea::noteFrameOf(this);
+    QMetaObject::invokeMethod(this, [this] { if (window_) window_->hostLearntItsFrame(); }, Qt::QueuedConnection);
+}
+
 void WindowHost::paintEvent(QPaintEvent* event)
 {
+    noticeFrame();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(event->rect(), palette().window());
@@ -107,6 +119,7 @@ void WindowHost::paintEvent(QPaintEvent* event)
 void WindowHost::moveEvent(QMoveEvent*)
 {
     if (window_) window_->hostMovedOrResized(contentGeometry());
+    noticeFrame();
 }
 
 void WindowHost::resizeEvent(QResizeEvent*)
@@ -129,6 +142,7 @@ void WindowHost::closeEvent(QCloseEvent* event)
 void WindowHost::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && window_) window_->hostActivated();
+    if (event->type() == QEvent::ActivationChange) noticeFrame();
     QWidget::changeEvent(event);
 }
 

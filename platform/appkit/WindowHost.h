@@ -41,7 +41,10 @@ protected:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
+    void noticeFrame();
+
     Window* window_;
+    bool frameSeen_ = false;
     QImage screen_;
     QMenuBar* menuBar_ = nullptr;
 };

@@ -178,7 +178,7 @@ TEST_F(DocumentWindow, TheWindowManagerIsToldTheLimitsAndASizeOutsideThemIsTaken
     ASSERT_TRUE(window->host());
     const NSSize whole = document->getContentSize(document->view(), document->scrollView());
     EXPECT_EQ(window->host()->minimumSize(), QSize(278, 98));
-    EXPECT_EQ(window->host()->maximumSize(), QSize(int(whole.width), int(whole.height)));
+    EXPECT_EQ(window->host()->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) << "a person may maximise it";
 
     window->setFrame(NSMakeRect(100, 100, 400, 300), false);
     const float top = NSMaxY(window->frame());
@@ -187,6 +187,13 @@ TEST_F(DocumentWindow, TheWindowManagerIsToldTheLimitsAndASizeOutsideThemIsTaken
     EXPECT_EQ(window->frame().size, NSMakeSize(278, 98));
     EXPECT_EQ(NSMaxY(window->frame()), top);
     EXPECT_EQ(window->host()->geometry().size(), QSize(278, 98));
+
+    // Larger than the page by a person's hand, kept; by the program's, taken back to the page.
+    const QSize larger(int(whole.width) + 200, int(whole.height) + 100);
+    window->hostMovedOrResized(QRect(corner.topLeft(), larger));
+    EXPECT_EQ(window->frame().size, NSMakeSize(float(larger.width()), float(larger.height())));
+    window->setFrame(NSMakeRect(100, 100, whole.width + 300, whole.height + 300), false);
+    EXPECT_EQ(window->frame().size, whole);
 }
 
 TEST_F(DocumentWindow, ASavedFrameOffOrLargerThanTheScreenIsBroughtBackOntoIt)

@@ -1,5 +1,8 @@
 #include "MainMenuFixture.h"
 #include "platform/appkit/WindowHost.h"
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 
 namespace {
@@ -54,6 +57,45 @@ TEST_F(MainMenu, KeysSelectDeleteAndUndoWithTheChangeManagersTitles)
     EXPECT_TRUE(page->isEmpty()) << "nothing left to redo";
     press(QStringLiteral("z"), NSCommandKeyMask);
     EXPECT_EQ(page->graphics().size(), 2);
+}
+
+// A control of the window (the page-number field) passes on menu keys it does not use itself, takes
+// those it does (select all, paste), and gives the keyboard back to the page when its typing ends.
+TEST_F(MainMenu, MenuKeysReachTheMenuFromThePageFieldAndReturnGivesTheKeysBackToThePage)
+{
+    addRectangle(100);
+    page->deselectAll(page);
+    QWidget* host = document->window()->host();
+    ASSERT_TRUE(host);
+    auto* field = host->findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    auto type = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(field, &press);
+    };
+    field->setFocus();
+    ASSERT_EQ(host->focusWidget(), field);
+
+    const int windows = app->layoutCount();
+    type(Qt::Key_N, Qt::ControlModifier, QStringLiteral("\x0e"));
+    EXPECT_EQ(app->layoutCount(), windows + 1) << "Ctrl+N in the field makes a new document";
+    document->window()->makeKeyAndOrderFront();
+    field->setFocus();
+
+    field->setText(QStringLiteral("1"));
+    type(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+    EXPECT_TRUE(page->selectedGraphics().isEmpty()) << "the field selects its own text";
+    EXPECT_EQ(field->selectedText(), QStringLiteral("1"));
+
+    type(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(host->focusWidget(), host) << "after Return, keys go to the page";
+
+    // A window made key again gives its page the keyboard, whichever control had it before.
+    field->setFocus();
+    Ref<DocumentGravix> other = DocumentGravix::newDocument();
+    document->window()->makeKeyAndOrderFront();
+    EXPECT_EQ(host->focusWidget(), host);
+    other->close(nullptr);
 }
 
 TEST_F(MainMenu, ZoomKeysStepTheLadderAndTheGridItemsFollowThePage)

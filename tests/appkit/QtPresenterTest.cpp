@@ -1,5 +1,8 @@
 #include "WindowTestEnvironment.h"
+#include "platform/appkit/DocumentFileDialog.h"
 #include "platform/appkit/QtPresenter.h"
+#include <QDialogButtonBox>
+#include <QStandardPaths>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -104,6 +107,65 @@ TEST_F(QtPresenterTest, SavePanelAsksAboutReplacingTheFileWithTheRequiredExtensi
         EXPECT_EQ(answer.ok, replace);
         if (replace) EXPECT_EQ(answer.path(), QDir(folder.path()).filePath("plan.v2.quillo"));
     }
+}
+
+// A document is a folder: the panels answer it as a file, typed or selected, and never enter it.
+TEST_F(QtPresenterTest, ADocumentFolderIsAFileInTheOpenAndSavePanels)
+{
+    QTemporaryDir folder;
+    const QString flyer = QDir(folder.path()).filePath("flyer.quillo");
+    ASSERT_TRUE(QDir().mkpath(flyer));
+    QFile inside(QDir(flyer).filePath("document.quillo"));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    Presenter::setDocumentPackageTypes({"quillo"});
+
+    whenShown<QFileDialog>([&flyer](QFileDialog* dialog) {
+        dialog->selectFile(flyer);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);  // Return in the name field
+        if (dialog->isVisible()) dialog->reject();
+    });
+    const PanelAnswer opened = Presenter::current()->runOpenPanel({"Open", folder.path(), {"quillo"}, false, false, nullptr});
+    ASSERT_TRUE(opened.ok) << "the panel entered the document instead of answering it";
+    EXPECT_EQ(opened.path(), flyer);
+
+    QString button;
+    QString asked;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        whenShown<QMessageBox>([&asked](QMessageBox* question) {
+            asked = question->text();
+            question->button(QMessageBox::Yes)->click();
+        });
+        dialog->selectFile(flyer);
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox"))
+            for (QAbstractButton* candidate : buttons->buttons())
+                if (buttons->buttonRole(candidate) == QDialogButtonBox::AcceptRole) button = candidate->text();
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        if (dialog->isVisible()) dialog->reject();
+    });
+    const PanelAnswer saved = Presenter::current()->runSavePanel({"Save To", folder.path(), {}, "quillo", nullptr});
+    EXPECT_EQ(button.remove('&'), "Save");
+    EXPECT_TRUE(asked.contains("flyer.quillo")) << "replacing the document is asked about: " << asked.toStdString();
+    ASSERT_TRUE(saved.ok);
+    EXPECT_EQ(saved.path(), flyer);
+    Presenter::setDocumentPackageTypes({});
+}
+
+TEST_F(QtPresenterTest, PanelsStartInTheDocumentsFolderUnlessAskedForAVisibleFolderThatExists)
+{
+    QTemporaryDir folder;
+    const QString hidden = QDir(folder.path()).filePath(".local/share/Quillo");
+    ASSERT_TRUE(QDir().mkpath(hidden));
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir()) documents = QDir::homePath();
+    const std::pair<QString, QString> cases[] = {
+        {folder.path(), folder.path()},
+        {hidden, documents},
+        {QDir(folder.path()).filePath("missing"), documents},
+        {QString(), documents},
+    };
+    for (const auto& [asked, expected] : cases)
+        EXPECT_EQ(DocumentFileDialog::startFolder(asked), expected) << asked.toStdString();
 }
 
 }  // namespace
