@@ -200,16 +200,6 @@ void GravixController::finalInit()
 
 // ---- Panel presentation
 
-namespace {
-// The panel is named after the inspector it shows; one without a name of its own gives it the panel's
-// own name, never a blank one.
-QString panelTitleFor(const Inspector* inspector)
-{
-    const QString name = inspector ? inspector->inspectorName().trimmed() : NullInspector::Name;
-    return quillo(name.isEmpty() ? QStringLiteral("Inspector") : name);
-}
-}
-
 void GravixController::addInspector(Inspector* inspector, View* bay)
 {
     Window* window = inspectorPanel_.get();
@@ -217,7 +207,7 @@ void GravixController::addInspector(Inspector* inspector, View* bay)
     if (bay == bayOne_.get() && inspector != inspectorInBayOne_.get()) {
         if (!inspector) inspector = null1_.get();
         reallyAddInspector(inspector, bay);
-        if (window) window->setTitle(panelTitleFor(inspector));
+        if (window) window->setTitle(quillo(inspector ? inspector->inspectorName() : NullInspector::Name));
         hiliteRightButton(inspector);
     }
     sendLoadInspector(inspector);
