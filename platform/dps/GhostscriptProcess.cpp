@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <ftw.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
@@ -42,6 +43,25 @@ struct Pipe {
         closeEnd(write);
     }
 };
+
+// The disk space the files under folder take, links not followed.
+thread_local qint64 diskUsageSum = 0;
+
+int addDiskUsage(const char*, const struct stat* info, int, struct FTW*)
+{
+    diskUsageSum += qint64(info->st_blocks) * 512;
+    return 0;
+}
+
+qint64 diskUsage(const char* folder)
+{
+    diskUsageSum = 0;
+    ::nftw(folder, addDiskUsage, 8, FTW_PHYS);
+    return diskUsageSum;
+}
+
+// How often the working folder's size is looked at while the child runs.
+constexpr int folderCheckMilliseconds = 20;
 
 void setNonBlocking(int fd)
 {
@@ -155,6 +175,7 @@ private:
     void pump();
     void writeInput();
     bool readFrom(int& fd, Channel channel);
+    void checkFolder();
     void stop();
     void reap();
     void closeAll()
@@ -170,6 +191,7 @@ private:
     Pipe input_, raster_, text_, errors_, status_;
     int exitWatch_ = -1;
     pid_t pid_ = -1;
+    Clock::time_point nextFolderCheck_ = {};
     qint64 written_ = 0;
     bool exited_ = false;
     int waitStatus_ = 0;
@@ -254,7 +276,8 @@ void Session::pump()
             break;
         }
         // Without a process descriptor the exit is checked every few milliseconds.
-        int wait = exitWatch_ >= 0 ? int(std::min<qint64>(remaining, 1000)) : int(std::min<qint64>(remaining, 5));
+        int wait = exitWatch_ >= 0 ? int(std::min<qint64>(remaining, folderCheckMilliseconds))
+                                   : int(std::min<qint64>(remaining, 5));
         if (::poll(watched.data(), nfds_t(watched.size()), wait) < 0 && errno != EINTR)
             break;
         for (const pollfd& p : watched) {
@@ -271,6 +294,24 @@ void Session::pump()
         }
         if ((exitWatch_ < 0 || watched.back().revents) && ::wait4(pid_, &waitStatus_, WNOHANG, &usage_) == pid_)
             exited_ = true;
+        else if (!exit_.stopped)
+            checkFolder();
+    }
+}
+
+// Each file is limited in size on its own; their total is watched here, so that many files cannot
+// fill the disk.
+void Session::checkFolder()
+{
+    if (launch_.limits.folderBytes <= 0 || launch_.folder.isEmpty())
+        return;
+    Clock::time_point now = Clock::now();
+    if (now < nextFolderCheck_)
+        return;
+    nextFolderCheck_ = now + std::chrono::milliseconds(folderCheckMilliseconds);
+    if (diskUsage(launch_.folder.constData()) > launch_.limits.folderBytes) {
+        exit_.folderLimitHit = true;
+        stop();
     }
 }
 

@@ -10,7 +10,8 @@
 // environment in the given folder, in a process group of its own, with limits on processor time,
 // memory and file size and no core file. Standard input is fed from memory; what the child writes
 // arrives through the sink, channel by channel, as it is written. The whole group is killed when the
-// wall-clock limit passes or the sink refuses more.
+// wall-clock limit passes, the sink refuses more, or the files in its working folder take more disk
+// than the folder limit allows.
 class GhostscriptProcess {
 public:
     enum class Channel {
@@ -24,6 +25,7 @@ public:
         qint64 memoryBytes = qint64(1) << 30;
         qint64 fileBytes = qint64(64) << 20;
         int wallMilliseconds = 60000;
+        qint64 folderBytes = qint64(256) << 20; // everything in the working folder together
     };
 
     struct Launch {
@@ -42,7 +44,8 @@ public:
         int exitCode = -1;
         int signal = 0;
         bool timedOut = false;
-        bool stopped = false; // killed because the sink refused more
+        bool stopped = false; // killed because the sink refused more or the folder grew too large
+        bool folderLimitHit = false; // killed because its working folder grew past the limit
         double processorSeconds = 0; // user and system time the process used
         QString error;        // why it could not start
     };

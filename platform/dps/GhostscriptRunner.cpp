@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <ftw.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,10 +18,20 @@ namespace {
 
 using Channel = GhostscriptProcess::Channel;
 
-// A folder only this user can enter, removed with what it holds when the run ends.
-class PrivateFolder {
+int removeEntry(const char* path, const struct stat*, int type, struct FTW*)
+{
+    if (type == FTW_DP)
+        ::rmdir(path);
+    else
+        ::unlink(path);
+    return 0;
+}
+
+// A folder only this user can enter, for one run: the program's file and the interpreter's temporary
+// folder inside it. It is removed with what it holds, links not followed, when the run ends.
+class JobFolder {
 public:
-    PrivateFolder()
+    JobFolder()
     {
         QByteArray base;
         for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
@@ -34,24 +45,23 @@ public:
         if (base.isEmpty())
             base = "/tmp";
         QByteArray pattern = base + "/quillo-gs-XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~PrivateFolder()
-    {
-        if (path_.isEmpty())
+        if (!::mkdtemp(pattern.data()))
             return;
-        QDir dir(QString::fromLocal8Bit(path_));
-        for (const QString& name : dir.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            QByteArray file = path_ + '/' + QFile::encodeName(name);
-            struct stat info;
-            if (::lstat(file.constData(), &info) == 0 && !S_ISDIR(info.st_mode))
-                ::unlink(file.constData());
-        }
-        ::rmdir(path_.constData());
+        path_ = pattern;
+        if (::mkdir(temporaryFolder().constData(), 0700) != 0)
+            remove();
     }
+    ~JobFolder() { remove(); }
     bool isValid() const { return !path_.isEmpty(); }
     const QByteArray& path() const { return path_; }
+    QByteArray temporaryFolder() const { return path_ + "/tmp"; }
+
+    void remove()
+    {
+        if (!path_.isEmpty())
+            ::nftw(path_.constData(), removeEntry, 8, FTW_DEPTH | FTW_PHYS);
+        path_.clear();
+    }
 
 private:
     QByteArray path_;
@@ -92,13 +102,41 @@ std::optional<Device> deviceNamed(const QString& name)
     return std::nullopt;
 }
 
+// The start and the end of a text stream: the middle of a long one is dropped as it arrives.
+class TextEnds {
+public:
+    explicit TextEnds(qint64 kept) : kept_(kept) {}
+
+    void append(const char* bytes, qint64 count)
+    {
+        qint64 toHead = std::min(count, kept_ - head_.size());
+        head_.append(bytes, toHead);
+        tail_.append(bytes + toHead, count - toHead);
+        if (tail_.size() > 2 * kept_) {
+            dropped_ += tail_.size() - kept_;
+            tail_.remove(0, tail_.size() - kept_);
+        }
+    }
+
+    QByteArray text() const
+    {
+        qint64 surplus = std::max<qint64>(0, tail_.size() - kept_);
+        qint64 dropped = dropped_ + surplus;
+        if (dropped == 0)
+            return head_ + tail_;
+        return head_ + "\n[" + QByteArray::number(dropped) + " bytes left out]\n" + tail_.mid(surplus);
+    }
+
+private:
+    qint64 kept_;
+    QByteArray head_, tail_;
+    qint64 dropped_ = 0;
+};
+
 // Keeps all output within one budget; text past it is cut off.
 class OutputCollector {
 public:
-    OutputCollector(GhostscriptRunner::Result& result, RasterStream* raster, qint64 budget)
-        : result_(result), raster_(raster), room_(budget)
-    {
-    }
+    OutputCollector(RasterStream* raster, qint64 budget) : raster_(raster), room_(budget) {}
 
     bool take(Channel channel, const char* bytes, qint64 count)
     {
@@ -108,17 +146,25 @@ public:
             if (!raster_ || !raster_->append(bytes, kept))
                 return false;
         } else {
-            (channel == Channel::Text ? result_.standardOutput : result_.standardError).append(bytes, kept);
+            (channel == Channel::Text ? output_ : errors_).append(bytes, kept);
         }
         if (kept < count)
-            result_.outputLimitHit = true;
+            limitHit_ = true;
         return kept == count;
     }
 
+    void finish(GhostscriptRunner::Result& result) const
+    {
+        result.standardOutput = output_.text();
+        result.standardError = errors_.text();
+        result.outputLimitHit = result.outputLimitHit || limitHit_;
+    }
+
 private:
-    GhostscriptRunner::Result& result_;
     RasterStream* raster_;
     qint64 room_;
+    TextEnds output_{GhostscriptRunner::textBytesKept}, errors_{GhostscriptRunner::textBytesKept};
+    bool limitHit_ = false;
 };
 
 void takeExit(GhostscriptRunner::Result& result, const GhostscriptProcess::Exit& exit)
@@ -127,6 +173,7 @@ void takeExit(GhostscriptRunner::Result& result, const GhostscriptProcess::Exit&
     result.exitCode = exit.exitCode;
     result.signal = exit.signal;
     result.timedOut = exit.timedOut;
+    result.folderLimitHit = exit.folderLimitHit;
     result.processorSeconds = exit.processorSeconds;
     if (result.signal == SIGXFSZ)
         result.outputLimitHit = true;
@@ -167,9 +214,12 @@ QSize GhostscriptRunner::pageSize() const
     return {int(std::lround(8.5 * options_.resolution)), int(std::lround(11 * options_.resolution))};
 }
 
-std::vector<std::string> GhostscriptRunner::arguments(const QByteArray& interpreter, const QByteArray& inputFile) const
+std::vector<std::string> GhostscriptRunner::arguments(const QByteArray& interpreter, const QByteArray& jobFolder) const
 {
-    std::vector<std::string> arguments = {interpreter.toStdString(), "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET"};
+    // Reading is allowed in the job folder besides the interpreter's own font and resource folders,
+    // which it permits itself; its temporary folder, which it also permits, is inside the job folder.
+    std::vector<std::string> arguments = {interpreter.toStdString(), "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET",
+                                          "--permit-file-read=" + jobFolder.toStdString() + "/"};
     if (options_.fastColor)
         arguments.push_back("-dUseFastColor");
     int bits = options_.antialiasBits == 2 || options_.antialiasBits == 4 ? options_.antialiasBits : 1;
@@ -188,7 +238,7 @@ std::vector<std::string> GhostscriptRunner::arguments(const QByteArray& interpre
         arguments.push_back("-sOutputFile=-");
         arguments.push_back("-sstdout=/dev/fd/4");
     }
-    arguments.push_back(options_.programOnStandardInput ? "-" : inputFile.toStdString());
+    arguments.push_back(options_.programOnStandardInput ? "-" : (jobFolder + "/input.ps").toStdString());
     return arguments;
 }
 
@@ -205,36 +255,38 @@ GhostscriptRunner::Result GhostscriptRunner::run(const QByteArray& program) cons
         result.error = QStringLiteral("the output device %1 is not supported").arg(options_.device);
         return result;
     }
-    PrivateFolder folder;
+    JobFolder folder;
     if (!folder.isValid()) {
         result.error = QStringLiteral("cannot make a private folder: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return result;
     }
-    QByteArray inputFile = folder.path() + "/input.ps";
-    if (!options_.programOnStandardInput && !writeFile(inputFile, program)) {
+    if (!options_.programOnStandardInput && !writeFile(folder.path() + "/input.ps", program)) {
         result.error = QStringLiteral("cannot write the program file");
         return result;
     }
 
     GhostscriptProcess::Launch launch;
-    launch.arguments = arguments(interpreter, inputFile);
-    // Nothing of ours reaches the interpreter but its temporary folder, the private one: without it
-    // the interpreter falls back to /tmp, which it lets even a safe program write into.
-    launch.environment = {"TMPDIR=" + folder.path().toStdString()};
+    launch.arguments = arguments(interpreter, folder.path());
+    // Nothing of ours reaches the interpreter but its temporary folder, inside the job folder: without
+    // it the interpreter falls back to /tmp, which it lets even a safe program read and write.
+    launch.environment = {"TMPDIR=" + folder.temporaryFolder().toStdString()};
     launch.folder = folder.path();
     if (options_.programOnStandardInput)
         launch.standardInput = program;
     launch.separateRaster = device.has_value();
-    launch.limits = {options_.cpuSeconds, options_.memoryBytes, options_.outputBytes, options_.wallMilliseconds};
+    launch.limits = {options_.cpuSeconds, options_.memoryBytes, options_.outputBytes, options_.wallMilliseconds,
+                     options_.folderBytes};
     launch.started = options_.started;
 
     std::optional<RasterStream> raster;
     if (device)
         raster.emplace(device->encoding, pageSize(), options_.maximumPages);
-    OutputCollector collector(result, raster ? &*raster : nullptr, options_.outputBytes);
+    OutputCollector collector(raster ? &*raster : nullptr, options_.outputBytes);
     GhostscriptProcess::Exit exit = GhostscriptProcess::run(
         launch, [&](Channel channel, const char* bytes, qint64 count) { return collector.take(channel, bytes, count); });
+    folder.remove();
     takeExit(result, exit);
+    collector.finish(result);
     if (raster)
         takePages(result, *raster);
     return result;

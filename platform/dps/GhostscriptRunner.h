@@ -10,11 +10,14 @@
 #include <vector>
 
 // Runs PostScript through Ghostscript as a sandboxed subprocess: an argument vector (never a shell),
-// -dSAFER -dBATCH -dNOPAUSE -dQUIET, an empty environment, the program from a file in a private
-// folder (mode 0700) or from standard input, limits on processor time, memory, pages and output, and
-// a wall-clock limit after which the whole process group is killed. Only the pages it renders and its
-// text output come back: the pages through its standard output, which the program it runs cannot
-// write into, each checked against the page size asked for as it arrives.
+// -dSAFER -dBATCH -dNOPAUSE -dQUIET, an empty environment, the program from a file in a private job
+// folder (mode 0700) or from standard input, limits on processor time, memory, pages, output and the
+// job folder's total size, and a wall-clock limit after which the whole process group is killed. The
+// interpreter may read files only in the job folder (its temporary folder is inside it) and in the
+// font and resource folders it needs; the job folder is removed as soon as the run ends. Only the
+// pages it renders and its text output come back: the pages through its standard output, which the
+// program it runs cannot write into, each checked against the page size asked for as it arrives; of
+// the text, the first and last textBytesKept bytes of each stream.
 class GhostscriptRunner {
 public:
     struct Options {
@@ -30,6 +33,7 @@ public:
         int cpuSeconds = 20;
         qint64 memoryBytes = qint64(1) << 30;
         qint64 outputBytes = qint64(256) << 20; // pages and text output together, and any file it writes
+        qint64 folderBytes = qint64(256) << 20; // all the files it writes together
         int maximumPages = 100;
         int wallMilliseconds = 60000;
 
@@ -44,8 +48,9 @@ public:
         bool timedOut = false;      // killed at the wall-clock limit
         bool outputLimitHit = false;
         bool pageLimitHit = false;
+        bool folderLimitHit = false; // killed when its files grew past the folder limit
         double processorSeconds = 0; // the processor time the interpreter used
-        QByteArray standardOutput;  // the program's own text output
+        QByteArray standardOutput;  // the program's own text output: its start and its end
         QByteArray standardError;
         QList<QImage> pages;        // only of a run that succeeded
         QString error;              // why it could not run or its pages were refused
@@ -53,7 +58,7 @@ public:
         bool succeeded() const
         {
             return started && exitCode == 0 && signal == 0 && !timedOut && !outputLimitHit && !pageLimitHit
-                && error.isEmpty();
+                && !folderLimitHit && error.isEmpty();
         }
     };
 
@@ -66,11 +71,15 @@ public:
     // The size of the pages a run renders.
     QSize pageSize() const;
 
+    // Of a longer text output, this much of its start and of its end is kept, with a line between them
+    // that says how much was dropped.
+    static constexpr qint64 textBytesKept = 16 * 1024;
+
     // The interpreter found on the search path when the program started, or empty.
     static QString executable();
 
 private:
-    std::vector<std::string> arguments(const QByteArray& interpreter, const QByteArray& inputFile) const;
+    std::vector<std::string> arguments(const QByteArray& interpreter, const QByteArray& jobFolder) const;
 
     Options options_;
 };

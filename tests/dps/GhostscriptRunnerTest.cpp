@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -173,6 +176,85 @@ TEST_F(GhostscriptRunnerTest, FilesOutsideAreOutOfReach)
         EXPECT_EQ(result.standardOutput.trimmed(), QByteArray("/invalidfileaccess")) << test.what;
     }
     EXPECT_FALSE(QFile::exists(QString::fromLocal8Bit(probe)));
+}
+
+// The job folder is made under XDG_RUNTIME_DIR; what lies beside it there is neither read nor listed,
+// and a walk of the whole file system lists nothing but the job's and the interpreter's own folders.
+TEST_F(GhostscriptRunnerTest, NeitherReadsNorListingsReachBeyondTheJobFolder)
+{
+    QTemporaryDir base;
+    const QByteArray place = QFile::encodeName(base.path());
+    ASSERT_TRUE(QDir(base.path()).mkpath(QStringLiteral("quillo-gs-beside")));
+    for (const char* name : {"beside.txt", "quillo-gs-beside/secret.txt"}) {
+        QFile file(base.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("secret"));
+    }
+    const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", place);
+    struct Case {
+        const char* what;
+        QByteArray program;
+    };
+    const Case cases[] = {
+        {"a file beside the job folder", "{(" + place + "/beside.txt) (r) file 100 string readstring pop print} stopped pop"},
+        {"a folder beside the job folder", "{(" + place + "/quillo-gs-beside/secret.txt) (r) file 100 string readstring pop print} stopped pop"},
+        {"a listing beside the job folder", "(" + place + "/*) {print (\n) print} 1000 string filenameforall"},
+        {"the whole file system", "(/*) {print (\n) print} 1000 string filenameforall"},
+    };
+    const QByteArray allowed[] = {place + "/quillo-gs-", "/usr/share/ghostscript/", "/usr/share/fonts/", "/usr/share/poppler/",
+                                  "/var/lib/ghostscript/", "/etc/ghostscript/"};
+    for (const Case& test : cases) {
+        GhostscriptRunner::Options options;
+        options.cpuSeconds = 2;
+        options.wallMilliseconds = 10000;
+        GhostscriptRunner::Result result = GhostscriptRunner(options).run(test.program);
+        EXPECT_TRUE(result.started) << test.what;
+        EXPECT_FALSE(result.standardOutput.contains("secret")) << test.what;
+        for (const QByteArray& line : result.standardOutput.split('\n')) {
+            if (line.isEmpty() || line.startsWith('['))
+                continue;
+            const bool inside = std::any_of(std::begin(allowed), std::end(allowed),
+                                            [&](const QByteArray& folder) { return line.startsWith(folder); });
+            EXPECT_TRUE(inside && !line.contains("quillo-gs-beside")) << test.what << ": " << line.toStdString();
+        }
+    }
+    qputenv("XDG_RUNTIME_DIR", previous);
+}
+
+// Each file is limited on its own; many files together are stopped at the folder's limit, and the
+// job folder is gone once the run returns.
+TEST_F(GhostscriptRunnerTest, AJobThatFillsItsFolderIsKilledAndItsFolderRemoved)
+{
+    GhostscriptRunner::Options options;
+    options.folderBytes = 8 << 20;
+    options.programOnStandardInput = true;
+    QByteArray jobFolder;
+    options.started = [&](pid_t pid) {
+        jobFolder = QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(pid)));
+    };
+    auto start = std::chrono::steady_clock::now();
+    GhostscriptRunner::Result result = GhostscriptRunner(options).run(
+        "/buffer 65536 string def {null (w) .tempfile exch pop 16 {dup buffer writestring} repeat flushfile} loop");
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 15);
+    EXPECT_TRUE(result.folderLimitHit);
+    EXPECT_FALSE(result.succeeded());
+    ASSERT_FALSE(jobFolder.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(jobFolder)));
+}
+
+// A flood of text keeps its first and last kilobytes and nothing between.
+TEST_F(GhostscriptRunnerTest, FloodedTextKeepsOnlyItsStartAndEnd)
+{
+    const QByteArray program = "/o (%stdout) (w) file def /e (%stderr) (w) file def o (FIRST) writestring e (FIRST) writestring "
+                               "200000 {o (0123456789) writestring e (0123456789) writestring} repeat "
+                               "o (LAST) writestring e (LAST) writestring";
+    GhostscriptRunner::Result result = GhostscriptRunner().run(program);
+    ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
+    for (const QByteArray* text : {&result.standardOutput, &result.standardError}) {
+        EXPECT_TRUE(text->startsWith("FIRST0123456789")) << text->left(40).toStdString();
+        EXPECT_TRUE(text->endsWith("0123456789LAST")) << text->right(40).toStdString();
+        EXPECT_LE(text->size(), 2 * GhostscriptRunner::textBytesKept + 100);
+    }
 }
 
 TEST_F(GhostscriptRunnerTest, EndlessLoopIsKilledAtTheProcessorLimit)
