@@ -16,6 +16,7 @@
 #include "platform/foundation/Unarchiver.h"
 #include "graphics/InspectorServices.h"
 #include "platform/appkit/Window.h"
+#include "platform/dps/EPSImageCache.h"
 #include <QFileInfo>
 #include <QtDebug>
 #include <algorithm>
@@ -24,6 +25,8 @@ QUILLO_DEFINE_CLASS(DocumentGravix, DocumentVorlanDesign)
 
 namespace {
 
+// The wall-clock time that all the EPS pictures of a document being opened may take to render.
+constexpr int EPSPictureMilliseconds = 20000;
 
 // Identifiers beyond this come from damaged or hostile files; the counter never follows them.
 constexpr int MaxIdentifier = 1 << 30;
@@ -124,6 +127,8 @@ Ref<DocumentGravix> DocumentGravix::newFromFile(const QString& path)
             NSRunAlertPanel(localized("vorlanLib", "Open"), localized("vorlanLib", "Can't open file."), localized("vorlanLib", "OK"));
         return nullptr;
     }
+    // The EPS pictures the document starts rendering while it opens share one time budget.
+    EPSImageCache::TimeBudget pictures(EPSImageCache::shared(), EPSPictureMilliseconds);
     Ref<DocumentGravix> document = newFromStream(data, false, location.archivePath);
     if (!document)
         return nullptr;

@@ -5,11 +5,13 @@
 #include "app/DocumentVorlanDesign.h"
 #include "app/LastDocumentWatcher.h"
 #include "app/QuilloApplication.h"
+#include "canvas/GraphicViewVorlanDesign.h"
 #include "effects/patterns/PatternLibrary.h"
 #include "inspectors/InspectorPanels.h"
 #include "platform/appkit/ConsolePresenter.h"
 #include "platform/appkit/QtPresenter.h"
 #include "platform/appkit/TerminationSignal.h"
+#include "platform/dps/EPSImageCache.h"
 #include "platform/foundation/Resources.h"
 #include <QSessionManager>
 #include <QStringList>
@@ -66,6 +68,12 @@ int main(int argc, char** argv)
     app.fileOpeners().setOpener(QStringLiteral("pattern"), PatternLibrary::openPatternFile);
     LastDocumentWatcher watcher(app);
     app.loadMainMenu();
+    // EPS pictures are rendered off the interface thread; each page is drawn again as one arrives.
+    EPSImageCache::shared().renderInBackground([] {
+        for (const Ref<DocumentVorlanDesign>& document : DocumentVorlanDesign::openDocuments())
+            if (GraphicViewVorlanDesign* page = document->view())
+                page->cleanUpDirt();
+    });
     app.quilloDelegate()->setLaunchFiles(filesToOpen(QuilloApplication::arguments()));
     // A logout asks about unsaved documents as Quit does; cancelling their questions cancels the logout.
     QObject::connect(&qtApplication, &QGuiApplication::commitDataRequest, [&app](QSessionManager& manager) {

@@ -1067,16 +1067,6 @@ void DrawContext::image(const QImage& picture, const QRectF& rect)
         paintImage(picture, unitToUser * state_.ctm);
 }
 
-namespace {
-
-EPSImageCache& sharedEPSCache()
-{
-    static EPSImageCache cache;
-    return cache;
-}
-
-}
-
 void DrawContext::placeEPS(const EPSDocument& document, const QRectF& rect)
 {
     const QRectF box = document.boundingBox;
@@ -1092,9 +1082,14 @@ void DrawContext::placeEPS(const EPSDocument& document, const QRectF& rect)
         return;
     const PSMatrix toDevice = boxToUser * state_.ctm;
     const double scale = std::max(std::hypot(toDevice.a, toDevice.b), std::hypot(toDevice.c, toDevice.d));
-    EPSImageCache::Rendering rendering = sharedEPSCache().image(document.program, scale);
+    EPSImageCache::Rendering rendering = EPSImageCache::shared().image(document.program, scale);
     if (rendering.image.isNull()) {
-        qWarning("placeEPS: %s", qPrintable(rendering.error));
+        // A thin box stands for a picture still being rendered or one that could not be.
+        gsave();
+        setgray(0.6);
+        setlinewidth(0);
+        rectstroke(rect.x(), rect.y(), rect.width(), rect.height());
+        grestore();
         return;
     }
     // The rendering covers the box rounded up to whole pixels, from the box's lower-left corner.

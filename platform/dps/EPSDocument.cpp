@@ -99,7 +99,8 @@ std::optional<EPSDocument> EPSDocument::parse(const QByteArray& bytes, QString* 
 QByteArray EPSDocument::guardedProgram() const
 {
     QByteArray guarded = "userdict /QuilloEPSState save put\nuserdict begin\n"
-                         "/QuilloEPSOperands count def /QuilloEPSDictionaries countdictstack def\n"
+                         // The operands are counted before the name they are stored under is pushed.
+                         "count /QuilloEPSOperands exch def /QuilloEPSDictionaries countdictstack def\n"
                          "/showpage {} def\n"
                          "0 setgray 0 setlinecap 1 setlinewidth 0 setlinejoin 10 setmiterlimit [] 0 setdash newpath\n";
     guarded += QByteArray::number(-boundingBox.x(), 'g', 10) + ' ' + QByteArray::number(-boundingBox.y(), 'g', 10)

@@ -1,5 +1,9 @@
 #include "platform/dps/EPSDocument.h"
 #include "platform/dps/EPSImageCache.h"
+#include "platform/dps/RasterDrawContext.h"
+#include "tests/dps/GuiApp.h"
+#include <QCoreApplication>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,6 +116,21 @@ TEST_F(EPSImageCacheTest, TheLeastRecentlyUsedImageMakesRoomWithinTheBudget)
     EXPECT_EQ(cache.bytes(), 0);
 }
 
+// What a picture leaves on the operand and dictionary stacks is taken off before the restore, which a
+// string or dictionary made inside it would otherwise make fail.
+TEST_F(EPSImageCacheTest, WhatAPictureLeavesOnTheStacksIsTakenOffExactly)
+{
+    const QByteArray leftovers[] = {"(a string)", "1 2 3", "(s) 10 dict", "5 dict begin", "clear", ""};
+    for (const QByteArray& left : leftovers) {
+        const QByteArray eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 100 200 150 230\n%%EndComments\n"
+                               "0 setgray 100 200 10 10 rectfill " + left + "\n%%EOF\n";
+        EPSImageCache cache;
+        EPSImageCache::Rendering rendering = cache.image(eps, 1);
+        ASSERT_FALSE(rendering.image.isNull()) << left.toStdString() << ": " << rendering.error.toStdString();
+        EXPECT_EQ(rendering.image.pixel(5, 25), qRgba(0, 0, 0, 255)) << left.toStdString();
+    }
+}
+
 TEST_F(EPSImageCacheTest, FilesThatCannotBeRenderedAreReportedOnce)
 {
     const QByteArray box = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 20 20\n";
@@ -137,6 +156,64 @@ TEST_F(EPSImageCacheTest, FilesThatCannotBeRenderedAreReportedOnce)
         }
         EXPECT_EQ(cache.renderings(), test.runs ? 1 : 0) << test.what;
     }
+}
+
+// Off the calling thread a picture answers pending at once, and the raster is kept and announced
+// when it arrives; pictures that loop forever share one time budget and are then remembered as failed.
+TEST_F(EPSImageCacheTest, BackgroundRenderingAnswersPendingUntilTheRasterArrives)
+{
+    guiApp();
+    EPSImageCache cache;
+    int arrivals = 0;
+    cache.renderInBackground([&] { ++arrivals; });
+    EPSImageCache::Rendering first = cache.image(square, 1);
+    EXPECT_TRUE(first.pending);
+    EXPECT_TRUE(first.image.isNull());
+    EXPECT_TRUE(cache.image(square, 1).pending) << "asked again, it is not started twice";
+
+    const auto start = std::chrono::steady_clock::now();
+    QList<QByteArray> loops;
+    {
+        EPSImageCache::TimeBudget budget(cache, 1000);
+        for (int i = 0; i < 3; ++i) {
+            loops.append("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n{} loop % " + QByteArray::number(i) + "\n");
+            EXPECT_TRUE(cache.image(loops.last(), 1).pending);
+        }
+    }
+    while (cache.hasPending())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 15);
+    EXPECT_EQ(arrivals, 4);
+    EPSImageCache::Rendering arrived = cache.image(square, 1);
+    EXPECT_FALSE(arrived.pending);
+    EXPECT_EQ(arrived.image.size(), QSize(50, 30));
+    for (const QByteArray& loop : loops) {
+        EPSImageCache::Rendering failed = cache.image(loop, 1);
+        EXPECT_FALSE(failed.pending);
+        EXPECT_TRUE(failed.image.isNull());
+        EXPECT_FALSE(failed.error.isEmpty());
+    }
+    EXPECT_EQ(arrivals, 4) << "a remembered failure is not run again";
+}
+
+// A picture that cannot be rendered leaves a thin box where it stands and nothing inside it.
+TEST_F(EPSImageCacheTest, APictureThatIsNotRenderedIsDrawnAsABox)
+{
+    guiApp();
+    QImage page(60, 40, QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::white);
+    {
+        RasterDrawContext context(page, RasterDrawContext::imageBaseMatrix(page), false);
+        DrawContext::Focus focus(context);
+        std::optional<EPSDocument> document
+            = EPSDocument::parse("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 20\n0 0 40 20 rectfill 1 0 div\n");
+        ASSERT_TRUE(document);
+        context.placeEPS(*document, QRectF(10, 10, 40, 20));
+    }
+    EXPECT_TRUE(page.pixel(9, 20) != qRgb(255, 255, 255) || page.pixel(10, 20) != qRgb(255, 255, 255))
+        << "the box's left side";
+    EXPECT_EQ(page.pixel(30, 20), qRgb(255, 255, 255)) << "inside the box";
+    EXPECT_EQ(page.pixel(5, 5), qRgb(255, 255, 255)) << "outside the box";
 }
 
 } // namespace
