@@ -49,11 +49,6 @@ bool removePath(const QString& path)
     return QFile::remove(path);
 }
 
-bool makeFolder(const QString& path)
-{
-    return ::mkdir(QFile::encodeName(path).constData(), 0755) == 0;
-}
-
 // Removes the entries of folder whose names start with prefix.
 void removeEntriesStartingWith(const QString& folder, const QString& prefix)
 {
@@ -75,6 +70,77 @@ QString makeStagingFolder(const QFileInfo& package, QString* errorText)
     }
     ::chmod(pattern.constData(), 0755);
     return QFile::decodeName(pattern);
+}
+
+// A staging folder holding a document that was never saved (a save in progress) carries this member,
+// and so does an old backup about to be swapped out; a staging folder without it that holds an
+// archive holds the previous version of the document, which is then the only copy of it.
+QString unsavedMarkIn(const QString& folder)
+{
+    return QDir(folder).filePath(AtomicFile::temporaryPrefixFor(QLatin1String(DocumentFile::ArchiveName)) + QLatin1String("unsaved"));
+}
+
+bool markUnsaved(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(unsavedMarkIn(folder)).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
+bool isMarkedUnsaved(const QString& folder)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(unsavedMarkIn(folder)).constData(), &info) == 0;
+}
+
+bool holdsArchive(const QString& folder)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(archiveIn(folder)).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Removes a staging folder, its archive first, so that a removal cut short never leaves what looks
+// like a previous version.
+void removeStaging(const QString& folder)
+{
+    ::unlink(QFile::encodeName(archiveIn(folder)).constData());
+    removePath(folder);
+}
+
+bool renameWith(const QString& from, const QString& to, unsigned flags)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(), flags) == 0;
+}
+
+// Fills a staging folder with the archive, synced and marked as not yet saved; on failure the folder
+// is removed and errorText says why.
+bool stageArchive(const QString& staging, const QByteArray& archive, QString* errorText)
+{
+    if (!markUnsaved(staging) || !AtomicFile::writeMember(archiveIn(staging), archive, errorText)) {
+        if (errorText->isEmpty())
+            *errorText = systemError();
+        removeStaging(staging);
+        return false;
+    }
+    AtomicFile::syncFolder(staging);
+    reached(DocumentFile::SaveStep::Staged);
+    return true;
+}
+
+// The previous version, in a staging folder, becomes the backup. An existing backup is swapped out in
+// one step, so the backup's path holds a complete document at every moment; marked first, the old
+// one is then removed wherever a kill leaves it.
+bool makeBackup(const QString& previous, const QString& backup)
+{
+    const QFileInfo existing(backup);
+    if (!existing.exists() && !existing.isSymLink())
+        return renameWith(previous, backup, RENAME_NOREPLACE);
+    if (existing.isDir() && !existing.isSymLink())
+        markUnsaved(backup);
+    if (!renameWith(previous, backup, RENAME_EXCHANGE))
+        return false;
+    ::unlink(QFile::encodeName(unsavedMarkIn(backup)).constData());
+    removeStaging(previous);
+    return true;
 }
 
 }
@@ -106,6 +172,17 @@ QString DocumentFile::backupPathFor(const QString& packagePath)
     return stem + QLatin1Char('~') + suffix;
 }
 
+QStringList DocumentFile::foldersForNamedFiles(const QString& archivePath)
+{
+    if (!QDir::isAbsolutePath(archivePath))
+        return {};
+    const QFileInfo archive(archivePath);
+    QStringList folders{archive.absolutePath()};
+    if (archive.fileName() == QLatin1String(ArchiveName) && QFileInfo(folders.front()).suffix() == QLatin1String(Extension))
+        folders.append(backupPathFor(folders.front()));
+    return folders;
+}
+
 bool DocumentFile::canRead(const QString& archivePath)
 {
     const QFileInfo info(archivePath);
@@ -122,7 +199,20 @@ void DocumentFile::removeLeftoversOf(const QString& documentPath)
     QFileInfo document(documentPath);
     if (document.fileName().isEmpty())
         document = QFileInfo(QDir::cleanPath(documentPath));
-    removeEntriesStartingWith(document.absolutePath(), AtomicFile::temporaryPrefixFor(document.fileName()));
+    const QDir parent(document.absolutePath());
+    const QString prefix = AtomicFile::temporaryPrefixFor(document.fileName());
+    const QStringList names = parent.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (!name.startsWith(prefix))
+            continue;
+        const QString leftover = parent.filePath(name);
+        const QFileInfo info(leftover);
+        const bool previousVersion = info.isDir() && !info.isSymLink() && !isMarkedUnsaved(leftover) && holdsArchive(leftover);
+        if (!previousVersion)
+            removeStaging(leftover);
+        else if (!makeBackup(leftover, backupPathFor(document.absoluteFilePath())))
+            qWarning("the previous version of %s stays in %s", qPrintable(documentPath), qPrintable(leftover));
+    }
     if (isFolder(documentPath) && !document.isSymLink())
         removeEntriesStartingWith(documentPath, AtomicFile::temporaryPrefixFor(QLatin1String(ArchiveName)));
 }
@@ -165,38 +255,32 @@ DocumentFile::SaveResult DocumentFile::saveIntoPackage(const QString& package, c
 
 // The new package is built completely beside the old one; then the two swap places in one step, so that
 // a document is at the path at every moment, and the old one, now beside it, becomes the backup. A step
-// that fails before the swap leaves everything as it was.
+// that fails before the swap leaves everything as it was; a kill after it leaves the old one where the
+// next save or open makes it the backup.
 DocumentFile::SaveResult DocumentFile::saveNewPackageWithBackup(const QString& package, const QByteArray& archive)
 {
     SaveResult result;
     result.reportedPath = package;
     result.backupPath = backupPathFor(package);
     const QString staging = makeStagingFolder(QFileInfo(package), &result.errorText);
-    if (staging.isEmpty())
+    if (staging.isEmpty() || !stageArchive(staging, archive, &result.errorText))
         return result;
-    if (!AtomicFile::writeMember(archiveIn(staging), archive, &result.errorText)) {
-        removePath(staging);
-        return result;
-    }
-    AtomicFile::syncFolder(staging);
-    reached(SaveStep::Staged);
     const QString parent = QFileInfo(package).absolutePath();
-    if (!removePath(result.backupPath)
-        || ::renameat2(AT_FDCWD, QFile::encodeName(staging).constData(), AT_FDCWD,
-                       QFile::encodeName(package).constData(), RENAME_EXCHANGE) != 0) {
-        // No backup can be made (or the file system cannot swap): the caller saves into the package.
+    if (!renameWith(staging, package, RENAME_EXCHANGE)) {
+        // The file system cannot swap: the caller saves into the package.
         result.backupFailed = true;
         result.errorText = systemError();
-        removePath(staging);
+        removeStaging(staging);
         return result;
     }
+    ::unlink(QFile::encodeName(unsavedMarkIn(package)).constData());
     AtomicFile::syncFolder(parent);
     reached(SaveStep::Exchanged);
     // The new package is in place; the old one is at the staging name until it becomes the backup.
     result.ok = true;
-    if (::rename(QFile::encodeName(staging).constData(), QFile::encodeName(result.backupPath).constData()) != 0) {
+    if (!makeBackup(staging, result.backupPath)) {
         result.backupFailed = true;
-        removePath(staging);
+        removeStaging(staging);
     }
     AtomicFile::syncFolder(parent);
     reached(SaveStep::BackedUp);
@@ -204,20 +288,34 @@ DocumentFile::SaveResult DocumentFile::saveNewPackageWithBackup(const QString& p
     return result;
 }
 
+// A new package is built beside the path and renamed into place, so the path holds a whole document or
+// nothing. Where no folder can be made there, the archive is written as the plain file.
 DocumentFile::SaveResult DocumentFile::saveWhereNoPackage(const QString& path, const QByteArray& archive)
 {
     SaveResult result;
     result.reportedPath = path;
-    if (makeFolder(path)) {
-        if (AtomicFile::writeMember(archiveIn(path), archive, &result.errorText)) {
-            updateDirectoryTime(path);
-            result.ok = true;
-        } else {
-            QDir().rmdir(path);
-        }
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink()) {
+        result.ok = AtomicFile::writeMember(path, archive, &result.errorText);
         return result;
     }
-    result.ok = AtomicFile::writeMember(path, archive, &result.errorText);
+    QString stagingError;
+    const QString staging = makeStagingFolder(info, &stagingError);
+    if (staging.isEmpty()) {
+        result.ok = AtomicFile::writeMember(path, archive, &result.errorText);
+        return result;
+    }
+    if (!stageArchive(staging, archive, &result.errorText))
+        return result;
+    if (!renameWith(staging, path, RENAME_NOREPLACE)) {
+        result.errorText = systemError();
+        removeStaging(staging);
+        return result;
+    }
+    ::unlink(QFile::encodeName(unsavedMarkIn(path)).constData());
+    AtomicFile::syncFolder(info.absolutePath());
+    updateDirectoryTime(path);
+    result.ok = true;
     return result;
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Where a document's archive lives on disk and how it is written there. A document is a package folder
 // "Poster.quillo" holding the archive "document.quillo", or the archive itself as a plain file of that
 // name; with backups on, the previous package is kept as "Poster~.quillo".
 //
 // Writing never leaves a document that no longer opens, nor a path without a document: the new archive
-// is written completely beside its target (and synced) before anything is renamed; with a backup the
-// new package and the old one swap places in one step, and only then does the old one become the
-// backup; on any failure the previous document stays where it was. What a killed save left behind
-// (temporary files, staging folders) is removed by the next save or open of the document.
+// is written completely beside its target (and synced) before anything is renamed, a first save's
+// package included; with a backup the new package and the old one swap places in one step, and only
+// then does the old one swap places with the backup, which is therefore replaced only by a complete
+// one; on any failure the previous document stays where it was. What a killed save left behind
+// (temporary files, staging folders) is removed by the next save or open of the document, except a
+// staging folder holding the previous version, which becomes the backup.
 //
 // The archive inside a package is a regular file: a link or anything else in its place is refused
 // when reading and replaced (never written through) when saving.
@@ -31,6 +34,10 @@ public:
     static QString archivePathOf(const QString& documentPath);
     // "Poster.quillo" gives "Poster~.quillo" beside it.
     static QString backupPathFor(const QString& packagePath);
+    // The folders in which files named by the document read from archivePath may lie: the folder
+    // holding the archive (the package, for a package) and, for a package, its backup beside it.
+    // None when archivePath is not an absolute path.
+    static QStringList foldersForNamedFiles(const QString& archivePath);
     // Whether the archive is a readable regular file (not a folder, a pipe or a device) within the size limit.
     static bool canRead(const QString& archivePath);
     // The whole archive, or a null array when it cannot be read, is too large or is not a regular file.
@@ -56,7 +63,8 @@ public:
     // Sets the modification time of the file or folder to now; nothing for an empty path.
     static bool updateDirectoryTime(const QString& path);
 
-    // The steps of a save with a backup, for tests that stop a save between two of them.
+    // The steps of a save with a backup (a first save reaches Staged only), for tests that stop a save
+    // between two of them.
     enum class SaveStep { Staged, Exchanged, BackedUp };
     static void setSaveStepObserver(void (*observer)(SaveStep));
 

@@ -13,6 +13,7 @@
 #include "platform/appkit/RunLoop.h"
 #include "platform/appkit/Window.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/NamedFileFolders.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/Unarchiver.h"
 #include <QFile>
@@ -345,6 +346,7 @@ Ref<DocumentVorlanDesign> DocumentVorlanDesign::loadFromStream(const QByteArray&
 {
     Ref<DocumentVorlanDesign> keep(this);
     LoadingScope loading;
+    NamedFileFolders::Scope namedFiles(DocumentFile::foldersForNamedFiles(title));
     NSRect frame;
     if (!readAnyForm(data, &frame, title, replace) || !view_) {
         NSRunAlertPanel(localized("vorlanLib", "Open"), localized("vorlanLib", "Can't open file."), localized("vorlanLib", "OK"));

@@ -5,6 +5,7 @@
 #include "platform/appkit/MenuItem.h"
 #include "platform/appkit/PlatformImage.h"
 #include "platform/appkit/Presenter.h"
+#include "platform/foundation/NamedFileFolders.h"
 #include "platform/foundation/StringTable.h"
 #include <QFileInfo>
 #include <utility>
@@ -126,12 +127,15 @@ void GraphicViewVorlanDesign::showTemplateImage(Ref<BackgroundImage> image, cons
     dirty();
 }
 
+// While a document is read, the path its page names is read only inside the document's folders
+// (NamedFileFolders); a path that leads elsewhere is treated as a file that is gone.
 bool GraphicViewVorlanDesign::reinitTemplateFromFile(const QString& path)
 {
+    const QString file = NamedFileFolders::resolve(path);
     Ref<BackgroundImage> image = Graphic::make<BackgroundImage>();
-    if (image->initFromFile(path, templatePage())) {
+    if (!file.isEmpty() && image->initFromFile(file, templatePage())) {
         adoptTemplateImage(image);
-        templateImagePath_ = path;
+        templateImagePath_ = file;
         return true;
     }
     const int answer = NSRunAlertPanel(backgroundTitle(),
@@ -142,12 +146,14 @@ bool GraphicViewVorlanDesign::reinitTemplateFromFile(const QString& path)
     return true;
 }
 
+// The file the person chose may lie anywhere.
 bool GraphicViewVorlanDesign::findTemplate(const QString&)
 {
     const PanelAnswer answer = runBackgroundPanel();
     if (!answer.ok)
         return false;
     templateImagePath_ = answer.path();
+    NamedFileFolders::Scope chosen(NamedFileFolders::Anywhere);
     return reinitTemplateFromFile(templateImagePath_) && templateImage_;
 }
 

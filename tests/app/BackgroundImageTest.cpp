@@ -8,7 +8,10 @@
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/foundation/MutableArray.h"
 #include "platform/foundation/String.h"
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -197,6 +200,62 @@ TEST_F(OlderBackgroundPage, AMovedFileIsFoundOrTheBackgroundRemoved)
     ASSERT_TRUE(page->templateImage());
     EXPECT_EQ(page->templateImagePath(), found);
     EXPECT_EQ(page->templateImage()->originalSize(), NSMakeSize(20, 10));
+}
+
+// A path an older page names is read only inside the document's folder (the package, or its backup
+// beside it); any other path is treated as a file that is gone, so nothing outside is read or shown.
+TEST_F(OlderBackgroundPage, NamedFilesOutsideTheDocumentsFoldersAreNotRead)
+{
+    QTemporaryDir elsewhere;
+    const QString secret = elsewhere.filePath(QStringLiteral("Secret.png"));
+    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(secret));
+    const QString eps = elsewhere.filePath(QStringLiteral("Secret.eps"));
+    ASSERT_TRUE(writeFile(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 8 8\n0 0 8 8 rectfill\n"));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("Docs"))));
+    ASSERT_TRUE(QFile::link(secret, path(QStringLiteral("Docs/Link.png"))));
+    QFile::copy(secret, path(QStringLiteral("Beside.png")));
+    struct Case {
+        const char* what;
+        QString named;
+        bool read;
+    };
+    const Case cases[] = {
+        {"an absolute path elsewhere", secret, false},
+        {"a system file", QStringLiteral("/etc/passwd"), false},
+        {"an EPS elsewhere", eps, false},
+        {"a path up out of the folder", QStringLiteral("../Beside.png"), false},
+        {"a link out of the folder", QStringLiteral("Link.png"), false},
+        {"a picture in the folder", picture("Docs/Paper.png", 40, 30, Qt::blue), true},
+    };
+    for (const Case& test : cases) {
+        const size_t asked = presenter.questions().size();
+        if (!test.read)
+            presenter.answerAlert(NSAlertAlternateReturn);
+        Ref<DocumentGravix> read = DocumentGravix::newFromStream(documentWithPage(test.named), false, path(QStringLiteral("Docs/Old.quillo")));
+        ASSERT_TRUE(read) << test.what;
+        page = read->currentPage();
+        EXPECT_EQ(bool(page->templateImage()), test.read) << test.what;
+        if (test.read)
+            continue;
+        ASSERT_EQ(presenter.questions().size(), asked + 1) << test.what;
+        EXPECT_EQ(presenter.questions().back().message,
+                  QStringLiteral("Could not find background image file '%1'. Do you wish to find it?.").arg(test.named))
+            << test.what;
+    }
+}
+
+TEST_F(OlderBackgroundPage, NamedFilesInThePackageOrItsBackupAreRead)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("Poster.quillo"))) && QDir().mkpath(path(QStringLiteral("Poster~.quillo"))));
+    picture("Poster.quillo/Paper.png", 40, 30, Qt::blue);
+    const QString file = picture("Poster~.quillo/Kept.png", 20, 10, Qt::blue);
+    for (const QString& named : {QStringLiteral("Paper.png"), file}) {
+        Ref<DocumentGravix> read
+            = DocumentGravix::newFromStream(documentWithPage(named), false, path(QStringLiteral("Poster.quillo/document.quillo")));
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read->currentPage()->templateImage()) << qPrintable(named);
+    }
+    EXPECT_TRUE(presenter.questions().empty());
 }
 
 }

@@ -197,6 +197,24 @@ TEST_F(DocumentFileTest, ANewPackageThatCannotBeWrittenIsNotLeftEmpty)
     EXPECT_TRUE(entries(folder.path()).isEmpty());
 }
 
+// Runs the save in a child process that ends at the step; true when it reached the step.
+bool saveEndingAt(DocumentFile::SaveStep step, const QString& package, const QByteArray& archive, bool makeBackup)
+{
+    static DocumentFile::SaveStep endAt;
+    endAt = step;
+    const pid_t child = fork();
+    if (child == 0) {
+        DocumentFile::setSaveStepObserver([](DocumentFile::SaveStep reached) {
+            if (reached == endAt)
+                _exit(0);
+        });
+        DocumentFile::save(package, archive, makeBackup);
+        _exit(1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // A save killed at any step leaves a document at the path; what it left beside the package goes at the
 // next open, and the next save works as usual.
 TEST_F(DocumentFileTest, ASaveKilledAtAnyStepLeavesADocumentAtThePath)
@@ -212,21 +230,7 @@ TEST_F(DocumentFileTest, ASaveKilledAtAnyStepLeavesADocumentAtThePath)
         document->currentPage()->insertIntoGlist(rectangle(1, 1, 2, 2).get(), 0);
         const QByteArray next = saved(*document);
 
-        static DocumentFile::SaveStep killedAt;
-        killedAt = step;
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            DocumentFile::setSaveStepObserver([](DocumentFile::SaveStep reached) {
-                if (reached == killedAt)
-                    _exit(0);
-            });
-            DocumentFile::save(package, next, true);
-            _exit(1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save did not reach the step";
+        ASSERT_TRUE(saveEndingAt(step, package, next, true)) << "the save did not reach the step";
 
         EXPECT_EQ(pagesIn(package), 2);
         for (const QString& entry : entries(place.path()))
@@ -234,6 +238,52 @@ TEST_F(DocumentFileTest, ASaveKilledAtAnyStepLeavesADocumentAtThePath)
         ASSERT_TRUE(document->saveDocument());
         EXPECT_EQ(readFile(package + "/document.quillo"), saved(*document));
         EXPECT_EQ(entries(package), QStringList{QStringLiteral("document.quillo")});
+    }
+}
+
+// A first save killed once its archive is complete beside the path leaves nothing at the path; the
+// next save of the document makes the package and clears what the killed one left.
+TEST_F(DocumentFileTest, AFirstSaveKilledLeavesNothingAtThePath)
+{
+    Ref<DocumentGravix> document = documentAt(path("Poster.quillo"));
+    ASSERT_TRUE(saveEndingAt(DocumentFile::SaveStep::Staged, path("Poster.quillo"), saved(*document), false));
+    EXPECT_FALSE(QFileInfo::exists(path("Poster.quillo")));
+    ASSERT_TRUE(document->saveDocument());
+    EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("Poster.quillo")});
+    EXPECT_EQ(entries(path("Poster.quillo")), QStringList{QStringLiteral("document.quillo")});
+    EXPECT_EQ(pagesIn(path("Poster.quillo")), 2);
+}
+
+// With backups on, a save killed at any step leaves a complete backup: the one before, or the version
+// the killed save replaced, which the next open makes the backup instead of deleting it.
+TEST_F(DocumentFileTest, ASaveKilledAtAnyStepKeepsACompleteBackup)
+{
+    settings.set("SaveBackUpFile", "yes");
+    for (DocumentFile::SaveStep step : {DocumentFile::SaveStep::Staged, DocumentFile::SaveStep::Exchanged,
+                                        DocumentFile::SaveStep::BackedUp}) {
+        SCOPED_TRACE(int(step));
+        QTemporaryDir place;
+        const QString package = place.filePath(QStringLiteral("Poster.quillo"));
+        const QString backup = place.filePath(QStringLiteral("Poster~.quillo"));
+        Ref<DocumentGravix> document = documentAt(package);
+        ASSERT_TRUE(document->saveDocument());
+        const QByteArray first = saved(*document);
+        document->currentPage()->insertIntoGlist(rectangle(1, 1, 2, 2).get(), 0);
+        ASSERT_TRUE(document->saveDocument());
+        const QByteArray second = saved(*document);
+        document->currentPage()->insertIntoGlist(rectangle(3, 3, 2, 2).get(), 0);
+        const QByteArray third = saved(*document);
+
+        ASSERT_TRUE(saveEndingAt(step, package, third, true));
+        const QByteArray kept = readFile(backup + "/document.quillo");
+        const QByteArray current = readFile(package + "/document.quillo");
+        EXPECT_TRUE(kept == first || kept == second) << "the backup is whole at the moment of the kill";
+        EXPECT_EQ(pagesIn(package), 2);
+        EXPECT_EQ(readFile(backup + "/document.quillo"), current == third ? second : first)
+            << "after the open the backup is the version before the one at the path";
+        EXPECT_EQ(entries(backup), QStringList{QStringLiteral("document.quillo")});
+        for (const QString& entry : entries(place.path()))
+            EXPECT_FALSE(entry.startsWith(QLatin1Char('.'))) << qPrintable(entry);
     }
 }
 
