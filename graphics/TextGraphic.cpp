@@ -86,16 +86,24 @@ void TextGraphic::initFromData(const QByteArray& data, View* view)
     if (data.isEmpty())
         return;
     doInitFromData(data);
-    adjustFrameAsNeeded(view, text);
+    // Text past the reader's limits is refused by the callers, so it is not laid out.
+    if (!text.readPastLimits())
+        adjustFrameAsNeeded(view, text);
 }
 
+// A file whose text goes past the reader's limits (RTFReader::Limits) is refused like one that cannot
+// be read; so is such text on a pasteboard.
 bool TextGraphic::initWithContentsOfFile(const QString& path, View* view)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    initFromData(file.readAll(), view);
-    return true;
+    const qsizetype most = RTFReader::Limits().maxBytes;
+    const QByteArray data = file.read(most + 1);
+    if (data.size() > most)
+        return false;
+    initFromData(data, view);
+    return !measuringText().readPastLimits();
 }
 
 bool TextGraphic::canInitWithPasteboard(Pasteboard* pasteboard)
@@ -109,11 +117,11 @@ bool TextGraphic::initWithPasteboard(Pasteboard* pasteboard, View* view)
         return false;
     if (!pasteboard->availableTypeFromArray({NSRTFPboardType}).isEmpty()) {
         initFromData(pasteboard->dataForType(NSRTFPboardType), view);
-        return true;
+        return !measuringText().readPastLimits();
     }
     const QString string = pasteboard->availableTypeFromArray({NSStringPboardType}).isEmpty()
         ? QString() : pasteboard->stringForType(NSStringPboardType);
-    if (string.isEmpty())
+    if (string.isEmpty() || string.size() > RTFReader::Limits().maxLength)
         return false;
     init();
     setText(string, nullptr, TextAttributes::Left, view);

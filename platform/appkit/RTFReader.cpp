@@ -52,7 +52,7 @@ class Parser {
 public:
     Parser(QByteArrayView input, const RTFReader::Limits& limits) : in_(input), limits_(limits) {}
 
-    AttributedString run(bool* complete)
+    AttributedString run(bool* complete, bool* pastLimits)
     {
         stack_.append(GroupState{});
         while (pos_ < in_.size() && !stopped_ && !finished_) {
@@ -76,6 +76,7 @@ public:
             stopped_ = true;
         endParagraph();
         *complete = !stopped_;
+        *pastLimits = pastLimits_;
         return std::move(result_);
     }
 
@@ -85,7 +86,7 @@ private:
     void openGroup()
     {
         if (stack_.size() > limits_.maxDepth) {
-            stopped_ = true;
+            stopAtLimit();
             return;
         }
         stack_.append(stack_.last());
@@ -332,7 +333,7 @@ private:
         pending_ += QChar(c);
         lastAlignment_ = state().alignment;
         if (result_.length() + paragraph_.length() + pending_.size() >= limits_.maxLength)
-            stopped_ = true;
+            stopAtLimit();
     }
 
     void flushPending()
@@ -342,7 +343,12 @@ private:
         paragraph_.append(pending_, pendingAttributes_);
         pending_.clear();
         if (result_.runs().size() + paragraph_.runs().size() >= limits_.maxRuns)
-            stopped_ = true;
+            stopAtLimit();
+    }
+
+    void stopAtLimit()
+    {
+        stopped_ = pastLimits_ = true;
     }
 
     void paragraph()
@@ -369,7 +375,7 @@ private:
     RTFReader::Limits limits_;
     qsizetype pos_ = 0;
     QVector<GroupState> stack_;
-    bool stopped_ = false, finished_ = false;
+    bool stopped_ = false, finished_ = false, pastLimits_ = false;
     int lastAlignment_ = TextAttributes::Left;
     int skipCount_ = 0;
 
@@ -390,8 +396,13 @@ private:
 
 AttributedString RTFReader::read(QByteArrayView rtf)
 {
+    if (rtf.size() > limits_.maxBytes) {
+        complete_ = false;
+        pastLimits_ = true;
+        return {};
+    }
     Parser parser(rtf, limits_);
-    return parser.run(&complete_);
+    return parser.run(&complete_, &pastLimits_);
 }
 
 AttributedString RTFReader::readPlainText(QByteArrayView bytes, const TextAttributes& attributes)

@@ -9,6 +9,7 @@ void RichText::readRTF(QByteArrayView rtf)
     RTFReader reader;
     text_ = reader.read(rtf);
     readComplete_ = reader.complete();
+    readPastLimits_ = reader.pastLimits();
 }
 
 void RichText::readPlainText(QByteArrayView bytes, const Font& font)
@@ -16,9 +17,10 @@ void RichText::readPlainText(QByteArrayView bytes, const Font& font)
     TextAttributes attributes = text_.typingAttributes();
     attributes.fontName = font.fontName();
     attributes.fontSize = font.pointSize();
-    text_ = RTFReader::readPlainText(bytes, attributes);
-    text_.setTypingAttributes(attributes);
     readComplete_ = true;
+    readPastLimits_ = bytes.size() > RTFReader::Limits().maxLength;
+    text_ = RTFReader::readPlainText(readPastLimits_ ? QByteArrayView() : bytes, attributes);
+    text_.setTypingAttributes(attributes);
 }
 
 QByteArray RichText::RTF() const

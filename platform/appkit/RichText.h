@@ -18,6 +18,8 @@ public:
     // The text read from RTF bytes (complete() tells whether they read to their end).
     void readRTF(QByteArrayView rtf);
     bool readComplete() const { return readComplete_; }
+    // The RTF went past the reader's limits (RTFReader::Limits): too large to take.
+    bool readPastLimits() const { return readPastLimits_; }
     // Bytes that are not RTF, in the font: Windows-1252 up to the first NUL.
     void readPlainText(QByteArrayView bytes, const Font& font);
     QByteArray RTF() const;
@@ -53,4 +55,5 @@ private:
     NSRect frame_{};
     float containerWidth_ = 0;
     bool readComplete_ = true;
+    bool readPastLimits_ = false;
 };

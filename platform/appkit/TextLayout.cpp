@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -87,11 +88,44 @@ void setBlockAlignment(QTextCursor& cursor, int alignment)
     cursor.setBlockFormat(block);
 }
 
-void fillDocument(QTextDocument& document, const AttributedString& text)
+// The start of each run, so that the run at a position is found in logarithmic time.
+class RunStarts {
+public:
+    explicit RunStarts(const AttributedString& text) : runs_(text.runs())
+    {
+        int at = 0;
+        starts_.reserve(runs_.size());
+        for (const AttributedString::Run& run : runs_) {
+            starts_.push_back(at);
+            at += run.length;
+        }
+    }
+
+    // The run holding the position (the last one past the end), -1 without runs.
+    int runAt(int position) const
+    {
+        return int(std::upper_bound(starts_.begin(), starts_.end(), position) - starts_.begin()) - 1;
+    }
+    int start(int run) const { return starts_[size_t(run)]; }
+    const AttributedString::Run& run(int run) const { return runs_[run]; }
+
+private:
+    const QList<AttributedString::Run>& runs_;
+    std::vector<int> starts_;
+};
+
+// The whole text goes in within one edit block, so the document is laid out once at its end rather
+// than again at every insertion.
+void fillDocument(QTextDocument& document, const AttributedString& text, const RunStarts& runs)
 {
     QTextCursor cursor(&document);
+    cursor.beginEditBlock();
     const QString& string = text.string();
-    setBlockAlignment(cursor, text.attributesAt(0).alignment);
+    auto alignmentAt = [&](int position) {
+        const int run = runs.runAt(position);
+        return run < 0 ? text.typingAttributes().alignment : runs.run(run).attributes.alignment;
+    };
+    setBlockAlignment(cursor, alignmentAt(0));
     int at = 0;
     for (const AttributedString::Run& run : text.runs()) {
         QTextCharFormat format;
@@ -104,13 +138,13 @@ void fillDocument(QTextDocument& document, const AttributedString& text)
             cursor.insertText(string.mid(from, stop - from), format);
             if (stop < end) {
                 cursor.insertBlock(QTextBlockFormat(), format);
-                setBlockAlignment(cursor, stop + 1 < string.size() ? text.attributesAt(stop + 1).alignment
-                                                                    : run.attributes.alignment);
+                setBlockAlignment(cursor, stop + 1 < string.size() ? alignmentAt(stop + 1) : run.attributes.alignment);
             }
             from = stop + 1;
         }
         at = end;
     }
+    cursor.endEditBlock();
 }
 
 }
@@ -130,12 +164,14 @@ void TextLayout::layOut(const AttributedString& text, float containerWidth)
         (void)warned;
         return;
     }
-    QTextDocument document;
+    document_ = std::make_unique<QTextDocument>();
+    QTextDocument& document = *document_;
     document.documentLayout()->setPaintDevice(layoutDevice());
     document.setUseDesignMetrics(true);
     document.setDocumentMargin(0);
     document.setDefaultFont(qtFont(text.typingAttributes().fontName, text.typingAttributes().fontSize));
-    fillDocument(document, text);
+    const RunStarts runs(text);
+    fillDocument(document, text, runs);
     document.setTextWidth(containerWidth);
 
     // Document positions count a block separator for every "\n", as the string does.
@@ -164,8 +200,8 @@ void TextLayout::layOut(const AttributedString& text, float containerWidth)
             placed.right = xAt(extentEnd);
             placed.start = lineStart;
             placed.end = lineEnd;
-            for (int p = lineStart; p <= lineEnd; ++p)
-                placed.carets.append(xAt(p));
+            placed.block = block.blockNumber();
+            placed.lineInBlock = l;
             lines_.append(placed);
             usedHeight = std::max(usedHeight, placed.top + placed.height);
             if (placed.right > placed.left) {
@@ -175,9 +211,9 @@ void TextLayout::layOut(const AttributedString& text, float containerWidth)
             }
             int pos = lineStart;
             while (pos < lineEnd) {
-                TextRange runRange;
-                const TextAttributes& attributes = text.attributesAt(pos, &runRange);
-                const int end = std::min(lineEnd, runRange.end());
+                const int run = runs.runAt(pos);
+                const TextAttributes& attributes = run < 0 ? text.typingAttributes() : runs.run(run).attributes;
+                const int end = run < 0 ? lineEnd : std::min(lineEnd, runs.start(run) + runs.run(run).length);
                 // Words: stretches without white space, each at the place the layout gave it.
                 int w = pos;
                 while (w < end) {
@@ -206,14 +242,19 @@ void TextLayout::layOut(const AttributedString& text, float containerWidth)
 
 int TextLayout::lineOfIndex(int index) const
 {
-    for (int l = 0; l < lines_.size(); ++l) {
-        const Line& line = lines_[l];
-        // A line that ends in a line break stops before it: the next index starts the next line.
-        const bool last = l + 1 == lines_.size();
-        if (index <= line.end && (last || index < lines_[l + 1].start))
-            return l;
-    }
-    return int(lines_.size()) - 1;
+    if (lines_.isEmpty())
+        return -1;
+    // The first line that starts past the index follows the one that holds it; a line that ends in a
+    // line break stops before it, so the next index starts the next line.
+    auto after = std::upper_bound(lines_.begin(), lines_.end(), index, [](int i, const Line& line) { return i < line.start; });
+    return std::max(0, int(after - lines_.begin()) - 1);
+}
+
+float TextLayout::caretX(const Line& line, int index) const
+{
+    const QTextBlock block = document_->findBlockByNumber(line.block);
+    QTextLayout* layout = block.layout();
+    return float(layout->position().x() + layout->lineAt(line.lineInBlock).cursorToX(index - block.position()));
 }
 
 NSRect TextLayout::caretRect(int index) const
@@ -222,9 +263,7 @@ NSRect TextLayout::caretRect(int index) const
     if (l < 0)
         return NSMakeRect(0, 0, 1, 0);
     const Line& line = lines_[l];
-    const int at = std::clamp(index, line.start, line.end) - line.start;
-    const float x = at < line.carets.size() ? line.carets[at] : line.left;
-    return NSMakeRect(x, line.top, 1, line.height);
+    return NSMakeRect(caretX(line, std::clamp(index, line.start, line.end)), line.top, 1, line.height);
 }
 
 int TextLayout::indexAt(NSPoint point) const
@@ -239,16 +278,10 @@ int TextLayout::indexAt(NSPoint point) const
     int last = line.end;
     if (l + 1 < lines_.size() && lines_[l + 1].start > line.start && last >= lines_[l + 1].start)
         last = lines_[l + 1].start - 1;
-    int best = line.start;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (int p = line.start; p <= last && p - line.start < line.carets.size(); ++p) {
-        const float distance = std::fabs(line.carets[p - line.start] - point.x);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = p;
-        }
-    }
-    return best;
+    const QTextBlock block = document_->findBlockByNumber(line.block);
+    QTextLayout* layout = block.layout();
+    const int at = layout->lineAt(line.lineInBlock).xToCursor(point.x - layout->position().x()) + block.position();
+    return std::clamp(at, line.start, last);
 }
 
 void TextLayout::draw(DrawContext& context, const NSRect& frame) const

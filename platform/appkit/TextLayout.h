@@ -5,6 +5,7 @@
 #include <memory>
 
 class DrawContext;
+class QTextDocument;
 
 // Lays rich text out in a container of a given width, as the platform's text system did: design
 // metrics at 72 dpi, no hinting, no font merging, no kerning, so that lines break the same at every
@@ -29,7 +30,8 @@ public:
         float right = 0;
         int start = 0;    // the characters of the line, its end included
         int end = 0;
-        QList<float> carets;  // the insertion point's x before each character from start to end
+        int block = 0;        // the paragraph that holds the line, and the line's place in it
+        int lineInBlock = 0;
     };
 
     TextLayout(const AttributedString& text, float containerWidth);
@@ -56,7 +58,11 @@ public:
 
 private:
     void layOut(const AttributedString& text, float containerWidth);
+    // The insertion point's x before the character at the index, on the line.
+    float caretX(const Line& line, int index) const;
 
+    // Kept for the insertion point's places, which are asked for one at a time.
+    std::unique_ptr<QTextDocument> document_;
     QList<Line> lines_;
     QList<Piece> words_;
     QList<Piece> underlines_;

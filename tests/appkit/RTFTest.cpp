@@ -111,17 +111,20 @@ TEST(RTF, DamagedOrExcessiveInputGivesPartialText)
         RTFReader::Limits limits;
         QString text;
         bool complete = false;
+        bool pastLimits = false; // stopped at a limit rather than by damage
     };
     RTFReader::Limits tight;
+    tight.maxBytes = 40;
     tight.maxDepth = 5;
     tight.maxRuns = 3;
     tight.maxLength = 8;
     const Case cases[] = {
         {"cut off", "{\\rtf1\\ansi Hello \\b wor", {}, QStringLiteral("Hello wor")},
         {"bad hex escape", "{\\rtf1 a\\'zzb\\'4", {}, QStringLiteral("azzb4")},
-        {"too deep", "{\\rtf1 a{{{{{{{{b}}}}}}}}c}", tight, QStringLiteral("a")},
-        {"too many runs", "{\\rtf1 a\\b b\\b0 c\\b d\\b0 e}", tight, QStringLiteral("abc")},
-        {"too long", "{\\rtf1 0123456789abcdef}", tight, QStringLiteral("01234567")},
+        {"too deep", "{\\rtf1 a{{{{{{{{b}}}}}}}}c}", tight, QStringLiteral("a"), false, true},
+        {"too many runs", "{\\rtf1 a\\b b\\b0 c\\b d\\b0 e}", tight, QStringLiteral("abc"), false, true},
+        {"too long", "{\\rtf1 0123456789abcdef}", tight, QStringLiteral("01234567"), false, true},
+        {"too many bytes", "{\\rtf1 01234567890123456789012345678901234567890123456789}", tight, QString(), false, true},
         {"huge parameters", "{\\rtf1\\fs99999999999999\\cf-99999999999\\uc99999 x\\uc1\\u99999999? y}", {}, QStringLiteral("x y"), true},
     };
     for (const Case& c : cases) {
@@ -129,6 +132,7 @@ TEST(RTF, DamagedOrExcessiveInputGivesPartialText)
         const AttributedString text = reader.read(c.rtf);
         EXPECT_EQ(text.string(), c.text) << c.name;
         EXPECT_EQ(reader.complete(), c.complete) << c.name;
+        EXPECT_EQ(reader.pastLimits(), c.pastLimits) << c.name;
     }
 }
 

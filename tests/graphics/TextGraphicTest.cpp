@@ -15,6 +15,8 @@
 #include "tests/graphics/FakeServices.h"
 #include "tests/graphics/GraphicArchiveFixture.h"
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cmath>
 
 namespace {
@@ -131,6 +133,42 @@ TEST_F(TextGraphicTest, BytesThatAreNotRTFArePlainTextInTheUserFont)
     text->reinitFromData(twoFonts);
     EXPECT_EQ(text->bounds(), box);
     EXPECT_EQ(text->font()->fontName(), QStringLiteral("Times-Roman"));
+}
+
+// Files past the reader's limits (bytes, runs, nesting, length) are refused whole, so a drop alerts
+// instead of laying out text that would take minutes; files within them are taken.
+TEST_F(TextGraphicTest, TextFilesPastTheReadersLimitsAreRefused)
+{
+    const RTFReader::Limits limits;
+    auto repeated = [](const QByteArray& part, qsizetype times) {
+        QByteArray bytes;
+        bytes.reserve(part.size() * times);
+        for (qsizetype i = 0; i < times; ++i)
+            bytes += part;
+        return bytes;
+    };
+    const QByteArray head = "{\\rtf1\\ansi ";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"more bytes", head + repeated("\\b0", limits.maxBytes / 3) + "x}", false},
+        {"more runs", head + repeated("\\b a\\b0 b", limits.maxRuns / 2 + 1) + "}", false},
+        {"deeper groups", head + repeated("{", limits.maxDepth + 1) + "x" + repeated("}", limits.maxDepth + 2), false},
+        {"longer plain text", repeated("x", limits.maxLength + 1), false},
+        {"runs within the limit", head + repeated("\\b a\\b0 b", 1000) + "}", true},
+    };
+    QTemporaryDir folder;
+    for (const Case& test : cases) {
+        const QString path = folder.filePath(QStringLiteral("dropped.rtf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(test.bytes) == test.bytes.size());
+        file.close();
+        Ref<TextGraphic> text = makeRef<TextGraphic>();
+        EXPECT_EQ(text->initWithContentsOfFile(path, nullptr), test.taken) << test.what;
+    }
 }
 
 TEST_F(TextGraphicTest, WholeTextCommandsChangeEveryRun)
