@@ -3,6 +3,8 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
+# WERROR=ON turns compiler warnings into errors, as .ci/run does.
+WERROR     ?= OFF
 
 # ccache hits across clones in other folders: paths relative to the clone, no directory in the hash,
 # and the sloppiness that precompiled headers need.
@@ -10,7 +12,7 @@ export CCACHE_BASEDIR   := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLO_WERROR=$(WERROR)
 
 .PHONY: setup build run test asan fuzz bench clean
 
@@ -20,7 +22,9 @@ setup:
 $(BUILD)/build.ninja: | setup
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
+# A build folder configured with the other WERROR setting is configured again first.
 build: setup $(BUILD)/build.ninja
+	@grep -qx 'QUILLO_WERROR:BOOL=$(WERROR)' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DQUILLO_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build

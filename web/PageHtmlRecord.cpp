@@ -201,7 +201,7 @@ void PageHtmlRecord::readFlags(Unarchiver& coder, int version)
     } else if (version <= 8) {
         coder.decodeValues("CCCCCCC", &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6]);
         // The kind of contents in one byte: 255 is the "none" of -1.
-        textTOC_ = f[6] == 255 ? NoTOC : f[6];
+        textTOC_ = f[6] == 255 ? int(NoTOC) : int(f[6]);
     } else {
         coder.decodeValues("CCCCCCiii", &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &textTOC_, &leftMargin_, &topMargin_);
     }

@@ -17,33 +17,53 @@ QString kindName(ScriptedPresenter::Kind kind)
     }
     return {};
 }
+
+// The answers and questions are built field by field: the aggregates hold functions and lists that most
+// of them leave empty.
+template <typename Answer>
+Answer answerOf(ScriptedPresenter::Kind kind, int code = 0, PanelAnswer panel = {})
+{
+    Answer answer{};
+    answer.kind = kind;
+    answer.code = code;
+    answer.panel = std::move(panel);
+    return answer;
+}
+
+ScriptedPresenter::Question asked(ScriptedPresenter::Kind kind, const QString& title)
+{
+    ScriptedPresenter::Question question{};
+    question.kind = kind;
+    question.title = title;
+    return question;
+}
 }
 
 void ScriptedPresenter::answerAlert(int code)
 {
-    answers_.push_back({Kind::Alert, code, {}, {}});
+    answers_.push_back(answerOf<Answer>(Kind::Alert, code));
 }
 
 void ScriptedPresenter::answerOpenPanel(const QStringList& paths)
 {
-    answers_.push_back({Kind::OpenPanel, 0, PanelAnswer::chose(paths), {}});
+    answers_.push_back(answerOf<Answer>(Kind::OpenPanel, 0, PanelAnswer::chose(paths)));
 }
 
 void ScriptedPresenter::answerSavePanel(const QString& path)
 {
-    answers_.push_back({Kind::SavePanel, 0, PanelAnswer::chose({path}), {}});
+    answers_.push_back(answerOf<Answer>(Kind::SavePanel, 0, PanelAnswer::chose({path})));
 }
 
 void ScriptedPresenter::answerOpenPanel(std::function<PanelAnswer(const OpenPanelRequest&)> action)
 {
-    Answer answer{Kind::OpenPanel, 0, {}, {}};
+    Answer answer = answerOf<Answer>(Kind::OpenPanel);
     answer.openAction = std::move(action);
     answers_.push_back(std::move(answer));
 }
 
 void ScriptedPresenter::answerSavePanel(std::function<PanelAnswer(const SavePanelRequest&)> action)
 {
-    Answer answer{Kind::SavePanel, 0, {}, {}};
+    Answer answer = answerOf<Answer>(Kind::SavePanel);
     answer.saveAction = std::move(action);
     answers_.push_back(std::move(answer));
 }
@@ -55,36 +75,38 @@ void ScriptedPresenter::answerPrintPanel(const PrintPanelAnswer& given)
 
 void ScriptedPresenter::answerPrintPanel(std::function<PrintPanelAnswer(const PrintPanelRequest&)> action)
 {
-    Answer answer{Kind::PrintPanel, 0, {}, {}};
+    Answer answer = answerOf<Answer>(Kind::PrintPanel);
     answer.printAction = std::move(action);
     answers_.push_back(std::move(answer));
 }
 
 void ScriptedPresenter::answerPageLayout(std::function<int(const PageLayoutRequest&)> action)
 {
-    Answer answer{Kind::PageLayout, 0, {}, {}};
+    Answer answer = answerOf<Answer>(Kind::PageLayout);
     answer.layoutAction = std::move(action);
     answers_.push_back(std::move(answer));
 }
 
 void ScriptedPresenter::answerAccessoryPanel(bool ok)
 {
-    answers_.push_back({Kind::AccessoryPanel, ok ? 1 : 0, {}, {}});
+    answers_.push_back(answerOf<Answer>(Kind::AccessoryPanel, ok ? 1 : 0));
 }
 
 void ScriptedPresenter::cancelPanel(Kind kind)
 {
-    answers_.push_back({kind, 0, PanelAnswer::cancelled(), {}});
+    answers_.push_back(answerOf<Answer>(kind, 0, PanelAnswer::cancelled()));
 }
 
 void ScriptedPresenter::answerModal(int code)
 {
-    answers_.push_back({Kind::Modal, code, {}, {}});
+    answers_.push_back(answerOf<Answer>(Kind::Modal, code));
 }
 
 void ScriptedPresenter::answerModal(std::function<void(Window*)> action)
 {
-    answers_.push_back({Kind::Modal, NSRunContinuesResponse, {}, std::move(action)});
+    Answer answer = answerOf<Answer>(Kind::Modal, NSRunContinuesResponse);
+    answer.action = std::move(action);
+    answers_.push_back(std::move(answer));
 }
 
 void ScriptedPresenter::reset()
@@ -109,7 +131,9 @@ ScriptedPresenter::Answer ScriptedPresenter::take(const Question& question)
 
 int ScriptedPresenter::presentAlert(const AlertRequest& r)
 {
-    Question q{Kind::Alert, r.title, r.message, {r.defaultButton, r.alternateButton, r.otherButton}, {}, {}, {}, false};
+    Question q = asked(Kind::Alert, r.title);
+    q.message = r.message;
+    q.buttons = {r.defaultButton, r.alternateButton, r.otherButton};
     int code = take(q).code;
     bool offered = code == NSAlertDefaultReturn || (code == NSAlertAlternateReturn && !r.alternateButton.isEmpty())
         || (code == NSAlertOtherReturn && !r.otherButton.isEmpty());
@@ -121,41 +145,55 @@ int ScriptedPresenter::presentAlert(const AlertRequest& r)
 
 PanelAnswer ScriptedPresenter::presentOpenPanel(const OpenPanelRequest& r)
 {
-    Question q{Kind::OpenPanel, r.title, {}, {}, r.directory, {}, r.allowedFileTypes, r.accessory != nullptr};
+    Question q = asked(Kind::OpenPanel, r.title);
+    q.directory = r.directory;
+    q.fileTypes = r.allowedFileTypes;
+    q.hadAccessory = r.accessory != nullptr;
     Answer answer = take(q);
     return answer.openAction ? answer.openAction(r) : answer.panel;
 }
 
 PanelAnswer ScriptedPresenter::presentSavePanel(const SavePanelRequest& r)
 {
-    Question q{Kind::SavePanel, r.title, {}, {}, r.directory, r.file, {r.effectiveFileType()}, r.accessory != nullptr};
+    Question q = asked(Kind::SavePanel, r.title);
+    q.directory = r.directory;
+    q.file = r.file;
+    q.fileTypes = {r.effectiveFileType()};
+    q.hadAccessory = r.accessory != nullptr;
     Answer answer = take(q);
     return answer.saveAction ? answer.saveAction(r) : answer.panel;
 }
 
 PrintPanelAnswer ScriptedPresenter::presentPrintPanel(const PrintPanelRequest& r)
 {
-    Question q{Kind::PrintPanel, r.title, r.message, {}, r.directory, r.file, {}, r.accessory != nullptr, r.printers};
+    Question q = asked(Kind::PrintPanel, r.title);
+    q.message = r.message;
+    q.directory = r.directory;
+    q.file = r.file;
+    q.hadAccessory = r.accessory != nullptr;
+    q.printers = r.printers;
     Answer answer = take(q);
     return answer.printAction ? answer.printAction(r) : PrintPanelAnswer::cancelled();
 }
 
 int ScriptedPresenter::presentPageLayout(const PageLayoutRequest& r)
 {
-    Question q{Kind::PageLayout, r.title, {}, {}, {}, {}, {}, r.accessory != nullptr};
+    Question q = asked(Kind::PageLayout, r.title);
+    q.hadAccessory = r.accessory != nullptr;
     Answer answer = take(q);
     return answer.layoutAction ? answer.layoutAction(r) : 0;
 }
 
 bool ScriptedPresenter::presentAccessoryPanel(const QString& title, QWidget* accessory)
 {
-    Question q{Kind::AccessoryPanel, title, {}, {}, {}, {}, {}, accessory != nullptr};
+    Question q = asked(Kind::AccessoryPanel, title);
+    q.hadAccessory = accessory != nullptr;
     return take(q).code == 1;
 }
 
 int ScriptedPresenter::presentModal(Window* window)
 {
-    Question q{Kind::Modal, window ? window->title() : QString(), {}, {}, {}, {}, {}, false};
+    Question q = asked(Kind::Modal, window ? window->title() : QString());
     Answer answer = take(q);
     if (!answer.action) return answer.code;
     return runSessionUntilStopped(window, [&] { answer.action(window); });

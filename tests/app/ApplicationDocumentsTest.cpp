@@ -97,13 +97,16 @@ TEST_F(ApplicationDocuments, FilesThatCannotBeOpenedAreReportedOnce)
         {"Huge.quillo", "", "the file is missing or cannot be read", Made::OverTheSizeLimit},
     };
     for (const Case& c : cases) {
-        if (c.made == Made::Pipe)
+        if (c.made == Made::Pipe) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(path(c.file)).constData(), 0600), 0);
+        }
         if (!c.contents.isNull()) {
             QFile file(path(c.file));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(c.contents);
-            if (c.made == Made::OverTheSizeLimit) ASSERT_TRUE(file.resize(DocumentFile::MaxArchiveSize + 1));  // sparse
+            if (c.made == Made::OverTheSizeLimit) {
+                ASSERT_TRUE(file.resize(DocumentFile::MaxArchiveSize + 1));  // sparse
+            }
         }
         presenter.reset();
         presenter.answerAlert(NSAlertDefaultReturn);

@@ -219,8 +219,9 @@ TEST_F(PageArchiveTest, StoredZoomIsClampedAndDisabledDisplayIsNotKept)
         EXPECT_FLOAT_EQ(read->zoom(), c.read);
         EXPECT_FALSE(read->displayDisabled());
         EXPECT_EQ(read->bounds().size, NSMakeSize(612, 792));
-        if (c.stored != c.read && !std::isnan(c.stored))
+        if (c.stored != c.read && !std::isnan(c.stored)) {
             EXPECT_EQ(read->frame().size, NSMakeSize(std::rint(612 * c.read), std::rint(792 * c.read)));
+        }
     }
 }
 

@@ -118,7 +118,9 @@ TEST_F(Launch, RunsOnceWhicheverNoticeComesFirstAndAFileOpenedFirstReplacesTheUn
         for (const QString& notice : c.notices) {
             if (notice == "finished") delegate().applicationDidFinishLaunching(app.get());
             if (notice == "active") delegate().applicationDidBecomeActive(app.get());
-            if (notice == "open") EXPECT_TRUE(delegate().applicationOpenFile(app.get(), path("Poster.quillo")));
+            if (notice == "open") {
+                EXPECT_TRUE(delegate().applicationOpenFile(app.get(), path("Poster.quillo")));
+            }
         }
         EXPECT_EQ(launchOnly(panels.log), c.expected) << c.notices.join(' ').toStdString();
         EXPECT_EQ(panels.log.count("services"), 1);

@@ -105,7 +105,9 @@ TEST_F(QtPresenterTest, SavePanelAsksAboutReplacingTheFileWithTheRequiredExtensi
         const PanelAnswer answer = Presenter::current()->runSavePanel(request);
         EXPECT_TRUE(asked.contains("plan.v2.quillo")) << asked.toStdString();
         EXPECT_EQ(answer.ok, replace);
-        if (replace) EXPECT_EQ(answer.path(), QDir(folder.path()).filePath("plan.v2.quillo"));
+        if (replace) {
+            EXPECT_EQ(answer.path(), QDir(folder.path()).filePath("plan.v2.quillo"));
+        }
     }
 }
 

@@ -181,8 +181,9 @@ TEST_F(GuidesTest, GuideDroppedOffThePageIsRemovedElseMoved)
         release(c.drop, 0.3);
         run();
         ASSERT_EQ(page->hasGuides(), c.kept);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(guide(0)->location(), c.location);
+        }
     }
     EXPECT_EQ(manager->numberOfDoneChanges(), 0);
 }

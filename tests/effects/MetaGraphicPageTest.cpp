@@ -178,8 +178,9 @@ QString goldenPath() { return QStringLiteral(QUILLO_SOURCE_DIR "/tests/fixtures/
 TEST_F(MetaGraphicPageTest, RasterMatchesTheGoldenPage)
 {
     const QImage drawn = raster();
-    if (qEnvironmentVariableIntValue("QUILLO_UPDATE_GOLDEN") == 1)
+    if (qEnvironmentVariableIntValue("QUILLO_UPDATE_GOLDEN") == 1) {
         ASSERT_TRUE(drawn.save(goldenPath()));
+    }
     const QImage golden(goldenPath());
     ASSERT_FALSE(golden.isNull()) << goldenPath().toStdString();
     const ImageComparison comparison = ImageComparison::of(drawn, golden, 0, 2);

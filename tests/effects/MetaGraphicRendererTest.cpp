@@ -111,8 +111,9 @@ TEST_F(MetaGraphicRendererTest, DashStylesSetTheirArraysAndTheLastTwoDrawLikeSty
         const QImage pixels = onScreen(*g, QSize(60, 40));
         if (style == 2)
             styleTwo = pixels;
-        if (style >= 6)
+        if (style >= 6) {
             EXPECT_EQ(pixels, styleTwo) << "style " << style;
+        }
     }
 }
 

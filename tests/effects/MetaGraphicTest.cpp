@@ -237,14 +237,16 @@ TEST_F(MetaGraphicTest, EverySetterLeavesItsCacheFlagThroughTheAttributeTable)
                 g->setGx2Flags(g->gx2Flags() | 1 << G::MustRedrawCache);
             applyCondition(*g, c.condition, holds);
             ASSERT_TRUE(table.set(*g, QLatin1String(c.setter), c.value));
-            if (c.flag != Flag::Redraw)
+            if (c.flag != Flag::Redraw) {
                 EXPECT_EQ(g->mustResizeCache(), expected) << (holds ? "condition holds" : "condition fails");
-            else
+            } else {
                 EXPECT_TRUE(g->mustResizeCache()) << "a redraw setter leaves the resize flag";
-            if (c.flag != Flag::Resize)
+            }
+            if (c.flag != Flag::Resize) {
                 EXPECT_EQ(g->mustRedrawCache(), expected) << (holds ? "condition holds" : "condition fails");
-            else
+            } else {
                 EXPECT_TRUE(g->mustRedrawCache()) << "a resize setter leaves the redraw flag";
+            }
         }
     }
 }

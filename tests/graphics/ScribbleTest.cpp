@@ -250,10 +250,11 @@ TEST_F(PolygonTest, HowAPolygonEnds)
         EventQueue::shared().reset();
         Ref<Polygon> g = Graphic::make<Polygon>();
         EXPECT_EQ(drawPolygon(*g, NSMakePoint(0, 0), NSMakePoint(100, 0), c.clicks, c.flags), c.made) << c.what;
-        if (c.made)
+        if (c.made) {
             EXPECT_EQ(g->absolutePoints(), c.corners) << c.what;
-        else
+        } else {
             EXPECT_TRUE(g->points().empty()) << c.what << ": the points are released";
+        }
     }
 }
 

@@ -74,7 +74,9 @@ TEST_F(InspectorPanelTest, ChoosesTheInspectorOfTheSelectedGraphic)
         EXPECT_EQ(shown(), c.expected);
         EXPECT_EQ(controller->panelTitle(), c.title);
         auto* standIn = dynamic_cast<StandInInspector*>(controller->inspectorInBayOne());
-        if (standIn) EXPECT_EQ(standIn->lastTaken, graphic.get()) << "the inspector shows the new graphic";
+        if (standIn) {
+            EXPECT_EQ(standIn->lastTaken, graphic.get()) << "the inspector shows the new graphic";
+        }
         page->removeGraphic(graphic.get());
     }
 }
