@@ -12,6 +12,10 @@ export CCACHE_BASEDIR   := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
+# The build's output goes to $(BUILD)/build-output.log too; its compiler warnings are listed again at the
+# end of make build and make test.
+SHELL := /bin/bash
+
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLO_WERROR=$(WERROR)
 
 .PHONY: setup build run test asan fuzz bench clean
@@ -25,7 +29,8 @@ $(BUILD)/build.ninja: | setup
 # A build folder configured with the other WERROR setting is configured again first.
 build: setup $(BUILD)/build.ninja
 	@grep -qx 'QUILLO_WERROR:BOOL=$(WERROR)' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DQUILLO_WERROR=$(WERROR)
-	cmake --build $(BUILD) -j $(JOBS)
+	@set -o pipefail; cmake --build $(BUILD) -j $(JOBS) 2>&1 | tee $(BUILD)/build-output.log
+	@scripts/build-warnings $(BUILD)/build-output.log
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -38,7 +43,8 @@ run: build
 # check-setup fails naming any package the build uses that scripts/setup would not install.
 test: build
 	@scripts/check-setup $(BUILD)
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300; status=$$?; \
+	  cd $(CURDIR) && scripts/build-warnings $(BUILD)/build-output.log; exit $$status
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: setup
