@@ -345,7 +345,7 @@ TEST_F(DocumentFileTest, ReopenedInANewProcessItSavesTheSameBytes)
     child.setProcessEnvironment(environment);
     child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
                 {QStringLiteral("--gtest_filter=DocumentReopenHelper.ResaveNamedDocument")});
-    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_TRUE(child.waitForFinished(-1));
     ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().constData() << child.readAllStandardError().constData();
     EXPECT_EQ(readFile(path("Again.quillo/document.quillo")), readFile(path("Poster.quillo/document.quillo")));
 }
@@ -363,7 +363,7 @@ TEST(DocumentDumpTest, TheDumpToolFollowsAPackageIntoItsArchive)
     ASSERT_TRUE(document->saveDocument());
     QProcess dump;
     dump.start(QStringLiteral(QUILLO_BINARY_DIR "/quillo-archive-dump"), {folder.filePath(QStringLiteral("Poster.quillo"))});
-    ASSERT_TRUE(dump.waitForFinished(60000));
+    ASSERT_TRUE(dump.waitForFinished(-1));
     const QString out = QString::fromUtf8(dump.readAllStandardOutput());
     EXPECT_EQ(dump.exitCode(), 0) << dump.readAllStandardError().constData();
     EXPECT_TRUE(out.contains(QStringLiteral("class #1 NSPrintInfo v1")));

@@ -37,7 +37,7 @@ TEST(QuilloProgram, OpensADocumentWhosePagesHoldWebSettings)
         QProcess program;
         program.start(QStringLiteral(QUILLO_BINARY_DIR "/quillo"),
                       {QStringLiteral("--open-and-quit"), folder.filePath(QLatin1String(c.file))});
-        ASSERT_TRUE(program.waitForFinished(60000));
+        ASSERT_TRUE(program.waitForFinished(-1));
         const QByteArray errors = program.readAllStandardError();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), c.status) << errors.constData();

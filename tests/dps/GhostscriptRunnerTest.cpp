@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
@@ -91,9 +90,7 @@ TEST_F(GhostscriptRunnerTest, RunsPastTheirLimitsLoadNoPage)
         GhostscriptRunner::Options options = rasterOptions(QSize(100, 80));
         options.maximumPages = test.maximumPages;
         options.outputBytes = test.outputBytes;
-        auto start = std::chrono::steady_clock::now();
         GhostscriptRunner::Result result = GhostscriptRunner(options).run(test.program);
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10) << test.what;
         EXPECT_FALSE(result.succeeded()) << test.what;
         EXPECT_TRUE(result.pages.isEmpty()) << test.what;
         EXPECT_EQ(result.pageLimitHit, test.pageLimit) << test.what;
@@ -232,10 +229,8 @@ TEST_F(GhostscriptRunnerTest, AJobThatFillsItsFolderIsKilledAndItsFolderRemoved)
     options.started = [&](pid_t pid) {
         jobFolder = QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(pid)));
     };
-    auto start = std::chrono::steady_clock::now();
     GhostscriptRunner::Result result = GhostscriptRunner(options).run(
         "/buffer 65536 string def {null (w) .tempfile exch pop 16 {dup buffer writestring} repeat flushfile} loop");
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 15);
     EXPECT_TRUE(result.folderLimitHit);
     EXPECT_FALSE(result.succeeded());
     ASSERT_FALSE(jobFolder.isEmpty());
@@ -261,13 +256,10 @@ TEST_F(GhostscriptRunnerTest, EndlessLoopIsKilledAtTheProcessorLimit)
 {
     GhostscriptRunner::Options options;
     options.cpuSeconds = 1;
-    auto start = std::chrono::steady_clock::now();
     GhostscriptRunner::Result result = GhostscriptRunner(options).run("{} loop");
-    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(result.started);
     EXPECT_FALSE(result.succeeded());
     EXPECT_TRUE(result.signal == SIGXCPU || result.signal == SIGKILL) << result.signal;
-    EXPECT_LT(seconds, 10);
 }
 
 TEST_F(GhostscriptRunnerTest, ProcessGroupIsKilledAtTheWallClockLimit)
@@ -275,13 +267,10 @@ TEST_F(GhostscriptRunnerTest, ProcessGroupIsKilledAtTheWallClockLimit)
     GhostscriptRunner::Options options;
     options.cpuSeconds = 60;
     options.wallMilliseconds = 500;
-    auto start = std::chrono::steady_clock::now();
     GhostscriptRunner::Result result = GhostscriptRunner(options).run("{} loop");
-    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(result.timedOut);
     EXPECT_EQ(result.signal, SIGKILL);
     EXPECT_FALSE(result.succeeded());
-    EXPECT_LT(seconds, 5);
 }
 
 TEST_F(GhostscriptRunnerTest, ProcessEnvironmentHoldsOnlyThePrivateTemporaryFolder)

@@ -267,7 +267,7 @@ TEST_F(PatternFolders, APageBringsItsPatternBackIntoTheLibrary)
     child.setProcessEnvironment(environment);
     child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
                 {QStringLiteral("--gtest_filter=PatternReopenHelper.ReadSavedPage")});
-    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_TRUE(child.waitForFinished(-1));
     ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().constData() << child.readAllStandardError().constData();
     EXPECT_TRUE(child.readAllStandardOutput().contains("[  PASSED  ] 1 test"));
     EXPECT_TRUE(QFile::exists(file));

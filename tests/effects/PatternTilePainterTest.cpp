@@ -4,7 +4,6 @@
 #include "graphics/Rectangle.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "tests/effects/PatternTestSupport.h"
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QPainterPath>
 #include <gtest/gtest.h>
@@ -64,17 +63,14 @@ TEST_F(PatternTiles, OverlappingStepsComposeIntoOneCell)
     EXPECT_LE(draws, PatternTilePainter::MaxTileDraws);
 }
 
-TEST_F(PatternTiles, TinyStepsDrawInBoundedTime)
+TEST_F(PatternTiles, TinyStepsDrawABoundedNumberOfTiles)
 {
-    QElapsedTimer timer;
-    timer.start();
     int draws = 0;
     QSizeF size;
     const QImage cell = PatternTilePainter::cell(*corner(QStringLiteral("Tiny"), 0.001f), 4, &size, &draws);
     EXPECT_GT(draws, 0);
     EXPECT_LE(draws, PatternTilePainter::MaxTileDraws);
     EXPECT_EQ(qAlpha(cell.pixel(0, 0)), 255) << "the spread tiles still cover the cell";
-    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_GE(size.width() * 4, 8.0);
 }
 

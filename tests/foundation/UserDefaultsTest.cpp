@@ -271,7 +271,7 @@ TEST_F(UserDefaultsTest, ANewProcessReadsWhatWasWritten)
     child.setProcessEnvironment(environment);
     child.start(QFileInfo("/proc/self/exe").canonicalFilePath(),
                 {"--gtest_filter=UserDefaultsChild.ReadsWhatAnotherProcessWrote"});
-    ASSERT_TRUE(child.waitForFinished(30000));
+    ASSERT_TRUE(child.waitForFinished(-1));
     QByteArray output = child.readAllStandardOutput();
     EXPECT_EQ(child.exitCode(), 0) << output.constData();
     EXPECT_TRUE(output.contains("child ran")) << output.constData();

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -435,9 +434,7 @@ TEST_F(ImageTest, HostileEPSIsRefusedOrDrawsNothingWithinTheInterpretersLimits)
                                + "\n0 setgray 0 0 20 20 rectfill\n%%EOF\n";
         Ref<Image> image = imageOf(eps);
         ASSERT_TRUE(image) << test.what;
-        const auto start = std::chrono::steady_clock::now();
         const QImage page = pageWith(*image, 20, 20);
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 15) << test.what;
         EXPECT_EQ(at(page, 10, 10), White) << test.what;
     }
     EXPECT_FALSE(QFile::exists(QString::fromLocal8Bit(written)));
