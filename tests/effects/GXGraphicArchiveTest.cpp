@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <fontconfig/fontconfig.h>
 #include <cmath>
@@ -230,8 +231,7 @@ TEST_F(GXGraphicArchive, AMissingFontKeepsTheWantedNameInTheNoteAndComesBackOnce
 {
     const QString wanted = QStringLiteral("DejaVuSerifCondensed-Italic");
     const QString file = FontService::fileForPostScriptName(wanted);
-    if (file.isEmpty())
-        GTEST_SKIP() << "the test face is not installed";
+    ASSERT_FALSE(file.isEmpty()) << "scripts/setup installs the face (fonts-dejavu-extra)";
     QByteArray saved;
     {
         StandardFacesOnly fonts;
@@ -256,6 +256,24 @@ TEST_F(GXGraphicArchive, AMissingFontKeepsTheWantedNameInTheNoteAndComesBackOnce
         EXPECT_EQ(back->font()->face()->postScriptName(), wanted);
         EXPECT_EQ(back->note(), wanted);
     }
+    // And in a process of its own, which starts with the face installed and has never looked for it.
+    QTemporaryDir folder;
+    const QString savedPath = QDir(folder.path()).filePath(QStringLiteral("saved.archive"));
+    QFile savedFile(savedPath);
+    ASSERT_TRUE(savedFile.open(QIODevice::WriteOnly));
+    savedFile.write(saved);
+    savedFile.close();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUILLO_SAVED_TEXT"), savedPath);
+    child.setProcessEnvironment(environment);
+    child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                {QStringLiteral("--gtest_filter=GXGraphicReopenHelper.ReadSavedText")});
+    ASSERT_TRUE(child.waitForFinished(-1));
+    const QByteArray output = child.readAllStandardOutput();
+    ASSERT_EQ(child.exitCode(), 0) << output.constData() << child.readAllStandardError().constData();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+
     // A note of the user's is never overwritten.
     const QString missing = QStringLiteral("QuilloNoSuchFace-Regular");
     ASSERT_TRUE(FontService::shared().isStandIn(missing));
@@ -268,6 +286,25 @@ TEST_F(GXGraphicArchive, AMissingFontKeepsTheWantedNameInTheNoteAndComesBackOnce
     EXPECT_EQ(back->note(), QStringLiteral("my note"));
     EXPECT_FALSE(back->fontNameInNote());
     EXPECT_EQ(back->font()->fontName(), Font::userFontOfSize(12)->fontName());
+}
+
+// Run by the test above in a process of its own: reads the text the environment names, whose font was
+// missing when it was saved, with the fonts this machine has.
+class GXGraphicReopenHelper : public GXGraphicArchive {};
+
+TEST_F(GXGraphicReopenHelper, ReadSavedText)
+{
+    const QString savedPath = qEnvironmentVariable("QUILLO_SAVED_TEXT");
+    if (savedPath.isEmpty())
+        GTEST_SKIP() << "only run by GXGraphicArchive.AMissingFontKeepsTheWantedNameInTheNoteAndComesBackOnceInstalled";
+    const QString wanted = QStringLiteral("DejaVuSerifCondensed-Italic");
+    QFile saved(savedPath);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    Ref<GXGraphic> back = read(saved.readAll());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->font()->fontName(), wanted);
+    EXPECT_EQ(back->font()->face()->postScriptName(), wanted);
+    EXPECT_EQ(back->note(), wanted);
 }
 
 } // namespace
