@@ -1,6 +1,6 @@
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/undo/ChangeScope.h"
-#include "canvas/undo/ZoomChange.h"
+#include "canvas/undo/ValueChange.h"
 #include "platform/appkit/Event.h"
 #include <QtDebug>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "canvas/PageGrid.h"
 #include "canvas/GraphicView.h"
 #include "canvas/undo/ChangeScope.h"
-#include "canvas/undo/GridChange.h"
+#include "canvas/undo/ValueChange.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/InspectorServices.h"

@@ -1,7 +1,6 @@
 // The page's side of editing a text in place: the begin and end records and the page's lists.
 #include "canvas/GraphicView.h"
-#include "canvas/undo/EndEditingGraphicsChange.h"
-#include "canvas/undo/StartEditingGraphicsChange.h"
+#include "canvas/undo/EditingGraphicsChange.h"
 #include "graphics/Graphic.h"
 #include "graphics/TextEditingServices.h"
 
@@ -22,13 +21,13 @@ class PageTextEditing : public TextEditingServices {
 public:
     Ref<Object> startEditingRecord(Graphic* graphic, int type, View* page) override
     {
-        Ref<Change> change = makeRef<StartEditingGraphicsChange>(graphic, type);
+        Ref<Change> change = EditingGraphicsChange::starting(graphic, type);
         change->startChangeIn(page);
         return change;
     }
     Ref<Object> endEditingRecord(Graphic* graphic, int type, View* page) override
     {
-        Ref<Change> change = makeRef<EndEditingGraphicsChange>(pageOf(page), graphic, type);
+        Ref<Change> change = EditingGraphicsChange::ending(pageOf(page), graphic, type);
         change->startChangeIn(page);
         return change;
     }

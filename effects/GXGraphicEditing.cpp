@@ -3,8 +3,7 @@
 // editor up and taking it down records no changes of their own.
 #include "canvas/GraphicView.h"
 #include "canvas/undo/ChangeScope.h"
-#include "canvas/undo/EndEditingGraphicsChange.h"
-#include "canvas/undo/StartEditingGraphicsChange.h"
+#include "canvas/undo/EditingGraphicsChange.h"
 #include "effects/GXGraphic.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/InspectorServices.h"
@@ -45,7 +44,7 @@ bool GXGraphic::edit(Event* event, View* editView)
     if (!pageView_)
         return false;
     {
-        ChangeScope change(makeRef<StartEditingGraphicsChange>(this, TextEditingServices::TextEffectEdit), pageView_);
+        ChangeScope change(EditingGraphicsChange::starting(this, TextEditingServices::TextEffectEdit), pageView_);
         prepareFieldEditor();
         if (fe_) {
             fe_->setSelectedRange({0, 0});
@@ -168,7 +167,7 @@ void GXGraphic::textDidEndEditing(const Notification& notification)
     Ref<GXGraphic> keep(this);
     GraphicView* page = pageView_;
     {
-        ChangeScope change(makeRef<EndEditingGraphicsChange>(page, this, TextEditingServices::TextEffectEdit), page);
+        ChangeScope change(EditingGraphicsChange::ending(page, this, TextEditingServices::TextEffectEdit), page);
         resignFieldEditor();
         if (isEmpty())
             page->removeGraphic(this);

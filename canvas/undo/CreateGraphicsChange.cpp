@@ -1,4 +1,5 @@
 #include "canvas/undo/CreateGraphicsChange.h"
+#include "canvas/undo/EditingGraphicsChange.h"
 #include "canvas/GraphicView.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/Graphic.h"
@@ -23,8 +24,8 @@ QString CreateGraphicsChange::changeName() const
 
 bool CreateGraphicsChange::incorporateChange(Change* change)
 {
-    const Class* startEditing = Class::named(QStringLiteral("StartEditingGraphicsChange"));
-    if (!startEditing || !change->isKindOfClass(startEditing))
+    auto* editing = dynamic_cast<EditingGraphicsChange*>(change);
+    if (!editing || !editing->startsEditing())
         return false;
     startEditingChange_ = change;
     return true;

@@ -1,6 +1,6 @@
 #include "CanvasTestSupport.h"
 #include "canvas/PageGrid.h"
-#include "canvas/undo/GridChange.h"
+#include "canvas/undo/ValueChange.h"
 #include "platform/appkit/Event.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include <functional>

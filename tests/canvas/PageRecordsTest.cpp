@@ -1,10 +1,9 @@
 #include "CanvasTestSupport.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/PageGrid.h"
-#include "canvas/undo/GridChange.h"
+#include "canvas/undo/ValueChange.h"
 #include "canvas/undo/MoveGraphicsChange.h"
 #include "canvas/undo/MultipleChange.h"
-#include "canvas/undo/ViewColorChange.h"
 #include "canvas/undo/ViewNameChange.h"
 
 namespace {

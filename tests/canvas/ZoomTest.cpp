@@ -1,6 +1,6 @@
 #include "CanvasTestSupport.h"
 #include "canvas/GraphicViewVorlanDesign.h"
-#include "canvas/undo/ZoomChange.h"
+#include "canvas/undo/ValueChange.h"
 #include "platform/appkit/ClipView.h"
 #include "platform/appkit/Window.h"
 #include <cmath>

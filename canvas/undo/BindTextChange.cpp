@@ -1,3 +1,0 @@
-#include "canvas/undo/BindTextChange.h"
-
-QUILLO_DEFINE_ABSTRACT_CLASS(BindTextChange, GroupGraphicsChange)

@@ -1,3 +1,0 @@
-#include "canvas/undo/BoxGroupGraphicsChange.h"
-
-QUILLO_DEFINE_ABSTRACT_CLASS(BoxGroupGraphicsChange, GroupGraphicsChange)

@@ -1,3 +1,0 @@
-#include "canvas/undo/ClipGroupGraphicsChange.h"
-
-QUILLO_DEFINE_ABSTRACT_CLASS(ClipGroupGraphicsChange, GroupGraphicsChange)

@@ -1,3 +1,0 @@
-#include "canvas/undo/CutGraphicsChange.h"
-
-QUILLO_DEFINE_ABSTRACT_CLASS(CutGraphicsChange, DeleteGraphicsChange)

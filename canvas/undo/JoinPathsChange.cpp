@@ -1,3 +1,0 @@
-#include "canvas/undo/JoinPathsChange.h"
-
-QUILLO_DEFINE_ABSTRACT_CLASS(JoinPathsChange, ManyToOneChange)

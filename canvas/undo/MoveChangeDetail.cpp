@@ -1,3 +1,0 @@
-#include "canvas/undo/MoveChangeDetail.h"
-
-QUILLO_DEFINE_CLASS(MoveChangeDetail, DimensionsChangeDetail)
