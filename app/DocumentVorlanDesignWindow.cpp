@@ -30,7 +30,7 @@ bool noDocumentWindow()
     return !app || app->layoutCount() == 0;
 }
 
-InspectorServices* inspectorServices()
+InspectorServices* applicationInspector()
 {
     AppVorlanDesign* app = application();
     return app ? app->inspector() : nullptr;
@@ -420,19 +420,19 @@ void DocumentVorlanDesign::windowDidResignKey(Window*)
 
 void DocumentVorlanDesign::changeGrid(Object*)
 {
-    if (InspectorServices* inspector = inspectorServices(); inspector && view_)
+    if (InspectorServices* inspector = applicationInspector(); inspector && view_)
         inspector->loadGridInspectorForView(view_.get());
 }
 
 void DocumentVorlanDesign::changeAlign(Object*)
 {
-    if (InspectorServices* inspector = inspectorServices(); inspector && view_)
+    if (InspectorServices* inspector = applicationInspector(); inspector && view_)
         inspector->loadAlignInspector(view_.get());
 }
 
 void DocumentVorlanDesign::runInspectorPanel(Object*)
 {
-    if (InspectorServices* inspector = inspectorServices())
+    if (InspectorServices* inspector = applicationInspector())
         inspector->orderFront();
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-QByteArray fixture(const char* name)
+QByteArray rtfFixture(const char* name)
 {
     QFile file(QStringLiteral(QUILLO_SOURCE_DIR "/tests/fixtures/rtf/") + QLatin1String(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
@@ -70,7 +70,7 @@ TEST(RTF, OtherProgramsFilesReadWithTheirTextAndAttributes)
 {
     testApplication();
     {
-        const AttributedString t = read(fixture("tables-and-formatting.rtf"));
+        const AttributedString t = read(rtfFixture("tables-and-formatting.rtf"));
         EXPECT_EQ(t.string(), QStringLiteral("Title\nRed under plain\n"));
         EXPECT_EQ(t.attributesAt(0).fontName, QStringLiteral("Helvetica-Bold"));
         EXPECT_EQ(t.attributesAt(0).fontSize, 14);
@@ -86,12 +86,12 @@ TEST(RTF, OtherProgramsFilesReadWithTheirTextAndAttributes)
         EXPECT_FALSE(t.attributesAt(16).underline);
     }
     {
-        const AttributedString t = read(fixture("escapes.rtf"));
+        const AttributedString t = read(rtfFixture("escapes.rtf"));
         EXPECT_EQ(t.string(), QStringLiteral("caf\u00e9 \u03b1 and \u20ac end\n"));
         EXPECT_EQ(t.attributesAt(0).fontName, QStringLiteral("Courier"));
     }
     {
-        const AttributedString t = read(fixture("destinations.rtf"));
+        const AttributedString t = read(rtfFixture("destinations.rtf"));
         EXPECT_EQ(t.string(), QStringLiteral("Go to the site\na\tb\nc\u2014d x2 H2O \n"));
         EXPECT_EQ(t.attributesAt(0).alignment, TextAttributes::Right);
         EXPECT_EQ(t.attributesAt(16).alignment, TextAttributes::Justified);

@@ -12,12 +12,12 @@
 
 namespace {
 
-const QSize ImageSize(120, 100);
-const std::uint32_t Ink = 0xff000000;
+const QSize StrokeImageSize(120, 100);
+const std::uint32_t StrokeInk = 0xff000000;
 
-QImage blankImage()
+QImage blankStrokeImage()
 {
-    QImage image(ImageSize, QImage::Format_RGB32);
+    QImage image(StrokeImageSize, QImage::Format_RGB32);
     image.fill(0xffffffff);
     return image;
 }
@@ -27,10 +27,10 @@ QImage ownStroke(const PSPath& path, const PolygonStroker::Style& style)
 {
     PolygonStroker stroker;
     DevicePolygons polygons;
-    QImage image = blankImage();
+    QImage image = blankStrokeImage();
     EXPECT_TRUE(stroker.stroke(path, style, polygons));
     AliasedFiller filler;
-    EXPECT_TRUE(filler.fill(polygons, Qt::WindingFill, Ink, {image.bits(), image.bytesPerLine(), image.rect()}));
+    EXPECT_TRUE(filler.fill(polygons, Qt::WindingFill, StrokeInk, {image.bits(), image.bytesPerLine(), image.rect()}));
     return image;
 }
 
@@ -51,7 +51,7 @@ QImage qtStroke(const PSPath& path, const PolygonStroker::Style& style)
         stroker.setDashPattern(pattern);
         stroker.setDashOffset(style.dashOffset / style.width);
     }
-    QImage image = blankImage();
+    QImage image = blankStrokeImage();
     QPainter painter(&image);
     painter.fillPath(stroker.createStroke(path.toPainterPath()), Qt::black);
     return image;
@@ -230,7 +230,7 @@ TEST(PolygonStrokerTest, RefusesWhatItCannotPlace)
     badStyle.dash = {4, qQNaN()};
     EXPECT_FALSE(stroker.stroke(polyline({{10, 10}, {30, 40}}), badStyle, polygons));
 
-    QImage image = blankImage();
+    QImage image = blankStrokeImage();
     {
         RasterDrawContext c(image, RasterDrawContext::imageBaseMatrix(image));
         c.setlinewidth(3);

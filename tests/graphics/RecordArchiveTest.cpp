@@ -13,7 +13,7 @@
 namespace {
 
 template <class T>
-Ref<T> roundTrip(const Ref<T>& object)
+Ref<T> recordRoundTrip(const Ref<T>& object)
 {
     return refCast<T>(Unarchiver::unarchiveObjectWithData(Archiver::archivedDataWithRootObject(object.get())));
 }
@@ -25,7 +25,7 @@ TEST(HTMLRecordArchive, KeepsEveryFieldAndTheChapters)
     r->setAltImageURL("images/alt.gif");
     r->addPageSummary(makeRef<HTMLRecord>("a.html", "A"));
     r->addTextLink(makeRef<TextLinkRecord>("b.html", "B", 12, 4u, false, 1, "", ""));
-    Ref<HTMLRecord> back = roundTrip(r);
+    Ref<HTMLRecord> back = recordRoundTrip(r);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->HREF(), "page.html");
     EXPECT_EQ(back->comment(), r->comment());
@@ -46,11 +46,11 @@ TEST(HTMLRecordArchive, KeepsEveryFieldAndTheChapters)
 TEST(HTMLRecordArchive, TheDictionaryIsWrittenOnlyWhenItHoldsAnAnchor)
 {
     Ref<HTMLRecord> anchorOnly = HTMLRecord::forSourceAnchor("here");
-    EXPECT_EQ(roundTrip(anchorOnly)->sourceAnchor(), "here");
+    EXPECT_EQ(recordRoundTrip(anchorOnly)->sourceAnchor(), "here");
 
     Ref<HTMLRecord> otherValues = makeRef<HTMLRecord>("x.html", "X");
     otherValues->addStringValue("kept only in memory", "Other");
-    Ref<HTMLRecord> back = roundTrip(otherValues);
+    Ref<HTMLRecord> back = recordRoundTrip(otherValues);
     EXPECT_FALSE(back->hasDict());
     // Without the dictionary the archive is the same as that of a record that never had one.
     EXPECT_EQ(Archiver::archivedDataWithRootObject(otherValues.get()),
@@ -60,7 +60,7 @@ TEST(HTMLRecordArchive, TheDictionaryIsWrittenOnlyWhenItHoldsAnAnchor)
 TEST(HTMLRecordArchive, NilStringsReadAsEmpty)
 {
     Ref<HTMLRecord> r = makeRef<HTMLRecord>();
-    Ref<HTMLRecord> back = roundTrip(r);
+    Ref<HTMLRecord> back = recordRoundTrip(r);
     EXPECT_FALSE(back->comment().isNull());
     EXPECT_TRUE(back->comment().isEmpty());
     EXPECT_EQ(back->chapterList(), nullptr);
@@ -202,10 +202,10 @@ TEST(AnimationRecordArchive, WritesTheRowsInOrder)
     });
     EXPECT_EQ(Archiver::archivedDataWithRootObject(r.get()).toHex(), expected.toHex());
 
-    Ref<AnimationRecord> back = roundTrip(r);
+    Ref<AnimationRecord> back = recordRoundTrip(r);
     expectSameParameters(*back, *r);
     EXPECT_TRUE(back->bgColor()->isEqual(Color::red().get()));
-    EXPECT_FALSE(roundTrip(makeRef<AnimationRecord>(someParameters()))->bgColor());
+    EXPECT_FALSE(recordRoundTrip(makeRef<AnimationRecord>(someParameters()))->bgColor());
 }
 
 TEST(AnimationRecordArchive, AFrameCountBeyondAnyAnimationIsDamage)
@@ -216,7 +216,7 @@ TEST(AnimationRecordArchive, AFrameCountBeyondAnyAnimationIsDamage)
     EXPECT_THROW(Unarchiver::unarchiveObjectWithData(data), Exception);
 
     p.numFrames = 0;  // readable, but not playable
-    EXPECT_FALSE(roundTrip(makeRef<AnimationRecord>(p))->isPlayable());
+    EXPECT_FALSE(recordRoundTrip(makeRef<AnimationRecord>(p))->isPlayable());
 }
 
 TEST(AnimationRecordFiles, TheBareFormRoundTripsAndFailuresAreReported)
