@@ -1,3 +1,4 @@
+#include "tests/dps/QtPrinting.h"
 #include "effects/MCircle.h"
 #include "effects/MRectangle.h"
 #include "effects/MRoundBox.h"
@@ -12,8 +13,6 @@
 #include <functional>
 #include <limits>
 #include <ostream>
-
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "tests/dps/QtPrinting.h"
 #include "effects/MCircle.h"
 #include "effects/MRectangle.h"
 #include "effects/MRoundBox.h"
@@ -13,8 +14,6 @@
 #include <QImage>
 #include <functional>
 #include <ostream>
-
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

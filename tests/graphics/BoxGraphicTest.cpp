@@ -1,3 +1,4 @@
+#include "tests/dps/QtPrinting.h"
 #include "DrawingSettings.h"
 #include "FakeServices.h"
 #include "GraphicArchiveFixture.h"
@@ -10,8 +11,6 @@
 #include "platform/foundation/Unarchiver.h"
 #include <gtest/gtest.h>
 #include <ostream>
-
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "tests/dps/QtPrinting.h"
 #include "DrawingSettings.h"
 #include "FakeServices.h"
 #include "graphics/Graphic.h"
@@ -10,7 +11,6 @@
 #include <ostream>
 
 // Recorded lines read as text in failure messages.
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "tests/dps/QtPrinting.h"
 #include "DrawingSettings.h"
 #include "FakeServices.h"
 #include "graphics/Circle.h"
@@ -9,8 +10,6 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <ostream>
-
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
