@@ -10,6 +10,17 @@
 #include "platform/foundation/Class.h"
 #include "platform/foundation/RegularFile.h"
 #include "platform/foundation/Unarchiver.h"
+#include "canvas/CurrentLayer.h"
+#include "canvas/PageLinks.h"
+#include "canvas/PageSpelling.h"
+#include "canvas/ProductPageHost.h"
+#include "canvas/StrayGraphics.h"
+#include "canvas/TextTypeConversion.h"
+#include "graphics/Image.h"
+#include "platform/appkit/Application.h"
+#include "platform/appkit/Presenter.h"
+#include "platform/appkit/WindowDelegate.h"
+#include "platform/foundation/StringTable.h"
 #include <algorithm>
 
 QUILLO_DEFINE_CLASS(GraphicViewGravix, GraphicViewVorlanDesign)
@@ -41,6 +52,17 @@ void takeEffects(Graphic& graphic, Graphic* source)
     for (Graphic* component : components)
         takeEffects(*component, source);
     graphic.freeCache();
+}
+
+QString quilloString(const char* key)
+{
+    return localized("Quillo", key);
+}
+
+GraphicViewGravix::EffectHooks& hooks()
+{
+    static GraphicViewGravix::EffectHooks effectHooks;
+    return effectHooks;
 }
 
 }
@@ -253,4 +275,214 @@ bool GraphicViewGravix::validateMenuItem(MenuItem* item)
     if (action == QLatin1String("makeOutline"))
         return GraphicKinds::isKindNamed(selectedGraphic(), "GXGraphic");
     return GraphicViewVorlanDesign::validateMenuItem(item);
+}
+
+// ---- The current layer
+
+void GraphicViewGravix::setLastLayerSelected(int number) { CurrentLayer(*this).setLastLayerSelected(number); }
+int GraphicViewGravix::getLastLayerSelected() { return CurrentLayer(*this).getLastLayerSelected(); }
+void GraphicViewGravix::getLastLayerSelectedFromScratch() { CurrentLayer(*this).getLastLayerSelectedFromScratch(); }
+bool GraphicViewGravix::allowPasteOf(Graphic* graphic) { return CurrentLayer(*this).allowPasteOf(graphic); }
+void GraphicViewGravix::loadLayerInspector() { CurrentLayer(*this).loadLayerInspector(); }
+void GraphicViewGravix::setLayerPanelLoader(std::function<void(GraphicViewGravix*, int)> loader)
+{
+    CurrentLayer::setLayerPanelLoader(std::move(loader));
+}
+
+void GraphicViewGravix::initWithCoder(Unarchiver& coder)
+{
+    GraphicViewVorlanDesign::initWithCoder(coder);
+    getLastLayerSelectedFromScratch();
+}
+
+// ---- Links
+
+bool GraphicViewGravix::openTheURL(const QString& url) { return PageLinks(*this).openTheURL(url); }
+bool GraphicViewGravix::seekPage(int pageNumber, const QString& anchor) { return PageLinks(*this).seekPage(pageNumber, anchor); }
+Graphic* GraphicViewGravix::graphicWithSourceAnchor(const QString& anchor, TextRange* range) const
+{
+    return PageLinks(*this).graphicWithSourceAnchor(anchor, range);
+}
+
+// ---- Spelling
+
+int GraphicViewGravix::spellDocumentTag() { return PageSpelling(*this).spellDocumentTag(); }
+void GraphicViewGravix::ignoreSpelling(Object* sender) { PageSpelling(*this).ignoreSpelling(sender); }
+void GraphicViewGravix::showGuessPanel(Object* sender) { PageSpelling(*this).showGuessPanel(sender); }
+void GraphicViewGravix::checkSpelling(Object* sender) { PageSpelling(*this).checkSpelling(sender); }
+
+// ---- The page and its selection
+
+ProductPageHost* GraphicViewGravix::host() const
+{
+    Window* window = this->window();
+    return window ? dynamic_cast<ProductPageHost*>(window->delegate()) : nullptr;
+}
+
+void GraphicViewGravix::updateInspector()
+{
+    GraphicViewVorlanDesign::updateInspector();
+    updateZoomer();
+    loadLayerInspector();
+}
+
+void GraphicViewGravix::updateZoomer()
+{
+    ProductPageHost* host = this->host();
+    if (!host)
+        return;
+    QString name;
+    if (slist_.isEmpty()) {
+        name = quilloString("Nothing Selected");
+    } else if (slist_.size() == 1) {
+        name = slist_.first()->graphicName();
+    } else {
+        const Class* first = slist_.first()->isa();
+        const bool oneClass = std::all_of(slist_.cbegin(), slist_.cend(),
+                                          [first](const Ref<Graphic>& graphic) { return graphic->isa() == first; });
+        name = oneClass ? slist_.first()->title() : quilloString("Multiple Selection");
+    }
+    host->setSelectedGraphicName(name);
+}
+
+// ---- Selection stepping: the framework's stepping is not there yet, so a page that is neither empty
+// nor wholly selected keeps its selection.
+
+void GraphicViewGravix::selectNext(Object*)
+{
+    if (glist_.isEmpty())
+        Application::beep();
+    else if (slist_.size() == glist_.size())
+        deselectAll(nullptr);
+    updateInspector();
+}
+
+void GraphicViewGravix::selectPrev(Object* sender)
+{
+    selectNext(sender);
+}
+
+// ---- Text editing
+
+bool GraphicViewGravix::isEditing() const
+{
+    return editView() && !editView()->subviews().empty();
+}
+
+void GraphicViewGravix::adjustFirstResponderIfNecessary()
+{
+    Window* window = this->window();
+    if (!window)
+        return;
+    Responder* wanted = isEditing() ? static_cast<Responder*>(editView()->subviews().front().get()) : this;
+    if (window->firstResponder() != wanted)
+        window->makeFirstResponder(wanted);
+}
+
+// ---- Images
+
+bool GraphicViewGravix::scaleGraphicAsNeeded(Graphic* graphic)
+{
+    const NSSize size = graphic->bounds().size, page = bounds().size;
+    if (size.width <= page.width && size.height <= page.height)
+        return true;
+    const int policy = VDGetDefaultIntValue(QStringLiteral("ScaleImages"));
+    int answer = policy == 2 ? NSAlertDefaultReturn : NSAlertAlternateReturn;
+    if (policy == 0) {
+        if (Window* window = this->window())
+            window->orderFront();
+        answer = askToScaleToFit();
+    }
+    if (answer == NSAlertOtherReturn)
+        return false;
+    if (answer == NSAlertDefaultReturn) {
+        const float factor = std::min(page.width / size.width, page.height / size.height);
+        graphic->sizeTo(size.width * factor, size.height * factor);
+    }
+    return true;
+}
+
+void GraphicViewGravix::linkedGraphicWasJustDropped(Graphic* graphic)
+{
+    if (auto* image = dynamic_cast<Image*>(graphic))
+        image->setDontCopyLinkLocally(!VDGetDefaultBoolValue(QStringLiteral("CopyLinkLocally")));
+}
+
+void GraphicViewGravix::modifyWindowSizeForOldZoom(float oldZoom)
+{
+    if (oldZoom < 1 && oldZoom < zoom_)
+        if (ProductPageHost* host = this->host())
+            host->fitWindowToPage(this);
+}
+
+// ---- Page utilities: converting text types and removing stray graphics. Neither is an undo record:
+// each marks the document edited and leaves the undo list as it was.
+
+void GraphicViewGravix::setEffectHooks(EffectHooks effectHooks)
+{
+    hooks() = std::move(effectHooks);
+}
+
+const GraphicViewGravix::EffectHooks& GraphicViewGravix::effectHooks()
+{
+    return hooks();
+}
+
+void GraphicViewGravix::registerPageUtilityCommands()
+{
+    addAction(QStringLiteral("convertTextType"), [this](Object* sender) { convertTextType(sender); });
+    addAction(QStringLiteral("removeGremlins"), [this](Object* sender) { removeGremlins(sender); });
+    addAction(QStringLiteral("unscaleObjects"), [this](Object* sender) { unscaleObjects(sender); });
+    addAction(QStringLiteral("selectNext"), [this](Object* sender) { selectNext(sender); });
+    addAction(QStringLiteral("selectPrev"), [this](Object* sender) { selectPrev(sender); });
+    addAction(QStringLiteral("checkSpelling"), [this](Object* sender) { checkSpelling(sender); });
+    addAction(QStringLiteral("ignoreSpelling"), [this](Object* sender) { ignoreSpelling(sender); });
+    addAction(QStringLiteral("showGuessPanel"), [this](Object* sender) { showGuessPanel(sender); });
+}
+
+void GraphicViewGravix::convertTextType(Object*)
+{
+    GraphicList converted, replacements;
+    for (auto it = slist_.crbegin(); it != slist_.crend(); ++it) {
+        Ref<Graphic> replacement = TextTypeConversion::replacementFor(it->get(), this);
+        if (!replacement)
+            continue;
+        replacement->setLayerNumber((*it)->layerNumber());
+        converted.append(*it);
+        replacements.append(replacement);
+    }
+    if (converted.isEmpty())
+        return;
+    removeGraphics(converted);
+    addGraphics(replacements);
+    dirty();
+    updateInspector();
+}
+
+bool GraphicViewGravix::isGremlin(const Graphic* graphic) const
+{
+    return graphic && StrayGraphics(bounds()).isStray(*graphic);
+}
+
+void GraphicViewGravix::removeGremlins(Object*)
+{
+    StrayGraphics strays(bounds());
+    GraphicList kept = glist_;
+    const GraphicList removed = strays.removeFrom(kept);
+    for (const Ref<Graphic>& graphic : removed) {
+        removeFromGlist(graphic.get());
+        removeFromSlist(graphic.get());
+        graphic->wasRemovedFrom(this);
+    }
+    resetGroupInSlist();
+    if (strays.count() > 0)
+        dirty();
+    const int count = strays.count();
+    const QString title = localized("Quillo", count < 1 ? "Stray Graphics" : "Stray Graphics Removed");
+    const QString message = count < 1 ? localized("Quillo", "No stray graphics were removed")
+                                      : localized("Quillo", "%d stray graphics were removed").replace(QLatin1String("%d"), QString::number(count));
+    if (Presenter* presenter = Presenter::current())
+        presenter->runAlert({title, message, localized("vorlanLib", "OK"), {}, {}});
+    cleanUpDirt();
+    updateInspector();
 }

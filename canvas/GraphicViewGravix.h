@@ -12,6 +12,9 @@ class ProductPageHost;
 // removal of stray graphics.
 class GraphicViewGravix : public GraphicViewVorlanDesign, public LinkServices {
     QUILLO_CLASS(GraphicViewGravix)
+    friend class CurrentLayer;
+    friend class PageLinks;
+    friend class PageSpelling;
 public:
     GraphicViewGravix();
     explicit GraphicViewGravix(NSRect frame);

@@ -1,5 +1,5 @@
 // The product page's spelling commands, on the program's shared spell checker.
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/PageSpelling.h"
 #include "canvas/SpellingSearch.h"
 #include "platform/appkit/SpellChecker.h"
 #include "platform/appkit/SpellingPanel.h"
@@ -19,19 +19,19 @@ QString stringValueOf(Object* sender)
 
 }
 
-int GraphicViewGravix::spellDocumentTag()
+int PageSpelling::spellDocumentTag()
 {
-    if (spellDocTag_ == 0)
-        spellDocTag_ = SpellChecker::shared().uniqueSpellDocumentTag();
-    return spellDocTag_;
+    if (page_.spellDocTag_ == 0)
+        page_.spellDocTag_ = SpellChecker::shared().uniqueSpellDocumentTag();
+    return page_.spellDocTag_;
 }
 
-void GraphicViewGravix::ignoreSpelling(Object* sender)
+void PageSpelling::ignoreSpelling(Object* sender)
 {
     SpellChecker::shared().ignoreWord(stringValueOf(sender), spellDocumentTag());
 }
 
-void GraphicViewGravix::showGuessPanel(Object*)
+void PageSpelling::showGuessPanel(Object*)
 {
     SpellChecker& checker = SpellChecker::shared();
     if (!checker.hasDictionary())
@@ -40,7 +40,7 @@ void GraphicViewGravix::showGuessPanel(Object*)
         panel->orderFront();
 }
 
-void GraphicViewGravix::checkSpelling(Object*)
+void PageSpelling::checkSpelling(Object*)
 {
-    SpellingSearch::checkSpelling(*this);
+    SpellingSearch::checkSpelling(page_);
 }

@@ -1,5 +1,5 @@
 // Following a graphic's web link: to a page and anchor of this document, or out to the desktop.
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/PageLinks.h"
 #include "canvas/ProductPageHost.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/HTMLRecord.h"
@@ -9,16 +9,16 @@
 #include "platform/appkit/Workspace.h"
 #include <QtDebug>
 
-bool GraphicViewGravix::openTheURL(const QString& url)
+bool PageLinks::openTheURL(const QString& url)
 {
     if (!Workspace::openURL(url))
         qWarning().noquote() << QStringLiteral("could not open URL:%1").arg(url);
     return true;
 }
 
-bool GraphicViewGravix::seekPage(int pageNumber, const QString& anchor)
+bool PageLinks::seekPage(int pageNumber, const QString& anchor)
 {
-    ProductPageHost* host = this->host();
+    ProductPageHost* host = page_.host();
     if (!host)
         return true;
     host->showPageNumber(pageNumber);
@@ -44,11 +44,11 @@ bool GraphicViewGravix::seekPage(int pageNumber, const QString& anchor)
     return true;
 }
 
-Graphic* GraphicViewGravix::graphicWithSourceAnchor(const QString& anchor, TextRange* range) const
+Graphic* PageLinks::graphicWithSourceAnchor(const QString& anchor, TextRange* range) const
 {
     if (anchor.isEmpty())
         return nullptr;
-    for (auto it = glist_.crbegin(); it != glist_.crend(); ++it) {
+    for (auto it = page_.glist_.crbegin(); it != page_.glist_.crend(); ++it) {
         Graphic* graphic = it->get();
         const Ref<HTMLRecord> record = graphic->htmlRecord();
         if (!record)
