@@ -1,4 +1,15 @@
 #include "canvas/GraphicView.h"
+#include "canvas/ArrangeCommands.h"
+#include "canvas/GraphicListArchive.h"
+#include "canvas/GroupingCommands.h"
+#include "canvas/PageDrop.h"
+#include "canvas/PageExport.h"
+#include "canvas/PageGrid.h"
+#include "canvas/PageLayers.h"
+#include "canvas/PageMouseHandler.h"
+#include "canvas/PagePasteboard.h"
+#include "canvas/SelectionCommands.h"
+#include "canvas/SelectionDrag.h"
 #include "canvas/CacheBudget.h"
 #include "platform/appkit/ViewArchive.h"
 #include "canvas/CanvasServices.h"
@@ -72,8 +83,19 @@ void GraphicView::initGraphicView()
     static const bool versionSet = (staticClass().setVersion(ClassVersion), true);
     (void)versionSet;
     zoom_ = 1;
-    registerCommands();
-    registerPasteboardCommands();
+    commands_ = std::make_unique<SelectionCommands>(*this);
+    arrange_ = std::make_unique<ArrangeCommands>(*this);
+    grouping_ = std::make_unique<GroupingCommands>(*this);
+    layers_ = std::make_unique<PageLayers>(*this);
+    pasteboard_ = std::make_unique<PagePasteboard>(*this);
+    export_ = std::make_unique<PageExport>(*this);
+    drop_ = std::make_unique<PageDrop>(*this);
+    mouse_ = std::make_unique<PageMouseHandler>(*this);
+    selectionDrag_ = std::make_unique<SelectionDrag>(*this);
+    commands_->registerCommands();
+    arrange_->registerArrangeCommands();
+    grouping_->registerGroupingCommands();
+    pasteboard_->registerPasteboardCommands();
     makeCacheImage();
     gridSpacing_ = 10;
     flags_.gridDisabled = true;
@@ -883,4 +905,158 @@ bool GraphicView::useGiffer(Graphic* graphic) const
     if (useGifs || !graphic || !backgroundImage())
         return useGifs;
     return !(GraphicKinds::isImage(graphic) && graphic->isOpaque());
+}
+
+// ---- Commands
+
+void GraphicView::deleteSelection(Object* a0) { commands_->deleteSelection(a0); }
+bool GraphicView::validateMenuItem(MenuItem* item) { return commands_->validateMenuItem(item); }
+void GraphicView::lock(Object* sender) { arrange_->lock(sender); }
+void GraphicView::unlock(Object* a0) { arrange_->unlock(a0); }
+void GraphicView::bringToFront(Object* a0) { arrange_->bringToFront(a0); }
+void GraphicView::sendToBack(Object* a0) { arrange_->sendToBack(a0); }
+void GraphicView::bringCloser(Object* a0) { arrange_->bringCloser(a0); }
+void GraphicView::sendFurther(Object* a0) { arrange_->sendFurther(a0); }
+void GraphicView::bringGraphicsToFront(const GraphicList& graphics) { arrange_->bringGraphicsToFront(graphics); }
+void GraphicView::sendGraphicsToBack(const GraphicList& graphics) { arrange_->sendGraphicsToBack(graphics); }
+void GraphicView::bringGraphicsCloser(const GraphicList& graphics) { arrange_->bringGraphicsCloser(graphics); }
+void GraphicView::sendGraphicsFurther(const GraphicList& graphics) { arrange_->sendGraphicsFurther(graphics); }
+void GraphicView::alignLeftEdges(Object* a0) { arrange_->alignLeftEdges(a0); }
+void GraphicView::alignRightEdges(Object* a0) { arrange_->alignRightEdges(a0); }
+void GraphicView::alignBottomEdges(Object* a0) { arrange_->alignBottomEdges(a0); }
+void GraphicView::alignTopEdges(Object* a0) { arrange_->alignTopEdges(a0); }
+void GraphicView::alignVerticalCenters(Object* a0) { arrange_->alignVerticalCenters(a0); }
+void GraphicView::alignHorizontalCenters(Object* a0) { arrange_->alignHorizontalCenters(a0); }
+void GraphicView::changeAspectRatio(Object* a0) { arrange_->changeAspectRatio(a0); }
+void GraphicView::takeRadiusValueFrom(float radius) { arrange_->takeRadiusValueFrom(radius); }
+void GraphicView::takeRotationValueFrom(float rotation) { arrange_->takeRotationValueFrom(rotation); }
+void GraphicView::alignToGrid(Object* a0) { arrange_->alignToGrid(a0); }
+void GraphicView::sizeToGrid(Object* a0) { arrange_->sizeToGrid(a0); }
+void GraphicView::changeFont(Object* sender) { arrange_->changeFont(sender); }
+void GraphicView::changeFontOfSelection(Object* a0) { arrange_->changeFontOfSelection(a0); }
+void GraphicView::updateFontManager() { arrange_->updateFontManager(); }
+std::optional<bool> GraphicView::validateArrangeItem(const MenuItem* item) const { return arrange_->validateArrangeItem(item); }
+void GraphicView::group(Object* sender) { grouping_->group(sender); }
+void GraphicView::ungroup(Object* sender) { grouping_->ungroup(sender); }
+bool GraphicView::canGroupSelection() const { return grouping_->canGroupSelection(); }
+GraphicView::GraphicList GraphicView::selectionInPageOrder() const { return grouping_->selectionInPageOrder(); }
+std::optional<bool> GraphicView::validateGroupingCommand(const QString& action) const { return grouping_->validateGroupingCommand(action); }
+
+// ---- Layers
+
+const QList<Ref<Layer>>& GraphicView::layerList() { return layers_->layerList(); }
+Layer* GraphicView::layerForNum(int number) const { return layers_->layerForNum(number); }
+QString GraphicView::nameOfLayer(int number) const { return layers_->nameOfLayer(number); }
+void GraphicView::changeName(const QString& name, int layerNumber) { layers_->changeName(name, layerNumber); }
+int GraphicView::addLayer(const QString& baseName, const GraphicList& graphics) { return layers_->addLayer(baseName, graphics); }
+GraphicView::GraphicList GraphicView::listOfLayer(int number) const { return layers_->listOfLayer(number); }
+void GraphicView::addGraphicsToLayer(const GraphicList& graphics, int number) { layers_->addGraphicsToLayer(graphics, number); }
+void GraphicView::deleteLayer(int number, bool andGraphics) { layers_->deleteLayer(number, andGraphics); }
+void GraphicView::lockLayer(int number) { layers_->lockLayer(number); }
+void GraphicView::unlockLayer(int number) { layers_->unlockLayer(number); }
+void GraphicView::showLayer(int number) { layers_->showLayer(number); }
+void GraphicView::hideLayer(int number) { layers_->hideLayer(number); }
+void GraphicView::selectLayer(int number) { layers_->selectLayer(number); }
+bool GraphicView::moveStrayGraphicsToLayerZero(const GraphicList& graphics) { return layers_->moveStrayGraphicsToLayerZero(graphics); }
+
+// ---- Graphic-list archive
+
+void GraphicView::coreWrite(Archiver& archiver, const GraphicList& graphics, GraphicView* view) { GraphicListArchive::coreWrite(archiver, graphics, view); }
+std::optional<GraphicView::GraphicList> GraphicView::coreRead(Unarchiver& unarchiver) { return GraphicListArchive::coreRead(unarchiver); }
+void GraphicView::checkAndLoadPatterns(const QList<Ref<Object>>& patterns) { GraphicListArchive::checkAndLoadPatterns(patterns); }
+QList<Ref<Object>> GraphicView::getPatternListOf(const GraphicList& graphics) { return GraphicListArchive::getPatternListOf(graphics); }
+Ref<Graphic> GraphicView::graphicFromList(const GraphicList& graphics) { return GraphicListArchive::graphicFromList(graphics); }
+Ref<Graphic> GraphicView::loadQuilloListFromData(const QByteArray& data) { return GraphicListArchive::loadQuilloListFromData(data); }
+Ref<Graphic> GraphicView::graphicFromFile(const QString& path) { return GraphicListArchive::graphicFromFile(path); }
+bool GraphicView::loadQuilloListFromFile(const QString& path, GraphicView* view) { return GraphicListArchive::loadQuilloListFromFile(path, view); }
+QByteArray GraphicView::writeQuilloList(const GraphicList& graphics, GraphicView* view) { return GraphicListArchive::writeQuilloList(graphics, view); }
+bool GraphicView::writeQuilloListToFile(const GraphicList& graphics, const QString& path, GraphicView* view) { return GraphicListArchive::writeQuilloListToFile(graphics, path, view); }
+
+// ---- Pasteboard and exports
+
+void GraphicView::copy(Object* sender) { pasteboard_->copy(sender); }
+void GraphicView::cut(Object* sender) { pasteboard_->cut(sender); }
+void GraphicView::paste(Object* sender) { pasteboard_->paste(sender); }
+void GraphicView::copyAll(Object* sender) { pasteboard_->copyAll(sender); }
+GraphicView::GraphicList GraphicView::pasteFromPasteboard(Pasteboard* pasteboard, NSPoint point) { return pasteboard_->pasteFromPasteboard(pasteboard, point); }
+bool GraphicView::pasteForeignDataFromPasteboard(Pasteboard* pasteboard, NSPoint point) { return pasteboard_->pasteForeignDataFromPasteboard(pasteboard, point); }
+bool GraphicView::pasteAll(Object* a0) { return pasteboard_->pasteAll(a0); }
+bool GraphicView::copyToPasteboard(Pasteboard* pasteboard, const QStringList* types) { return pasteboard_->copyToPasteboard(pasteboard, types); }
+QByteArray GraphicView::copySelection() { return pasteboard_->copySelection(); }
+void GraphicView::moveSlistIntoBounds() { pasteboard_->moveSlistIntoBounds(); }
+bool GraphicView::validRequestorForSendType(const QString& sendType, const QString& returnType) const { return pasteboard_->validRequestorForSendType(sendType, returnType); }
+bool GraphicView::writeSelectionToPasteboard(Pasteboard* pasteboard, const QStringList& types) { return pasteboard_->writeSelectionToPasteboard(pasteboard, types); }
+bool GraphicView::readSelectionFromPasteboard(Pasteboard* pasteboard) { return pasteboard_->readSelectionFromPasteboard(pasteboard); }
+NSPoint GraphicView::pasteStep() { return PagePasteboard::pasteStep(); }
+void GraphicView::decrementPasteCount() { pasteboard_->decrementPasteCount(); }
+int GraphicView::consecutivePastes() const { return pasteboard_->consecutivePastes(); }
+QByteArray GraphicView::dataForPS() { return export_->dataForPS(); }
+QByteArray GraphicView::dataForPSUsingList(const GraphicList& graphics) { return export_->dataForPSUsingList(graphics); }
+QByteArray GraphicView::dataForTIFF() { return export_->dataForTIFF(); }
+QByteArray GraphicView::dataForTIFFUsingList(const GraphicList& graphics) { return export_->dataForTIFFUsingList(graphics); }
+QByteArray GraphicView::dataForPNGUsingList(const GraphicList& graphics) { return export_->dataForPNGUsingList(graphics); }
+QByteArray GraphicView::copySelectionAsPS() { return export_->copySelectionAsPS(); }
+QByteArray GraphicView::copySelectionAsTIFF() { return export_->copySelectionAsTIFF(); }
+bool GraphicView::copyEPSToPasteboard(Pasteboard* pasteboard) { return export_->copyEPSToPasteboard(pasteboard); }
+bool GraphicView::copyTIFFToPasteboard(Pasteboard* pasteboard) { return export_->copyTIFFToPasteboard(pasteboard); }
+bool GraphicView::writeEPSOrTIFFToFile(const QString& path, bool isTiff, bool justSelection) { return export_->writeEPSOrTIFFToFile(path, isTiff, justSelection); }
+void GraphicView::setZoomForPrinting(float zoom) { export_->setZoomForPrinting(zoom); }
+GraphicView::GraphicList GraphicView::textGraphicsInReadingOrder() const { return export_->textGraphicsInReadingOrder(); }
+QByteArray GraphicView::appendRTFToData() const { return export_->appendRTFToData(); }
+QByteArray GraphicView::appendASCIIToData() const { return export_->appendASCIIToData(); }
+
+// ---- Drag and drop
+
+void GraphicView::registerForDragging() { drop_->registerForDragging(); }
+unsigned GraphicView::draggingEntered(DraggingInfo* info) { return drop_->draggingEntered(info); }
+unsigned GraphicView::draggingUpdated(DraggingInfo* info) { return drop_->draggingUpdated(info); }
+bool GraphicView::performDragOperation(DraggingInfo* info) { return drop_->performDragOperation(info); }
+bool GraphicView::acceptsEffect(const QString& path, NSPoint point) { return drop_->acceptsEffect(path, point); }
+Ref<Change> GraphicView::colorChangeForGraphic(Graphic* graphic, NSPoint point) { return drop_->colorChangeForGraphic(graphic, point); }
+bool GraphicView::acceptsColor(const Ref<Color>& color, NSPoint point) { return drop_->acceptsColor(color, point); }
+bool GraphicView::acceptsPattern(const Ref<Object>& pattern, NSPoint point) { return drop_->acceptsPattern(pattern, point); }
+GraphicView::DroppedFileKind GraphicView::kindOfDroppedFile(const QString& path) const { return drop_->kindOfDroppedFile(path); }
+bool GraphicView::isNXImageFile(const QString& extension) const { return drop_->isNXImageFile(extension); }
+Ref<Graphic> GraphicView::graphicForImageFile(const QString& path, bool isLink) { return drop_->graphicForImageFile(path, isLink); }
+Ref<Graphic> GraphicView::graphicForQuilloImageFile(const QString& path) { return drop_->graphicForQuilloImageFile(path); }
+Ref<Graphic> GraphicView::graphicForGravixImageFile(const QString& path, NSPoint point) { return drop_->graphicForGravixImageFile(path, point); }
+bool GraphicView::createImageForDraggedFile(const QString& path, NSPoint point, bool doLink, int type) { return drop_->createImageForDraggedFile(path, point, doLink, type); }
+int GraphicView::createGraphicForDraggedFile(const QString& path, NSPoint point, bool doLink) { return drop_->createGraphicForDraggedFile(path, point, doLink); }
+bool GraphicView::loadFile(const QString& path, const QString& extension, bool doLink, NSPoint point) { return drop_->loadFile(path, extension, doLink, point); }
+void GraphicView::fixImageProblem(const QStringList& files, NSPoint point) { drop_->fixImageProblem(files, point); }
+void GraphicView::loadTheFilesInDict(const DroppedFiles& dropped) { drop_->loadTheFilesInDict(dropped); }
+void GraphicView::concludeDragOperation(DraggingInfo* info) { drop_->concludeDragOperation(info); }
+
+// ---- Mouse and keyboard
+
+void GraphicView::mouseDown(Event* event) { mouse_->mouseDown(event); }
+void GraphicView::keyDown(Event* event) { mouse_->keyDown(event); }
+bool GraphicView::handleDoubleClick(Event* event) { return mouse_->handleDoubleClick(event); }
+bool GraphicView::tryToEditText(NSPoint* point, Event* event) { return mouse_->tryToEditText(point, event); }
+Ref<Change> GraphicView::resizeChangeFor(Graphic* graphic) { return mouse_->resizeChangeFor(graphic); }
+bool GraphicView::dragSelect(Event* event) { return mouse_->dragSelect(event); }
+bool GraphicView::dragSelect(Event* event, const std::function<bool(NSRect*)>& selector) { return mouse_->dragSelect(event, selector); }
+bool GraphicView::dragSelectThisRect(NSRect* rect) { return mouse_->dragSelectThisRect(rect); }
+void GraphicView::deselectGraphic(Graphic* graphic) { mouse_->deselectGraphic(graphic); }
+bool GraphicView::move(Event* event) { return selectionDrag_->move(event); }
+void GraphicView::moveGraphicsBy(NSPoint vector, bool draw) { selectionDrag_->moveGraphicsBy(vector, draw); }
+void GraphicView::moveGraphicsAlongGridBy(NSPoint vector, bool draw) { selectionDrag_->moveGraphicsAlongGridBy(vector, draw); }
+void GraphicView::setResizeChangeMaker(const QString& kind, std::function<Ref<Change>(GraphicView*, Graphic*)> maker)
+{
+    PageMouseHandler::setResizeChangeMaker(kind, std::move(maker));
+}
+const NSRect* GraphicView::dragRect() const { return mouse_->dragRect(); }
+
+// ---- The grid
+
+NSPoint GraphicView::grid(NSPoint point) const { return PageGrid::grid(*this, point); }
+void GraphicView::enableGrid(Object*) { PageGrid::enableGrid(*this); }
+void GraphicView::hideGrid(Object*) { PageGrid::hideGrid(*this); }
+void GraphicView::setGridVisible(bool flag) { PageGrid::setGridVisible(*this, flag); }
+void GraphicView::setGridEnabled(bool flag) { PageGrid::setGridEnabled(*this, flag); }
+void GraphicView::setGridSpacing(float spacing) { PageGrid::setGridSpacing(*this, spacing); }
+void GraphicView::setGridColor(const Ref<Color>& color) { PageGrid::setGridColor(*this, color); }
+void GraphicView::setGridSpacingAndColor(float spacing, const Ref<Color>& color)
+{
+    PageGrid::setGridSpacingAndColor(*this, spacing, color);
 }

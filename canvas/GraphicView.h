@@ -11,14 +11,22 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class ArrangeCommands;
 class Archiver;
 class Change;
-class Group;
-class GroupGraphicsChange;
+class GroupingCommands;
 class MenuItem;
+class PageDrop;
+class PageExport;
+class PageLayers;
+class PageMouseHandler;
+class PagePasteboard;
 class Pasteboard;
+class SelectionCommands;
+class SelectionDrag;
 class Unarchiver;
 class Window;
 
@@ -32,6 +40,15 @@ class Window;
 class GraphicView : public View, public PageViewServices, public DraggingDestination {
     QUILLO_CLASS(GraphicView)
     friend class ExportStateGuard;
+    friend class ArrangeCommands;
+    friend class GroupingCommands;
+    friend class PageDrop;
+    friend class PageExport;
+    friend class PageLayers;
+    friend class PageMouseHandler;
+    friend class PagePasteboard;
+    friend class SelectionCommands;
+    friend class SelectionDrag;
 public:
     static constexpr int ClassVersion = 420;
     using GraphicList = QList<Ref<Graphic>>;
@@ -265,48 +282,46 @@ protected:
     QString pageTitle_;
     Ref<View> editView_;
     float zoom_ = 1;
+    std::unique_ptr<SelectionCommands> commands_;
+    std::unique_ptr<ArrangeCommands> arrange_;
+    std::unique_ptr<GroupingCommands> grouping_;
+    std::unique_ptr<PageLayers> layers_;
+    std::unique_ptr<PagePasteboard> pasteboard_;
+    std::unique_ptr<PageExport> export_;
+    std::unique_ptr<PageDrop> drop_;
+    std::unique_ptr<PageMouseHandler> mouse_;
+    std::unique_ptr<SelectionDrag> selectionDrag_;
 
 private:
     void initGraphicView();
     Ref<View> createEditView();
     void performOnSelection(const QString& selector, const AttributeValue& argument, bool draw);
 
-    // ==== Mouse and keyboard editing, grid commands (canvas/GraphicViewMouse.cpp) ====
+    // ---- Mouse and keyboard (PageMouseHandler, SelectionDrag) and the grid (PageGrid)
 public:
-    // The press road: double clicks, graphics that take the click, tool creation, knob resizing,
-    // selecting, dragging the selection and the rubber band. Each gesture is one modal loop.
     void mouseDown(Event* event) override;
-    // Arrow keys move the selection (queued key-downs join into one move), delete keys delete it.
     void keyDown(Event* event) override;
     virtual bool handleDoubleClick(Event* event);
     virtual bool tryToEditText(NSPoint* point, Event* event);
     virtual bool handleCommandClick(Event*, NSPoint*) { return false; }
-    // The undo record for resizing the graphic by a knob, by the graphic's kind: the record the
-    // graphic's subsystem registered for "MBezier", "MPoly" or "Arc", else a ResizeGraphicsChange.
     virtual Ref<Change> resizeChangeFor(Graphic* graphic);
     static void setResizeChangeMaker(const QString& kind, std::function<Ref<Change>(GraphicView*, Graphic*)> maker);
-    // Drags the selection; NO when the button went up before any drag or firstChanceInMove refused.
     virtual bool move(Event* event);
     virtual bool firstChanceInMove() { return true; }
     virtual bool lastChanceInMove() { return true; }
     virtual bool firstChanceInNudge() { return true; }
     virtual bool lastChanceInNudge() { return true; }
-    // One undoable move of the selection; with draw the moved area is redrawn.
     void moveGraphicsBy(NSPoint vector, bool draw);
-    // The same for a vector the grid produced: taken exactly, so that the graphics stay on the grid.
     void moveGraphicsAlongGridBy(NSPoint vector, bool draw);
-    // The rubber band; at its end the selector gets the band's rectangle and its answer is returned.
     bool dragSelect(Event* event);
     bool dragSelect(Event* event, const std::function<bool(NSRect*)>& selector);
     virtual bool dragSelectThisRect(NSRect* rect);
     virtual bool isDragSelectable(Graphic*) { return true; }
     // Sent for every step of a drag with the step and the offset dragged so far; may change the step.
-    virtual void validateMove(float* dx, float* dy, NSPoint offsetSoFar);
-    // The rectangle of the last rubber band started without Shift; null when there is none.
-    const NSRect* dragRect() const { return dragRect_ ? &*dragRect_ : nullptr; }
+    virtual void validateMove(float*, float*, NSPoint) {}
+    const NSRect* dragRect() const;
     // Snaps to the grid as the page's settings and the window's current event ask.
     NSPoint grid(NSPoint point) const;
-
     // The grid settings as undoable commands (each one "Grid Change" record); the plain setters of
     // the archive block below store without recording.
     void enableGrid(Object* sender = nullptr);
@@ -327,173 +342,94 @@ protected:
     // Told before the page takes a new size, except while a zoom changes it.
     virtual void pageSizeWillChange(NSSize) {}
 
-private:
-    bool pressHandledByResponders(Event* event);
-    bool pressTakenByAGraphic(Event* event, NSPoint point);
-    void createWithTool(Event* event, const Class* tool, unsigned flags);
-    bool editWithTool(Event* event, const Class* tool, NSPoint point);
-    // The selection road; answers whether a rubber band was started without Shift.
-    bool selectAt(Event* event, NSPoint point, unsigned flags);
-    bool pressSelectedGraphic(Event* event, NSPoint point, bool shift, bool* clickThrough);
-    bool pressUnselectedGraphic(Event* event, NSPoint point, bool shift, bool clickThrough);
-    void resizeByKnob(Event* event, Graphic* graphic, int code);
-    NSRect liftSelectionForDrag(const GraphicList& moving, const NSRect& area);
-    void settleSelectionAfterDrag(const GraphicList& moving, const NSRect& area);
-    bool isJiggle(NSPoint total, double elapsed) const;
-    std::optional<NSRect> dragRect_;
-    // ==== end of the mouse and keyboard block ====
-
-    // ==== Selection commands and menu validation (canvas/GraphicViewCommands.cpp) ====
+    // ---- Commands (SelectionCommands, ArrangeCommands, GroupingCommands)
 public:
-    // Delete: the selected graphics leave the page as one undoable change.
     void deleteSelection(Object* sender = nullptr);
-    // Enables the page's commands by the selection and the grid, and titles the grid items.
     bool validateMenuItem(MenuItem* item) override;
-
-private:
-    void registerCommands();
-    // ==== end of the selection commands block ====
-
-    // ==== Arrange commands: lock, order, alignment (canvas/GraphicViewArrange.cpp) ====
-public:
-    // Lock: the selected graphics are locked and deselected, as one undoable change.
     void lock(Object* sender = nullptr);
-    // Unlock: every graphic and every layer of the page is unlocked, as one undoable change.
     void unlock(Object* sender = nullptr);
-    // The selection to the front or the back of the page, keeping its order, as one undoable change.
     void bringToFront(Object* sender = nullptr);
     void sendToBack(Object* sender = nullptr);
-    // Not undoable: each selected graphic moves one place toward the front or the back.
     void bringCloser(Object* sender = nullptr);
     void sendFurther(Object* sender = nullptr);
-    // The list steps of the ordering commands and their records; nothing is redrawn.
     void bringGraphicsToFront(const GraphicList& graphics);
     void sendGraphicsToBack(const GraphicList& graphics);
     void bringGraphicsCloser(const GraphicList& graphics);
     void sendGraphicsFurther(const GraphicList& graphics);
-    // Not undoable: the selection's edges or centres are lined up with the outermost one.
     void alignLeftEdges(Object* sender = nullptr);
     void alignRightEdges(Object* sender = nullptr);
     void alignBottomEdges(Object* sender = nullptr);
     void alignTopEdges(Object* sender = nullptr);
     void alignVerticalCenters(Object* sender = nullptr);
     void alignHorizontalCenters(Object* sender = nullptr);
-    // Not undoable: natural aspect ratio, radius and rotation of the selection, and the grid commands.
     void changeAspectRatio(Object* sender = nullptr);
     void takeRadiusValueFrom(float radius);
     void takeRotationValueFrom(float rotation);
     void alignToGrid(Object* sender = nullptr);
     void sizeToGrid(Object* sender = nullptr);
-    // The font panel's change of font: the page takes it only as its window's first responder.
     virtual void changeFont(Object* sender = nullptr);
-    // The selection converts its fonts through the font manager, as one undoable "Font Change".
     void changeFontOfSelection(Object* sender);
-    // Shows the selection's font in the font panel: the first font of its texts, several when another
-    // text has a different one.
     void updateFontManager();
-    // Whether the arrange command of the item is enabled; none when the item sends another action.
     std::optional<bool> validateArrangeItem(const MenuItem* item) const;
+    void group(Object* sender = nullptr);
+    void ungroup(Object* sender = nullptr);
+    bool canGroupSelection() const;
+    GraphicList selectionInPageOrder() const;
 
-private:
-    void registerArrangeCommands();
-    // Redraws the selection around the edit and marks the document edited, as edits outside the undo
-    // list do.
-    void changeSelectionUnrecorded(const std::function<void(Graphic&)>& edit);
-    void alignSelection(float (*measure)(const NSRect&), bool largest, void (Graphic::*move)(const float*));
-    // ==== end of the arrange commands block ====
+protected:
+    // Whether the grouping command is enabled; none for an action that is no grouping command.
+    virtual std::optional<bool> validateGroupingCommand(const QString& action) const;
 
-    // ==== Layers: numbered layers the page's graphics are divided into (canvas/GraphicViewLayers.cpp) ====
+    // ---- Layers (PageLayers)
 public:
-    // The page's layers; the first request makes the list with layer 0, "Default layer".
     const QList<Ref<Layer>>& layerList();
     // The list as stored: empty while no layer was asked for.
     const QList<Ref<Layer>>& storedLayerList() const { return layerList_; }
     Layer* layerForNum(int number) const;
-    // The layer's name, null when there is no such layer.
     QString nameOfLayer(int number) const;
-    // A null or empty name, or a layer that does not exist, changes nothing.
     void changeName(const QString& name, int layerNumber);
     // Whether the page has a layer besides layer 0.
     bool layerListHasWritables() const { return layerList_.size() > 1; }
-    // A new layer "<base name> <n>" with the next number n, which the graphics move to; answers n.
     int addLayer(const QString& baseName, const GraphicList& graphics);
-    // The page's graphics on the layer, from the back of the page to the front.
     GraphicList listOfLayer(int number) const;
-    // The graphics take the layer's number, visibility and lock; hidden or locked ones are deselected.
     void addGraphicsToLayer(const GraphicList& graphics, int number);
-    // Layer 0 is never deleted. The layer's graphics move to layer 0, or with andGraphics are deleted
-    // as one undoable change.
     void deleteLayer(int number, bool andGraphics);
     void lockLayer(int number);
     void unlockLayer(int number);
     void showLayer(int number);
-    // Hides the layer's graphics and empties the whole selection.
     void hideLayer(int number);
-    // Shows and unlocks the layer, and selects its graphics alone.
     void selectLayer(int number);
     // The layer new graphics go to; the product page keeps it.
     virtual void setLastLayerSelected(int) {}
     virtual int lastLayerSelected() const { return 0; }
-    // Graphics whose layer number names no layer of the page go to layer 0, taking its visibility and
-    // lock; answers whether any did.
     bool moveStrayGraphicsToLayerZero(const GraphicList& graphics);
 
-private:
-    // The layer of that number, the list made first when the page has none.
-    Layer* layerOfList(int number);
-    // Gives the graphics the layer's number, visibility and lock; answers whether one was selected and
-    // must leave the selection because the layer is hidden or locked.
-    bool placeOnLayer(const GraphicList& graphics, int number, bool visible, bool locked);
-    // Rebuilds the selection, redraws it and the page, and tells the inspector.
-    void refreshAfterLayerChange(bool deselected);
-    // ==== end of the layers block ====
-    // ==== Graphic-list archive and files (canvas/GraphicViewList.cpp) ====
-public:
-    // The archive of a list of graphics: one root array of [the patterns they use, the graphics].
+    // ---- Graphic-list archive and files (GraphicListArchive)
     static void coreWrite(Archiver& archiver, const GraphicList& graphics, GraphicView* view);
-    // The graphics of a list archive, the patterns registered first; none when the root is not a list.
-    // Damage raises.
     static std::optional<GraphicList> coreRead(Unarchiver& unarchiver);
-    // Registers the patterns from the last to the first; a name already registered keeps its pattern.
     static void checkAndLoadPatterns(const QList<Ref<Object>>& patterns);
-    // The registered patterns the graphics use, groups searched, each name once.
     static QList<Ref<Object>> getPatternListOf(const GraphicList& graphics);
-    // One graphic of the list: unlocked, several grouped at the union of their extended bounds; null
-    // for an empty list.
     static Ref<Graphic> graphicFromList(const GraphicList& graphics);
-    // One graphic of list data or a list file; null when it does not decode or cannot be read.
     static Ref<Graphic> loadQuilloListFromData(const QByteArray& data);
     static Ref<Graphic> graphicFromFile(const QString& path);
-    // Places the file's graphic on the page as one undoable creation; NO when the file gave none.
     static bool loadQuilloListFromFile(const QString& path, GraphicView* view);
     static QByteArray writeQuilloList(const GraphicList& graphics, GraphicView* view);
-    // Writes the list file atomically; NO when the write failed.
     static bool writeQuilloListToFile(const GraphicList& graphics, const QString& path, GraphicView* view);
-    // ==== end of the graphic-list block ====
 
-    // ==== Pasteboard, exchange types and services (canvas/GraphicViewPasteboard.cpp) ====
+    // ---- Pasteboard, exchange types and services (PagePasteboard, PageExport)
 public:
     void copy(Object* sender = nullptr);
-    // Copies and deletes the selection as one undoable "Cut".
     void cut(Object* sender = nullptr);
-    // Pastes from the general pasteboard; repeated pastes of one copy step away from the copied graphics.
     void paste(Object* sender = nullptr);
     void pasteAndLink(Object* sender = nullptr) { paste(sender); }
     void link(Object* sender = nullptr) { paste(sender); }
     void copyAll(Object* sender = nullptr);
-    // The pasted graphics for a graphic list (in page order), else an empty list.
     GraphicList pasteFromPasteboard(Pasteboard* pasteboard, NSPoint point = NSPoint());
-    // Places an image or text graphic made of foreign data at the point; NO when none could be made.
     bool pasteForeignDataFromPasteboard(Pasteboard* pasteboard, NSPoint point);
     virtual bool allowPasteOf(Graphic*) { return true; }
-    // Inserts a whole page's list from the general pasteboard, unrecorded; YES when it was not empty.
     bool pasteAll(Object* sender = nullptr);
-    // Declares the exchange types (all, or those of the list given) and writes the graphic list;
-    // NO for an empty selection.
     bool copyToPasteboard(Pasteboard* pasteboard, const QStringList* types = nullptr);
-    // The graphic-list archive of the selection; empty for an empty selection.
     QByteArray copySelection();
-    // EPS, TIFF and PNG of the page's graphics, or of a list standing in for them during the call.
     QByteArray dataForPS();
     QByteArray dataForPSUsingList(const GraphicList& graphics);
     QByteArray dataForTIFF();
@@ -503,52 +439,29 @@ public:
     QByteArray copySelectionAsTIFF();
     bool copyEPSToPasteboard(Pasteboard* pasteboard);
     bool copyTIFFToPasteboard(Pasteboard* pasteboard);
-    // EPS or TIFF of the selection (when asked and not empty) or of all graphics, written atomically.
     bool writeEPSOrTIFFToFile(const QString& path, bool isTiff, bool justSelection);
-    // The text-carrying graphics, top to bottom then left to right, groups opened where they hold text.
     GraphicList textGraphicsInReadingOrder() const;
     QByteArray appendRTFToData() const;
     QByteArray appendASCIIToData() const;
-    // The next paste counts as a fresh paste.
-    void decrementPasteCount() { --lastPastedChangeCount_; }
-    // Brings a selection lying wholly off the page back to the page's centre.
+    void decrementPasteCount();
     void moveSlistIntoBounds();
     // Around PostScript and TIFF renderings: the product page draws them at zoom 1.
     virtual void saveZoom() {}
     virtual void restoreZoom() {}
-    // The zoom becomes z with the frame scaled to it; the graphics are told. Base: the value only.
+    // The zoom becomes z with the frame scaled to it; the graphics are told. Base: the graphics only.
     virtual void setZoomForPrinting(float zoom);
     // EPS of the graphics that meet the rectangle, its lower-left corner at the origin; the drawing
     // subclass writes it.
     virtual QByteArray dataWithEPSInsideRect(const NSRect&) { return {}; }
     // Image renderings of outside data are capped at this many pixels (scaled down to fit).
     static constexpr double MaxExportPixels = 16.0 * 1024 * 1024;
-
-    // Services of other programs.
     bool validRequestorForSendType(const QString& sendType, const QString& returnType) const;
     bool writeSelectionToPasteboard(Pasteboard* pasteboard, const QStringList& types);
-    // Replaces the selection (when the service was sent it) by the service's answer as one undoable
-    // "Service Call"; NO, changing nothing, when the answer cannot be pasted.
     bool readSelectionFromPasteboard(Pasteboard* pasteboard);
-
-    int consecutivePastes() const { return consecutivePastes_; }
+    int consecutivePastes() const;
     static NSPoint pasteStep();
 
-protected:
-    int consecutivePastes_ = 0;
-    int lastPastedChangeCount_ = -1;
-    int lastCopiedChangeCount_ = -1;
-    int lastCutChangeCount_ = -1;
-    Ref<Graphic> originalPaste_;
-
-private:
-    void applyRepeatedPasteOffset(Pasteboard* pasteboard, const GraphicList& pasted);
-    void insertPasted(const GraphicList& graphics, Pasteboard* pasteboard, bool resetIdentifiers);
-    QByteArray renderImage(const GraphicList& graphics, const char* format);
-    void registerPasteboardCommands();
-    // ==== end of the pasteboard block ====
-
-    // ==== Drag and drop onto the page (canvas/GraphicViewDrag.cpp, canvas/GraphicViewDroppedFiles.cpp) ====
+    // ---- Drag and drop onto the page (PageDrop)
 public:
     // The kinds of dropped files, by extension or content.
     enum DroppedFileKind { NotImportable, ImageFile, GraphicListFile, GravixImageFile, EffectsFile, TextFile };
@@ -559,78 +472,28 @@ public:
         QStringList files;
         NSPoint point;
     };
-
-    // File names, colours, patterns and every image type the pictures read.
     void registerForDragging();
     unsigned draggingEntered(DraggingInfo* info) override;
     unsigned draggingUpdated(DraggingInfo* info) override;
-    // Colours, patterns and effects files act here; the other drops act when concluded.
     bool performDragOperation(DraggingInfo* info) override;
-    // Loads dropped files, deferred when they come from another program, or places foreign data.
     void concludeDragOperation(DraggingInfo* info) override;
-
-    // With null only whether a graphic at the point takes it; with a value it is applied, as one
-    // undoable change.
     bool acceptsColor(const Ref<Color>& color, NSPoint point);
     bool acceptsPattern(const Ref<Object>& pattern, NSPoint point);
-    // The base page takes no effects files; the product page does.
     virtual bool acceptsEffect(const QString& path, NSPoint point);
-    // The record for a colour dropped on the graphic's part at the point; null for a part no record names.
     Ref<Change> colorChangeForGraphic(Graphic* graphic, NSPoint point);
-
     DroppedFileKind kindOfDroppedFile(const QString& path) const;
-    // Whether the extension is one of an image file the page reads.
     bool isNXImageFile(const QString& extension) const;
     virtual bool canImportOtherImageType(const QString&) const { return false; }
     virtual Ref<Graphic> importOtherImageType(const QString&) { return nullptr; }
-    // Loads one dropped file by its kind at the point; answers whether it was placed.
     bool loadFile(const QString& path, const QString& extension, bool doLink, NSPoint point);
-    // type 0: an image file, 1: a graphic-list file, 2: a legacy text-effect file.
     bool createImageForDraggedFile(const QString& path, NSPoint point, bool doLink, int type);
-    // 1 when placed, 0 for a file that is not importable, -1 (after the alert) when an importable file
-    // gave no graphic.
     int createGraphicForDraggedFile(const QString& path, NSPoint point, bool doLink);
     virtual Ref<Graphic> graphicForImageFile(const QString& path, bool isLink);
     Ref<Graphic> graphicForQuilloImageFile(const QString& path);
     Ref<Graphic> graphicForGravixImageFile(const QString& path, NSPoint point);
     virtual bool needToFixImageProblem(DraggingInfo*) const { return true; }
-    // Defers the load of the dropped files by DeferredDropDelay.
     void fixImageProblem(const QStringList& files, NSPoint point);
     void loadTheFilesInDict(const DroppedFiles& dropped);
-
-private:
-    // What the drag at the page's point would do; the flags come from draggingEntered.
-    unsigned dragOperationAt(DraggingInfo* info, bool entering);
-    NSPoint dropPoint(DraggingInfo* info) const;
-    // Selects the graphic alone without drawing it, the window brought forward.
-    void takeDropOn(Graphic* graphic);
-    // Redraws the graphic after a drop changed it and tells the inspector.
-    void showDropResult(Graphic* graphic);
-    // Loads each file at the point; answers whether any was placed.
-    bool loadDroppedFiles(const QStringList& files, NSPoint point);
-    // After a drop placed something: the arrow tool, the window in front, the inspector told.
-    void finishDrop();
-    // ==== end of the drag and drop block ====
-
-    // ==== Grouping commands (canvas/GraphicViewGrouping.cpp) ====
-public:
-    // Group: the selection, in page order, becomes one group in front, as one undoable change.
-    void group(Object* sender = nullptr);
-    // Ungroup: every selected group puts its components where it stood, as one undoable change.
-    void ungroup(Object* sender = nullptr);
-    // Two or more graphics that can all be grouped, or one path, line, text or arc alone.
-    bool canGroupSelection() const;
-    // The selection sorted into page order.
-    GraphicList selectionInPageOrder() const;
-
-protected:
-    // Whether the grouping command is enabled; none for an action that is no grouping command.
-    virtual std::optional<bool> validateGroupingCommand(const QString& action) const;
-    void registerGroupingCommands();
-    // Takes the graphics off the page into the new group with the given bounds, tells the change, and
-    // puts the group in front as the only selected graphic.
-    void putIntoGroup(const GraphicList& graphics, Group* group, NSRect bounds, GroupGraphicsChange& change);
-    // ==== end of the grouping commands block ====
 
     // ==== Page archive: the fields a page stores and its archive (canvas/GraphicViewArchive.cpp) ====
 public:

@@ -1,4 +1,5 @@
 #include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/GroupingCommands.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/MenuItem.h"
 
@@ -32,6 +33,14 @@ void GraphicViewVorlanDesign::registerFrameworkCommands()
         selectAll(sender);
         updateInspector();
     });
-    registerFrameworkGroupingCommands();
+    grouping_->registerFrameworkGroupingCommands();
     registerTemplateImageCommands();
+}
+
+void GraphicViewVorlanDesign::boxGroup(Object* sender) { grouping_->boxGroup(sender); }
+void GraphicViewVorlanDesign::clipGroup(Object* sender) { grouping_->clipGroup(sender); }
+bool GraphicViewVorlanDesign::canClipGroupSelection() const { return grouping_->canClipGroupSelection(); }
+std::optional<bool> GraphicViewVorlanDesign::validateGroupingCommand(const QString& action) const
+{
+    return grouping_->validateFrameworkGroupingCommand(action);
 }

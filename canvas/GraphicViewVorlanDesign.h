@@ -27,22 +27,14 @@ private:
     // The zoom commands, and Delete and Select All followed by an update of the inspector.
     void registerFrameworkCommands();
 
-    // ==== Box and mask groups (canvas/GraphicViewGrouping.cpp) ====
+    // ---- Box and mask groups (GroupingCommands)
 public:
-    // Box Group: the selection becomes a box group in front, its box the selection's bounding box.
     void boxGroup(Object* sender = nullptr);
-    // Mask Group: the first selected graphic masks the others; the group takes its bounds.
     void clipGroup(Object* sender = nullptr);
-    // At least two selected, the first an effect graphic or a group that can clip.
     bool canClipGroupSelection() const;
 
 protected:
     std::optional<bool> validateGroupingCommand(const QString& action) const override;
-
-private:
-    // Group and Ungroup followed by an update of the inspector, Box Group and Mask Group.
-    void registerFrameworkGroupingCommands();
-    // ==== end of the box and mask groups block ====
 
     // ==== Page archive: the drawing page's stored fields and its archive part (canvas/GraphicViewArchive.cpp) ====
 public:

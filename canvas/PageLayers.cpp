@@ -1,68 +1,68 @@
 // The page's layers: numbered groups of its graphics that are shown, hidden, locked, renamed, selected
 // and deleted as a whole. Only deleting a layer with its graphics is undoable; every other change marks
 // the document edited.
-#include "canvas/GraphicView.h"
+#include "canvas/PageLayers.h"
 #include "platform/foundation/StringTable.h"
 
-const QList<Ref<Layer>>& GraphicView::layerList()
+const QList<Ref<Layer>>& PageLayers::layerList()
 {
-    if (layerList_.isEmpty())
-        layerList_.append(makeRef<Layer>(0, localizedString(QStringLiteral("vorlanLib"), QStringLiteral("Default layer"))));
-    return layerList_;
+    if (page_.layerList_.isEmpty())
+        page_.layerList_.append(makeRef<Layer>(0, localizedString(QStringLiteral("vorlanLib"), QStringLiteral("Default layer"))));
+    return page_.layerList_;
 }
 
-Layer* GraphicView::layerForNum(int number) const
+Layer* PageLayers::layerForNum(int number) const
 {
-    for (auto it = layerList_.crbegin(); it != layerList_.crend(); ++it)
+    for (auto it = page_.layerList_.crbegin(); it != page_.layerList_.crend(); ++it)
         if ((*it)->number() == number)
             return it->get();
     return nullptr;
 }
 
-Layer* GraphicView::layerOfList(int number)
+Layer* PageLayers::layerOfList(int number)
 {
     layerList();
     return layerForNum(number);
 }
 
-QString GraphicView::nameOfLayer(int number) const
+QString PageLayers::nameOfLayer(int number) const
 {
     const Layer* layer = layerForNum(number);
     return layer ? layer->layerName() : QString();
 }
 
-void GraphicView::changeName(const QString& name, int layerNumber)
+void PageLayers::changeName(const QString& name, int layerNumber)
 {
     Layer* layer = layerOfList(layerNumber);
     if (name.isEmpty() || !layer || layer->layerName() == name)
         return;
     layer->setLayerName(name);
-    dirty();
+    page_.dirty();
 }
 
-int GraphicView::addLayer(const QString& baseName, const GraphicList& graphics)
+int PageLayers::addLayer(const QString& baseName, const GraphicList& graphics)
 {
-    const int number = ++nextLayerNumber_;
+    const int number = ++page_.nextLayerNumber_;
     layerList();
-    layerList_.append(makeRef<Layer>(number, QStringLiteral("%1 %2").arg(baseName).arg(number)));
-    flags_.hasLayers = true;
+    page_.layerList_.append(makeRef<Layer>(number, QStringLiteral("%1 %2").arg(baseName).arg(number)));
+    page_.flags_.hasLayers = true;
     // The new layer is shown and unlocked, and so become the graphics it takes.
     placeOnLayer(graphics, number, true, false);
-    resetLockedFlag();
-    dirty();
+    page_.resetLockedFlag();
+    page_.dirty();
     return number;
 }
 
-GraphicView::GraphicList GraphicView::listOfLayer(int number) const
+GraphicView::GraphicList PageLayers::listOfLayer(int number) const
 {
     GraphicList graphics;
-    for (auto it = glist_.crbegin(); it != glist_.crend(); ++it)
+    for (auto it = page_.glist_.crbegin(); it != page_.glist_.crend(); ++it)
         if ((*it)->layerNumber() == number)
             graphics.append(*it);
     return graphics;
 }
 
-bool GraphicView::placeOnLayer(const GraphicList& graphics, int number, bool visible, bool locked)
+bool PageLayers::placeOnLayer(const GraphicList& graphics, int number, bool visible, bool locked)
 {
     bool deselected = false;
     for (const Ref<Graphic>& graphic : graphics) {
@@ -77,28 +77,28 @@ bool GraphicView::placeOnLayer(const GraphicList& graphics, int number, bool vis
     return deselected;
 }
 
-void GraphicView::refreshAfterLayerChange(bool deselected)
+void PageLayers::refreshAfterLayerChange(bool deselected)
 {
     if (deselected) {
-        getSelection();
-        recacheSelection();
+        page_.getSelection();
+        page_.recacheSelection();
     }
-    cleanUpDirt();
-    updateInspector();
+    page_.cleanUpDirt();
+    page_.updateInspector();
 }
 
-void GraphicView::addGraphicsToLayer(const GraphicList& graphics, int number)
+void PageLayers::addGraphicsToLayer(const GraphicList& graphics, int number)
 {
     const Layer* layer = layerOfList(number);
     if (graphics.isEmpty() || (!layer && number != 0))
         return;
     const bool visible = !layer || layer->isVisible(), locked = layer && layer->isLocked();
     refreshAfterLayerChange(placeOnLayer(graphics, number, visible, locked));
-    resetLockedFlag();
-    dirty();
+    page_.resetLockedFlag();
+    page_.dirty();
 }
 
-bool GraphicView::moveStrayGraphicsToLayerZero(const GraphicList& graphics)
+bool PageLayers::moveStrayGraphicsToLayerZero(const GraphicList& graphics)
 {
     GraphicList strays;
     for (const Ref<Graphic>& graphic : graphics)
@@ -108,12 +108,12 @@ bool GraphicView::moveStrayGraphicsToLayerZero(const GraphicList& graphics)
         return false;
     const Layer* base = layerForNum(0);
     placeOnLayer(strays, 0, !base || base->isVisible(), base && base->isLocked());
-    getSelection();
-    resetLockedFlag();
+    page_.getSelection();
+    page_.resetLockedFlag();
     return true;
 }
 
-void GraphicView::deleteLayer(int number, bool andGraphics)
+void PageLayers::deleteLayer(int number, bool andGraphics)
 {
     Layer* layer = layerOfList(number);
     if (number == 0 || !layer)
@@ -124,29 +124,29 @@ void GraphicView::deleteLayer(int number, bool andGraphics)
     } else if (!graphics.isEmpty()) {
         // The layer's graphics stand in for the selection while they are deleted; the rest of the
         // selection comes back afterwards.
-        const GraphicList former = slist_;
+        const GraphicList former = page_.slist_;
         for (const Ref<Graphic>& graphic : former)
             graphic->deselect();
-        slist_.clear();
+        page_.slist_.clear();
         for (auto it = graphics.crbegin(); it != graphics.crend(); ++it) {
             (*it)->select();
-            slist_.append(*it);
+            page_.slist_.append(*it);
         }
-        deleteSelection(this);
+        page_.deleteSelection(&page_);
         for (const Ref<Graphic>& graphic : former)
             if (!graphics.contains(graphic))
                 graphic->select();
-        getSelection();
-        cleanUpDirt();
+        page_.getSelection();
+        page_.cleanUpDirt();
     }
-    layerList_.removeAll(Ref<Layer>(layer));
-    flags_.hasLayers = layerListHasWritables();
-    if (!flags_.hasLayers)
-        nextLayerNumber_ = 0;
-    dirty();
+    page_.layerList_.removeAll(Ref<Layer>(layer));
+    page_.flags_.hasLayers = page_.layerListHasWritables();
+    if (!page_.flags_.hasLayers)
+        page_.nextLayerNumber_ = 0;
+    page_.dirty();
 }
 
-void GraphicView::lockLayer(int number)
+void PageLayers::lockLayer(int number)
 {
     Layer* layer = layerOfList(number);
     if (!layer)
@@ -162,18 +162,18 @@ void GraphicView::lockLayer(int number)
         graphic->lockGraphic();
     }
     if (!graphics.isEmpty())
-        flags_.locked = true;
+        page_.flags_.locked = true;
     if (deselected) {
-        getSelection();
-        recacheSelection();
+        page_.getSelection();
+        page_.recacheSelection();
     }
     if (layer->isVisible())
-        cleanUpDirt();
-    updateInspector();
-    dirty();
+        page_.cleanUpDirt();
+    page_.updateInspector();
+    page_.dirty();
 }
 
-void GraphicView::unlockLayer(int number)
+void PageLayers::unlockLayer(int number)
 {
     Layer* layer = layerOfList(number);
     if (!layer)
@@ -181,11 +181,11 @@ void GraphicView::unlockLayer(int number)
     layer->setLocked(false);
     for (const Ref<Graphic>& graphic : listOfLayer(number))
         graphic->unlockGraphic();
-    resetLockedFlag();
-    dirty();
+    page_.resetLockedFlag();
+    page_.dirty();
 }
 
-void GraphicView::showLayer(int number)
+void PageLayers::showLayer(int number)
 {
     Layer* layer = layerOfList(number);
     if (!layer)
@@ -199,48 +199,48 @@ void GraphicView::showLayer(int number)
         graphic->setVisible(true);
     }
     if (changed)
-        dirty();
-    getSelection();
-    recacheSelection();
-    cleanUpDirt();
-    updateInspector();
+        page_.dirty();
+    page_.getSelection();
+    page_.recacheSelection();
+    page_.cleanUpDirt();
+    page_.updateInspector();
 }
 
-void GraphicView::hideLayer(int number)
+void PageLayers::hideLayer(int number)
 {
     Layer* layer = layerOfList(number);
     if (!layer)
         return;
     if (layer->isVisible()) {
         layer->setVisible(false);
-        dirty();
+        page_.dirty();
     }
-    const bool deselected = deselectSlist(nullptr);
+    const bool deselected = page_.deselectSlist(nullptr);
     for (const Ref<Graphic>& graphic : listOfLayer(number))
         graphic->setVisible(false);
     if (deselected)
-        getSelection();
-    cleanUpDirt();
+        page_.getSelection();
+    page_.cleanUpDirt();
 }
 
-void GraphicView::selectLayer(int number)
+void PageLayers::selectLayer(int number)
 {
     Layer* layer = layerOfList(number);
     if (!layer)
         return;
     if (!layer->isVisible() || layer->isLocked())
-        dirty();
+        page_.dirty();
     layer->setVisible(true);
     layer->setLocked(false);
-    deselectSlist(nullptr);
+    page_.deselectSlist(nullptr);
     for (const Ref<Graphic>& graphic : listOfLayer(number)) {
         graphic->setVisible(true);
         graphic->unlockGraphic();
         graphic->select();
     }
-    resetLockedFlag();
-    getSelection();
-    recacheSelection();
-    cleanUpDirt();
-    updateInspector();
+    page_.resetLockedFlag();
+    page_.getSelection();
+    page_.recacheSelection();
+    page_.cleanUpDirt();
+    page_.updateInspector();
 }

@@ -1,7 +1,7 @@
 // The page's arrange commands: locking, the order of the selection in the page's list, alignment and the
 // other edits of the selection that the Arrange menu sends, with the enabling of their menu items.
 #include "canvas/GraphicKinds.h"
-#include "canvas/GraphicView.h"
+#include "canvas/ArrangeCommands.h"
 #include "canvas/undo/AlignGraphicsChange.h"
 #include "canvas/undo/BringToFrontGraphicsChange.h"
 #include "canvas/undo/ChangeScope.h"
@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-void GraphicView::registerArrangeCommands()
+void ArrangeCommands::registerArrangeCommands()
 {
     const std::pair<const char*, void (GraphicView::*)(Object*)> commands[] = {
         {"lock", &GraphicView::lock},
@@ -38,131 +38,131 @@ void GraphicView::registerArrangeCommands()
     };
     for (const auto& entry : commands) {
         const auto command = entry.second;
-        addAction(QLatin1String(entry.first), [this, command](Object* sender) { (this->*command)(sender); });
+        page_.addAction(QLatin1String(entry.first), [this, command](Object* sender) { (page_.*command)(sender); });
     }
     // The point commands and the join wait for point paths; their items stay disabled until then.
     for (const char* action : {"tighten", "loosen", "collapse", "animate", "joinPaths"})
-        addAction(QLatin1String(action), [](Object*) {});
+        page_.addAction(QLatin1String(action), [](Object*) {});
 }
 
 // ---- Locking
 
-void GraphicView::lock(Object* sender)
+void ArrangeCommands::lock(Object* sender)
 {
-    if (slist_.isEmpty())
+    if (page_.slist_.isEmpty())
         return;
     {
-        ChangeScope change(makeRef<LockGraphicsChange>(this), this);
-        flags_.locked = true;
-        for (const Ref<Graphic>& graphic : slist_)
+        ChangeScope change(makeRef<LockGraphicsChange>(&page_), &page_);
+        page_.flags_.locked = true;
+        for (const Ref<Graphic>& graphic : page_.slist_)
             graphic->lockGraphic();
-        deselectAll(sender);
+        page_.deselectAll(sender);
     }
-    updateInspector();
+    page_.updateInspector();
 }
 
-void GraphicView::unlock(Object*)
+void ArrangeCommands::unlock(Object*)
 {
-    ChangeScope change(makeRef<UnlockGraphicsChange>(this), this);
-    for (const Ref<Graphic>& graphic : glist_)
+    ChangeScope change(makeRef<UnlockGraphicsChange>(&page_), &page_);
+    for (const Ref<Graphic>& graphic : page_.glist_)
         graphic->unlockGraphic();
-    for (const Ref<Layer>& layer : layerList_)
+    for (const Ref<Layer>& layer : page_.layerList_)
         layer->setLocked(false);
-    flags_.locked = false;
-    cacheAndFlush(bounds());
+    page_.flags_.locked = false;
+    page_.cacheAndFlush(page_.bounds());
 }
 
 // ---- Order
 
-void GraphicView::bringGraphicsToFront(const GraphicList& graphics)
+void ArrangeCommands::bringGraphicsToFront(const GraphicList& graphics)
 {
     const GraphicList moving = graphics;
     for (auto it = moving.crbegin(); it != moving.crend(); ++it)
-        insertIntoGlist(it->get(), 0);
+        page_.insertIntoGlist(it->get(), 0);
 }
 
-void GraphicView::sendGraphicsToBack(const GraphicList& graphics)
+void ArrangeCommands::sendGraphicsToBack(const GraphicList& graphics)
 {
     const GraphicList moving = graphics;
     for (const Ref<Graphic>& graphic : moving)
-        insertIntoGlist(graphic.get(), int(glist_.size()));
+        page_.insertIntoGlist(graphic.get(), int(page_.glist_.size()));
 }
 
 // A graphic steps past its neighbour only when that neighbour is not moving too: a selected graphic
 // held at the front (or the back) holds the ones behind it, so the selection keeps its order.
-void GraphicView::bringGraphicsCloser(const GraphicList& graphics)
+void ArrangeCommands::bringGraphicsCloser(const GraphicList& graphics)
 {
     const GraphicList moving = graphics;
     for (const Ref<Graphic>& graphic : moving) {
-        const int index = indexOfGraphic(graphic.get());
-        if (index > 0 && !moving.contains(glist_[index - 1]))
-            insertIntoGlist(graphic.get(), index - 1);
+        const int index = page_.indexOfGraphic(graphic.get());
+        if (index > 0 && !moving.contains(page_.glist_[index - 1]))
+            page_.insertIntoGlist(graphic.get(), index - 1);
     }
 }
 
-void GraphicView::sendGraphicsFurther(const GraphicList& graphics)
+void ArrangeCommands::sendGraphicsFurther(const GraphicList& graphics)
 {
     const GraphicList moving = graphics;
     for (auto it = moving.crbegin(); it != moving.crend(); ++it) {
-        const int index = indexOfGraphic(it->get());
-        if (index >= 0 && index < int(glist_.size()) - 1 && !moving.contains(glist_[index + 1]))
-            insertIntoGlist(it->get(), index + 1);
+        const int index = page_.indexOfGraphic(it->get());
+        if (index >= 0 && index < int(page_.glist_.size()) - 1 && !moving.contains(page_.glist_[index + 1]))
+            page_.insertIntoGlist(it->get(), index + 1);
     }
 }
 
-void GraphicView::bringToFront(Object*)
+void ArrangeCommands::bringToFront(Object*)
 {
-    if (slist_.isEmpty())
+    if (page_.slist_.isEmpty())
         return;
-    ChangeScope change(makeRef<BringToFrontGraphicsChange>(this), this);
-    bringGraphicsToFront(slist_);
-    recacheSelection();
-    flushWindow();
+    ChangeScope change(makeRef<BringToFrontGraphicsChange>(&page_), &page_);
+    bringGraphicsToFront(page_.slist_);
+    page_.recacheSelection();
+    page_.flushWindow();
 }
 
-void GraphicView::sendToBack(Object*)
+void ArrangeCommands::sendToBack(Object*)
 {
-    if (slist_.isEmpty())
+    if (page_.slist_.isEmpty())
         return;
-    ChangeScope change(makeRef<SendToBackGraphicsChange>(this), this);
-    sendGraphicsToBack(slist_);
-    recacheSelection();
-    flushWindow();
+    ChangeScope change(makeRef<SendToBackGraphicsChange>(&page_), &page_);
+    sendGraphicsToBack(page_.slist_);
+    page_.recacheSelection();
+    page_.flushWindow();
 }
 
-void GraphicView::bringCloser(Object*)
+void ArrangeCommands::bringCloser(Object*)
 {
-    if (slist_.isEmpty())
+    if (page_.slist_.isEmpty())
         return;
-    bringGraphicsCloser(slist_);
-    recacheSelection();
-    flushWindow();
-    dirty();
+    bringGraphicsCloser(page_.slist_);
+    page_.recacheSelection();
+    page_.flushWindow();
+    page_.dirty();
 }
 
-void GraphicView::sendFurther(Object*)
+void ArrangeCommands::sendFurther(Object*)
 {
-    if (slist_.isEmpty())
+    if (page_.slist_.isEmpty())
         return;
-    sendGraphicsFurther(slist_);
-    recacheSelection();
-    flushWindow();
-    dirty();
+    sendGraphicsFurther(page_.slist_);
+    page_.recacheSelection();
+    page_.flushWindow();
+    page_.dirty();
 }
 
 // ---- Edits outside the undo list
 
-void GraphicView::changeSelectionUnrecorded(const std::function<void(Graphic&)>& edit)
+void ArrangeCommands::changeSelectionUnrecorded(const std::function<void(Graphic&)>& edit)
 {
-    if (slist_.isEmpty())
+    if (page_.slist_.isEmpty())
         return;
-    const GraphicList selection = slist_;
-    redrawGraphics(selection, [&selection, &edit] {
+    const GraphicList selection = page_.slist_;
+    page_.redrawGraphics(selection, [&selection, &edit] {
         for (const Ref<Graphic>& graphic : selection)
             edit(*graphic);
     });
-    flushWindow();
-    dirty();
+    page_.flushWindow();
+    page_.dirty();
 }
 
 namespace {
@@ -178,104 +178,104 @@ float verticalCenter(const NSRect& r) { return r.origin.y + std::floor(r.size.he
 
 // Every selected graphic is moved so that the measure of its bounds becomes the smallest (or largest)
 // measure of the selection's graphics. The alignment is one undo step, so the old places can be had back.
-void GraphicView::alignSelection(float (*measure)(const NSRect&), bool largest, void (Graphic::*move)(const float*))
+void ArrangeCommands::alignSelection(float (*measure)(const NSRect&), bool largest, void (Graphic::*move)(const float*))
 {
-    if (slist_.isEmpty())
+    if (page_.slist_.isEmpty())
         return;
-    ChangeScope change(makeRef<AlignGraphicsChange>(this), this);
-    float target = measure(slist_.first()->bounds());
-    for (const Ref<Graphic>& graphic : slist_) {
+    ChangeScope change(makeRef<AlignGraphicsChange>(&page_), &page_);
+    float target = measure(page_.slist_.first()->bounds());
+    for (const Ref<Graphic>& graphic : page_.slist_) {
         const float value = measure(graphic->bounds());
         target = largest ? std::max(target, value) : std::min(target, value);
     }
     changeSelectionUnrecorded([target, move](Graphic& g) { (g.*move)(&target); });
 }
 
-void GraphicView::alignLeftEdges(Object*)
+void ArrangeCommands::alignLeftEdges(Object*)
 {
     alignSelection(leftEdge, false, &Graphic::moveLeftEdgeTo);
 }
 
-void GraphicView::alignRightEdges(Object*)
+void ArrangeCommands::alignRightEdges(Object*)
 {
     alignSelection(rightEdge, true, &Graphic::moveRightEdgeTo);
 }
 
-void GraphicView::alignBottomEdges(Object*)
+void ArrangeCommands::alignBottomEdges(Object*)
 {
     alignSelection(bottomEdge, false, &Graphic::moveBottomEdgeTo);
 }
 
-void GraphicView::alignTopEdges(Object*)
+void ArrangeCommands::alignTopEdges(Object*)
 {
     alignSelection(topEdge, true, &Graphic::moveTopEdgeTo);
 }
 
-void GraphicView::alignVerticalCenters(Object*)
+void ArrangeCommands::alignVerticalCenters(Object*)
 {
     alignSelection(horizontalCenter, false, &Graphic::moveHorizontalCenterTo);
 }
 
-void GraphicView::alignHorizontalCenters(Object*)
+void ArrangeCommands::alignHorizontalCenters(Object*)
 {
     alignSelection(verticalCenter, false, &Graphic::moveVerticalCenterTo);
 }
 
-void GraphicView::changeAspectRatio(Object*)
+void ArrangeCommands::changeAspectRatio(Object*)
 {
     changeSelectionUnrecorded([](Graphic& g) { g.sizeToNaturalAspectRatio(); });
 }
 
-void GraphicView::takeRadiusValueFrom(float radius)
+void ArrangeCommands::takeRadiusValueFrom(float radius)
 {
     changeSelectionUnrecorded([radius](Graphic& g) { g.setRadius(radius); });
 }
 
-void GraphicView::takeRotationValueFrom(float rotation)
+void ArrangeCommands::takeRotationValueFrom(float rotation)
 {
     changeSelectionUnrecorded([rotation](Graphic& g) { g.setRotation(rotation); });
 }
 
-void GraphicView::alignToGrid(Object*)
+void ArrangeCommands::alignToGrid(Object*)
 {
-    changeSelectionUnrecorded([this](Graphic& g) { g.alignToGrid([this](NSPoint p) { return grid(p); }); });
+    changeSelectionUnrecorded([this](Graphic& g) { g.alignToGrid([this](NSPoint p) { return page_.grid(p); }); });
 }
 
-void GraphicView::sizeToGrid(Object*)
+void ArrangeCommands::sizeToGrid(Object*)
 {
-    changeSelectionUnrecorded([this](Graphic& g) { g.sizeToGrid([this](NSPoint p) { return grid(p); }); });
+    changeSelectionUnrecorded([this](Graphic& g) { g.sizeToGrid([this](NSPoint p) { return page_.grid(p); }); });
 }
 
 // ---- Fonts
 
-void GraphicView::changeFont(Object* sender)
+void ArrangeCommands::changeFont(Object* sender)
 {
-    if (window() && window()->firstResponder() == this)
+    if (page_.window() && page_.window()->firstResponder() == &page_)
         changeFontOfSelection(sender);
 }
 
 // A text's font is only its first font: the font panel changes every font of the text, so the record
 // also keeps the RTF, which undoing gives back.
-void GraphicView::changeFontOfSelection(Object*)
+void ArrangeCommands::changeFontOfSelection(Object*)
 {
-    if (slist_.isEmpty())
+    if (page_.slist_.isEmpty())
         return;
     const QString name = QStringLiteral("Font Change");
-    ChangeScope whole(makeRef<MultipleChange>(Change::localizedOperationName(name)), this);
-    ChangeScope font(makeRef<SelectorChange>(this, QStringLiteral("font"), QStringLiteral("setFont:"),
-                                             int(AttributeType::Id), name), this);
-    ChangeScope text(makeRef<SelectorChange>(this, QStringLiteral("richTextData"), QStringLiteral("setRichTextData:"),
-                                             int(AttributeType::CString), name), this);
-    graphicsPerform(QStringLiteral("changeFont:"), true);
-    flushWindow();
+    ChangeScope whole(makeRef<MultipleChange>(Change::localizedOperationName(name)), &page_);
+    ChangeScope font(makeRef<SelectorChange>(&page_, QStringLiteral("font"), QStringLiteral("setFont:"),
+                                             int(AttributeType::Id), name), &page_);
+    ChangeScope text(makeRef<SelectorChange>(&page_, QStringLiteral("richTextData"), QStringLiteral("setRichTextData:"),
+                                             int(AttributeType::CString), name), &page_);
+    page_.graphicsPerform(QStringLiteral("changeFont:"), true);
+    page_.flushWindow();
 }
 
-void GraphicView::updateFontManager()
+void ArrangeCommands::updateFontManager()
 {
     const AttributeTable& table = AttributeTable::shared();
     Ref<Font> first;
     bool several = false;
-    for (const Ref<Graphic>& graphic : slist_) {
+    for (const Ref<Graphic>& graphic : page_.slist_) {
         if (!table.respondsTo(graphic.get(), QStringLiteral("changeFont:")))
             continue;
         const std::optional<AttributeValue> value = table.get(*graphic, QStringLiteral("font"));
@@ -317,33 +317,33 @@ bool isAlignment(const QString& action)
 
 }
 
-std::optional<bool> GraphicView::validateArrangeItem(const MenuItem* item) const
+std::optional<bool> ArrangeCommands::validateArrangeItem(const MenuItem* item) const
 {
     const QString& action = item->action();
-    const bool some = !slist_.isEmpty();
-    const bool someButNotAll = some && slist_.size() < glist_.size();
-    const bool noClip = !isClipRectSelected();
+    const bool some = !page_.slist_.isEmpty();
+    const bool someButNotAll = some && page_.slist_.size() < page_.glist_.size();
+    const bool noClip = !page_.isClipRectSelected();
     if (action == QLatin1String("bringToFront"))
-        return noClip && someButNotAll && selectionDiffersFromPageStart(slist_, glist_);
+        return noClip && someButNotAll && selectionDiffersFromPageStart(page_.slist_, page_.glist_);
     if (action == QLatin1String("bringCloser"))
-        return someButNotAll && selectionDiffersFromPageStart(slist_, glist_);
+        return someButNotAll && selectionDiffersFromPageStart(page_.slist_, page_.glist_);
     if (action == QLatin1String("sendToBack"))
-        return noClip && someButNotAll && selectionDiffersFromPageEnd(slist_, glist_);
+        return noClip && someButNotAll && selectionDiffersFromPageEnd(page_.slist_, page_.glist_);
     if (action == QLatin1String("sendFurther"))
-        return someButNotAll && slist_.last() != glist_.last();
+        return someButNotAll && page_.slist_.last() != page_.glist_.last();
     if (isAlignment(action))
-        return noClip && slist_.size() > 1;
+        return noClip && page_.slist_.size() > 1;
     if (action == QLatin1String("joinPaths"))
-        return slist_.size() == 2 && GraphicKinds::isKindNamed(slist_[0].get(), "MPoly")
-            && GraphicKinds::isKindNamed(slist_[1].get(), "MPoly");
+        return page_.slist_.size() == 2 && GraphicKinds::isKindNamed(page_.slist_[0].get(), "MPoly")
+            && GraphicKinds::isKindNamed(page_.slist_[1].get(), "MPoly");
     if (action == QLatin1String("changeAspectRatio"))
         return some;
     if (action == QLatin1String("lock"))
         return noClip && some;
     if (action == QLatin1String("unlock"))
-        return flags_.locked;
+        return page_.flags_.locked;
     if (action == QLatin1String("alignToGrid") || action == QLatin1String("sizeToGrid"))
-        return gridIsEnabled() && gridSpacing_ > 1 && some;
+        return page_.gridIsEnabled() && page_.gridSpacing_ > 1 && some;
     // The point commands wait for their records; linking is not offered.
     static const QStringList never{QStringLiteral("tighten"), QStringLiteral("loosen"), QStringLiteral("collapse"),
                                    QStringLiteral("animate"), QStringLiteral("pasteAndLink"), QStringLiteral("link"),

@@ -1,28 +1,18 @@
 // Copy, cut and paste of a page's graphics, the exchange types made for other programs, and the
 // answers to Services requests.
-#include "canvas/CanvasServices.h"
-#include "canvas/ExportStateGuard.h"
 #include "canvas/GraphicKinds.h"
-#include "canvas/GraphicView.h"
+#include "canvas/PagePasteboard.h"
 #include "canvas/GraphicViewGravix.h"
 #include "canvas/PasteboardTypes.h"
-#include "canvas/ReadingOrder.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/CutGraphicsChange.h"
 #include "canvas/undo/MultipleChange.h"
 #include "canvas/undo/PasteGraphicsChange.h"
 #include "graphics/TextGraphic.h"
-#include "graphics/VDDefaults.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/appkit/PasteboardOwner.h"
-#include "platform/appkit/RichText.h"
-#include "platform/dps/RasterDrawContext.h"
-#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Unarchiver.h"
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QImageWriter>
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -103,28 +93,6 @@ GraphicView::GraphicList pastedList(Pasteboard* pasteboard)
     }
 }
 
-// The size in pixels of an image of the box: its points, scaled down to stay within the pixel cap.
-double exportScale(const NSRect& box)
-{
-    const double pixels = std::ceil(double(box.size.width)) * std::ceil(double(box.size.height));
-    return pixels > GraphicView::MaxExportPixels ? std::sqrt(GraphicView::MaxExportPixels / pixels) : 1.0;
-}
-
-QByteArray encodedImage(const QImage& image, const char* format)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (qstrcmp(format, "tiff") == 0)
-        writer.setCompression(VDGetDefaultIntValue(QStringLiteral("TIFFCompressionMethod")) == 1 ? 0 : 1);
-    if (!writer.write(image)) {
-        qWarning("A %s image could not be written: %s", format, qPrintable(writer.errorString()));
-        return {};
-    }
-    return data;
-}
-
 NSPoint centreOf(const NSRect& rect)
 {
     return NSMakePoint(rect.origin.x + std::floor(rect.size.width / 2 + 0.5f),
@@ -133,23 +101,23 @@ NSPoint centreOf(const NSRect& rect)
 
 }
 
-void GraphicView::registerPasteboardCommands()
+void PagePasteboard::registerPasteboardCommands()
 {
-    addAction(QStringLiteral("copy"), [this](Object* sender) { copy(sender); });
-    addAction(QStringLiteral("cut"), [this](Object* sender) { cut(sender); });
-    addAction(QStringLiteral("paste"), [this](Object* sender) { paste(sender); });
+    page_.addAction(QStringLiteral("copy"), [this](Object* sender) { copy(sender); });
+    page_.addAction(QStringLiteral("cut"), [this](Object* sender) { cut(sender); });
+    page_.addAction(QStringLiteral("paste"), [this](Object* sender) { paste(sender); });
 }
 
-NSPoint GraphicView::pasteStep()
+NSPoint PagePasteboard::pasteStep()
 {
     return sharedPasteStep();
 }
 
 // ---- Copy and cut
 
-bool GraphicView::copyToPasteboard(Pasteboard* pasteboard, const QStringList* types)
+bool PagePasteboard::copyToPasteboard(Pasteboard* pasteboard, const QStringList* types)
 {
-    if (slist_.isEmpty() || !pasteboard)
+    if (page_.slist_.isEmpty() || !pasteboard)
         return false;
     QStringList declared{GraphicListPboardType};
     for (const QString& type : {NSPostScriptPboardType, NSTIFFPboardType, PNGPboardType})
@@ -164,53 +132,53 @@ bool GraphicView::copyToPasteboard(Pasteboard* pasteboard, const QStringList* ty
     return true;
 }
 
-QByteArray GraphicView::copySelection()
+QByteArray PagePasteboard::copySelection()
 {
-    return slist_.isEmpty() ? QByteArray() : writeQuilloList(slist_, this);
+    return page_.slist_.isEmpty() ? QByteArray() : GraphicView::writeQuilloList(page_.slist_, &page_);
 }
 
-void GraphicView::copy(Object*)
+void PagePasteboard::copy(Object*)
 {
     Pasteboard* pasteboard = Pasteboard::general();
     if (!copyToPasteboard(pasteboard))
         return;
     lastPastedChangeCount_ = lastCopiedChangeCount_ = pasteboard->changeCount();
     consecutivePastes_ = 1;
-    originalPaste_ = slist_.first();
+    originalPaste_ = page_.slist_.first();
 }
 
-void GraphicView::copyAll(Object* sender)
+void PagePasteboard::copyAll(Object* sender)
 {
-    const GraphicList selection = slist_;
-    slist_ = glist_;
+    const GraphicList selection = page_.slist_;
+    page_.slist_ = page_.glist_;
     copy(sender);
-    slist_ = selection;
+    page_.slist_ = selection;
 }
 
-void GraphicView::cut(Object* sender)
+void PagePasteboard::cut(Object* sender)
 {
-    if (slist_.isEmpty())
+    if (page_.slist_.isEmpty())
         return;
-    ChangeScope change(makeRef<CutGraphicsChange>(this), this);
+    ChangeScope change(makeRef<CutGraphicsChange>(&page_), &page_);
     copy(sender);
     lastCutChangeCount_ = lastCopiedChangeCount_;
-    deleteSelection(sender);
+    page_.deleteSelection(sender);
     consecutivePastes_ = 0;
 }
 
 // ---- Paste
 
-void GraphicView::paste(Object*)
+void PagePasteboard::paste(Object*)
 {
     Pasteboard* pasteboard = Pasteboard::general();
     const GraphicList pasted = pasteFromPasteboard(pasteboard);
     if (!pasted.isEmpty())
         applyRepeatedPasteOffset(pasteboard, pasted);
     // A page with controls names the pasted selection there.
-    performAction(QStringLiteral("updateZoomer"), nullptr);
+    page_.performAction(QStringLiteral("updateZoomer"), nullptr);
 }
 
-void GraphicView::applyRepeatedPasteOffset(Pasteboard* pasteboard, const GraphicList& pasted)
+void PagePasteboard::applyRepeatedPasteOffset(Pasteboard* pasteboard, const GraphicList& pasted)
 {
     const Ref<Graphic>& first = pasted.first();
     const int count = pasteboard->changeCount();
@@ -221,7 +189,7 @@ void GraphicView::applyRepeatedPasteOffset(Pasteboard* pasteboard, const Graphic
     } else {
         NSPoint& step = sharedPasteStep();
         if (consecutivePastes_ == 1) {
-            step = flags_.gridDisabled ? NSMakePoint(9, -9) : NSMakePoint(gridSpacing_, -gridSpacing_);
+            step = page_.flags_.gridDisabled ? NSMakePoint(9, -9) : NSMakePoint(page_.gridSpacing_, -page_.gridSpacing_);
             referenceGraphic() = first;
         } else if (consecutivePastes_ == 2 && referenceGraphic() && originalPaste_) {
             step = NSMakePoint(referenceGraphic()->bounds().origin.x - originalPaste_->bounds().origin.x,
@@ -230,18 +198,18 @@ void GraphicView::applyRepeatedPasteOffset(Pasteboard* pasteboard, const Graphic
         const NSPoint offset = NSMakePoint(step.x * consecutivePastes_, step.y * consecutivePastes_);
         if (offset.x != 0 || offset.y != 0) {
             Graphic::ExactMoves exact;
-            for (const Ref<Graphic>& graphic : slist_)
+            for (const Ref<Graphic>& graphic : page_.slist_)
                 graphic->moveBy(&offset);
         }
     }
     moveSlistIntoBounds();
     ++consecutivePastes_;
-    recacheSelection();
-    flushWindow();
-    setCurrentGraphic(nullptr);
+    page_.recacheSelection();
+    page_.flushWindow();
+    page_.setCurrentGraphic(nullptr);
 }
 
-GraphicView::GraphicList GraphicView::pasteFromPasteboard(Pasteboard* pasteboard, NSPoint point)
+GraphicView::GraphicList PagePasteboard::pasteFromPasteboard(Pasteboard* pasteboard, NSPoint point)
 {
     if (!pasteboard)
         return {};
@@ -251,40 +219,40 @@ GraphicView::GraphicList GraphicView::pasteFromPasteboard(Pasteboard* pasteboard
         if (graphics.isEmpty())
             return {};
         for (const Ref<Graphic>& graphic : graphics)
-            if (allowPasteOf(graphic.get()))
+            if (page_.allowPasteOf(graphic.get()))
                 pasted.append(graphic);
-        deselectAll(this);
-        ChangeScope change(makeRef<PasteGraphicsChange>(this, pasted), this);
+        page_.deselectAll(&page_);
+        ChangeScope change(makeRef<PasteGraphicsChange>(&page_, pasted), &page_);
         insertPasted(pasted, pasteboard, true);
     } else {
         if (point.x == 0 && point.y == 0)
-            point = centreOf(visibleRect());
+            point = centreOf(page_.visibleRect());
         pasteForeignDataFromPasteboard(pasteboard, point);
     }
-    scrollSelectionToVisible();
+    page_.scrollSelectionToVisible();
     return pasted;
 }
 
 // From the last to the first, so that the list keeps its order at the front of the page.
-void GraphicView::insertPasted(const GraphicList& graphics, Pasteboard* pasteboard, bool resetIdentifiers)
+void PagePasteboard::insertPasted(const GraphicList& graphics, Pasteboard* pasteboard, bool resetIdentifiers)
 {
     const bool freshLinks = !(lastCutChangeCount_ == pasteboard->changeCount() && consecutivePastes_ == 0);
     for (auto it = graphics.crbegin(); it != graphics.crend(); ++it) {
         Graphic* graphic = it->get();
         graphic->select();
-        insertIntoSlist(graphic, 0);
-        insertIntoGlist(graphic, 0);
-        graphic->wasAddedTo(this);
+        page_.insertIntoSlist(graphic, 0);
+        page_.insertIntoGlist(graphic, 0);
+        graphic->wasAddedTo(&page_);
         if (graphic->mightBeLinked())
             graphic->readLinkFromPasteboard(pasteboard, nullptr, freshLinks);
         else if (resetIdentifiers)
             graphic->resetIdentifier();
         if (GraphicKinds::isGroupLike(graphic))
-            flags_.groupInSlist = true;
+            page_.flags_.groupInSlist = true;
     }
 }
 
-bool GraphicView::pasteForeignDataFromPasteboard(Pasteboard* pasteboard, NSPoint point)
+bool PagePasteboard::pasteForeignDataFromPasteboard(Pasteboard* pasteboard, NSPoint point)
 {
     Ref<Graphic> graphic;
     const ImagePasting& images = ImagePasting::shared();
@@ -292,16 +260,16 @@ bool GraphicView::pasteForeignDataFromPasteboard(Pasteboard* pasteboard, NSPoint
         graphic = images.make(pasteboard);
     if (!graphic) {
         Ref<TextGraphic> text = makeRef<TextGraphic>();
-        if (text->initWithPasteboard(pasteboard, this))
+        if (text->initWithPasteboard(pasteboard, &page_))
             graphic = text;
     }
     if (!graphic)
         return false;
-    deselectAll(this);
-    return placeGraphic(graphic.get(), point, true) != nullptr;
+    page_.deselectAll(&page_);
+    return page_.placeGraphic(graphic.get(), point, true) != nullptr;
 }
 
-bool GraphicView::pasteAll(Object*)
+bool PagePasteboard::pasteAll(Object*)
 {
     Pasteboard* pasteboard = Pasteboard::general();
     if (!pasteboardOffersList(pasteboard))
@@ -314,187 +282,60 @@ bool GraphicView::pasteAll(Object*)
 }
 
 // The selection's centre moves onto the page's centre, snapped to the grid.
-void GraphicView::moveSlistIntoBounds()
+void PagePasteboard::moveSlistIntoBounds()
 {
-    if (slist_.isEmpty())
+    if (page_.slist_.isEmpty())
         return;
-    const NSRect box = getBBoxOfArray(slist_);
-    if (NSIntersectsRect(box, bounds()))
+    const NSRect box = GraphicView::getBBoxOfArray(page_.slist_);
+    if (NSIntersectsRect(box, page_.bounds()))
         return;
     const NSPoint boxCentre = NSMakePoint(NSMidX(box), NSMidY(box));
-    const NSPoint pageCentre = NSMakePoint(NSMidX(bounds()), NSMidY(bounds()));
-    const NSPoint vector = grid(NSMakePoint(pageCentre.x - boxCentre.x, pageCentre.y - boxCentre.y));
-    for (const Ref<Graphic>& graphic : slist_)
+    const NSPoint pageCentre = NSMakePoint(NSMidX(page_.bounds()), NSMidY(page_.bounds()));
+    const NSPoint vector = page_.grid(NSMakePoint(pageCentre.x - boxCentre.x, pageCentre.y - boxCentre.y));
+    for (const Ref<Graphic>& graphic : page_.slist_)
         graphic->moveBy(&vector);
-}
-
-// ---- Renderings for the pasteboard and files
-
-QByteArray GraphicView::dataForPS()
-{
-    ExportStateGuard guard(*this);
-    guard.saveZoom();
-    NSRect box = getBestBBoxOfArray(glist_);
-    box.size.width += 1;
-    box.size.height += 1;
-    box.origin.y -= 1;
-    return dataWithEPSInsideRect(box);
-}
-
-QByteArray GraphicView::dataForPSUsingList(const GraphicList& graphics)
-{
-    ExportStateGuard guard(*this);
-    guard.useList(graphics);
-    return dataForPS();
-}
-
-QByteArray GraphicView::renderImage(const GraphicList& graphics, const char* format)
-{
-    if (graphics.isEmpty())
-        return {};
-    ExportStateGuard guard(*this);
-    guard.useList(graphics);
-    if (zoom_ != 1 || CanvasServices::shared().bitDepth() != 0)
-        guard.renderAtActualSize();
-    const NSRect box = getBestBBoxOfArray(glist_);
-    const double scale = exportScale(box);
-    // Scaled down, the sides are rounded down so that the image stays within the cap.
-    auto side = [scale](float points) {
-        const double pixels = points * scale;
-        return std::max(1, int(scale < 1 ? std::floor(pixels) : std::ceil(pixels)));
-    };
-    const QSize size(side(box.size.width), side(box.size.height));
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    const bool alpha = CanvasServices::shared().wantsAlpha();
-    Graphic::prepareCache(image, alpha);
-    {
-        RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, scale));
-        DrawContext::Focus focus(context);
-        context.translate(-box.origin.x, -box.origin.y);
-        drawWithoutKnobs(glist_);
-    }
-    return encodedImage(alpha ? image : image.convertToFormat(QImage::Format_RGB32), format);
-}
-
-QByteArray GraphicView::dataForTIFF()
-{
-    return renderImage(glist_, "tiff");
-}
-
-QByteArray GraphicView::dataForTIFFUsingList(const GraphicList& graphics)
-{
-    return renderImage(graphics, "tiff");
-}
-
-QByteArray GraphicView::dataForPNGUsingList(const GraphicList& graphics)
-{
-    return renderImage(graphics, "png");
-}
-
-QByteArray GraphicView::copySelectionAsPS()
-{
-    return slist_.isEmpty() ? QByteArray() : dataForPSUsingList(slist_);
-}
-
-QByteArray GraphicView::copySelectionAsTIFF()
-{
-    return slist_.isEmpty() ? QByteArray() : dataForTIFFUsingList(slist_);
-}
-
-bool GraphicView::copyEPSToPasteboard(Pasteboard* pasteboard)
-{
-    pasteboard->declareTypes({NSPostScriptPboardType}, nullptr);
-    return pasteboard->setData(slist_.isEmpty() ? dataForPS() : copySelectionAsPS(), NSPostScriptPboardType);
-}
-
-bool GraphicView::copyTIFFToPasteboard(Pasteboard* pasteboard)
-{
-    pasteboard->declareTypes({NSTIFFPboardType}, nullptr);
-    return pasteboard->setData(slist_.isEmpty() ? dataForTIFF() : copySelectionAsTIFF(), NSTIFFPboardType);
-}
-
-bool GraphicView::writeEPSOrTIFFToFile(const QString& path, bool isTiff, bool justSelection)
-{
-    const GraphicList& graphics = justSelection && !slist_.isEmpty() ? slist_ : glist_;
-    if (graphics.isEmpty())
-        return false;
-    const QByteArray data = isTiff ? dataForTIFFUsingList(graphics) : dataForPSUsingList(graphics);
-    return !data.isEmpty() && AtomicFile::write(path, data);
-}
-
-void GraphicView::setZoomForPrinting(float zoom)
-{
-    const float oldZoom = zoom_;
-    zoom_ = zoom;
-    for (auto it = glist_.crbegin(); it != glist_.crend(); ++it)
-        (*it)->zoomGraphicTo(&zoom, &oldZoom);
-}
-
-// ---- Text export
-
-GraphicView::GraphicList GraphicView::textGraphicsInReadingOrder() const
-{
-    return ReadingOrder::textGraphics(glist_);
-}
-
-QByteArray GraphicView::appendRTFToData() const
-{
-    RichText text;
-    for (const Ref<Graphic>& graphic : textGraphicsInReadingOrder())
-        if (auto* textGraphic = dynamic_cast<TextGraphic*>(graphic.get()))
-            textGraphic->writeRTFToText(text);
-    return text.RTF();
-}
-
-QByteArray GraphicView::appendASCIIToData() const
-{
-    QByteArray data;
-    for (const Ref<Graphic>& graphic : textGraphicsInReadingOrder())
-        if (auto* textGraphic = dynamic_cast<TextGraphic*>(graphic.get()))
-            textGraphic->writeASCIIToData(data);
-    return data;
 }
 
 // ---- Services
 
-bool GraphicView::validRequestorForSendType(const QString& sendType, const QString& returnType) const
+bool PagePasteboard::validRequestorForSendType(const QString& sendType, const QString& returnType) const
 {
     const bool sendable = sendType.isEmpty()
         || ((sendType == NSPostScriptPboardType || sendType == NSTIFFPboardType || sendType == GraphicListPboardType)
-            && !slist_.isEmpty());
+            && !page_.slist_.isEmpty());
     const bool returnable = returnType.isEmpty() || returnType == GraphicListPboardType
         || IncludesType(ImagePasting::shared().readableTypes, returnType) || !TextPasteType({returnType}).isEmpty();
     return sendable && returnable && !(sendType.isEmpty() && returnType.isEmpty());
 }
 
-bool GraphicView::writeSelectionToPasteboard(Pasteboard* pasteboard, const QStringList& types)
+bool PagePasteboard::writeSelectionToPasteboard(Pasteboard* pasteboard, const QStringList& types)
 {
     const bool offered = IncludesType(types, NSPostScriptPboardType) || IncludesType(types, NSTIFFPboardType)
         || IncludesType(types, GraphicListPboardType);
     if (!offered || !copyToPasteboard(pasteboard, &types))
         return false;
-    flags_.serviceActsOnSelection = true;
+    page_.flags_.serviceActsOnSelection = true;
     return true;
 }
 
 // The answer is decoded and checked before anything is deleted, so a failed service leaves the
 // selection in place.
-bool GraphicView::readSelectionFromPasteboard(Pasteboard* pasteboard)
+bool PagePasteboard::readSelectionFromPasteboard(Pasteboard* pasteboard)
 {
     if (!pasteboard || DrawPasteType(pasteboard->types()).isEmpty())
         return false;
     if (pasteboardOffersList(pasteboard) && pastedList(pasteboard).isEmpty())
         return false;
-    ChangeScope change(makeRef<MultipleChange>(Change::localizedOperationName(QStringLiteral("Service Call"))), this);
+    ChangeScope change(makeRef<MultipleChange>(Change::localizedOperationName(QStringLiteral("Service Call"))), &page_);
     NSPoint point;
-    if (flags_.serviceActsOnSelection) {
-        if (!slist_.isEmpty())
-            point = centreOf(getBBoxOfArray(slist_));
-        deleteSelection(this);
-        flags_.serviceActsOnSelection = false;
+    if (page_.flags_.serviceActsOnSelection) {
+        if (!page_.slist_.isEmpty())
+            point = centreOf(GraphicView::getBBoxOfArray(page_.slist_));
+        page_.deleteSelection(&page_);
+        page_.flags_.serviceActsOnSelection = false;
     }
     pasteFromPasteboard(pasteboard, point);
-    recacheSelection();
-    flushWindow();
+    page_.recacheSelection();
+    page_.flushWindow();
     return true;
 }

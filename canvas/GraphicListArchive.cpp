@@ -1,6 +1,6 @@
 // The graphic-list archive: the form in which lists of graphics travel on the pasteboard and in
 // graphic-list files, with the patterns they use.
-#include "canvas/GraphicView.h"
+#include "canvas/GraphicListArchive.h"
 #include "canvas/undo/ChangeScope.h"
 #include "graphics/Group.h"
 #include "platform/foundation/Archiver.h"
@@ -47,7 +47,7 @@ GraphicView::GraphicList readOlderList(Unarchiver& unarchiver, const Ref<Object>
 {
     const Ref<MutableArray> elements = initFromList(first);
     if (elements->objects().isEmpty() || isPattern(elements->objects().first().get())) {
-        GraphicView::checkAndLoadPatterns(patternsOfList(first));
+        GraphicListArchive::checkAndLoadPatterns(patternsOfList(first));
         return typedElementsOfList<Graphic>(unarchiver.decodeObject(), "graphic list");
     }
     return typedElementsOfList<Graphic>(first, "graphic list");
@@ -55,13 +55,13 @@ GraphicView::GraphicList readOlderList(Unarchiver& unarchiver, const Ref<Object>
 
 }
 
-void GraphicView::coreWrite(Archiver& archiver, const GraphicList& graphics, GraphicView*)
+void GraphicListArchive::coreWrite(Archiver& archiver, const GraphicList& graphics, GraphicView*)
 {
     QList<Ref<Object>> root{makeRef<MutableArray>(getPatternListOf(graphics)), arrayOfGraphics(graphics)};
     archiver.encodeRootObject(makeRef<MutableArray>(std::move(root)));
 }
 
-std::optional<GraphicView::GraphicList> GraphicView::coreRead(Unarchiver& unarchiver)
+std::optional<GraphicView::GraphicList> GraphicListArchive::coreRead(Unarchiver& unarchiver)
 {
     const Ref<Object> root = unarchiver.decodeObject();
     if (!root || !isListOrArray(root.get()))
@@ -78,20 +78,20 @@ std::optional<GraphicView::GraphicList> GraphicView::coreRead(Unarchiver& unarch
     return graphics;
 }
 
-void GraphicView::checkAndLoadPatterns(const QList<Ref<Object>>& patterns)
+void GraphicListArchive::checkAndLoadPatterns(const QList<Ref<Object>>& patterns)
 {
-    if (archiveHooks().checkAndLoadPatterns)
-        archiveHooks().checkAndLoadPatterns(patterns);
+    if (GraphicView::archiveHooks().checkAndLoadPatterns)
+        GraphicView::archiveHooks().checkAndLoadPatterns(patterns);
 }
 
-QList<Ref<Object>> GraphicView::getPatternListOf(const GraphicList& graphics)
+QList<Ref<Object>> GraphicListArchive::getPatternListOf(const GraphicList& graphics)
 {
-    if (!archiveHooks().patternsNamed)
+    if (!GraphicView::archiveHooks().patternsNamed)
         return {};
-    return archiveHooks().patternsNamed(patternNamesOf(graphics));
+    return GraphicView::archiveHooks().patternsNamed(GraphicView::patternNamesOf(graphics));
 }
 
-Ref<Graphic> GraphicView::graphicFromList(const GraphicList& graphics)
+Ref<Graphic> GraphicListArchive::graphicFromList(const GraphicList& graphics)
 {
     if (graphics.isEmpty())
         return {};
@@ -101,11 +101,11 @@ Ref<Graphic> GraphicView::graphicFromList(const GraphicList& graphics)
         return graphics.first();
     Ref<Group> group = makeRef<Group>();
     group->init();
-    group->initList(graphics, unroundedBBoxOfArray(graphics));
+    group->initList(graphics, GraphicView::unroundedBBoxOfArray(graphics));
     return group;
 }
 
-Ref<Graphic> GraphicView::loadQuilloListFromData(const QByteArray& data)
+Ref<Graphic> GraphicListArchive::loadQuilloListFromData(const QByteArray& data)
 {
     try {
         Unarchiver unarchiver(data);
@@ -117,7 +117,7 @@ Ref<Graphic> GraphicView::loadQuilloListFromData(const QByteArray& data)
     }
 }
 
-Ref<Graphic> GraphicView::graphicFromFile(const QString& path)
+Ref<Graphic> GraphicListArchive::graphicFromFile(const QString& path)
 {
     QString why;
     const QByteArray data = RegularFile::read(path, MaxListFileSize, RegularFile::FollowLinks, &why);
@@ -128,7 +128,7 @@ Ref<Graphic> GraphicView::graphicFromFile(const QString& path)
     return loadQuilloListFromData(data);
 }
 
-bool GraphicView::loadQuilloListFromFile(const QString& path, GraphicView* view)
+bool GraphicListArchive::loadQuilloListFromFile(const QString& path, GraphicView* view)
 {
     Ref<Graphic> graphic = graphicFromFile(path);
     if (!graphic || !view)
@@ -139,14 +139,14 @@ bool GraphicView::loadQuilloListFromFile(const QString& path, GraphicView* view)
     return true;
 }
 
-QByteArray GraphicView::writeQuilloList(const GraphicList& graphics, GraphicView* view)
+QByteArray GraphicListArchive::writeQuilloList(const GraphicList& graphics, GraphicView* view)
 {
     Archiver archiver;
     coreWrite(archiver, graphics, view);
     return archiver.archiverData();
 }
 
-bool GraphicView::writeQuilloListToFile(const GraphicList& graphics, const QString& path, GraphicView* view)
+bool GraphicListArchive::writeQuilloListToFile(const GraphicList& graphics, const QString& path, GraphicView* view)
 {
     QString why;
     if (AtomicFile::write(path, writeQuilloList(graphics, view), &why))

@@ -1,5 +1,5 @@
 // The page's selection commands as actions, and the validation of the menu items that send them.
-#include "canvas/GraphicView.h"
+#include "canvas/SelectionCommands.h"
 #include "canvas/PasteboardTypes.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/DeleteGraphicsChange.h"
@@ -57,57 +57,55 @@ void retitle(MenuItem* item, const TitlePair& titles, bool first)
 
 } // namespace
 
-void GraphicView::registerCommands()
+void SelectionCommands::registerCommands()
 {
-    addAction(QStringLiteral("delete"), [this](Object* sender) { deleteSelection(sender); });
-    addAction(QStringLiteral("selectAll"), [this](Object* sender) { selectAll(sender); });
-    addAction(QStringLiteral("deselectAll"), [this](Object* sender) { deselectAll(sender); });
-    addAction(QStringLiteral("hideGrid"), [this](Object* sender) { hideGrid(sender); });
-    addAction(QStringLiteral("enableGrid"), [this](Object* sender) { enableGrid(sender); });
-    registerArrangeCommands();
-    registerGroupingCommands();
+    page_.addAction(QStringLiteral("delete"), [this](Object* sender) { deleteSelection(sender); });
+    page_.addAction(QStringLiteral("selectAll"), [this](Object* sender) { page_.selectAll(sender); });
+    page_.addAction(QStringLiteral("deselectAll"), [this](Object* sender) { page_.deselectAll(sender); });
+    page_.addAction(QStringLiteral("hideGrid"), [this](Object* sender) { page_.hideGrid(sender); });
+    page_.addAction(QStringLiteral("enableGrid"), [this](Object* sender) { page_.enableGrid(sender); });
 }
 
-void GraphicView::deleteSelection(Object*)
+void SelectionCommands::deleteSelection(Object*)
 {
-    if (slist_.isEmpty()) return;
-    ChangeScope change(makeRef<DeleteGraphicsChange>(this), this);
-    const GraphicList selected = slist_;
+    if (page_.slist_.isEmpty()) return;
+    ChangeScope change(makeRef<DeleteGraphicsChange>(&page_), &page_);
+    const GraphicList selected = page_.slist_;
     // Inactive graphics are not drawn: the selection vanishes from the page in one redraw.
-    redrawGraphics(selected, [&selected] {
+    page_.redrawGraphics(selected, [&selected] {
         for (const Ref<Graphic>& graphic : selected) graphic->deactivate();
     });
     for (const Ref<Graphic>& graphic : selected) graphic->activate();
     for (auto it = selected.crbegin(); it != selected.crend(); ++it) {
-        removeFromGlist(it->get());
-        (*it)->wasRemovedFrom(this);
+        page_.removeFromGlist(it->get());
+        (*it)->wasRemovedFrom(&page_);
     }
     // The graphics keep their selected marks, so that undo brings them back selected.
-    slist_.clear();
-    flags_.groupInSlist = false;
-    flushWindow();
+    page_.slist_.clear();
+    page_.flags_.groupInSlist = false;
+    page_.flushWindow();
 }
 
-bool GraphicView::validateMenuItem(MenuItem* item)
+bool SelectionCommands::validateMenuItem(MenuItem* item)
 {
-    if (std::optional<bool> arrange = validateArrangeItem(item))
+    if (std::optional<bool> arrange = page_.validateArrangeItem(item))
         return *arrange;
     const QString& action = item->action();
-    if (const std::optional<bool> enabled = validateGroupingCommand(action))
+    if (const std::optional<bool> enabled = page_.validateGroupingCommand(action))
         return *enabled;
     if (action == QLatin1String("delete") || action == QLatin1String("cut") || action == QLatin1String("copy"))
-        return !isClipRectSelected() && !slist_.isEmpty();
+        return !page_.isClipRectSelected() && !page_.slist_.isEmpty();
     if (action == QLatin1String("paste")) return generalPasteboardCanPaste();
     if (action == QLatin1String("pasteAndLink") || action == QLatin1String("link")) return false;
-    if (action == QLatin1String("deselectAll")) return !slist_.isEmpty();
-    if (action == QLatin1String("selectAll")) return slist_.size() < glist_.size();
+    if (action == QLatin1String("deselectAll")) return !page_.slist_.isEmpty();
+    if (action == QLatin1String("selectAll")) return page_.slist_.size() < page_.glist_.size();
     if (action == QLatin1String("hideGrid")) {
-        retitle(item, hideGridTitles(), gridIsVisible());
-        return gridSpacing_ >= 4.0 / zoom_;  // the grid would be drawn
+        retitle(item, hideGridTitles(), page_.gridIsVisible());
+        return page_.gridSpacing_ >= 4.0 / page_.zoom_;  // the grid would be drawn
     }
     if (action == QLatin1String("enableGrid")) {
-        retitle(item, enableGridTitles(), gridIsEnabled());
-        return gridSpacing_ > 1.0 / zoom_;
+        retitle(item, enableGridTitles(), page_.gridIsEnabled());
+        return page_.gridSpacing_ > 1.0 / page_.zoom_;
     }
     return true;
 }

@@ -1,0 +1,171 @@
+// The renderings of a page's graphics for the pasteboard and for files (EPS, TIFF and PNG), and the
+// page's text in reading order.
+#include "canvas/CanvasServices.h"
+#include "canvas/ExportStateGuard.h"
+#include "canvas/GraphicKinds.h"
+#include "canvas/PageExport.h"
+#include "canvas/ReadingOrder.h"
+#include "graphics/TextGraphic.h"
+#include "graphics/VDDefaults.h"
+#include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/RichText.h"
+#include "platform/dps/RasterDrawContext.h"
+#include "platform/foundation/AtomicFile.h"
+#include <QBuffer>
+#include <QImageWriter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The size in pixels of an image of the box: its points, scaled down to stay within the pixel cap.
+double exportScale(const NSRect& box)
+{
+    const double pixels = std::ceil(double(box.size.width)) * std::ceil(double(box.size.height));
+    return pixels > GraphicView::MaxExportPixels ? std::sqrt(GraphicView::MaxExportPixels / pixels) : 1.0;
+}
+
+QByteArray encodedImage(const QImage& image, const char* format)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (qstrcmp(format, "tiff") == 0)
+        writer.setCompression(VDGetDefaultIntValue(QStringLiteral("TIFFCompressionMethod")) == 1 ? 0 : 1);
+    if (!writer.write(image)) {
+        qWarning("A %s image could not be written: %s", format, qPrintable(writer.errorString()));
+        return {};
+    }
+    return data;
+}
+
+}
+
+// ---- Renderings for the pasteboard and files
+
+QByteArray PageExport::dataForPS()
+{
+    ExportStateGuard guard(page_);
+    guard.saveZoom();
+    NSRect box = GraphicView::getBestBBoxOfArray(page_.glist_);
+    box.size.width += 1;
+    box.size.height += 1;
+    box.origin.y -= 1;
+    return page_.dataWithEPSInsideRect(box);
+}
+
+QByteArray PageExport::dataForPSUsingList(const GraphicList& graphics)
+{
+    ExportStateGuard guard(page_);
+    guard.useList(graphics);
+    return dataForPS();
+}
+
+QByteArray PageExport::renderImage(const GraphicList& graphics, const char* format)
+{
+    if (graphics.isEmpty())
+        return {};
+    ExportStateGuard guard(page_);
+    guard.useList(graphics);
+    if (page_.zoom_ != 1 || CanvasServices::shared().bitDepth() != 0)
+        guard.renderAtActualSize();
+    const NSRect box = GraphicView::getBestBBoxOfArray(page_.glist_);
+    const double scale = exportScale(box);
+    // Scaled down, the sides are rounded down so that the image stays within the cap.
+    auto side = [scale](float points) {
+        const double pixels = points * scale;
+        return std::max(1, int(scale < 1 ? std::floor(pixels) : std::ceil(pixels)));
+    };
+    const QSize size(side(box.size.width), side(box.size.height));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    const bool alpha = CanvasServices::shared().wantsAlpha();
+    Graphic::prepareCache(image, alpha);
+    {
+        RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, scale));
+        DrawContext::Focus focus(context);
+        context.translate(-box.origin.x, -box.origin.y);
+        GraphicView::drawWithoutKnobs(page_.glist_);
+    }
+    return encodedImage(alpha ? image : image.convertToFormat(QImage::Format_RGB32), format);
+}
+
+QByteArray PageExport::dataForTIFF()
+{
+    return renderImage(page_.glist_, "tiff");
+}
+
+QByteArray PageExport::dataForTIFFUsingList(const GraphicList& graphics)
+{
+    return renderImage(graphics, "tiff");
+}
+
+QByteArray PageExport::dataForPNGUsingList(const GraphicList& graphics)
+{
+    return renderImage(graphics, "png");
+}
+
+QByteArray PageExport::copySelectionAsPS()
+{
+    return page_.slist_.isEmpty() ? QByteArray() : dataForPSUsingList(page_.slist_);
+}
+
+QByteArray PageExport::copySelectionAsTIFF()
+{
+    return page_.slist_.isEmpty() ? QByteArray() : dataForTIFFUsingList(page_.slist_);
+}
+
+bool PageExport::copyEPSToPasteboard(Pasteboard* pasteboard)
+{
+    pasteboard->declareTypes({NSPostScriptPboardType}, nullptr);
+    return pasteboard->setData(page_.slist_.isEmpty() ? dataForPS() : copySelectionAsPS(), NSPostScriptPboardType);
+}
+
+bool PageExport::copyTIFFToPasteboard(Pasteboard* pasteboard)
+{
+    pasteboard->declareTypes({NSTIFFPboardType}, nullptr);
+    return pasteboard->setData(page_.slist_.isEmpty() ? dataForTIFF() : copySelectionAsTIFF(), NSTIFFPboardType);
+}
+
+bool PageExport::writeEPSOrTIFFToFile(const QString& path, bool isTiff, bool justSelection)
+{
+    const GraphicList& graphics = justSelection && !page_.slist_.isEmpty() ? page_.slist_ : page_.glist_;
+    if (graphics.isEmpty())
+        return false;
+    const QByteArray data = isTiff ? dataForTIFFUsingList(graphics) : dataForPSUsingList(graphics);
+    return !data.isEmpty() && AtomicFile::write(path, data);
+}
+
+void PageExport::setZoomForPrinting(float zoom)
+{
+    const float oldZoom = page_.zoom_;
+    page_.zoom_ = zoom;
+    for (auto it = page_.glist_.crbegin(); it != page_.glist_.crend(); ++it)
+        (*it)->zoomGraphicTo(&zoom, &oldZoom);
+}
+
+// ---- Text export
+
+GraphicView::GraphicList PageExport::textGraphicsInReadingOrder() const
+{
+    return ReadingOrder::textGraphics(page_.glist_);
+}
+
+QByteArray PageExport::appendRTFToData() const
+{
+    RichText text;
+    for (const Ref<Graphic>& graphic : textGraphicsInReadingOrder())
+        if (auto* textGraphic = dynamic_cast<TextGraphic*>(graphic.get()))
+            textGraphic->writeRTFToText(text);
+    return text.RTF();
+}
+
+QByteArray PageExport::appendASCIIToData() const
+{
+    QByteArray data;
+    for (const Ref<Graphic>& graphic : textGraphicsInReadingOrder())
+        if (auto* textGraphic = dynamic_cast<TextGraphic*>(graphic.get()))
+            textGraphic->writeASCIIToData(data);
+    return data;
+}
+

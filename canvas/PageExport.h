@@ -1,0 +1,38 @@
+#pragma once
+#include "canvas/GraphicView.h"
+
+class Pasteboard;
+
+// The renderings of one page's graphics that leave the program: EPS, TIFF and PNG of the page or of a
+// list standing in for its graphics during the call, for the pasteboard and for files, and the page's
+// text in reading order.
+class PageExport {
+public:
+    using GraphicList = GraphicView::GraphicList;
+
+    explicit PageExport(GraphicView& page) : page_(page) {}
+
+    // EPS, TIFF and PNG of the page's graphics, or of a list standing in for them during the call.
+    QByteArray dataForPS();
+    QByteArray dataForPSUsingList(const GraphicList& graphics);
+    QByteArray dataForTIFF();
+    QByteArray dataForTIFFUsingList(const GraphicList& graphics);
+    QByteArray dataForPNGUsingList(const GraphicList& graphics);
+    QByteArray copySelectionAsPS();
+    QByteArray copySelectionAsTIFF();
+    bool copyEPSToPasteboard(Pasteboard* pasteboard);
+    bool copyTIFFToPasteboard(Pasteboard* pasteboard);
+    // EPS or TIFF of the selection (when asked and not empty) or of all graphics, written atomically.
+    bool writeEPSOrTIFFToFile(const QString& path, bool isTiff, bool justSelection);
+    // The zoom becomes the value; the graphics are told.
+    void setZoomForPrinting(float zoom);
+    // The text-carrying graphics, top to bottom then left to right, groups opened where they hold text.
+    GraphicList textGraphicsInReadingOrder() const;
+    QByteArray appendRTFToData() const;
+    QByteArray appendASCIIToData() const;
+
+private:
+    QByteArray renderImage(const GraphicList& graphics, const char* format);
+
+    GraphicView& page_;
+};
