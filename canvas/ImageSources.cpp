@@ -1,6 +1,4 @@
-// How image graphics, which the page subsystem sits above, read what only the pages can make: the
-// PostScript of a graphic-list file or of pasted graphics (made in memory on a page of its own, so the
-// user's pasteboard is never touched), and pasted pictures.
+#include "canvas/ImageSources.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/PasteboardTypes.h"
 #include "graphics/Image.h"
@@ -9,8 +7,10 @@
 #include "platform/foundation/Unarchiver.h"
 
 namespace {
+const bool imageSourcesInstalled = (ImageSources::install(), true);
+}
 
-QByteArray postScriptOf(const Ref<Graphic>& graphic)
+QByteArray ImageSources::postScriptOf(const Ref<Graphic>& graphic)
 {
     if (!graphic)
         return {};
@@ -20,7 +20,7 @@ QByteArray postScriptOf(const Ref<Graphic>& graphic)
     return scratch->dataForPSUsingList({graphic});
 }
 
-QByteArray postScriptOfPastedList(Pasteboard* pasteboard)
+QByteArray ImageSources::postScriptOfPastedList(Pasteboard* pasteboard)
 {
     try {
         Unarchiver unarchiver(pasteboard->dataForType(GraphicListPboardType));
@@ -32,14 +32,12 @@ QByteArray postScriptOfPastedList(Pasteboard* pasteboard)
     }
 }
 
-const bool imageSourcesSet = [] {
+void ImageSources::install()
+{
     RotImage::setListConversion({[](const QString& path) { return postScriptOf(GraphicView::graphicFromFile(path)); },
                                  postScriptOfPastedList});
     ImagePasting::setShared({RotImage::readableTypes(), [](Pasteboard* pasteboard) -> Ref<Graphic> {
                                  Ref<Image> image = Graphic::make<Image>();
                                  return image->initWithPasteboard(pasteboard) ? image : nullptr;
                              }});
-    return true;
-}();
-
 }

@@ -1,63 +1,64 @@
-// The page's side of editing a text in place: the begin and end records and the page's lists.
+#include "canvas/PageTextEditing.h"
 #include "canvas/GraphicView.h"
 #include "canvas/undo/EditingGraphicsChange.h"
 #include "graphics/Graphic.h"
-#include "graphics/TextEditingServices.h"
 
 namespace {
 
-GraphicView* pageOf(View* view)
+GraphicView* editedPageOf(View* view)
 {
     return dynamic_cast<GraphicView*>(view);
 }
 
-void performOnManager(const QString& action, View* page, Graphic* sender)
+void performOnChangeManager(const QString& action, View* page)
 {
     if (Responder* manager = page ? Change::calcTargetForAction(action, page) : nullptr)
-        manager->performAction(action, sender);
+        manager->performAction(action, nullptr);
 }
-
-class PageTextEditing : public TextEditingServices {
-public:
-    Ref<Object> startEditingRecord(Graphic* graphic, int type, View* page) override
-    {
-        Ref<Change> change = EditingGraphicsChange::starting(graphic, type);
-        change->startChangeIn(page);
-        return change;
-    }
-    Ref<Object> endEditingRecord(Graphic* graphic, int type, View* page) override
-    {
-        Ref<Change> change = EditingGraphicsChange::ending(pageOf(page), graphic, type);
-        change->startChangeIn(page);
-        return change;
-    }
-    void endRecord(Object* record) override
-    {
-        if (auto* change = dynamic_cast<Change*>(record))
-            change->endChange();
-    }
-    void disableChanges(View* page) override { performOnManager(QStringLiteral("disableChanges"), page, nullptr); }
-    void enableChanges(View* page) override { performOnManager(QStringLiteral("enableChanges"), page, nullptr); }
-    void deselectAll(View* page) override
-    {
-        GraphicView* view = pageOf(page);
-        if (!view)
-            return;
-        const GraphicView::GraphicList selected = view->selectedGraphics();
-        for (const Ref<Graphic>& graphic : selected) {
-            graphic->deselect();
-            view->cache(graphic->extendedBounds(), false);
-            view->removeFromSlist(graphic.get());
-        }
-    }
-    void removeGraphic(View* page, Graphic* graphic) override
-    {
-        if (GraphicView* view = pageOf(page))
-            view->removeGraphic(graphic);
-    }
-};
 
 PageTextEditing pageTextEditing;
 const bool pageTextEditingSet = (TextEditingServices::setShared(&pageTextEditing), true);
 
+}
+
+Ref<Object> PageTextEditing::startEditingRecord(Graphic* graphic, int type, View* page)
+{
+    Ref<Change> change = EditingGraphicsChange::starting(graphic, type);
+    change->startChangeIn(page);
+    return change;
+}
+
+Ref<Object> PageTextEditing::endEditingRecord(Graphic* graphic, int type, View* page)
+{
+    Ref<Change> change = EditingGraphicsChange::ending(editedPageOf(page), graphic, type);
+    change->startChangeIn(page);
+    return change;
+}
+
+void PageTextEditing::endRecord(Object* record)
+{
+    if (auto* change = dynamic_cast<Change*>(record))
+        change->endChange();
+}
+
+void PageTextEditing::disableChanges(View* page) { performOnChangeManager(QStringLiteral("disableChanges"), page); }
+void PageTextEditing::enableChanges(View* page) { performOnChangeManager(QStringLiteral("enableChanges"), page); }
+
+void PageTextEditing::deselectAll(View* page)
+{
+    GraphicView* view = editedPageOf(page);
+    if (!view)
+        return;
+    const GraphicView::GraphicList selected = view->selectedGraphics();
+    for (const Ref<Graphic>& graphic : selected) {
+        graphic->deselect();
+        view->cache(graphic->extendedBounds(), false);
+        view->removeFromSlist(graphic.get());
+    }
+}
+
+void PageTextEditing::removeGraphic(View* page, Graphic* graphic)
+{
+    if (GraphicView* view = editedPageOf(page))
+        view->removeGraphic(graphic);
 }

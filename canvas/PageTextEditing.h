@@ -1,0 +1,16 @@
+#pragma once
+#include "graphics/TextEditingServices.h"
+
+// The page's side of editing a text in place, which the graphics reach through TextEditingServices:
+// the begin and end records, the page's change manager switched off and on, and the page's lists.
+class PageTextEditing : public TextEditingServices {
+public:
+    Ref<Object> startEditingRecord(Graphic* graphic, int type, View* page) override;
+    Ref<Object> endEditingRecord(Graphic* graphic, int type, View* page) override;
+    void endRecord(Object* record) override;
+    void disableChanges(View* page) override;
+    void enableChanges(View* page) override;
+    // Deselects the page's graphics, redrawing each without telling the links.
+    void deselectAll(View* page) override;
+    void removeGraphic(View* page, Graphic* graphic) override;
+};
