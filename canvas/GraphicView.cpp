@@ -2,6 +2,7 @@
 #include "canvas/ArrangeCommands.h"
 #include "canvas/GraphicListArchive.h"
 #include "canvas/GroupingCommands.h"
+#include "canvas/PageArchive.h"
 #include "canvas/PageDrop.h"
 #include "canvas/PageExport.h"
 #include "canvas/PageGrid.h"
@@ -29,12 +30,14 @@
 #include "platform/appkit/WindowDelegate.h"
 #include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RasterDrawContext.h"
+#include "platform/foundation/Archivable.h"
 #include "platform/foundation/StringTable.h"
 #include <QtDebug>
 #include <algorithm>
 #include <cmath>
 
 QUILLO_DEFINE_CLASS(GraphicView, View)
+QUILLO_ARCHIVABLE(GraphicView, GraphicView::ClassVersion)
 
 namespace {
 
@@ -1060,3 +1063,39 @@ void GraphicView::setGridSpacingAndColor(float spacing, const Ref<Color>& color)
 {
     PageGrid::setGridSpacingAndColor(*this, spacing, color);
 }
+
+std::optional<float> GraphicView::validZoom(double zoom)
+{
+    if (!std::isfinite(zoom) || zoom <= 0)
+        return std::nullopt;
+    return float(std::clamp(zoom, double(MinimumZoom), double(MaximumZoom)));
+}
+
+
+// ---- Page archive
+
+void GraphicView::setArchiveHooks(ArchiveHooks hooks) { PageArchive::setHooks(std::move(hooks)); }
+const GraphicView::ArchiveHooks& GraphicView::archiveHooks() { return PageArchive::hooks(); }
+
+void GraphicView::storeGridSpacing(float spacing) { gridSpacing_ = PageArchive::usableGridSpacing(spacing); }
+
+void GraphicView::storeGridColor(Ref<Color> color)
+{
+    if (color)
+        gridColor_ = std::move(color);
+}
+
+void GraphicView::setLayerList(const QList<Ref<Layer>>& layers)
+{
+    layerList_ = layers;
+    flags_.hasLayers = true;
+}
+
+void GraphicView::setPageIvarDictionary(Ref<Dictionary> dictionary) { ivarDictionary_ = std::move(dictionary); }
+
+void GraphicView::encodeWithCoder(Archiver& coder) const { PageArchive::encode(*this, coder); }
+void GraphicView::initWithCoder(Unarchiver& coder) { PageArchive(*this).decode(coder); }
+void GraphicView::writeGViewFlags(Archiver& coder) const { PageArchive::writeGViewFlags(*this, coder); }
+void GraphicView::readGViewFlags(Unarchiver& coder) { PageArchive(*this).readGViewFlags(coder); }
+void GraphicView::writeThemOtherFlags(Archiver& coder) const { PageArchive::writeThemOtherFlags(*this, coder); }
+void GraphicView::readThemOtherFlags(Unarchiver& coder) { PageArchive(*this).readThemOtherFlags(coder); }

@@ -1,4 +1,6 @@
 #pragma once
+#include "canvas/PageArchiveHooks.h"
+#include "canvas/PageFlags.h"
 #include "graphics/AttributeTable.h"
 #include "graphics/Graphic.h"
 #include "graphics/Layer.h"
@@ -45,6 +47,7 @@ class GraphicView : public View, public PageViewServices, public DraggingDestina
     friend class PageDrop;
     friend class PageExport;
     friend class PageLayers;
+    friend class PageArchive;
     friend class PageMouseHandler;
     friend class PagePasteboard;
     friend class SelectionCommands;
@@ -254,24 +257,7 @@ protected:
     // The bounding box of the selection.
     NSRect selectionBox() const { return getBBoxOfArray(slist_); }
 
-    struct Flags {
-        bool groupInSlist = false;
-        bool cacheing = false;
-        bool suspendLinkUpdate = false;
-        bool showGrid = false;
-        bool locked = false;
-        bool gridDisabled = false;
-        bool readAnotherFlag = false;
-        bool selectAll = false;
-        bool dragCopyOk = false;
-        bool dragLinkOk = false;
-        bool serviceActsOnSelection = false;
-        bool isZooming = false;
-        bool hasFXFile = false;
-        bool isCacheingSelection = false;
-        bool hasGuides = false;
-        bool hasLayers = false;
-    };
+    using Flags = PageFlags;
 
     GraphicList glist_;
     GraphicList slist_;
@@ -495,16 +481,9 @@ public:
     void fixImageProblem(const QStringList& files, NSPoint point);
     void loadTheFilesInDict(const DroppedFiles& dropped);
 
-    // ==== Page archive: the fields a page stores and its archive (canvas/GraphicViewArchive.cpp) ====
+    // ---- Page archive: the fields a page stores and its archive rows (PageArchive)
 public:
-    // What the page archive asks of the pattern library, which sets it at start-up: the registered
-    // patterns of the names a page uses, for writing; the patterns a page read, to register or replace
-    // by the registered ones of their names; and the zoom of older pages, for the application.
-    struct ArchiveHooks {
-        std::function<QList<Ref<Object>>(const QStringList& names)> patternsNamed;
-        std::function<void(const QList<Ref<Object>>& patterns)> checkAndLoadPatterns;
-        std::function<void(float zoom)> setLoadZoom;
-    };
+    using ArchiveHooks = PageArchiveHooks;
     static void setArchiveHooks(ArchiveHooks hooks);
     static const ArchiveHooks& archiveHooks();
 
@@ -533,7 +512,6 @@ public:
     void setPageIvarDictionary(Ref<Dictionary> dictionary);
 
 protected:
-    void setGViewFlagsWord(std::uint16_t word);
     QList<Ref<Layer>> layerList_;
     int nextLayerNumber_ = 0;
     bool hasImage_ = false;
@@ -541,14 +519,4 @@ protected:
     Ref<Graphic> templateImage_;
     QString templateImagePath_;
     Ref<Dictionary> ivarDictionary_;
-
-private:
-    void readPageFields(Unarchiver& coder, int version);
-    void readOldPageFields(Unarchiver& coder, int version);
-    void readOldPatternsAndFlags(Unarchiver& coder, int version);
-    void readEditView(Unarchiver& coder);
-    void handOverPatterns(const Ref<Object>& patterns);
-    void finishReadingPage();
-    void fitFrameToZoom();
-    // ==== end of the page archive block ====
 };

@@ -6,6 +6,7 @@
 #include "platform/appkit/Event.h"
 #include "platform/appkit/MenuItem.h"
 #include "platform/appkit/Window.h"
+#include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Class.h"
 #include "platform/foundation/RegularFile.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 
 QUILLO_DEFINE_CLASS(GraphicViewGravix, GraphicViewVorlanDesign)
+QUILLO_ARCHIVABLE(GraphicViewGravix, 0)
 
 namespace {
 

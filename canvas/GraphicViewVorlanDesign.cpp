@@ -1,21 +1,42 @@
 #include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/DrawingPageArchive.h"
 #include "canvas/GroupingCommands.h"
+#include "canvas/PageDrawing.h"
+#include "canvas/PageEPS.h"
+#include "canvas/PageGuides.h"
+#include "canvas/PageTemplateImage.h"
+#include "canvas/PageZoom.h"
 #include "graphics/VDDefaults.h"
+#include "graphics/VDRect.h"
+#include "platform/appkit/Event.h"
 #include "platform/appkit/MenuItem.h"
+#include "platform/appkit/Window.h"
+#include "platform/foundation/Archivable.h"
 
 QUILLO_DEFINE_CLASS(GraphicViewVorlanDesign, GraphicView)
+QUILLO_ARCHIVABLE(GraphicViewVorlanDesign, 0)
 
 GraphicViewVorlanDesign::GraphicViewVorlanDesign()
 {
-    registerFrameworkCommands();
+    initDrawingPage();
 }
 
 // The page's unit is the application's length unit ("RulerUnits"), read where the application reads it.
 GraphicViewVorlanDesign::GraphicViewVorlanDesign(NSRect frame) : GraphicView(frame)
 {
-    registerFrameworkCommands();
+    initDrawingPage();
     setUnits(VDGetDefaultIntValue(QStringLiteral("RulerUnits")));
     cache(bounds(), false);
+}
+
+GraphicViewVorlanDesign::~GraphicViewVorlanDesign() = default;
+
+void GraphicViewVorlanDesign::initDrawingPage()
+{
+    drawing_ = std::make_unique<PageDrawing>(*this);
+    guides_ = std::make_unique<PageGuides>(*this);
+    background_ = std::make_unique<PageTemplateImage>(*this);
+    registerFrameworkCommands();
 }
 
 void GraphicViewVorlanDesign::registerFrameworkCommands()
@@ -34,8 +55,17 @@ void GraphicViewVorlanDesign::registerFrameworkCommands()
         updateInspector();
     });
     grouping_->registerFrameworkGroupingCommands();
-    registerTemplateImageCommands();
+    background_->registerCommands();
 }
+
+bool GraphicViewVorlanDesign::validateMenuItem(MenuItem* item)
+{
+    if (const std::optional<bool> enabled = background_->validateMenuItem(item))
+        return *enabled;
+    return GraphicView::validateMenuItem(item);
+}
+
+// ---- Box and mask groups
 
 void GraphicViewVorlanDesign::boxGroup(Object* sender) { grouping_->boxGroup(sender); }
 void GraphicViewVorlanDesign::clipGroup(Object* sender) { grouping_->clipGroup(sender); }
@@ -44,3 +74,220 @@ std::optional<bool> GraphicViewVorlanDesign::validateGroupingCommand(const QStri
 {
     return grouping_->validateFrameworkGroupingCommand(action);
 }
+
+// ---- Stored fields
+
+void GraphicViewVorlanDesign::setBgColor(Ref<Color> color)
+{
+    if (!color || color->isEqual(bgColor_.get()))
+        return;
+    bgColor_ = std::move(color);
+    cacheAndFlush(bounds());
+}
+
+void GraphicViewVorlanDesign::setGuideList(const QList<Ref<Guide>>& guides) { guideList_ = guides; }
+
+void GraphicViewVorlanDesign::encodeWithCoder(Archiver& coder) const { DrawingPageArchive::encode(*this, coder); }
+
+void GraphicViewVorlanDesign::initWithCoder(Unarchiver& coder)
+{
+    GraphicView::initWithCoder(coder);
+    DrawingPageArchive(*this).decode(coder);
+}
+
+void GraphicViewVorlanDesign::writeGVVDFlags(Archiver& coder) const { DrawingPageArchive::writeGVVDFlags(*this, coder); }
+void GraphicViewVorlanDesign::readGVVDFlags(Unarchiver& coder, int version)
+{
+    DrawingPageArchive(*this).readGVVDFlags(coder, version);
+}
+
+// ---- Background image
+
+void GraphicViewVorlanDesign::loadTemplateImage(Object*) { background_->loadTemplateImage(); }
+bool GraphicViewVorlanDesign::initTemplateFromFile(const QString& path) { return background_->initTemplateFromFile(path); }
+Ref<BackgroundImage> GraphicViewVorlanDesign::imageFromQuilloFile(const QString& path)
+{
+    return background_->imageFromQuilloFile(path);
+}
+bool GraphicViewVorlanDesign::reinitTemplateFromFile(const QString& path) { return background_->reinitTemplateFromFile(path); }
+bool GraphicViewVorlanDesign::findTemplate(const QString&) { return background_->findTemplate(); }
+void GraphicViewVorlanDesign::unlinkTemplate() { background_->unlinkTemplate(); }
+void GraphicViewVorlanDesign::removeTemplateImage(Object*) { background_->removeTemplateImage(); }
+void GraphicViewVorlanDesign::hideShowBgImage(Object*) { background_->hideShowBgImage(); }
+bool GraphicViewVorlanDesign::takeChangedWhileRead() { return background_->takeChangedWhileRead(); }
+void GraphicViewVorlanDesign::adoptTemplateImage(Ref<BackgroundImage> image) { background_->adoptTemplateImage(std::move(image)); }
+
+BackgroundImage* GraphicViewVorlanDesign::templateImage() const
+{
+    return dynamic_cast<BackgroundImage*>(templateImage_.get());
+}
+
+Graphic* GraphicViewVorlanDesign::backgroundImage() const
+{
+    return imageVisible_ ? templateImage_.get() : nullptr;
+}
+
+// ---- Drawing and the offscreen cache
+
+float GraphicViewVorlanDesign::fastZoomAbove() { return PageDrawing::fastZoomAbove(); }
+bool GraphicViewVorlanDesign::dontCache() const { return drawing_->dontCache(); }
+void GraphicViewVorlanDesign::cache(const NSRect& rect, bool updateLinks) { drawing_->cache(rect, updateLinks); }
+void GraphicViewVorlanDesign::drawRect(NSRect rect) { drawing_->drawRect(rect); }
+
+void GraphicViewVorlanDesign::redrawVisibleRect()
+{
+    cache(visibleRect());
+    flushWindow();
+}
+
+void GraphicViewVorlanDesign::displayAnyway()
+{
+    cache(bounds());
+    flushWindow();
+}
+
+void GraphicViewVorlanDesign::setDisplayDisabled(bool flag)
+{
+    displayDisabled_ = flag;
+    if (!flag)
+        displayAnyway();
+}
+
+void GraphicViewVorlanDesign::changeCacheFrom(float oldZoom) { drawing_->changeCacheFrom(oldZoom); }
+
+void GraphicViewVorlanDesign::tellAllGraphicsToRedisplay()
+{
+    const GraphicList graphics = glist_;
+    for (const Ref<Graphic>& graphic : graphics)
+        graphic->freeCache();
+}
+
+void GraphicViewVorlanDesign::tellGraphicsToRedisplay()
+{
+    const GraphicList graphics = slist_;
+    for (const Ref<Graphic>& graphic : graphics)
+        graphic->freeCache();
+}
+
+void GraphicViewVorlanDesign::drawPageBorder(const NSRect& rect) { drawAdditionalGraphics(rect); }
+void GraphicViewVorlanDesign::drawAdditionalGraphics(const NSRect& rect) { drawing_->drawAdditionalGraphics(rect); }
+void GraphicViewVorlanDesign::drawBackgroundGraphics(const NSRect& rect, bool fill)
+{
+    drawing_->drawBackgroundGraphics(rect, fill);
+}
+bool GraphicViewVorlanDesign::colorIsWhite(const Color* color) { return PageDrawing::colorIsWhite(color); }
+bool GraphicViewVorlanDesign::eitherRulerIsVisible() const
+{
+    return drawing_->eitherRulerIsVisible();
+}
+void GraphicViewVorlanDesign::setRulerVisibilityQuery(std::function<bool(View* scrollView)> query)
+{
+    PageDrawing::setRulerVisibilityQuery(std::move(query));
+}
+View* GraphicViewVorlanDesign::enclosingScrollView() const
+{
+    return drawing_->enclosingScrollView();
+}
+void GraphicViewVorlanDesign::beforePrinting() { drawing_->beforePrinting(); }
+void GraphicViewVorlanDesign::afterPrinting() { drawing_->afterPrinting(); }
+void GraphicViewVorlanDesign::drawSheetBorderWithSize(NSSize) { drawing_->drawSheetBorder(); }
+void GraphicViewVorlanDesign::outputFileAndDate(const QString& name) { PageDrawing::outputFileAndDate(name); }
+
+// ---- Guides and the press on the page
+
+void GraphicViewVorlanDesign::guideInsertedAt(float location, bool isVertical)
+{
+    guides_->guideInsertedAt(location, isVertical);
+}
+bool GraphicViewVorlanDesign::guidesAreActive() const { return guides_->guidesAreActive(); }
+Guide* GraphicViewVorlanDesign::guideHit(const Event* event) const
+{
+    return guides_->guideHit(event);
+}
+Guide* GraphicViewVorlanDesign::verticalGuideNear(NSPoint point) const
+{
+    return guides_->verticalGuideNear(point);
+}
+Guide* GraphicViewVorlanDesign::horizontalGuideNear(NSPoint point) const
+{
+    return guides_->horizontalGuideNear(point);
+}
+void GraphicViewVorlanDesign::moveGuide(Event* press, Guide* guide) { guides_->moveGuide(press, guide); }
+void GraphicViewVorlanDesign::removeGuide(Guide* guide) { guides_->removeGuide(guide); }
+NSPoint GraphicViewVorlanDesign::gridOrGuide(NSPoint point) { return guides_->gridOrGuide(point); }
+void GraphicViewVorlanDesign::validateMove(float* dx, float* dy, NSPoint offsetSoFar)
+{
+    guides_->validateMove(dx, dy, offsetSoFar);
+}
+void GraphicViewVorlanDesign::pageSizeWillChange(NSSize size) { guides_->pageSizeWillChange(size); }
+
+void GraphicViewVorlanDesign::mouseDown(Event* event)
+{
+    if (!event)
+        return;
+    if (isZoomClick(event)) {
+        PageZoom(*this).zoomWithBand(event);
+        return;
+    }
+    if (guidesAreActive()) {
+        if (Guide* guide = guideHit(event)) {
+            moveGuide(event, guide);
+            return;
+        }
+    }
+    GraphicView::mouseDown(event);
+    updateInspector();
+}
+
+void GraphicViewVorlanDesign::mouseMoved(Event* event)
+{
+    Window* window = this->window();
+    if (!event || !window || !window->isMainWindow())
+        return;
+    const NSPoint p = convertPointFromView(event->locationInWindow(), nullptr);
+    updateRulers(VDRect::rect(NSMakeRect(p.x, p.y, 0, 0)).get());
+    flushWindow();
+}
+
+// ---- Zoom
+
+float GraphicViewVorlanDesign::zoomInStep(float zoom) { return PageZoom::zoomInStep(zoom); }
+float GraphicViewVorlanDesign::zoomOutStep(float zoom) { return PageZoom::zoomOutStep(zoom); }
+
+void GraphicViewVorlanDesign::scrollWheel(Event* event)
+{
+    if (!PageZoom(*this).scrollWheel(event))
+        GraphicView::scrollWheel(event);
+}
+
+void GraphicViewVorlanDesign::zoomIn(Object*) { setZoom(zoomInStep(zoom_)); }
+void GraphicViewVorlanDesign::zoomOut(Object*) { setZoom(zoomOutStep(zoom_)); }
+void GraphicViewVorlanDesign::zoomFromTag(int tag) { setZoom(float(tag / 100.0)); }
+bool GraphicViewVorlanDesign::setZoom(float zoom) { return setZoom(zoom, true, fastZoomAbove()); }
+bool GraphicViewVorlanDesign::setZoom(float zoom, bool scrollToSelected, float noCacheAbove)
+{
+    return PageZoom(*this).setZoom(zoom, scrollToSelected, noCacheAbove);
+}
+bool GraphicViewVorlanDesign::zoomToRect(NSRect rect) { return PageZoom(*this).zoomToRect(rect); }
+bool GraphicViewVorlanDesign::isZoomClick(const Event* event) { return PageZoom::isZoomClick(event); }
+void GraphicViewVorlanDesign::zoomClick(const Event* event, const std::optional<NSRect>& dragged)
+{
+    PageZoom(*this).zoomClick(event, dragged);
+}
+void GraphicViewVorlanDesign::tryToSynch() { PageZoom(*this).tryToSynch(); }
+void GraphicViewVorlanDesign::resizeFrameForZoom(float oldZoom, float newZoom)
+{
+    PageZoom(*this).resizeFrameForZoom(oldZoom, newZoom);
+}
+
+// ---- EPS
+
+QByteArray GraphicViewVorlanDesign::dataWithEPSInsideRect(const NSRect& rect) { return PageEPS(*this).dataInsideRect(rect); }
+void GraphicViewVorlanDesign::setShouldNotEmbed(bool flag) { PageEPS::setShouldNotEmbed(flag); }
+bool GraphicViewVorlanDesign::shouldNotEmbed() { return PageEPS::shouldNotEmbed(); }
+void GraphicViewVorlanDesign::beginPrologueBBox(PostScriptWriter& writer, const NSRect& box)
+{
+    PageEPS(*this).beginPrologueBBox(writer, box);
+}
+void GraphicViewVorlanDesign::beginSetup(PostScriptWriter& writer) { PageEPS::beginSetup(writer); }
+void GraphicViewVorlanDesign::beginTrailer(PostScriptWriter& writer) { PageEPS(*this).beginTrailer(writer); }

@@ -7,14 +7,22 @@
 #include <optional>
 
 class BackgroundImage;
-class DrawContext;
 class Event;
 class MenuItem;
+class PageDrawing;
+class PageGuides;
+class PageTemplateImage;
 class PostScriptWriter;
 
 // The framework's page view: the page that draws, from its offscreen cache, and archives its own part.
 class GraphicViewVorlanDesign : public GraphicView, public RulerGuideTarget {
     QUILLO_CLASS(GraphicViewVorlanDesign)
+    friend class DrawingPageArchive;
+    friend class PageDrawing;
+    friend class PageEPS;
+    friend class PageGuides;
+    friend class PageTemplateImage;
+    friend class PageZoom;
 public:
     GraphicViewVorlanDesign();
     // A new page, white, at zoom 1, with its empty page drawn into the cache.
@@ -24,8 +32,12 @@ public:
     bool validateMenuItem(MenuItem* item) override;
 
 private:
+    void initDrawingPage();
     // The zoom commands, and Delete and Select All followed by an update of the inspector.
     void registerFrameworkCommands();
+    std::unique_ptr<PageDrawing> drawing_;
+    std::unique_ptr<PageGuides> guides_;
+    std::unique_ptr<PageTemplateImage> background_;
 
     // ---- Box and mask groups (GroupingCommands)
 public:
@@ -36,7 +48,7 @@ public:
 protected:
     std::optional<bool> validateGroupingCommand(const QString& action) const override;
 
-    // ==== Page archive: the drawing page's stored fields and its archive part (canvas/GraphicViewArchive.cpp) ====
+    // ==== Page archive: the drawing page's stored fields and its archive part (DrawingPageArchive) ====
 public:
     // Measuring unit codes of a page.
     enum Units { Inches = 0, Centimetres = 1, Points = 2, Picas = 3 };
@@ -61,7 +73,6 @@ public:
     void readGVVDFlags(Unarchiver& coder, int version);
 
 protected:
-    void setGVVDFlagsWord(std::uint16_t word);
     QList<Ref<Guide>> guideList_;
     bool useBgColor_ = false;
     bool displayDisabled_ = false;
@@ -71,7 +82,7 @@ protected:
     Ref<Object> pageHtmlRecord_;
     // ==== end of the page archive block ====
 
-    // ==== Background image of the page (canvas/GraphicViewTemplateImage.cpp) ====
+    // ==== Background image of the page (PageTemplateImage) ====
 public:
     // Asks for a picture or graphic-list file and makes it the page's background image.
     void loadTemplateImage(Object* sender = nullptr);
@@ -98,18 +109,10 @@ public:
     bool takeChangedWhileRead();
 
 private:
-    class TemplatePage;
-    TemplatePage* templatePage();
-    void registerTemplateImageCommands();
     void adoptTemplateImage(Ref<BackgroundImage> image);
-    void showTemplateImage(Ref<BackgroundImage> image, const QString& path);
-    std::optional<bool> validateTemplateImageItem(MenuItem* item);
-    // Shared only so that the page's constructors need not see the class.
-    std::shared_ptr<TemplatePage> templatePage_;
-    bool changedWhileRead_ = false;
     // ==== end of the background image block ====
 
-    // ==== Page drawing and the offscreen cache (canvas/GraphicViewDrawing.cpp) ====
+    // ==== Page drawing and the offscreen cache (PageDrawing) ====
 public:
     // The page keeps its graphics drawn in an image at the current zoom and copies the visible part
     // of it to the screen; above this zoom ("FastZoomAbove") it keeps none and draws straight to the
@@ -152,19 +155,9 @@ public:
     void drawSheetBorderWithSize(NSSize size) override;
     // The name and the current date in 8-point fixed-pitch type at (20, 28); nothing for an empty name.
     void outputFileAndDate(const QString& name);
-
-private:
-    bool cacheIsUsable() const;
-    void ensureCacheImage();
-    void drawIntoCache(const NSRect& rect);
-    void drawUnderGraphics(DrawContext& context, const NSRect& rect);
-    void tileBackgroundImage(Graphic& image, const NSRect& rect);
-    void drawDirectly(const NSRect& rect, bool onScreen);
-    void drawGraphicsFromBack(const NSRect& rect);
-    void compositeCache(const NSRect& rect);
     // ==== end of the page drawing block ====
 
-    // ==== Guides and the press on the page (canvas/GraphicViewGuides.cpp) ====
+    // ==== Guides and the press on the page (PageGuides) ====
 public:
     // Adds a guide across the page at an x (vertical) or y (horizontal), as a ruler does when a guide
     // dragged out of it is released on the page.
@@ -190,13 +183,9 @@ public:
 
 protected:
     void pageSizeWillChange(NSSize size) override;
-
-private:
-    void zoomWithBand(Event* event);
-    bool commandHeldNow() const;
     // ==== end of the guides block ====
 
-    // ==== Zoom (canvas/GraphicViewZoom.cpp) ====
+    // ==== Zoom (PageZoom) ====
 public:
     // The next step up and down the zoom ladder (1, 1.25, 1.35, 1.5, 2, then by half again).
     static float zoomInStep(float zoom);
@@ -228,12 +217,9 @@ public:
 protected:
     // The frame becomes the page size times the new zoom; the bounds keep the page size.
     void resizeFrameForZoom(float oldZoom, float newZoom);
-
-private:
-    void scrollAfterZoom(NSPoint oldCentre, bool scrollToSelected);
     // ==== end of the zoom block ====
 
-    // ==== EPS of the page (canvas/GraphicViewEPS.cpp) ====
+    // ==== EPS of the page (PageEPS) ====
 public:
     // EPS of the graphics that meet the rectangle, its lower-left corner at the origin: the header,
     // the prologue with the procedure set and the patterns the page uses, the setup, the drawing and

@@ -1,0 +1,282 @@
+#include "canvas/PageArchive.h"
+#include "graphics/Layer.h"
+#include "graphics/SwapBits.h"
+#include "platform/appkit/ViewArchive.h"
+#include "platform/foundation/Archiver.h"
+#include "platform/foundation/Dictionary.h"
+#include "platform/foundation/ListConversion.h"
+#include "platform/foundation/String.h"
+#include "platform/foundation/Unarchiver.h"
+#include <cmath>
+
+namespace {
+
+GraphicView::ArchiveHooks& storedArchiveHooks()
+{
+    static GraphicView::ArchiveHooks archiveHooks;
+    return archiveHooks;
+}
+
+Ref<String> titleObject(const QString& text)
+{
+    return text.isNull() ? Ref<String>() : makeRef<String>(text);
+}
+
+// The values a new page starts with stand in for the ones older pages did not store.
+constexpr float DefaultPageZoom = 1;
+constexpr float DefaultGridSpacing = 10;
+
+float positiveOr(float value, float fallback)
+{
+    return std::isfinite(value) && value > 0 ? value : fallback;
+}
+
+}
+
+void PageArchive::setHooks(GraphicView::ArchiveHooks hooks)
+{
+    storedArchiveHooks() = std::move(hooks);
+}
+
+const GraphicView::ArchiveHooks& PageArchive::hooks() { return storedArchiveHooks(); }
+
+int PageArchive::storedPageVersion(Unarchiver& coder)
+{
+    const int version = coder.versionForClassName(QStringLiteral("GraphicView"));
+    if (version < 0)
+        coder.raiseDamaged(QStringLiteral("the archive holds no version of GraphicView"));
+    return version;
+}
+
+float PageArchive::usableGridSpacing(float spacing)
+{
+    return positiveOr(spacing, DefaultGridSpacing);
+}
+
+void PageArchive::setGViewFlagsWord(std::uint16_t word)
+{
+    auto bit = [word](int b) { return bool((word >> b) & 1u); };
+    GraphicView::Flags& flags = page_.flags_;
+    flags.groupInSlist = bit(0);
+    flags.cacheing = bit(1);
+    flags.suspendLinkUpdate = bit(2);
+    flags.showGrid = bit(11);
+    flags.locked = bit(12);
+    flags.gridDisabled = bit(13);
+    flags.readAnotherFlag = bit(14);
+}
+
+// ---- Writing
+
+void PageArchive::encode(const GraphicView& page, Archiver& coder)
+{
+    ViewArchive::encodeViewPart(coder, page);
+    QList<Ref<Object>> patterns;
+    if (hooks().patternsNamed)
+        patterns = hooks().patternsNamed(GraphicView::patternNamesOf(page.glist_));
+    coder.encodeValues("ff@", page.zoom_, page.gridSpacing_, arrayOf(page.glist_));
+    page.writeGViewFlags(coder);
+    coder.encodeObject(page.gridColor_);
+    coder.encodeValues("@", makeRef<MutableArray>(patterns));
+    page.writeThemOtherFlags(coder);
+    // The edit view is made anew by every page; it is not stored.
+    coder.encodeObject(static_cast<const Object*>(nullptr));
+    coder.encodeValues("@@", titleObject(page.pageTitle_), page.ivarDictionary_);
+}
+
+void PageArchive::writeGViewFlags(const GraphicView& page, Archiver& coder)
+{
+    const GraphicView::Flags& flags = page.flags_;
+    coder.encodeValues("CCCCCCC", flags.groupInSlist, flags.cacheing, flags.suspendLinkUpdate, flags.showGrid,
+                       flags.locked, flags.gridDisabled, flags.readAnotherFlag);
+}
+
+void PageArchive::writeThemOtherFlags(const GraphicView& page, Archiver& coder)
+{
+    coder.encodeValues("CC", page.flags_.hasGuides, page.flags_.hasLayers);
+    if (page.flags_.hasLayers)
+        coder.encodeValues("@", arrayOf(page.layerList_));
+}
+
+// ---- Reading
+
+void PageArchive::readGViewFlags(Unarchiver& coder)
+{
+    std::uint8_t f[7] = {};
+    coder.decodeValues("CCCCCCC", &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6]);
+    GraphicView::Flags& flags = page_.flags_;
+    flags.groupInSlist = f[0] & 1;
+    flags.cacheing = f[1] & 1;
+    flags.suspendLinkUpdate = f[2] & 1;
+    flags.showGrid = f[3] & 1;
+    flags.locked = f[4] & 1;
+    flags.gridDisabled = f[5] & 1;
+    flags.readAnotherFlag = f[6] & 1;
+}
+
+void PageArchive::readThemOtherFlags(Unarchiver& coder)
+{
+    std::uint8_t guides = 0, layers = 0;
+    coder.decodeValues("CC", &guides, &layers);
+    page_.flags_.hasGuides = guides & 1;
+    page_.flags_.hasLayers = layers & 1;
+    page_.layerList_.clear();
+    if (page_.flags_.hasLayers) {
+        Ref<Object> list;
+        coder.decodeValues("@", &list);
+        page_.layerList_ = typedElementsOfList<Layer>(list, "layer list");
+    } else {
+        page_.nextLayerNumber_ = 0;
+    }
+}
+
+void PageArchive::decode(Unarchiver& coder)
+{
+    // The frame is the page size at the page's zoom.
+    ViewArchive::decodeViewPart(coder, page_, GraphicView::MaximumZoom);
+    const int version = storedPageVersion(coder);
+    if (version >= 400)
+        readPageFields(coder, version);
+    else
+        readOldPageFields(coder, version);
+    finishReadingPage();
+}
+
+void PageArchive::readPageFields(Unarchiver& coder, int version)
+{
+    Ref<Object> graphics, patterns;
+    coder.decodeValues("ff@", &page_.zoom_, &page_.gridSpacing_, &graphics);
+    page_.glist_ = typedElementsOfList<Graphic>(graphics, "graphic list");
+    page_.readGViewFlags(coder);
+    page_.storeGridColor(coder.decodeObjectOfClass<Color>());
+    coder.decodeValues("@", &patterns);
+    page_.readThemOtherFlags(coder);
+    readEditView(coder);
+    page_.pageTitle_ = QString();
+    page_.ivarDictionary_ = {};
+    if (version >= 410) {
+        Ref<String> title;
+        Ref<Dictionary> dictionary;
+        coder.decodeValues("@@", &title, &dictionary);
+        if (title)
+            page_.pageTitle_ = title->string();
+        page_.ivarDictionary_ = dictionary;
+    }
+    handOverPatterns(patterns);
+}
+
+void PageArchive::readOldPageFields(Unarchiver& coder, int version)
+{
+    Ref<Object> graphics;
+    page_.zoom_ = DefaultPageZoom;
+    page_.gridSpacing_ = DefaultGridSpacing;
+    if (version < 3) {
+        std::uint16_t word = 0;
+        float gray = 0;
+        coder.decodeValues("@sf", &graphics, &word, &gray);
+        setGViewFlagsWord(word);
+        page_.gridColor_ = Color::calibratedWhite(gray, 1);
+    } else {
+        if (version == 4 || version == 5)
+            coder.decodeValues("f", &page_.zoom_);
+        if (version < 300) {
+            std::uint16_t word = 0;
+            coder.decodeValues("@s", &graphics, &word);
+            const std::uint16_t swapped = VDSwapShortBitFields(word);
+            setGViewFlagsWord(swapped);
+            page_.gridSpacing_ = float((swapped >> 3) & 255);
+        } else {
+            coder.decodeValues("ff@", &page_.zoom_, &page_.gridSpacing_, &graphics);
+            page_.readGViewFlags(coder);
+        }
+        page_.zoom_ = positiveOr(page_.zoom_, DefaultPageZoom);
+        if (hooks().setLoadZoom)
+            hooks().setLoadZoom(page_.zoom_);
+        page_.storeGridColor(Graphic::decodeNXColor(coder));
+    }
+    page_.glist_ = typedElementsOfList<Graphic>(graphics, "graphic list");
+    page_.flags_.hasGuides = page_.flags_.hasLayers = false;
+    page_.layerList_.clear();
+    if (version > 4)
+        readOldPatternsAndFlags(coder, version);
+    if (version > 0)
+        readEditView(coder);
+    page_.pageTitle_ = QString();
+    page_.ivarDictionary_ = {};
+}
+
+void PageArchive::readOldPatternsAndFlags(Unarchiver& coder, int version)
+{
+    Ref<Object> patterns;
+    if (version < 300) {
+        std::uint32_t gv3 = 0;
+        coder.decodeValues("@i", &patterns, &gv3);
+        // Such pages store no layer list, whatever the flag says.
+        page_.flags_.hasGuides = gv3 & 1;
+    } else {
+        coder.decodeValues("@", &patterns);
+        page_.readThemOtherFlags(coder);
+    }
+    handOverPatterns(patterns);
+}
+
+void PageArchive::readEditView(Unarchiver& coder)
+{
+    Ref<View> edit = coder.decodeObjectOfClass<View>();
+    if (!edit || edit.get() == page_.editView_.get())
+        return;
+    // The page, or a view around it, as its own edit view would hold the page in a cycle.
+    for (const View* v = &page_; v; v = v->superview())
+        if (v == edit.get())
+            coder.raiseDamaged(QStringLiteral("a page's edit view is the page itself"));
+    // The earlier product stored a plain view there; the page makes its own.
+    if (edit->isa() == &View::staticClass())
+        return;
+    if (page_.editView_)
+        page_.editView_->removeFromSuperview();
+    page_.editView_ = edit;
+    if (!edit->superview())
+        page_.addSubview(edit);
+}
+
+void PageArchive::handOverPatterns(const Ref<Object>& patterns)
+{
+    QList<Ref<Object>> list = typedElementsOfList<Object>(patterns, "pattern list");
+    if (hooks().checkAndLoadPatterns && !list.isEmpty())
+        hooks().checkAndLoadPatterns(list);
+}
+
+void PageArchive::finishReadingPage()
+{
+    const float stored = page_.zoom_;
+    page_.zoom_ = GraphicView::validZoom(page_.zoom_).value_or(DefaultPageZoom);
+    if (page_.zoom_ != stored)
+        fitFrameToZoom();
+    page_.gridSpacing_ = positiveOr(page_.gridSpacing_, DefaultGridSpacing);
+    GraphicView::GraphicList& graphics = page_.glist_;
+    for (int i = int(graphics.size()) - 1; i >= 0; --i) {
+        Ref<Graphic> graphic = graphics[i];
+        Ref<Graphic> replacement = graphic->replaceWithImage();
+        if (!replacement)
+            graphics.removeAt(i);
+        else if (replacement.get() != graphic.get())
+            graphics[i] = replacement;
+    }
+    page_.slist_.reserve(graphics.size());
+    page_.moveStrayGraphicsToLayerZero(graphics);
+    page_.getSelection();
+    page_.blastOutDefs();
+    // The cache is made when the page is first drawn.
+    page_.dropCacheImage();
+}
+
+// The frame is the page size times the zoom, in whole points; the page size stays.
+void PageArchive::fitFrameToZoom()
+{
+    const NSRect page = page_.bounds();
+    const NSRect frame = page_.frame();
+    const double zoom = page_.zoom_;
+    page_.View::setFrame(NSMakeRect(frame.origin.x, frame.origin.y, float(std::rint(page.size.width * zoom)),
+                                    float(std::rint(page.size.height * zoom))));
+    page_.View::setBounds(page);
+}

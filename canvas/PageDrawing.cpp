@@ -1,0 +1,363 @@
+#include "canvas/PageDrawing.h"
+#include "graphics/BackgroundImage.h"
+#include "canvas/CacheBudget.h"
+#include "canvas/PageGrid.h"
+#include "graphics/GraphicDrawing.h"
+#include "graphics/VDDefaults.h"
+#include "platform/appkit/ClipView.h"
+#include "platform/appkit/Window.h"
+#include "platform/dps/RasterDrawContext.h"
+#include "platform/dps/Windows1252Encoding.h"
+#include <QDateTime>
+#include <cmath>
+
+namespace {
+
+std::function<bool(View*)>& rulerVisibilityQuery()
+{
+    static std::function<bool(View*)> query;
+    return query;
+}
+
+bool drawsOnScreen()
+{
+    DrawContext* context = DrawContext::current();
+    return !context || context->isDrawingToScreen();
+}
+
+bool printsBackground()
+{
+    return VDGetDefaultBoolValue(QStringLiteral("PrintBackground"));
+}
+
+void fillRect(DrawContext& context, const NSRect& rect, const Color* color)
+{
+    context.gsave();
+    if (color)
+        setDrawingColor(context, color);
+    else
+        context.setgray(1);
+    context.rectfill(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    context.grestore();
+}
+
+// Text as the bytes of the text fonts; characters they cannot show become "?".
+QByteArray windows1252(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (QChar c : text) {
+        char byte = '?';
+        for (int b = 32; b < 256; ++b) {
+            if (Windows1252Encoding::unicode(static_cast<unsigned char>(b)) == c.unicode()) {
+                byte = char(b);
+                break;
+            }
+        }
+        bytes.append(byte);
+    }
+    return bytes;
+}
+
+void clipTo(DrawContext& context, const NSRect& rect)
+{
+    context.rectclip(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+}
+
+// A text being edited lies over the page: what the page drew again under it is covered again.
+void redrawEditorsOver(GraphicView& page, const NSRect& rect)
+{
+    View* edit = page.editView();
+    if (!edit)
+        return;
+    const std::vector<Ref<View>> editors = edit->subviews();
+    for (const Ref<View>& editor : editors) {
+        const NSRect area = NSIntersectionRect(editor->convertRectFromView(rect, &page), editor->bounds());
+        if (!NSIsEmptyRect(area))
+            editor->displayRectIgnoringOpacity(area);
+    }
+}
+
+}
+
+float PageDrawing::fastZoomAbove()
+{
+    float limit = VDGetDefaultFloatValue(QStringLiteral("FastZoomAbove"));
+    return std::isfinite(limit) && limit > 0 ? limit : GraphicViewVorlanDesign::DefaultFastZoomAbove;
+}
+
+bool PageDrawing::dontCache() const
+{
+    return page_.zoom_ > fastZoomAbove() || page_.tooBigToCache_;
+}
+
+// The cache may be missing although the page caches: it could not be made at this size.
+bool PageDrawing::cacheIsUsable() const
+{
+    return !page_.dontCache() && !page_.cacheImage_.isNull();
+}
+
+void PageDrawing::ensureCacheImage()
+{
+    if (!page_.cacheImage_.isNull() || page_.dontCache())
+        return;
+    // A new cache (or one the budget dropped) holds the whole page before any part of it is shown.
+    if (page_.makeCacheImage())
+        drawIntoCache(page_.bounds());
+}
+
+void PageDrawing::cache(const NSRect& rect, bool updateLinks)
+{
+    if (!page_.displayDisabled_) {
+        const bool onScreen = page_.window() && !page_.isHidden();
+        ensureCacheImage();
+        if (cacheIsUsable()) {
+            page_.flags_.cacheing = true;
+            page_.drawRect(rect);
+            page_.flags_.cacheing = false;
+            if (onScreen) {
+                page_.lockFocus();
+                page_.drawRect(rect);
+                page_.unlockFocus();
+                redrawEditorsOver(page_, rect);
+            }
+        } else if (onScreen) {
+            NSRect visible = NSIntersectionRect(rect, page_.visibleRect());
+            if (!NSIsEmptyRect(visible)) {
+                page_.lockFocusInRect(visible);
+                page_.drawRect(visible);
+                page_.unlockFocus();
+                redrawEditorsOver(page_, visible);
+            }
+        }
+        if (!onScreen)
+            page_.setNeedsDisplayInRect(rect);
+    }
+    if (updateLinks && !page_.flags_.suspendLinkUpdate)
+        page_.updateTrackedLinks(rect);
+}
+
+// A redraw request (cacheing set) always goes into the cache, even while a print job's context is
+// current, so that a change made during printing never lands in the printout.
+void PageDrawing::drawRect(NSRect rect)
+{
+    const bool onScreen = drawsOnScreen();
+    if (!cacheIsUsable()) {
+        if (!page_.flags_.cacheing)
+            drawDirectly(rect, onScreen);
+    } else if (page_.flags_.cacheing) {
+        drawIntoCache(rect);
+    } else if (!onScreen) {
+        drawDirectly(rect, false);
+    } else {
+        compositeCache(rect);
+    }
+}
+
+// On screen the page colour, the grid and the page border go under the graphics; in print and export
+// only a background image (or a page colour that is not white) does, when backgrounds are printed.
+void PageDrawing::drawDirectly(const NSRect& rect, bool onScreen)
+{
+    DrawContext* context = DrawContext::current();
+    if (!context)
+        return;
+    if (onScreen) {
+        context->gsave();
+        clipTo(*context, rect);
+        drawUnderGraphics(*context, rect);
+        context->grestore();
+    }
+    context->gsave();
+    if (!onScreen && printsBackground())
+        drawBackgroundGraphics(rect, true);
+    drawGraphicsFromBack(rect);
+    context->grestore();
+}
+
+void PageDrawing::drawIntoCache(const NSRect& rect)
+{
+    QImage& image = page_.cacheImage_;
+    RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, page_.zoom_));
+    DrawContext::Focus focus(context);
+    clipTo(context, rect);
+    drawUnderGraphics(context, rect);
+    drawGraphicsFromBack(rect);
+}
+
+void PageDrawing::drawUnderGraphics(DrawContext& context, const NSRect& rect)
+{
+    fillRect(context, rect, page_.bgColor_.get());
+    PageGrid::drawGrid(page_, context);
+    page_.drawPageBorder(rect);
+}
+
+void PageDrawing::drawGraphicsFromBack(const NSRect& rect)
+{
+    const GraphicView::GraphicList graphics = page_.glist_;
+    for (auto it = graphics.crbegin(); it != graphics.crend(); ++it)
+        (*it)->draw(rect);
+}
+
+// Copies whole cache pixels: the rectangle grows to the pixel edges around it, so the copy lands on
+// the screen's pixel grid without resampling.
+void PageDrawing::compositeCache(const NSRect& rect)
+{
+    DrawContext* context = DrawContext::current();
+    if (!context || page_.zoom_ <= 0)
+        return;
+    const QImage& image = page_.cacheImage_;
+    NSRect visible = page_.visibleRect();
+    NSRect area = rect == visible ? rect : NSIntersectionRect(rect, visible);
+    if (NSIsEmptyRect(area))
+        return;
+    const double z = page_.zoom_;
+    const double left = std::max(0.0, std::floor(NSMinX(area) * z));
+    const double bottom = std::max(0.0, std::floor(NSMinY(area) * z));
+    const double right = std::min(double(image.width()), std::ceil(NSMaxX(area) * z));
+    const double top = std::min(double(image.height()), std::ceil(NSMaxY(area) * z));
+    if (right <= left || top <= bottom)
+        return;
+    CacheBudget::shared().touch(&page_);
+    context->composite(image, QRectF(left, bottom, right - left, top - bottom), left / z, bottom / z,
+                       DrawContext::CompositeOperation::Copy);
+}
+
+void PageDrawing::changeCacheFrom(float oldZoom)
+{
+    const GraphicView::GraphicList graphics = page_.glist_;
+    for (const Ref<Graphic>& graphic : graphics)
+        graphic->freeCache(&oldZoom);
+    page_.dropCacheImage();
+    ensureCacheImage();
+}
+
+void PageDrawing::drawAdditionalGraphics(const NSRect& rect)
+{
+    page_.drawBackgroundGraphics(rect, false);
+    DrawContext* context = DrawContext::current();
+    if (page_.guideList_.isEmpty() || !context || !page_.eitherRulerIsVisible())
+        return;
+    context->gsave();
+    for (const Ref<Guide>& guide : page_.guideList_)
+        guide->drawInRect(rect);
+    context->grestore();
+}
+
+void PageDrawing::drawBackgroundGraphics(const NSRect& rect, bool fill)
+{
+    DrawContext* context = DrawContext::current();
+    if (!context)
+        return;
+    Graphic* image = page_.backgroundImage();
+    if (!image || !page_.hasImage_ || !page_.imageVisible_) {
+        if (fill && !colorIsWhite(page_.bgColor_.get()))
+            fillRect(*context, rect, page_.bgColor_.get());
+        return;
+    }
+    context->gsave();
+    clipTo(*context, rect);
+    tileBackgroundImage(*image, rect);
+    context->grestore();
+}
+
+// The tiles have their edges on the left margin and below the top margin and reach one tile beyond
+// both, so that the margins are covered too. Only the tiles that meet the rectangle are visited, and at
+// most MaxBackgroundTiles of them, so that a tiny picture on a large page cannot stall a redraw.
+void PageDrawing::tileBackgroundImage(Graphic& image, const NSRect& rect)
+{
+    constexpr int MaxTiles = GraphicViewVorlanDesign::MaxBackgroundTiles;
+    const float w = image.bounds().size.width, h = image.bounds().size.height;
+    if (!(w >= 1) || !(h >= 1))
+        return;
+    const NSRect page = page_.bounds();
+    const float left = 0, top = 0;
+    const double rows = std::ceil((h + page.size.height - top) / h);
+    const double columns = std::ceil((w + page.size.width - left) / w);
+    const double top0 = page.size.height - top, left0 = left - w;
+    // Row k covers y from top0 - k h to top0 - k h + h; column c covers x from left0 + c w on.
+    const double firstRow = std::max(0.0, std::floor((top0 - NSMaxY(rect)) / h));
+    const double lastRow = std::min(rows - 1, std::ceil((top0 + h - NSMinY(rect)) / h));
+    const double firstColumn = std::max(0.0, std::floor((NSMinX(rect) - left0 - w) / w));
+    const double lastColumn = std::min(columns - 1, std::ceil((NSMaxX(rect) - left0) / w));
+    int drawn = 0;
+    for (double row = firstRow; row <= lastRow; ++row) {
+        for (double column = firstColumn; column <= lastColumn; ++column) {
+            image.moveTo(NSMakePoint(float(left0 + column * w), float(top0 - row * h)));
+            if (!NSIntersectsRect(image.bounds(), rect))
+                continue;
+            if (drawn++ == MaxTiles) {
+                qWarning("The background image needs more than %d tiles here; the rest are left out", MaxTiles);
+                return;
+            }
+            image.draw(rect);
+        }
+    }
+}
+
+bool PageDrawing::colorIsWhite(const Color* color)
+{
+    if (!color)
+        return true;
+    float white = 0, alpha = 1, pureWhite = 1;
+    color->getWhite(&white, &alpha);
+    Color::white()->getWhite(&pureWhite, nullptr);
+    return !(white < pureWhite);
+}
+
+View* PageDrawing::enclosingScrollView() const
+{
+    ClipView* clip = page_.enclosingClipView();
+    return clip ? clip->superview() : nullptr;
+}
+
+bool PageDrawing::eitherRulerIsVisible() const
+{
+    View* scrollView = page_.enclosingScrollView();
+    const auto& query = rulerVisibilityQuery();
+    return scrollView && query && query(scrollView);
+}
+
+void PageDrawing::setRulerVisibilityQuery(std::function<bool(View* scrollView)> query)
+{
+    rulerVisibilityQuery() = std::move(query);
+}
+
+namespace {
+BackgroundImage* printedBackground(const GraphicView& page)
+{
+    if (!page.hasImage() || !page.imageVisible() || !printsBackground())
+        return nullptr;
+    return dynamic_cast<BackgroundImage*>(page.backgroundImage());
+}
+}
+
+void PageDrawing::beforePrinting()
+{
+    if (BackgroundImage* image = printedBackground(page_))
+        image->getPrintMap();
+}
+
+void PageDrawing::afterPrinting()
+{
+    if (BackgroundImage* image = printedBackground(page_))
+        image->releasePrintMap();
+}
+
+void PageDrawing::drawSheetBorder()
+{
+    if (VDGetDefaultBoolValue(QStringLiteral("PrintFileNameAndDate")) && page_.window())
+        page_.outputFileAndDate(page_.window()->representedFilename());
+}
+
+void PageDrawing::outputFileAndDate(const QString& name)
+{
+    DrawContext* context = DrawContext::current();
+    if (!context || name.isEmpty())
+        return;
+    const QString date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss t"));
+    context->selectfont(QStringLiteral("Courier"), 8);
+    context->moveto(20, 28);
+    context->show(windows1252(name));
+    context->rmoveto(10, 0);
+    context->show(windows1252(date));
+}

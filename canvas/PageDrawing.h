@@ -1,0 +1,46 @@
+#pragma once
+#include "canvas/GraphicViewVorlanDesign.h"
+
+class DrawContext;
+
+// How one drawing page draws: its graphics kept in an offscreen cache at the current zoom and copied
+// to the screen in whole pixels, or drawn straight to the screen or the printer; under them the page
+// colour, the grid, the tiled background image and the guides; and the file name and date printed on a
+// sheet.
+class PageDrawing {
+public:
+    explicit PageDrawing(GraphicViewVorlanDesign& page) : page_(page) {}
+
+    static float fastZoomAbove();
+    bool dontCache() const;
+    // Redraws the rectangle into the cache (when the page caches) and onto the screen.
+    void cache(const NSRect& rect, bool updateLinks);
+    void drawRect(NSRect rect);
+    // After a zoom from oldZoom: the graphics drop their renderings at it and the cache is made anew.
+    void changeCacheFrom(float oldZoom);
+    // The background image and, while a ruler is shown, the guides.
+    void drawAdditionalGraphics(const NSRect& rect);
+    // The background image tiled over the rectangle, or else (with fill) the page colour.
+    void drawBackgroundGraphics(const NSRect& rect, bool fill);
+    static bool colorIsWhite(const Color* color);
+    bool eitherRulerIsVisible() const;
+    static void setRulerVisibilityQuery(std::function<bool(View* scrollView)> query);
+    View* enclosingScrollView() const;
+    void beforePrinting();
+    void afterPrinting();
+    void drawSheetBorder();
+    // The name and the current date in 8-point fixed-pitch type at (20, 28); nothing for an empty name.
+    static void outputFileAndDate(const QString& name);
+
+private:
+    bool cacheIsUsable() const;
+    void ensureCacheImage();
+    void drawIntoCache(const NSRect& rect);
+    void drawUnderGraphics(DrawContext& context, const NSRect& rect);
+    void tileBackgroundImage(Graphic& image, const NSRect& rect);
+    void drawDirectly(const NSRect& rect, bool onScreen);
+    void drawGraphicsFromBack(const NSRect& rect);
+    void compositeCache(const NSRect& rect);
+
+    GraphicViewVorlanDesign& page_;
+};
