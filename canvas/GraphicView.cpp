@@ -9,6 +9,8 @@
 #include "canvas/PageLayers.h"
 #include "canvas/PageMouseHandler.h"
 #include "canvas/PagePasteboard.h"
+#include "canvas/PagePostScript.h"
+#include "canvas/SelectionCache.h"
 #include "canvas/SelectionCommands.h"
 #include "canvas/SelectionDrag.h"
 #include "canvas/CacheBudget.h"
@@ -17,18 +19,15 @@
 #include "graphics/VDRect.h"
 #include "canvas/FlippedView.h"
 #include "canvas/GraphicKinds.h"
-#include "canvas/PatternServices.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/CreateGraphicsChange.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/Graphic.h"
-#include "graphics/drawAll.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Presenter.h"
 #include "platform/appkit/Window.h"
 #include "platform/appkit/WindowDelegate.h"
-#include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/StringTable.h"
@@ -686,81 +685,11 @@ void GraphicView::drawRect(NSRect)
 
 // ---- The selection cache
 
-namespace {
-
-// The scale the selection cache is drawn at: the zoom, or less where the selection's box at the zoom
-// would need more pixels than a page's cache may have.
-double selectionScale(const NSRect& area, double zoom, double maxPixels)
-{
-    const double pixels = double(area.size.width) * zoom * double(area.size.height) * zoom;
-    return pixels > maxPixels ? zoom * std::sqrt(maxPixels / pixels) : zoom;
-}
-
-double& selectionCacheScale()
-{
-    static double scale = 1;
-    return scale;
-}
-
-}
-
-void GraphicView::createCacheImage(QImage& image) const
-{
-    const NSRect area = getBBoxOfArray(slist_);
-    const double scale = selectionScale(area, zoom_, MaxCachePixels);
-    selectionCacheScale() = scale;
-    const QSize wanted(std::max(1, int(std::ceil(area.size.width * scale))), std::max(1, int(std::ceil(area.size.height * scale))));
-    if (image.size() == wanted)
-        return;
-    image = QImage(wanted, QImage::Format_ARGB32_Premultiplied);
-}
-
-QImage& GraphicView::selectionCacheImage()
-{
-    static QImage shared;
-    return shared;
-}
-
-QImage& GraphicView::selectionCache()
-{
-    QImage& image = selectionCacheImage();
-    createCacheImage(image);
-    return image;
-}
-
-// The selection, without knobs, drawn at the selection cache's scale with its box at the image's origin.
-void GraphicView::cacheSelection()
-{
-    flags_.isCacheingSelection = true;
-    QImage& image = selectionCache();
-    image.fill(Qt::transparent);
-    const NSRect area = getBBoxOfArray(slist_);
-    RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, selectionCacheScale()));
-    DrawContext::Focus focus(context);
-    context.translate(-area.origin.x, -area.origin.y);
-    drawWithoutKnobs(slist_);
-    flags_.isCacheingSelection = false;
-}
-
-// The whole selection shows at the rectangle's origin: copied pixel for pixel when it was drawn at the
-// zoom, scaled up to its box when the pixel limit made it smaller.
-void GraphicView::compositeSelection(const NSRect& rect)
-{
-    const QImage& image = selectionCacheImage();
-    if (image.isNull())
-        return;
-    lockFocus();
-    if (DrawContext* context = DrawContext::current()) {
-        const double scale = selectionCacheScale();
-        if (scale == double(zoom_))
-            context->composite(image, QRectF(0, 0, image.width(), image.height()), rect.origin.x, rect.origin.y,
-                               DrawContext::CompositeOperation::SourceOver);
-        else
-            context->image(image, QRectF(rect.origin.x, rect.origin.y, image.width() / scale, image.height() / scale));
-    }
-    unlockFocus();
-    flushWindow();
-}
+void GraphicView::createCacheImage(QImage& image) const { SelectionCache(const_cast<GraphicView&>(*this)).createCacheImage(image); }
+QImage& GraphicView::selectionCacheImage() { return SelectionCache::sharedImage(); }
+QImage& GraphicView::selectionCache() { return SelectionCache(*this).selectionCache(); }
+void GraphicView::cacheSelection() { SelectionCache(*this).cacheSelection(); }
+void GraphicView::compositeSelection(const NSRect& rect) { SelectionCache(*this).compositeSelection(rect); }
 
 void GraphicView::cacheList(const GraphicList& graphics, QImage& image, bool transparent, bool tight)
 {
@@ -821,72 +750,11 @@ void GraphicView::setFrame(NSRect frame)
 
 // ---- Printing and EPS output
 
-QStringList GraphicView::patternNamesOf(const GraphicList& graphics)
-{
-    const AttributeTable& table = AttributeTable::shared();
-    QStringList names;
-    for (auto it = graphics.crbegin(); it != graphics.crend(); ++it) {
-        Graphic& graphic = **it;
-        QList<Graphic*> components = GraphicKinds::components(&graphic);
-        if (GraphicKinds::isGroup(&graphic)) {
-            GraphicList nested;
-            for (Graphic* component : components)
-                nested.append(Ref<Graphic>(component));
-            for (const QString& name : patternNamesOf(nested))
-                if (!names.contains(name))
-                    names.append(name);
-            continue;
-        }
-        auto usePattern = table.get(graphic, QStringLiteral("usePattern"));
-        auto patternName = table.get(graphic, QStringLiteral("patternName"));
-        if (!usePattern || !usePattern->toBool() || !patternName)
-            continue;
-        QString name = patternName->toString();
-        if (PatternServices::shared().patternExists(name) && !names.contains(name))
-            names.append(name);
-    }
-    return names;
-}
-
-void GraphicView::blastOutDefs()
-{
-    if (DrawContext* context = DrawContext::current())
-        PSInit(*context);
-    for (const QString& name : patternNamesOf(glist_))
-        PatternServices::shared().definePattern(name);
-}
-
-void GraphicView::endPageSetup()
-{
-    for (const QString& name : patternNamesOf(glist_))
-        PatternServices::shared().definePattern(name);
-}
-
-void GraphicView::addToPageSetup()
-{
-    float factor = CanvasServices::shared().printScalingFactor();
-    if (factor > 0 && factor != 1)
-        if (DrawContext* context = DrawContext::current())
-            context->scale(factor, factor);
-}
-
-void GraphicView::doShowPage()
-{
-    auto* writer = dynamic_cast<PostScriptWriter*>(DrawContext::current());
-    if (writer && !writer->isDrawingToScreen() && writer->isEncapsulated())
-        writer->showpage();
-}
-
-// The drawing of a print job or an export has its context current already; otherwise the page's own.
-void GraphicView::withDrawingFocus(const std::function<void()>& draw)
-{
-    bool needsFocus = !DrawContext::current() && window();
-    if (needsFocus)
-        lockFocus();
-    draw();
-    if (needsFocus)
-        unlockFocus();
-}
+QStringList GraphicView::patternNamesOf(const GraphicList& graphics) { return PagePostScript::patternNamesOf(graphics); }
+void GraphicView::blastOutDefs() { PagePostScript(*this).blastOutDefs(); }
+void GraphicView::endPageSetup() { PagePostScript(*this).endPageSetup(); }
+void GraphicView::addToPageSetup() { PagePostScript(*this).addToPageSetup(); }
+void GraphicView::doShowPage() { PagePostScript::doShowPage(); }
 
 void GraphicView::emitPatternIn(Graphic* graphic)
 {
@@ -894,13 +762,7 @@ void GraphicView::emitPatternIn(Graphic* graphic)
         emitPatternsInList({Ref<Graphic>(graphic)});
 }
 
-void GraphicView::emitPatternsInList(const GraphicList& graphics)
-{
-    withDrawingFocus([&] {
-        for (const QString& name : patternNamesOf(graphics))
-            PatternServices::shared().definePattern(name);
-    });
-}
+void GraphicView::emitPatternsInList(const GraphicList& graphics) { PagePostScript(*this).emitPatternsInList(graphics); }
 
 bool GraphicView::useGiffer(Graphic* graphic) const
 {

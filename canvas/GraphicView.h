@@ -50,6 +50,8 @@ class GraphicView : public View, public PageViewServices, public DraggingDestina
     friend class PageArchive;
     friend class PageMouseHandler;
     friend class PagePasteboard;
+    friend class PagePostScript;
+    friend class SelectionCache;
     friend class SelectionCommands;
     friend class SelectionDrag;
 public:
@@ -186,8 +188,7 @@ public:
     const QImage& cacheImage() const { return cacheImage_; }
 
     // ---- The selection cache, one image shared by all pages, used while the selection is dragged
-    // Sizes the image (a new one when null) to the selection's box at the current zoom, within the
-    // pixel limit of a page's cache (at a smaller scale where the box would need more).
+    // (SelectionCache)
     void createCacheImage(QImage& image) const;
     static QImage& selectionCacheImage();
     QImage& selectionCache();
@@ -205,18 +206,15 @@ public:
     // The page size; a new size resizes the cache and redraws the page, unless a zoom change is under way.
     void setFrame(NSRect frame) override;
 
-    // ---- Printing and EPS output, called while the page is written as PostScript
-    // Defines the procedure set and the procedures of the patterns the page's graphics use.
+    // ---- Printing and EPS output, called while the page is written as PostScript (PagePostScript)
     void blastOutDefs();
     void endPrologue() override { blastOutDefs(); }
     void endPageSetup() override;
     void addToPageSetup() override;
     void beginTrailer() override { doShowPage(); }
-    // EPS output ends with a showpage; printing does not.
     void doShowPage();
     void emitPatternIn(Graphic* graphic);
     void emitPatternsInList(const GraphicList& graphics);
-    // The pattern names the graphics use, each once, searching from the back.
     static QStringList patternNamesOf(const GraphicList& graphics);
 
     // Whether the graphic's picture is written as GIF (else JPEG) in web export.
@@ -253,7 +251,6 @@ protected:
     // Sends an action to the window's delegate when it answers it.
     bool sendToWindowDelegate(const QString& action);
     void pullIntoPage(Graphic* graphic);
-    void withDrawingFocus(const std::function<void()>& draw);
     // The bounding box of the selection.
     NSRect selectionBox() const { return getBBoxOfArray(slist_); }
 
