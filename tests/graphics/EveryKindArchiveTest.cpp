@@ -1,0 +1,123 @@
+#include "graphics/AttributeTable.h"
+#include "graphics/Graphic.h"
+#include "platform/foundation/Archiver.h"
+#include "platform/foundation/MutableArray.h"
+#include "tests/graphics/FakeServices.h"
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QGuiApplication>
+#include <algorithm>
+
+namespace {
+
+// Text kinds lay their text out with the fonts, which need a GUI application.
+void ensureGuiApplication()
+{
+    static int argc = 1;
+    static char name[] = "quillo";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QGuiApplication(argc, argv);
+}
+
+// Attribute values other than the defaults, sent to every graphic that answers them, so that each kind
+// writes its optional rows too: effects, copies, shadow, skew, rose, radius, fills and the text.
+const std::vector<std::pair<const char*, AttributeValue>>& attributeChanges()
+{
+    static const std::vector<std::pair<const char*, AttributeValue>> changes = {
+        {"setRotation:", 30.0f},
+        {"changeUseOutline:", true},
+        {"changeUseNeon:", true},
+        {"changeOutEndWidth:", 7.5f},
+        {"changeOutlineNeonNumber:", 3},
+        {"changeOutEndColor:", Color::calibratedRGB(0.1f, 0.2f, 0.3f, 1)},
+        {"changeUseFill:", true},
+        {"changeFillMethod:", 2},
+        {"changeFillDirection:", 1},
+        {"changeNumFillSteps:", 6},
+        {"changeFillEndColor:", Color::calibratedRGB(0.9f, 0.5f, 0.1f, 1)},
+        {"changeFillOffset:", NSMakePoint(0.25f, 0.75f)},
+        {"changeUseMultiple:", true},
+        {"changeNumber:", 3},
+        {"changeDeltaXandY:", NSMakePoint(4, -6)},
+        {"changeMultipleReduction:", 80.0f},
+        {"changeMultipleEndColor:", Color::calibratedRGB(0.3f, 0.6f, 0.9f, 1)},
+        {"changeUseSkew:", true},
+        {"changeXShearAndY:", NSMakePoint(0.2f, 0.9f)},
+        {"changeUseShadow:", true},
+        {"changeShadXandY:", NSMakePoint(0.5f, 0.8f)},
+        {"changeShadOff:", 5.0f},
+        {"changeShadColor:", Color::calibratedRGB(0.4f, 0.4f, 0.45f, 1)},
+        {"changeNumberRoseCopies:", 7},
+        {"changeRoseAngle:", 180.0f},
+        {"changeRoseEndColor:", Color::calibratedRGB(0.8f, 0.1f, 0.6f, 1)},
+        {"changeRadius:", 12.0f},
+        {"changeMiterLimit:", 4.0f},
+        {"setDash:", 2},
+        {"setStringValue:", QStringLiteral("Kinds")},
+        {"setNote:", QStringLiteral("every kind")},
+        {"setPatternName:", QStringLiteral("Stripes")},
+    };
+    return changes;
+}
+
+// Every archivable graphic kind of the libraries, in the order of their names.
+const char* const Kinds[] = {
+    "AddressGraphic", "BackgroundImage", "BoxGraphic", "BoxGroup", "Circle", "ClipGroup", "Curve", "Curve2",
+    "CurveUp", "DateText", "GXGraphic", "Graphic", "GravixGraphic", "Group", "Image", "Line", "MCircle",
+    "MRectangle", "MRoundBox", "MetaGraphic", "PSGraphic", "PageNumText", "Path", "Polygon", "Rectangle",
+    "RoundBox", "Scribble", "StraightLine", "TextGraphic",
+};
+
+// Two graphics of every kind, one with the rose effect and one with a radial effect, each made the way a
+// tool makes it and then given a box and the attribute values above.
+Ref<MutableArray> everyKind()
+{
+    // Numbers of their own, whatever graphics the process made before.
+    Graphic::updateCurrentGraphicIdentifier(100000);
+    QList<Ref<Object>> graphics;
+    float x = 10;
+    for (int effect : {1, 3}) {
+        for (const char* name : Kinds) {
+            const Class* kind = Class::named(QLatin1String(name));
+            EXPECT_TRUE(kind && kind->isArchivable()) << name;
+            if (!kind)
+                continue;
+            Ref<Graphic> g = refCast<Graphic>(kind->make());
+            g->init();
+            g->setBounds(NSMakeRect(x, 20, 60, 40));
+            for (const auto& [selector, value] : attributeChanges())
+                AttributeTable::shared().set(*g, QLatin1String(selector), value);
+            AttributeTable::shared().set(*g, QStringLiteral("setEffect:"), effect);
+            graphics << Ref<Object>(g);
+            x += 70;
+        }
+    }
+    return makeRef<MutableArray>(graphics);
+}
+
+QString fixturePath() { return QStringLiteral(QUILLO_SOURCE_DIR "/tests/fixtures/archives/every-graphic-kind"); }
+
+// The archive of a list of every graphic kind matches, byte for byte, what the program wrote when the
+// fixture was made; QUILLO_UPDATE_GOLDEN=1 writes the fixture again.
+TEST(EveryKindArchive, WritesTheBytesOfTheFixture)
+{
+    ensureGuiApplication();
+    FakeApplicationServices services;
+    TestSettings settings;
+    const QByteArray written = Archiver::archivedDataWithRootObject(everyKind().get());
+    QFile file(fixturePath());
+    if (qEnvironmentVariableIntValue("QUILLO_UPDATE_GOLDEN") == 1) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(written);
+        file.close();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << fixturePath().toStdString();
+    const QByteArray expected = file.readAll();
+    ASSERT_GT(expected.size(), 1000);
+    const auto mismatch = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected) << "first difference at byte " << (mismatch.first - written.begin());
+}
+
+}
