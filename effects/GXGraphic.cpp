@@ -1,15 +1,16 @@
 // The text-effects graphic's model: its text, font, kern values, colours, inspector choice and export.
 #include "effects/GXGraphic.h"
 #include "graphics/ApplicationServices.h"
+#include "graphics/GraphicNames.h"
 #include "graphics/InspectorServices.h"
+#include "graphics/PageViewServices.h"
 #include "graphics/TextGraphic.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/EventQueue.h"
 #include "platform/appkit/FontManager.h"
+#include "platform/appkit/RichText.h"
 #include "platform/appkit/View.h"
 #include "platform/appkit/Window.h"
-#include "graphics/PageViewServices.h"
-#include "platform/appkit/RichText.h"
 #include "platform/dps/PSSyntax.h"
 #include "platform/dps/Windows1252Encoding.h"
 #include "platform/foundation/Archivable.h"
@@ -325,7 +326,7 @@ Object* GXGraphic::secondInspector()
     return MetaGraphic::secondInspector();
 }
 
-QString GXGraphic::title() const { return formattedTitle(string_); }
+QString GXGraphic::title() const { return GraphicNames::formattedTitle(string_); }
 
 bool GXGraphic::hit(NSPoint point)
 {

@@ -1,6 +1,6 @@
 // The text-effects graphic's rows in the attribute table, which the text inspector and undo records name.
 #include "effects/GXGraphic.h"
-#include "graphics/AttributeTable.h"
+#include "graphics/AttributeRows.h"
 
 namespace {
 
@@ -31,25 +31,25 @@ AttributeValue GXGraphic::kernRangeValue(const KernRange& range)
 void GXGraphic::registerAttributes()
 {
     using G = GXGraphic;
-    AttributeTable& t = AttributeTable::shared();
-    t.addGetter(QStringLiteral("string"), &G::string);
-    t.addGetter(QStringLiteral("stringValue"), &G::stringValue);
-    t.addSetter(QStringLiteral("setStringValue:"), static_cast<void (G::*)(const QString&)>(&G::setStringValue));
-    t.addSetter(QStringLiteral("setEffect:"), &G::setEffect);
-    t.addGetter(QStringLiteral("fontSize"), &G::fontSize);
-    t.addGetter(QStringLiteral("fontSizePtr"), &G::fontSizePtr);
-    t.addSetter(QStringLiteral("getNewFontSize:"), &G::getNewFontSize);
-    t.addSetter(QStringLiteral("changeFont:"), AttributeType::None, &G::changeFont);
-    t.addGetter(QStringLiteral("font"), &G::font);
-    t.addSetter(QStringLiteral("setFont:"), &G::setFont);
-    t.addGetter(QStringLiteral("useKern"), &G::useKern);
-    t.addSetter(QStringLiteral("changeUseKern:"), &G::changeUseKern);
-    t.addSetter(QStringLiteral("resetKernArray"), AttributeType::None, &G::resetKernArray);
-    t.add(G::staticClass(), kernSetter("kernTo:", &G::kernTo));
-    t.add(G::staticClass(), kernSetter("kernBy:", &G::kernBy));
-    t.addSetter(QStringLiteral("factorKernArray:"), &G::factorKernArray);
-    t.addGetter(QStringLiteral("textColor"), &G::textColor);
-    t.addSetter(QStringLiteral("setTextColor:"), &G::setTextColor);
-    t.addSetter(QStringLiteral("changeColor:"), &G::changeColor);
-    t.addGetter(QStringLiteral("noSpecialEffects"), &G::noSpecialEffects);
+    AttributeRows<GXGraphic> t;
+    t.getter("string", &G::string);
+    t.getter("stringValue", &G::stringValue);
+    t.setter("setStringValue:", static_cast<void (G::*)(const QString&)>(&G::setStringValue));
+    t.setter("setEffect:", &G::setEffect);
+    t.getter("fontSize", &G::fontSize);
+    t.getter("fontSizePtr", &G::fontSizePtr);
+    t.setter("getNewFontSize:", &G::getNewFontSize);
+    t.setter("changeFont:", AttributeType::None, &G::changeFont);
+    t.getter("font", &G::font);
+    t.setter("setFont:", &G::setFont);
+    t.getter("useKern", &G::useKern);
+    t.setter("changeUseKern:", &G::changeUseKern);
+    t.setter("resetKernArray", AttributeType::None, &G::resetKernArray);
+    t.add(kernSetter("kernTo:", &G::kernTo));
+    t.add(kernSetter("kernBy:", &G::kernBy));
+    t.setter("factorKernArray:", &G::factorKernArray);
+    t.getter("textColor", &G::textColor);
+    t.setter("setTextColor:", &G::setTextColor);
+    t.setter("changeColor:", &G::changeColor);
+    t.getter("noSpecialEffects", &G::noSpecialEffects);
 }

@@ -2,6 +2,7 @@
 // pass covers (copyRect, which sizes the cache image) with the shadow compensation, and the bounds.
 #include "effects/GXGraphic.h"
 #include "effects/ComposedCharacter.h"
+#include "graphics/Transform.h"
 #include "platform/dps/Windows1252Encoding.h"
 #include <QDebug>
 #include <algorithm>
@@ -352,12 +353,12 @@ NSRect GXGraphic::copyRectRose(float W, float A)
     NSRect r = NSMakeRect(0, 0, W, A);
     if (useSkew()) {
         NSRect skewed;
-        getSkewedRectOf(r, &skewed, xShear_, yShear_);
+        Transform::getSkewedRectOf(r, &skewed, xShear_, yShear_);
         r = NSMakeRect(0, 0, skewed.size.width, skewed.size.height);
     }
     if (useShadow()) {
         NSRect s;
-        getSkewedRectOf(r, &s, shadX_, shadY_);
+        Transform::getSkewedRectOf(r, &s, shadX_, shadY_);
         r = NSUnionRect(r, s);
         translate_ = NSMakePoint(0, 0);
         const float off = useShadowOffset() ? shadOff_ : 0;

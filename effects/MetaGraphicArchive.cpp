@@ -13,7 +13,7 @@
 
 namespace {
 
-std::uint8_t bit(const Graphic::FlagWord& word, int b) { return std::uint8_t(word.test(b)); }
+std::uint8_t bit(const FlagWord& word, int b) { return std::uint8_t(word.test(b)); }
 
 }
 

@@ -1,223 +1,223 @@
 // The effect graphic's rows in the attribute table: the getters, pointer getters and setters that
 // inspectors, undo records and tool bundles name by string.
 #include "effects/MetaGraphic.h"
-#include "graphics/AttributeTable.h"
+#include "graphics/AttributeRows.h"
 
 namespace {
 
 using M = MetaGraphic;
 
-void registerFlagsAndStroke(AttributeTable& t)
+void registerFlagsAndStroke(AttributeRows<MetaGraphic>& t)
 {
-    t.addGetter(QStringLiteral("gxFlags"), &M::gxFlags);
-    t.addGetter(QStringLiteral("gx2Flags"), &M::gx2Flags);
-    t.addSetter(QStringLiteral("setGxFlags:"), &M::setGxFlags);
-    t.addSetter(QStringLiteral("setGx2Flags:"), &M::setGx2Flags);
-    t.addGetter(QStringLiteral("mustResizeCache"), &M::mustResizeCache);
-    t.addGetter(QStringLiteral("mustRedrawCache"), &M::mustRedrawCache);
-    t.addSetter(QStringLiteral("setMustResizeCache:"), &M::setMustResizeCache);
-    t.addGetter(QStringLiteral("isCacheable"), &M::isCacheable);
-    t.addSetter(QStringLiteral("setCacheable:"), &M::setCacheable);
-    t.addSetter(QStringLiteral("freeCache"), AttributeType::None, static_cast<void (M::*)()>(&M::freeCache));
-    t.addSetter(QStringLiteral("freeCaches"), AttributeType::None, &M::freeCaches);
-    t.addSetter(QStringLiteral("disposeOfPointers"), AttributeType::None, &M::disposeOfPointers);
-    t.addGetter(QStringLiteral("noSpecialEffects"), &M::noSpecialEffects);
-    t.addSetter(QStringLiteral("resetDefaults:"), static_cast<void (M::*)(bool)>(&M::resetDefaults));
-    t.addGetter(QStringLiteral("effect"), &M::effect);
-    t.addSetter(QStringLiteral("setEffect:"), &M::setEffect);
-    t.addGetter(QStringLiteral("isRadialEffect"), &M::isRadialEffect);
+    t.getter("gxFlags", &M::gxFlags);
+    t.getter("gx2Flags", &M::gx2Flags);
+    t.setter("setGxFlags:", &M::setGxFlags);
+    t.setter("setGx2Flags:", &M::setGx2Flags);
+    t.getter("mustResizeCache", &M::mustResizeCache);
+    t.getter("mustRedrawCache", &M::mustRedrawCache);
+    t.setter("setMustResizeCache:", &M::setMustResizeCache);
+    t.getter("isCacheable", &M::isCacheable);
+    t.setter("setCacheable:", &M::setCacheable);
+    t.setter("freeCache", AttributeType::None, static_cast<void (M::*)()>(&M::freeCache));
+    t.setter("freeCaches", AttributeType::None, &M::freeCaches);
+    t.setter("disposeOfPointers", AttributeType::None, &M::disposeOfPointers);
+    t.getter("noSpecialEffects", &M::noSpecialEffects);
+    t.setter("resetDefaults:", static_cast<void (M::*)(bool)>(&M::resetDefaults));
+    t.getter("effect", &M::effect);
+    t.setter("setEffect:", &M::setEffect);
+    t.getter("isRadialEffect", &M::isRadialEffect);
 
-    t.addGetter(QStringLiteral("flat"), &M::flat);
-    t.addGetter(QStringLiteral("flatPtr"), &M::flatPtr);
-    t.addSetter(QStringLiteral("changeFlat:"), &M::changeFlat);
-    t.addGetter(QStringLiteral("miterLimit"), &M::miterLimit);
-    t.addGetter(QStringLiteral("miterLimitPtr"), &M::miterLimitPtr);
-    t.addSetter(QStringLiteral("changeMiterLimit:"), &M::changeMiterLimit);
-    t.addGetter(QStringLiteral("dash"), &M::dash);
-    t.addSetter(QStringLiteral("setDash:"), &M::setDash);
-    t.addSetter(QStringLiteral("changeClosePath:"), &M::changeClosePath);
-    t.addSetter(QStringLiteral("setLineJoin:"), &M::setLineJoin);
-    t.addSetter(QStringLiteral("setLineCap:"), &M::setLineCap);
-    t.addSetter(QStringLiteral("changeOverSample:"), &M::changeOverSample);
+    t.getter("flat", &M::flat);
+    t.getter("flatPtr", &M::flatPtr);
+    t.setter("changeFlat:", &M::changeFlat);
+    t.getter("miterLimit", &M::miterLimit);
+    t.getter("miterLimitPtr", &M::miterLimitPtr);
+    t.setter("changeMiterLimit:", &M::changeMiterLimit);
+    t.getter("dash", &M::dash);
+    t.setter("setDash:", &M::setDash);
+    t.setter("changeClosePath:", &M::changeClosePath);
+    t.setter("setLineJoin:", &M::setLineJoin);
+    t.setter("setLineCap:", &M::setLineCap);
+    t.setter("changeOverSample:", &M::changeOverSample);
 }
 
-void registerTransformAndColors(AttributeTable& t)
+void registerTransformAndColors(AttributeRows<MetaGraphic>& t)
 {
-    t.addSetter(QStringLiteral("setRotation:"), &M::setRotation);
-    t.addSetter(QStringLiteral("changeXscale:"), &M::changeXscale);
-    t.addSetter(QStringLiteral("changeYscale:"), &M::changeYscale);
-    t.addSetter(QStringLiteral("scaleBy:"), &M::scaleBy);
-    t.addSetter(QStringLiteral("revertToDefaultMatrix"), AttributeType::None, &M::revertToDefaultMatrix);
-    t.addSetter(QStringLiteral("flipH"), AttributeType::None, &M::flipH);
-    t.addSetter(QStringLiteral("flipV"), AttributeType::None, &M::flipV);
+    t.setter("setRotation:", &M::setRotation);
+    t.setter("changeXscale:", &M::changeXscale);
+    t.setter("changeYscale:", &M::changeYscale);
+    t.setter("scaleBy:", &M::scaleBy);
+    t.setter("revertToDefaultMatrix", AttributeType::None, &M::revertToDefaultMatrix);
+    t.setter("flipH", AttributeType::None, &M::flipH);
+    t.setter("flipV", AttributeType::None, &M::flipV);
 
-    t.addSetter(QStringLiteral("changeColor:"), &M::changeColor);
-    t.addGetter(QStringLiteral("textColor"), &M::textColor);
-    t.addSetter(QStringLiteral("setTextColor:"), &M::setTextColor);
-    t.addGetter(QStringLiteral("bgColor"), &M::bgColor);
-    t.addSetter(QStringLiteral("changeBgColor:"), &M::changeBgColor);
-    t.addGetter(QStringLiteral("useBgColor"), &M::useBgColor);
-    t.addSetter(QStringLiteral("changeUseBgColor:"), &M::changeUseBgColor);
-    t.addGetter(QStringLiteral("fontNameInNote"), &M::fontNameInNote);
-    t.addSetter(QStringLiteral("changeFontNameInNote:"), &M::changeFontNameInNote);
-    t.addGetter(QStringLiteral("useKern"), &M::useKern);
+    t.setter("changeColor:", &M::changeColor);
+    t.getter("textColor", &M::textColor);
+    t.setter("setTextColor:", &M::setTextColor);
+    t.getter("bgColor", &M::bgColor);
+    t.setter("changeBgColor:", &M::changeBgColor);
+    t.getter("useBgColor", &M::useBgColor);
+    t.setter("changeUseBgColor:", &M::changeUseBgColor);
+    t.getter("fontNameInNote", &M::fontNameInNote);
+    t.setter("changeFontNameInNote:", &M::changeFontNameInNote);
+    t.getter("useKern", &M::useKern);
 }
 
-void registerCopies(AttributeTable& t)
+void registerCopies(AttributeRows<MetaGraphic>& t)
 {
-    t.addGetter(QStringLiteral("number"), &M::number);
-    t.addSetter(QStringLiteral("changeNumber:"), &M::changeNumber);
-    t.addGetter(QStringLiteral("deltaX"), &M::deltaX);
-    t.addGetter(QStringLiteral("deltaY"), &M::deltaY);
-    t.addGetter(QStringLiteral("deltaXPtr"), &M::deltaXPtr);
-    t.addGetter(QStringLiteral("deltaYPtr"), &M::deltaYPtr);
-    t.addGetter(QStringLiteral("deltaXAndY"), &M::deltaXAndY);
-    t.addSetter(QStringLiteral("changeDeltaX:"), &M::changeDeltaX);
-    t.addSetter(QStringLiteral("changeDeltaY:"), &M::changeDeltaY);
-    t.addSetter(QStringLiteral("changeDeltaXandY:"), &M::changeDeltaXandY);
-    t.addGetter(QStringLiteral("multipleReduction"), &M::multipleReduction);
-    t.addGetter(QStringLiteral("multipleReductionPtr"), &M::multipleReductionPtr);
-    t.addSetter(QStringLiteral("changeMultipleReduction:"), &M::changeMultipleReduction);
-    t.addGetter(QStringLiteral("multipleStartColor"), &M::multipleStartColor);
-    t.addGetter(QStringLiteral("multipleEndColor"), &M::multipleEndColor);
-    t.addSetter(QStringLiteral("changeMultipleStartColor:"), &M::changeMultipleStartColor);
-    t.addSetter(QStringLiteral("changeMultipleEndColor:"), &M::changeMultipleEndColor);
-    t.addGetter(QStringLiteral("multipleStepMethod"), &M::multipleStepMethod);
-    t.addSetter(QStringLiteral("changeMultipleStepMethod:"), &M::changeMultipleStepMethod);
-    t.addGetter(QStringLiteral("useMultiple"), &M::useMultiple);
-    t.addSetter(QStringLiteral("changeUseMultiple:"), &M::changeUseMultiple);
-    t.addGetter(QStringLiteral("outlineTopCopy"), &M::outlineTopCopy);
-    t.addSetter(QStringLiteral("changeOutlineTopCopy:"), &M::changeOutlineTopCopy);
-    t.addGetter(QStringLiteral("fillTopCopy"), &M::fillTopCopy);
-    t.addSetter(QStringLiteral("changeFillTopCopy:"), &M::changeFillTopCopy);
-    t.addGetter(QStringLiteral("useLittle"), &M::useLittle);
-    t.addSetter(QStringLiteral("changeUseLittle:"), &M::changeUseLittle);
-    t.addGetter(QStringLiteral("readAnotherStruct"), &M::readAnotherStruct);
+    t.getter("number", &M::number);
+    t.setter("changeNumber:", &M::changeNumber);
+    t.getter("deltaX", &M::deltaX);
+    t.getter("deltaY", &M::deltaY);
+    t.getter("deltaXPtr", &M::deltaXPtr);
+    t.getter("deltaYPtr", &M::deltaYPtr);
+    t.getter("deltaXAndY", &M::deltaXAndY);
+    t.setter("changeDeltaX:", &M::changeDeltaX);
+    t.setter("changeDeltaY:", &M::changeDeltaY);
+    t.setter("changeDeltaXandY:", &M::changeDeltaXandY);
+    t.getter("multipleReduction", &M::multipleReduction);
+    t.getter("multipleReductionPtr", &M::multipleReductionPtr);
+    t.setter("changeMultipleReduction:", &M::changeMultipleReduction);
+    t.getter("multipleStartColor", &M::multipleStartColor);
+    t.getter("multipleEndColor", &M::multipleEndColor);
+    t.setter("changeMultipleStartColor:", &M::changeMultipleStartColor);
+    t.setter("changeMultipleEndColor:", &M::changeMultipleEndColor);
+    t.getter("multipleStepMethod", &M::multipleStepMethod);
+    t.setter("changeMultipleStepMethod:", &M::changeMultipleStepMethod);
+    t.getter("useMultiple", &M::useMultiple);
+    t.setter("changeUseMultiple:", &M::changeUseMultiple);
+    t.getter("outlineTopCopy", &M::outlineTopCopy);
+    t.setter("changeOutlineTopCopy:", &M::changeOutlineTopCopy);
+    t.getter("fillTopCopy", &M::fillTopCopy);
+    t.setter("changeFillTopCopy:", &M::changeFillTopCopy);
+    t.getter("useLittle", &M::useLittle);
+    t.setter("changeUseLittle:", &M::changeUseLittle);
+    t.getter("readAnotherStruct", &M::readAnotherStruct);
 }
 
-void registerOutline(AttributeTable& t)
+void registerOutline(AttributeRows<MetaGraphic>& t)
 {
-    t.addGetter(QStringLiteral("linewidth"), &M::linewidth);
-    t.addSetter(QStringLiteral("setLineWidth:"), &M::setLineWidth);
-    t.addSetter(QStringLiteral("changeBorderColor:"), &M::changeBorderColor);
-    t.addGetter(QStringLiteral("useOutline"), &M::useOutline);
-    t.addSetter(QStringLiteral("changeUseOutline:"), &M::changeUseOutline);
-    t.addGetter(QStringLiteral("useNeon"), &M::useNeon);
-    t.addSetter(QStringLiteral("changeUseNeon:"), &M::changeUseNeon);
-    t.addGetter(QStringLiteral("outEndWidth"), &M::outEndWidth);
-    t.addGetter(QStringLiteral("outEndWidthPtr"), &M::outEndWidthPtr);
-    t.addSetter(QStringLiteral("changeOutEndWidth:"), &M::changeOutEndWidth);
-    t.addGetter(QStringLiteral("outlineNeonNumber"), &M::outlineNeonNumber);
-    t.addSetter(QStringLiteral("changeOutlineNeonNumber:"), &M::changeOutlineNeonNumber);
-    t.addGetter(QStringLiteral("outEndColor"), &M::outEndColor);
-    t.addSetter(QStringLiteral("changeOutEndColor:"), &M::changeOutEndColor);
-    t.addGetter(QStringLiteral("outlineNeonStepMethod"), &M::outlineNeonStepMethod);
-    t.addSetter(QStringLiteral("changeOutlineNeonStepMethod:"), &M::changeOutlineNeonStepMethod);
-    t.addGetter(QStringLiteral("outStepMethod"), &M::outStepMethod);
-    t.addSetter(QStringLiteral("changeOutStepMethod:"), &M::changeOutStepMethod);
-    t.addGetter(QStringLiteral("fillIfNeeded"), &M::fillIfNeeded);
-    t.addSetter(QStringLiteral("changeFillIfNeeded:"), &M::changeFillIfNeeded);
+    t.getter("linewidth", &M::linewidth);
+    t.setter("setLineWidth:", &M::setLineWidth);
+    t.setter("changeBorderColor:", &M::changeBorderColor);
+    t.getter("useOutline", &M::useOutline);
+    t.setter("changeUseOutline:", &M::changeUseOutline);
+    t.getter("useNeon", &M::useNeon);
+    t.setter("changeUseNeon:", &M::changeUseNeon);
+    t.getter("outEndWidth", &M::outEndWidth);
+    t.getter("outEndWidthPtr", &M::outEndWidthPtr);
+    t.setter("changeOutEndWidth:", &M::changeOutEndWidth);
+    t.getter("outlineNeonNumber", &M::outlineNeonNumber);
+    t.setter("changeOutlineNeonNumber:", &M::changeOutlineNeonNumber);
+    t.getter("outEndColor", &M::outEndColor);
+    t.setter("changeOutEndColor:", &M::changeOutEndColor);
+    t.getter("outlineNeonStepMethod", &M::outlineNeonStepMethod);
+    t.setter("changeOutlineNeonStepMethod:", &M::changeOutlineNeonStepMethod);
+    t.getter("outStepMethod", &M::outStepMethod);
+    t.setter("changeOutStepMethod:", &M::changeOutStepMethod);
+    t.getter("fillIfNeeded", &M::fillIfNeeded);
+    t.setter("changeFillIfNeeded:", &M::changeFillIfNeeded);
 }
 
-void registerFill(AttributeTable& t)
+void registerFill(AttributeRows<MetaGraphic>& t)
 {
-    t.addGetter(QStringLiteral("fill"), &M::fill);
-    t.addSetter(QStringLiteral("setFill:"), &M::setFill);
-    t.addGetter(QStringLiteral("useFill"), &M::useFill);
-    t.addSetter(QStringLiteral("changeUseFill:"), &M::changeUseFill);
-    t.addGetter(QStringLiteral("fillMethod"), &M::fillMethod);
-    t.addSetter(QStringLiteral("changeFillMethod:"), &M::changeFillMethod);
-    t.addGetter(QStringLiteral("fillDirection"), &M::fillDirection);
-    t.addSetter(QStringLiteral("changeFillDirection:"), &M::changeFillDirection);
-    t.addGetter(QStringLiteral("numFillSteps"), &M::numFillSteps);
-    t.addSetter(QStringLiteral("changeNumFillSteps:"), &M::changeNumFillSteps);
-    t.addGetter(QStringLiteral("fillLineWidth"), &M::fillLineWidth);
-    t.addGetter(QStringLiteral("fillLineWidthPtr"), &M::fillLineWidthPtr);
-    t.addSetter(QStringLiteral("changeFillLineWidth:"), &M::changeFillLineWidth);
-    t.addGetter(QStringLiteral("fillStartColor"), &M::fillStartColor);
-    t.addGetter(QStringLiteral("fillEndColor"), &M::fillEndColor);
-    t.addGetter(QStringLiteral("fillUnderLineColor"), &M::fillUnderLineColor);
-    t.addSetter(QStringLiteral("changeFillStartColor:"), &M::changeFillStartColor);
-    t.addSetter(QStringLiteral("changeFillEndColor:"), &M::changeFillEndColor);
-    t.addSetter(QStringLiteral("changeFillUnderLineColor:"), &M::changeFillUnderLineColor);
-    t.addGetter(QStringLiteral("fillOffset"), &M::fillOffset);
-    t.addSetter(QStringLiteral("changeFillOffset:"), &M::changeFillOffset);
-    t.addGetter(QStringLiteral("clipWithLines"), &M::clipWithLines);
-    t.addSetter(QStringLiteral("changeClipWithLines:"), &M::changeClipWithLines);
-    t.addGetter(QStringLiteral("fillUnderLines"), &M::fillUnderLines);
-    t.addSetter(QStringLiteral("changeFillUnderLines:"), &M::changeFillUnderLines);
-    t.addGetter(QStringLiteral("usePattern"), &M::usePattern);
-    t.addSetter(QStringLiteral("changeUsePattern:"), &M::changeUsePattern);
-    t.addGetter(QStringLiteral("patternName"), &M::patternName);
-    t.addGetter(QStringLiteral("hasPatternName"), &M::hasPatternName);
-    t.addSetter(QStringLiteral("setPatternName:"), static_cast<void (M::*)(const QString&)>(&M::setPatternName));
-    t.addSetter(QStringLiteral("setPatternNameOnly:"), &M::setPatternNameOnly);
-    t.addSetter(QStringLiteral("patternWillBeRemoved:"), &M::patternWillBeRemoved);
+    t.getter("fill", &M::fill);
+    t.setter("setFill:", &M::setFill);
+    t.getter("useFill", &M::useFill);
+    t.setter("changeUseFill:", &M::changeUseFill);
+    t.getter("fillMethod", &M::fillMethod);
+    t.setter("changeFillMethod:", &M::changeFillMethod);
+    t.getter("fillDirection", &M::fillDirection);
+    t.setter("changeFillDirection:", &M::changeFillDirection);
+    t.getter("numFillSteps", &M::numFillSteps);
+    t.setter("changeNumFillSteps:", &M::changeNumFillSteps);
+    t.getter("fillLineWidth", &M::fillLineWidth);
+    t.getter("fillLineWidthPtr", &M::fillLineWidthPtr);
+    t.setter("changeFillLineWidth:", &M::changeFillLineWidth);
+    t.getter("fillStartColor", &M::fillStartColor);
+    t.getter("fillEndColor", &M::fillEndColor);
+    t.getter("fillUnderLineColor", &M::fillUnderLineColor);
+    t.setter("changeFillStartColor:", &M::changeFillStartColor);
+    t.setter("changeFillEndColor:", &M::changeFillEndColor);
+    t.setter("changeFillUnderLineColor:", &M::changeFillUnderLineColor);
+    t.getter("fillOffset", &M::fillOffset);
+    t.setter("changeFillOffset:", &M::changeFillOffset);
+    t.getter("clipWithLines", &M::clipWithLines);
+    t.setter("changeClipWithLines:", &M::changeClipWithLines);
+    t.getter("fillUnderLines", &M::fillUnderLines);
+    t.setter("changeFillUnderLines:", &M::changeFillUnderLines);
+    t.getter("usePattern", &M::usePattern);
+    t.setter("changeUsePattern:", &M::changeUsePattern);
+    t.getter("patternName", &M::patternName);
+    t.getter("hasPatternName", &M::hasPatternName);
+    t.setter("setPatternName:", static_cast<void (M::*)(const QString&)>(&M::setPatternName));
+    t.setter("setPatternNameOnly:", &M::setPatternNameOnly);
+    t.setter("patternWillBeRemoved:", &M::patternWillBeRemoved);
 }
 
-void registerSkewAndShadow(AttributeTable& t)
+void registerSkewAndShadow(AttributeRows<MetaGraphic>& t)
 {
-    t.addGetter(QStringLiteral("useSkew"), &M::useSkew);
-    t.addSetter(QStringLiteral("changeUseSkew:"), &M::changeUseSkew);
-    t.addGetter(QStringLiteral("xShear"), &M::xShear);
-    t.addGetter(QStringLiteral("yShear"), &M::yShear);
-    t.addGetter(QStringLiteral("xShearPtr"), &M::xShearPtr);
-    t.addGetter(QStringLiteral("yShearPtr"), &M::yShearPtr);
-    t.addGetter(QStringLiteral("xAndYShearPtr"), &M::xAndYShearPtr);
-    t.addSetter(QStringLiteral("changeXShear:"), &M::changeXShear);
-    t.addSetter(QStringLiteral("changeYShear:"), &M::changeYShear);
-    t.addSetter(QStringLiteral("changeXShearAndY:"), &M::changeXShearAndY);
+    t.getter("useSkew", &M::useSkew);
+    t.setter("changeUseSkew:", &M::changeUseSkew);
+    t.getter("xShear", &M::xShear);
+    t.getter("yShear", &M::yShear);
+    t.getter("xShearPtr", &M::xShearPtr);
+    t.getter("yShearPtr", &M::yShearPtr);
+    t.getter("xAndYShearPtr", &M::xAndYShearPtr);
+    t.setter("changeXShear:", &M::changeXShear);
+    t.setter("changeYShear:", &M::changeYShear);
+    t.setter("changeXShearAndY:", &M::changeXShearAndY);
 
-    t.addGetter(QStringLiteral("useShadow"), &M::useShadow);
-    t.addSetter(QStringLiteral("changeUseShadow:"), &M::changeUseShadow);
-    t.addGetter(QStringLiteral("useShadowOffset"), &M::useShadowOffset);
-    t.addSetter(QStringLiteral("changeUseShadowOffset:"), &M::changeUseShadowOffset);
-    t.addGetter(QStringLiteral("shadowTopCopy"), &M::shadowTopCopy);
-    t.addSetter(QStringLiteral("changeShadowTopCopy:"), &M::changeShadowTopCopy);
-    t.addGetter(QStringLiteral("shadX"), &M::shadX);
-    t.addGetter(QStringLiteral("shadY"), &M::shadY);
-    t.addGetter(QStringLiteral("shadOff"), &M::shadOff);
-    t.addGetter(QStringLiteral("shadXPtr"), &M::shadXPtr);
-    t.addGetter(QStringLiteral("shadYPtr"), &M::shadYPtr);
-    t.addGetter(QStringLiteral("shadOffPtr"), &M::shadOffPtr);
-    t.addGetter(QStringLiteral("xAndYShadPtr"), &M::xAndYShadPtr);
-    t.addSetter(QStringLiteral("changeShadX:"), &M::changeShadX);
-    t.addSetter(QStringLiteral("changeShadY:"), &M::changeShadY);
-    t.addSetter(QStringLiteral("changeShadXandY:"), &M::changeShadXandY);
-    t.addSetter(QStringLiteral("changeShadOff:"), &M::changeShadOff);
-    t.addGetter(QStringLiteral("shadColor"), &M::shadColor);
-    t.addSetter(QStringLiteral("changeShadColor:"), &M::changeShadColor);
+    t.getter("useShadow", &M::useShadow);
+    t.setter("changeUseShadow:", &M::changeUseShadow);
+    t.getter("useShadowOffset", &M::useShadowOffset);
+    t.setter("changeUseShadowOffset:", &M::changeUseShadowOffset);
+    t.getter("shadowTopCopy", &M::shadowTopCopy);
+    t.setter("changeShadowTopCopy:", &M::changeShadowTopCopy);
+    t.getter("shadX", &M::shadX);
+    t.getter("shadY", &M::shadY);
+    t.getter("shadOff", &M::shadOff);
+    t.getter("shadXPtr", &M::shadXPtr);
+    t.getter("shadYPtr", &M::shadYPtr);
+    t.getter("shadOffPtr", &M::shadOffPtr);
+    t.getter("xAndYShadPtr", &M::xAndYShadPtr);
+    t.setter("changeShadX:", &M::changeShadX);
+    t.setter("changeShadY:", &M::changeShadY);
+    t.setter("changeShadXandY:", &M::changeShadXandY);
+    t.setter("changeShadOff:", &M::changeShadOff);
+    t.getter("shadColor", &M::shadColor);
+    t.setter("changeShadColor:", &M::changeShadColor);
 }
 
-void registerRoseAndRadius(AttributeTable& t)
+void registerRoseAndRadius(AttributeRows<MetaGraphic>& t)
 {
-    t.addGetter(QStringLiteral("roseStepMethod"), &M::roseStepMethod);
-    t.addSetter(QStringLiteral("changeRoseStepMethod:"), &M::changeRoseStepMethod);
-    t.addGetter(QStringLiteral("numberRoseCopies"), &M::numberRoseCopies);
-    t.addSetter(QStringLiteral("changeNumberRoseCopies:"), &M::changeNumberRoseCopies);
-    t.addGetter(QStringLiteral("roseAngle"), &M::roseAngle);
-    t.addGetter(QStringLiteral("roseAnglePtr"), &M::roseAnglePtr);
-    t.addSetter(QStringLiteral("changeRoseAngle:"), &M::changeRoseAngle);
-    t.addGetter(QStringLiteral("roseStartColor"), &M::roseStartColor);
-    t.addGetter(QStringLiteral("roseEndColor"), &M::roseEndColor);
-    t.addSetter(QStringLiteral("changeRoseStartColor:"), &M::changeRoseStartColor);
-    t.addSetter(QStringLiteral("changeRoseEndColor:"), &M::changeRoseEndColor);
+    t.getter("roseStepMethod", &M::roseStepMethod);
+    t.setter("changeRoseStepMethod:", &M::changeRoseStepMethod);
+    t.getter("numberRoseCopies", &M::numberRoseCopies);
+    t.setter("changeNumberRoseCopies:", &M::changeNumberRoseCopies);
+    t.getter("roseAngle", &M::roseAngle);
+    t.getter("roseAnglePtr", &M::roseAnglePtr);
+    t.setter("changeRoseAngle:", &M::changeRoseAngle);
+    t.getter("roseStartColor", &M::roseStartColor);
+    t.getter("roseEndColor", &M::roseEndColor);
+    t.setter("changeRoseStartColor:", &M::changeRoseStartColor);
+    t.setter("changeRoseEndColor:", &M::changeRoseEndColor);
 
-    t.addGetter(QStringLiteral("radius"), &M::radius);
-    t.addGetter(QStringLiteral("radiusPtr"), &M::radiusPtr);
-    t.addSetter(QStringLiteral("changeRadius:"), &M::changeRadius);
-    t.addGetter(QStringLiteral("useDefaultRadius"), &M::useDefaultRadius);
-    t.addSetter(QStringLiteral("changeUseDefaultRadius:"), &M::changeUseDefaultRadius);
-    t.addGetter(QStringLiteral("autoCenter"), &M::autoCenter);
-    t.addSetter(QStringLiteral("changeAutoCenter:"), &M::changeAutoCenter);
-    t.addGetter(QStringLiteral("radiusIsRelative"), &M::radiusIsRelative);
+    t.getter("radius", &M::radius);
+    t.getter("radiusPtr", &M::radiusPtr);
+    t.setter("changeRadius:", &M::changeRadius);
+    t.getter("useDefaultRadius", &M::useDefaultRadius);
+    t.setter("changeUseDefaultRadius:", &M::changeUseDefaultRadius);
+    t.getter("autoCenter", &M::autoCenter);
+    t.setter("changeAutoCenter:", &M::changeAutoCenter);
+    t.getter("radiusIsRelative", &M::radiusIsRelative);
 }
 
 }
 
 void MetaGraphic::registerAttributes()
 {
-    AttributeTable& t = AttributeTable::shared();
+    AttributeRows<MetaGraphic> t;
     registerFlagsAndStroke(t);
     registerTransformAndColors(t);
     registerCopies(t);

@@ -3,6 +3,7 @@
 #include "graphics/ApplicationServices.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/PSOperations.h"
+#include "graphics/Transform.h"
 #include "platform/dps/RasterDrawContext.h"
 #include <cmath>
 
@@ -154,7 +155,7 @@ NSRect MetaGraphic::shadowRect(const NSRect& outlined) const
         s = NSOffsetRect(s, (useNeon() ? outEndWidth_ : linewidth_) / 2 * shadX_, 0);
     const float off = useShadowOffset() ? shadOff_ : 0;
     const float zero = 0;
-    transformRect(&s, 1, 1, 0, 0, -off, shadX_, shadY_, &zero, &zero, true);
+    Transform::transformRect(&s, 1, 1, 0, 0, -off, shadX_, shadY_, &zero, &zero, true);
     return s;
 }
 
@@ -189,8 +190,8 @@ void MetaGraphic::getTransformedRect(NSRect* rect, float cx, float cy) const
 {
     if (!rect)
         return;
-    transformRect(rect, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, &cx, &cy, useSkew());
-    transformRect(rect, 1, 1, rotation_, 0, 0, 0, 1, &cx, &cy, false, hFlip(), vFlip());
+    Transform::transformRect(rect, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, &cx, &cy, useSkew());
+    Transform::transformRect(rect, 1, 1, rotation_, 0, 0, 0, 1, &cx, &cy, false, hFlip(), vFlip());
 }
 
 void MetaGraphic::getCenter(NSPoint* center) const
@@ -254,12 +255,12 @@ PSMatrix MetaGraphic::transformMatrix(float factor, NSPoint t) const
     float cx = drawRect_.size.width / 2, cy = drawRect_.size.height / 2;
     if (factor != 0) {
         float p[2] = {cx + 2 * factor * deltaX_ / xscale_, cy + 2 * factor * deltaY_ / yscale_};
-        transformPoints(p, 1, xscale_, yscale_, rotation_, 0, 0, xShear_, yShear_, &cx, &cy, useSkew(), hFlip(), vFlip());
+        Transform::transformPoints(p, 1, xscale_, yscale_, rotation_, 0, 0, xShear_, yShear_, &cx, &cy, useSkew(), hFlip(), vFlip());
         t.x += p[0] - cx;
         t.y += p[1] - cy;
     }
     float m[6];
-    getConcatMatrix(m, xscale_, yscale_, rotation_, t.x, t.y, xShear_, yShear_, &cx, &cy, useSkew(), hFlip(), vFlip());
+    Transform::getConcatMatrix(m, xscale_, yscale_, rotation_, t.x, t.y, xShear_, yShear_, &cx, &cy, useSkew(), hFlip(), vFlip());
     return PSMatrix{m[0], m[1], m[2], m[3], m[4], m[5]};
 }
 
@@ -316,7 +317,7 @@ void MetaGraphic::doHandleTransforms()
     ctx->translate(bounds_.origin.x, bounds_.origin.y);
     float cx = drawRect_.size.width / 2, cy = drawRect_.size.height / 2;
     float m[6];
-    getConcatMatrix(m, 1, 1, rotation_, drawRect_.origin.x - bounds_.origin.x, drawRect_.origin.y - bounds_.origin.y, 0,
+    Transform::getConcatMatrix(m, 1, 1, rotation_, drawRect_.origin.x - bounds_.origin.x, drawRect_.origin.y - bounds_.origin.y, 0,
                     1, &cx, &cy, false, hFlip(), vFlip());
     ctx->concat(PSMatrix{m[0], m[1], m[2], m[3], m[4], m[5]});
 }
@@ -340,7 +341,7 @@ void MetaGraphic::drawAbnormalHandles()
 {
     float cx = drawRect_.size.width / 2, cy = drawRect_.size.height / 2;
     NSRect r = NSMakeRect(0, 0, drawRect_.size.width, drawRect_.size.height);
-    transformRect(&r, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, &cx, &cy, useSkew(), hFlip(), vFlip());
+    Transform::transformRect(&r, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, &cx, &cy, useSkew(), hFlip(), vFlip());
     drawKnobs(r, cornerMask(), zoom());
 }
 
@@ -380,10 +381,10 @@ int MetaGraphic::checkIfKnobHit(NSPoint p)
     NSPoint c;
     getCenter(&c);
     float q[2] = {hFlip() ? 2 * c.x - p.x : p.x, vFlip() ? 2 * c.y - p.y : p.y};
-    transformPoints(q, 1, 1, 1, -rotation_, 0, 0, 0, 1, &c.x, &c.y);
+    Transform::transformPoints(q, 1, 1, 1, -rotation_, 0, 0, 0, 1, &c.x, &c.y);
 
     NSRect t = drawRect_;
-    transformRect(&t, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, &c.x, &c.y, useSkew());
+    Transform::transformRect(&t, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, &c.x, &c.y, useSkew());
     const float side = std::ceil(knobHeight() / zoom());
     float o = std::ceil((side - 1) / 2);
     if (o == 0)

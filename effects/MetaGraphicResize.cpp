@@ -6,6 +6,7 @@
 #include "graphics/InspectorServices.h"
 #include "graphics/PSOperations.h"
 #include "graphics/PageViewServices.h"
+#include "graphics/Transform.h"
 #include "graphics/VDRect.h"
 #include "platform/appkit/Window.h"
 #include "platform/dps/DrawContext.h"
@@ -254,15 +255,15 @@ int MetaGraphic::reallyMoveCorner(int code, NSPoint p, bool constrain)
     if (vFlip())
         p.y = 2 * cy - p.y;
     float point[2] = {p.x, p.y};
-    transformPoints(point, 1, 1, 1, -rotation_, 0, 0, 0, 1, &cx, &cy, false);
+    Transform::transformPoints(point, 1, 1, 1, -rotation_, 0, 0, 0, 1, &cx, &cy, false);
 
     NSRect t = drawRect_;
-    transformRect(&t, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, &cx, &cy, useSkew());
+    Transform::transformRect(&t, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, &cx, &cy, useSkew());
     setDeltasForCorner(code, t.size.width / 2, t.size.height / 2, NSMakePoint(point[0] - cx, point[1] - cy), constrain);
 
     const float origin[2] = {0, 0};
     float shift[2] = {dtransX, dtransY};
-    transformPoints(shift, 1, 1, 1, rotation_, 0, 0, 0, 1, &origin[0], &origin[1], false, hFlip(), vFlip());
+    Transform::transformPoints(shift, 1, 1, 1, rotation_, 0, 0, 0, 1, &origin[0], &origin[1], false, hFlip(), vFlip());
     dtransX = shift[0];
     dtransY = shift[1];
 
@@ -273,7 +274,7 @@ int MetaGraphic::reallyMoveCorner(int code, NSPoint p, bool constrain)
     }
     NSRect moved = NSOffsetRect(drawRect_, dtransX, dtransY);
     const float mx = cx + dtransX, my = cy + dtransY;
-    transformRect(&moved, sx, sy, rotation_, 0, 0, xShear_, yShear_, &mx, &my, useSkew(), hFlip(), vFlip());
+    Transform::transformRect(&moved, sx, sy, rotation_, 0, 0, xShear_, yShear_, &mx, &my, useSkew(), hFlip(), vFlip());
     bounds_ = moved;
     return code;
 }
@@ -329,7 +330,7 @@ void MetaGraphic::updateScaleAfterResize()
 {
     const float cx = NSMidX(drawRect_), cy = NSMidY(drawRect_);
     NSRect t = drawRect_;
-    transformRect(&t, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, &cx, &cy, useSkew(), hFlip(), vFlip());
+    Transform::transformRect(&t, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, &cx, &cy, useSkew(), hFlip(), vFlip());
     if (t.size.width == 0 || t.size.height == 0) {
         xscale_ = yscale_ = 1;
         return;
@@ -428,11 +429,11 @@ void MetaGraphic::drawResizing()
     const float w = drawRect_.size.width, h = drawRect_.size.height;
     const float cx = NSMidX(drawRect_), cy = NSMidY(drawRect_);
     NSRect r = drawRect_;
-    transformRect(&r, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, &cx, &cy, useSkew(), hFlip(), vFlip());
+    Transform::transformRect(&r, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, &cx, &cy, useSkew(), hFlip(), vFlip());
     const float sx = r.size.width == 0 ? xscale_ : resizedFactor(xscale_, r.size.width, dscaleX);
     const float sy = r.size.height == 0 ? yscale_ : resizedFactor(yscale_, r.size.height, dscaleY);
     float m[6];
-    getConcatMatrix(m, sx, sy, rotation_, cx + dtransX, cy + dtransY, xShear_, yShear_, nullptr, nullptr, useSkew(),
+    Transform::getConcatMatrix(m, sx, sy, rotation_, cx + dtransX, cy + dtransY, xShear_, yShear_, nullptr, nullptr, useSkew(),
                     hFlip(), vFlip());
     ctx->gsave();
     ctx->concat(PSMatrix{m[0], m[1], m[2], m[3], m[4], m[5]});

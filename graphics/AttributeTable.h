@@ -97,18 +97,8 @@ public:
     // Calls the setter; NO when the object has no such setter.
     bool set(Object& object, const QString& setter, const AttributeValue& value) const;
 
-    // Registration from member functions; the type code follows from the C++ type (int 1, float pointer
-    // 2, bool 3, colour 4, size, point and rectangle pointers 6 to 8, byte string 9, object 10, string 11).
-    template <class T, class R>
-    void addGetter(const QString& selector, R (T::*method)());
-    template <class T, class R>
-    void addGetter(const QString& selector, R (T::*method)() const);
-    template <class T, class A>
-    void addSetter(const QString& selector, void (T::*method)(A));
-    // A setter that takes no argument (a toggle such as flipH) under the given type.
-    template <class T>
-    void addSetter(const QString& selector, AttributeType type, void (T::*method)());
-
+    // The type code of a C++ type (int 1, float pointer 2, bool 3, colour 4, size, point and rectangle
+    // pointers 6 to 8, byte string 9, object 10, string 11); AttributeRows registers from member functions.
     template <class V>
     static constexpr AttributeType typeOf();
     template <class V>
@@ -171,33 +161,4 @@ std::decay_t<A> AttributeTable::unwrap(AttributeValue& value)
     else if constexpr (std::is_same_v<U, QByteArray>) return value.toCString();
     else if constexpr (std::is_same_v<U, QString>) return value.toString();
     else return refCast<std::remove_reference_t<decltype(*std::declval<U>())>>(value.toObject());
-}
-
-template <class T, class R>
-void AttributeTable::addGetter(const QString& selector, R (T::*method)())
-{
-    add(T::staticClass(), {selector, typeOf<R>(),
-                           [method](Object& o) { return wrap((static_cast<T&>(o).*method)()); }, {}});
-}
-
-template <class T, class R>
-void AttributeTable::addGetter(const QString& selector, R (T::*method)() const)
-{
-    add(T::staticClass(), {selector, typeOf<R>(),
-                           [method](Object& o) { return wrap((static_cast<T&>(o).*method)()); }, {}});
-}
-
-template <class T, class A>
-void AttributeTable::addSetter(const QString& selector, void (T::*method)(A))
-{
-    add(T::staticClass(), {selector, typeOf<A>(), {}, [method](Object& o, const AttributeValue& v) {
-                               AttributeValue copy = v;
-                               (static_cast<T&>(o).*method)(unwrap<A>(copy));
-                           }});
-}
-
-template <class T>
-void AttributeTable::addSetter(const QString& selector, AttributeType type, void (T::*method)())
-{
-    add(T::staticClass(), {selector, type, {}, [method](Object& o, const AttributeValue&) { (static_cast<T&>(o).*method)(); }});
 }

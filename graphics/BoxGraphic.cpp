@@ -1,6 +1,6 @@
 #include "graphics/BoxGraphic.h"
 #include "graphics/ApplicationServices.h"
-#include "graphics/AttributeTable.h"
+#include "graphics/AttributeRows.h"
 #include "graphics/InspectorServices.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/foundation/Archivable.h"
@@ -17,9 +17,9 @@ namespace {
 const bool boxGraphicRegistered = [] {
     Graphic::setPlainGraphic(BoxGraphic::staticClass(), BoxGraphic::staticClass());
     // Graphic's scale setters keep the size; a box's change it.
-    AttributeTable& t = AttributeTable::shared();
-    t.addSetter(QStringLiteral("changeXscale:"), &BoxGraphic::changeXscale);
-    t.addSetter(QStringLiteral("changeYscale:"), &BoxGraphic::changeYscale);
+    AttributeRows<BoxGraphic> t;
+    t.setter("changeXscale:", &BoxGraphic::changeXscale);
+    t.setter("changeYscale:", &BoxGraphic::changeYscale);
     return true;
 }();
 

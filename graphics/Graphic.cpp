@@ -1,11 +1,16 @@
 #include "graphics/Graphic.h"
 #include "graphics/AnimationRecord.h"
 #include "graphics/ApplicationServices.h"
-#include "graphics/AttributeTable.h"
+#include "graphics/AttributeRows.h"
+#include "graphics/GraphicNames.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/InspectorServices.h"
+#include "graphics/LinkServices.h"
+#include "graphics/Rectangle.h"
 #include "graphics/SwapBits.h"
+#include "graphics/Transform.h"
 #include "graphics/VDDefaults.h"
+#include "platform/appkit/Event.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
@@ -13,7 +18,9 @@
 #include "platform/foundation/Number.h"
 #include "platform/foundation/String.h"
 #include "platform/foundation/Unarchiver.h"
+#include <QHash>
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 
 QUILLO_DEFINE_CLASS(Graphic, Object)
@@ -29,14 +36,15 @@ struct GraphicSettings {
     static Ref<Color> color(const char* key) { return VDGetDefaultColorValue(QLatin1String(key)); }
 };
 
-float knobWidth_ = 7;
-float knobHeight_ = 7;
-Ref<Color> handleColor_;
-int screenDepth_ = -1;
-int currentGraphicIdentifier_ = 1;
 
 constexpr const char* AntiAliasKey = "AntiAliasKey";
 constexpr float DefaultArchivedLineWidth = 0.15f;
+
+QHash<const Class*, const Class*>& plainTwins()
+{
+    static QHash<const Class*, const Class*> twins;
+    return twins;
+}
 
 float currentZoom()
 {
@@ -48,52 +56,6 @@ float currentZoom()
 
 Graphic::Graphic() = default;
 Graphic::~Graphic() = default;
-
-// ---- Class-wide state
-
-float Graphic::knobWidth() { return std::max(knobWidth_, 3.0f); }
-float Graphic::knobHeight() { return knobHeight_; }
-
-void Graphic::setKnobWidth(int n)
-{
-    int half = std::max(n / 2, 2);
-    int size = std::min(2 * half + 1, 19);
-    knobWidth_ = knobHeight_ = float(size);
-}
-
-Ref<Color> Graphic::handleColor()
-{
-    if (!handleColor_)
-        handleColor_ = GraphicSettings::color("SelectionHandleColor");
-    return handleColor_;
-}
-
-void Graphic::setHandleColor(const Ref<Color>& color) { handleColor_ = color; }
-
-void Graphic::getScreenDepth()
-{
-    screenDepth_ = GraphicSettings::boolean("NeverAntialias") ? 0 : ApplicationServices::shared().screenDepth();
-}
-
-int Graphic::screenDepth()
-{
-    if (screenDepth_ < 0)
-        getScreenDepth();
-    return screenDepth_;
-}
-
-bool Graphic::canDoAntialias() { return screenDepth() > 8; }
-bool Graphic::canDoEPSAntialias() { return screenDepth() > 8; }
-Ref<Object> Graphic::cursor() { return ApplicationServices::shared().crossCursor(); }
-
-int Graphic::currentGraphicIdentifier() { return currentGraphicIdentifier_; }
-int Graphic::nextCurrentGraphicIdentifier() { return currentGraphicIdentifier_++; }
-
-void Graphic::updateCurrentGraphicIdentifier(int n)
-{
-    if (n > currentGraphicIdentifier_)
-        currentGraphicIdentifier_ = n;
-}
 
 // ---- Life cycle
 
@@ -323,7 +285,7 @@ void Graphic::recalcOuterBounds()
 {
     outerBounds_ = bounds_;
     if (g2Flags_.test(RotationSet))
-        transformRect(&outerBounds_, 1, 1, rotation_, 0, 0, 0, 1);
+        Transform::transformRect(&outerBounds_, 1, 1, rotation_, 0, 0, 0, 1);
 }
 
 namespace {
@@ -350,7 +312,7 @@ NSRect Graphic::normalizedBounds() const { return normalized(bounds_); }
 NSRect Graphic::extendedBounds() const
 {
     NSRect r = normalized(g2Flags_.test(RotationSet) ? outerBounds_ : bounds_);
-    r = NSInsetRect(r, -(knobWidth_ + linewidth_), -(knobHeight_ + linewidth_));
+    r = NSInsetRect(r, -(knobWidth() + linewidth_), -(knobHeight() + linewidth_));
     if (lineArrow() != 0) {
         const float grow = linewidth_ == 0 ? 13.0f : 2.5f * linewidth_;
         r = NSInsetRect(r, -grow, -grow);
@@ -363,7 +325,7 @@ NSPoint Graphic::convertPointFromView(NSPoint point) const
     NSPoint center;
     getCenter(&center);
     float xy[2] = {point.x, point.y};
-    transformPoints(xy, 1, 1, 1, -rotation_, 0, 0, 0, 1, &center.x, &center.y);
+    Transform::transformPoints(xy, 1, 1, 1, -rotation_, 0, 0, 0, 1, &center.x, &center.y);
     return NSMakePoint(xy[0], xy[1]);
 }
 
@@ -474,16 +436,7 @@ void Graphic::setXScale(float x, float y, float angle, bool horizontalFlip, bool
 void Graphic::getRotRect(NSRect* rect) const
 {
     if (rect)
-        transformRect(rect, xscale_, yscale_, -rotation_, 0, 0, 0, 1);
-}
-
-void Graphic::getSkewedRectOf(const NSRect& source, NSRect* destination, float kx, float ky)
-{
-    if (!destination)
-        return;
-    const NSPoint pivot = source.origin;
-    *destination = source;
-    transformRect(destination, 1, 1, 0, 0, 0, kx, ky, &pivot.x, &pivot.y);
+        Transform::transformRect(rect, xscale_, yscale_, -rotation_, 0, 0, 0, 1);
 }
 
 // ---- Moving and sizing
@@ -684,249 +637,107 @@ void Graphic::setScaleToFitInto(NSSize size, bool maintainAspect) const
     context->scale(sx, sy);
 }
 
-// ---- Transforms
-
-namespace {
-
-struct TransformSteps {
-    double px, py, tx, ty, kx, ky, sx, sy, s, c, fh, fv;
-
-    TransformSteps(const float* points, int count, float sx_, float sy_, float angle, float tx_, float ty_,
-                   float kx_, float ky_, const float* pxIn, const float* pyIn, bool useSkew, bool flipH, bool flipV)
-        : tx(tx_), ty(ty_), sx(sx_), sy(sy_)
-    {
-        px = pxIn ? *pxIn : 0;
-        py = pyIn ? *pyIn : 0;
-        if ((!pxIn || !pyIn) && count > 0) {
-            float minX = points[0], maxX = points[0], minY = points[1], maxY = points[1];
-            for (int i = 1; i < count; ++i) {
-                minX = std::min(minX, points[2 * i]);
-                maxX = std::max(maxX, points[2 * i]);
-                minY = std::min(minY, points[2 * i + 1]);
-                maxY = std::max(maxY, points[2 * i + 1]);
-            }
-            if (!pxIn) px = (double(minX) + maxX) / 2;
-            if (!pyIn) py = (double(minY) + maxY) / 2;
-        }
-        kx = useSkew ? kx_ : 0;
-        ky = useSkew ? ky_ : 1;
-        if (angle == 0) {
-            s = 0;
-            c = 1;
-        } else {
-            const double radians = double(angle) * 3.1415927 / 180.0;
-            s = std::sin(radians);
-            c = std::cos(radians);
-        }
-        fh = flipH ? -1 : 1;
-        fv = flipV ? -1 : 1;
-    }
-
-    void shear(double& dx, double& dy) const
-    {
-        dx = dx + kx * dy;
-        dy = ky * dy;
-    }
-    void scale(double& dx, double& dy) const
-    {
-        dx *= sx;
-        dy *= sy;
-    }
-    void rotate(double& dx, double& dy) const
-    {
-        const double x = c * dx - s * dy;
-        const double y = s * dx + c * dy;
-        dx = x;
-        dy = y;
-    }
-    void flip(double& dx, double& dy) const
-    {
-        dx *= fh;
-        dy *= fv;
-    }
-};
-
-}
-
-void Graphic::transformPoints(float* points, int count, float sx, float sy, float angle, float tx, float ty, float kx,
-                              float ky, const float* px, const float* py, bool useSkew, bool flipH, bool flipV)
-{
-    if (!points || count <= 0)
-        return;
-    const TransformSteps t(points, count, sx, sy, angle, tx, ty, kx, ky, px, py, useSkew, flipH, flipV);
-    for (int i = 0; i < count; ++i) {
-        double dx = points[2 * i] - t.px, dy = points[2 * i + 1] - t.py;
-        t.shear(dx, dy);
-        t.scale(dx, dy);
-        t.rotate(dx, dy);
-        t.flip(dx, dy);
-        points[2 * i] = float(dx + t.px + t.tx);
-        points[2 * i + 1] = float(dy + t.py + t.ty);
-    }
-}
-
-void Graphic::invTransformPoints(float* points, int count, float sx, float sy, float angle, float tx, float ty,
-                                 float kx, float ky, const float* px, const float* py, bool useSkew, bool flipH,
-                                 bool flipV)
-{
-    if (!points || count <= 0)
-        return;
-    const TransformSteps t(points, count, sx, sy, angle, tx, ty, kx, ky, px, py, useSkew, flipH, flipV);
-    for (int i = 0; i < count; ++i) {
-        double dx = points[2 * i] + t.px + t.tx, dy = points[2 * i + 1] + t.py + t.ty;
-        t.flip(dx, dy);
-        t.rotate(dx, dy);
-        t.scale(dx, dy);
-        t.shear(dx, dy);
-        points[2 * i] = float(dx - t.px);
-        points[2 * i + 1] = float(dy - t.py);
-    }
-}
-
-void Graphic::transformRect(NSRect* rect, float sx, float sy, float angle, float tx, float ty, float kx, float ky,
-                            const float* px, const float* py, bool useSkew, bool flipH, bool flipV)
-{
-    if (!rect)
-        return;
-    float corners[8] = {NSMinX(*rect), NSMinY(*rect), NSMinX(*rect), NSMaxY(*rect),
-                        NSMaxX(*rect), NSMaxY(*rect), NSMaxX(*rect), NSMinY(*rect)};
-    transformPoints(corners, 4, sx, sy, angle, tx, ty, kx, ky, px, py, useSkew, flipH, flipV);
-    float minX = corners[0], maxX = corners[0], minY = corners[1], maxY = corners[1];
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, corners[2 * i]);
-        maxX = std::max(maxX, corners[2 * i]);
-        minY = std::min(minY, corners[2 * i + 1]);
-        maxY = std::max(maxY, corners[2 * i + 1]);
-    }
-    *rect = NSMakeRect(minX, minY, maxX - minX, maxY - minY);
-}
-
-void Graphic::getConcatMatrix(float matrix[6], float sx, float sy, float angle, float tx, float ty, float kx, float ky,
-                              const float* px, const float* py, bool useSkew, bool flipH, bool flipV)
-{
-    if (!matrix)
-        return;
-    const float zero[2] = {0, 0};
-    const TransformSteps t(zero, 1, sx, sy, angle, tx, ty, kx, ky, px ? px : &zero[0], py ? py : &zero[1], useSkew,
-                           flipH, flipV);
-    const double a = t.fh * t.sx * t.c;
-    const double b = t.fv * t.sx * t.s;
-    const double c = t.kx * a - t.ky * t.fh * t.sy * t.s;
-    const double d = t.kx * b + t.ky * t.fv * t.sy * t.c;
-    matrix[0] = float(a);
-    matrix[1] = float(b);
-    matrix[2] = float(c);
-    matrix[3] = float(d);
-    matrix[4] = float(t.px + t.tx - a * t.px - c * t.py);
-    matrix[5] = float(t.py + t.ty - b * t.px - d * t.py);
-}
-
-bool Graphic::isIdentityMatrix(const float matrix[6])
-{
-    return matrix[0] == 1 && matrix[1] == 0 && matrix[2] == 0 && matrix[3] == 1 && matrix[4] == 0 && matrix[5] == 0;
-}
-
 // ---- Attribute messages
 
 void Graphic::registerAttributes()
 {
-    AttributeTable& t = AttributeTable::shared();
+    AttributeRows<Graphic> t;
     for (const char* getter : {"color", "fillColor", "bgColor", "backgroundColor"})
-        t.addGetter(QLatin1String(getter), &Graphic::color);
+        t.getter(getter, &Graphic::color);
     for (const char* getter : {"borderColor", "lineColor", "outColor", "outEndColor"})
-        t.addGetter(QLatin1String(getter), &Graphic::borderColor);
-    t.addSetter(QStringLiteral("changeColor:"), &Graphic::changeColor);
-    t.addSetter(QStringLiteral("setFillColor:"), static_cast<void (Graphic::*)(Ref<Color>)>(&Graphic::setFillColor));
-    t.addSetter(QStringLiteral("changeBgColor:"), &Graphic::changeBgColor);
-    t.addSetter(QStringLiteral("setBackgroundColor:"), &Graphic::setBackgroundColor);
-    t.addSetter(QStringLiteral("changeBackgroundColor:"), &Graphic::changeBackgroundColor);
-    t.addSetter(QStringLiteral("changeBorderColor:"), &Graphic::changeBorderColor);
-    t.addSetter(QStringLiteral("changeOutColor:"), &Graphic::changeOutColor);
+        t.getter(getter, &Graphic::borderColor);
+    t.setter("changeColor:", &Graphic::changeColor);
+    t.setter("setFillColor:", static_cast<void (Graphic::*)(Ref<Color>)>(&Graphic::setFillColor));
+    t.setter("changeBgColor:", &Graphic::changeBgColor);
+    t.setter("setBackgroundColor:", &Graphic::setBackgroundColor);
+    t.setter("changeBackgroundColor:", &Graphic::changeBackgroundColor);
+    t.setter("changeBorderColor:", &Graphic::changeBorderColor);
+    t.setter("changeOutColor:", &Graphic::changeOutColor);
 
-    t.addGetter(QStringLiteral("lineWidth"), &Graphic::lineWidth);
-    t.addGetter(QStringLiteral("outWidth"), &Graphic::outWidth);
-    t.addGetter(QStringLiteral("lineWidthPtr"), &Graphic::lineWidthPtr);
-    t.addGetter(QStringLiteral("outWidthPtr"), &Graphic::outWidthPtr);
-    t.addSetter(QStringLiteral("setLineWidth:"), &Graphic::setLineWidth);
-    t.addSetter(QStringLiteral("changeOutWidth:"), &Graphic::changeOutWidth);
-    t.addGetter(QStringLiteral("lineCap"), &Graphic::lineCap);
-    t.addSetter(QStringLiteral("setLineCap:"), &Graphic::setLineCap);
-    t.addGetter(QStringLiteral("lineJoin"), &Graphic::lineJoin);
-    t.addSetter(QStringLiteral("setLineJoin:"), &Graphic::setLineJoin);
-    t.addGetter(QStringLiteral("lineArrow"), &Graphic::lineArrow);
-    t.addSetter(QStringLiteral("setLineArrow:"), &Graphic::setLineArrow);
-    t.addGetter(QStringLiteral("fill"), &Graphic::fill);
-    t.addSetter(QStringLiteral("setFill:"), &Graphic::setFill);
-    t.addGetter(QStringLiteral("isFilled"), &Graphic::isFilled);
-    t.addGetter(QStringLiteral("usePlainFill"), &Graphic::usePlainFill);
-    t.addGetter(QStringLiteral("isFramed"), &Graphic::isFramed);
-    t.addSetter(QStringLiteral("setFramed:"), &Graphic::setFramed);
-    t.addGetter(QStringLiteral("useOutline"), &Graphic::useOutline);
-    t.addSetter(QStringLiteral("changeUseOutline:"), &Graphic::changeUseOutline);
-    t.addGetter(QStringLiteral("useFill"), &Graphic::useFill);
-    t.addSetter(QStringLiteral("changeUseFill:"), &Graphic::changeUseFill);
-    t.addGetter(QStringLiteral("closePath"), &Graphic::closePath);
-    t.addGetter(QStringLiteral("overSample"), &Graphic::overSample);
-    t.addSetter(QStringLiteral("changeOverSample:"), &Graphic::changeOverSample);
+    t.getter("lineWidth", &Graphic::lineWidth);
+    t.getter("outWidth", &Graphic::outWidth);
+    t.getter("lineWidthPtr", &Graphic::lineWidthPtr);
+    t.getter("outWidthPtr", &Graphic::outWidthPtr);
+    t.setter("setLineWidth:", &Graphic::setLineWidth);
+    t.setter("changeOutWidth:", &Graphic::changeOutWidth);
+    t.getter("lineCap", &Graphic::lineCap);
+    t.setter("setLineCap:", &Graphic::setLineCap);
+    t.getter("lineJoin", &Graphic::lineJoin);
+    t.setter("setLineJoin:", &Graphic::setLineJoin);
+    t.getter("lineArrow", &Graphic::lineArrow);
+    t.setter("setLineArrow:", &Graphic::setLineArrow);
+    t.getter("fill", &Graphic::fill);
+    t.setter("setFill:", &Graphic::setFill);
+    t.getter("isFilled", &Graphic::isFilled);
+    t.getter("usePlainFill", &Graphic::usePlainFill);
+    t.getter("isFramed", &Graphic::isFramed);
+    t.setter("setFramed:", &Graphic::setFramed);
+    t.getter("useOutline", &Graphic::useOutline);
+    t.setter("changeUseOutline:", &Graphic::changeUseOutline);
+    t.getter("useFill", &Graphic::useFill);
+    t.setter("changeUseFill:", &Graphic::changeUseFill);
+    t.getter("closePath", &Graphic::closePath);
+    t.getter("overSample", &Graphic::overSample);
+    t.setter("changeOverSample:", &Graphic::changeOverSample);
 
-    t.addGetter(QStringLiteral("rotation"), &Graphic::rotation);
-    t.addGetter(QStringLiteral("rotationPtr"), &Graphic::rotationPtr);
-    t.addSetter(QStringLiteral("setRotation:"), &Graphic::setRotation);
-    t.addSetter(QStringLiteral("changeRotation:"), &Graphic::changeRotation);
-    t.addSetter(QStringLiteral("setRotationWithPtr:"), &Graphic::setRotationWithPtr);
-    t.addGetter(QStringLiteral("xscale"), &Graphic::xscale);
-    t.addGetter(QStringLiteral("yscale"), &Graphic::yscale);
-    t.addGetter(QStringLiteral("xscalePtr"), &Graphic::xscalePtr);
-    t.addGetter(QStringLiteral("yscalePtr"), &Graphic::yscalePtr);
-    t.addSetter(QStringLiteral("changeXscale:"), &Graphic::changeXscale);
-    t.addSetter(QStringLiteral("changeYscale:"), &Graphic::changeYscale);
-    t.addGetter(QStringLiteral("xscaleAndYscale"), &Graphic::xscaleAndYscale);
-    t.addSetter(QStringLiteral("changeXscaleAndYscalePtr:"), &Graphic::changeXscaleAndYscalePtr);
-    t.addGetter(QStringLiteral("hFlip"), &Graphic::hFlip);
-    t.addGetter(QStringLiteral("vFlip"), &Graphic::vFlip);
+    t.getter("rotation", &Graphic::rotation);
+    t.getter("rotationPtr", &Graphic::rotationPtr);
+    t.setter("setRotation:", &Graphic::setRotation);
+    t.setter("changeRotation:", &Graphic::changeRotation);
+    t.setter("setRotationWithPtr:", &Graphic::setRotationWithPtr);
+    t.getter("xscale", &Graphic::xscale);
+    t.getter("yscale", &Graphic::yscale);
+    t.getter("xscalePtr", &Graphic::xscalePtr);
+    t.getter("yscalePtr", &Graphic::yscalePtr);
+    t.setter("changeXscale:", &Graphic::changeXscale);
+    t.setter("changeYscale:", &Graphic::changeYscale);
+    t.getter("xscaleAndYscale", &Graphic::xscaleAndYscale);
+    t.setter("changeXscaleAndYscalePtr:", &Graphic::changeXscaleAndYscalePtr);
+    t.getter("hFlip", &Graphic::hFlip);
+    t.getter("vFlip", &Graphic::vFlip);
     // The flips toggle whatever they are given, so undo and redo flip again.
-    t.addSetter(QStringLiteral("flipH"), AttributeType::Bool, &Graphic::flipH);
-    t.addSetter(QStringLiteral("flipV"), AttributeType::Bool, &Graphic::flipV);
-    t.addSetter(QStringLiteral("revertToDefaultMatrix"), AttributeType::None, &Graphic::revertToDefaultMatrix);
+    t.setter("flipH", AttributeType::Bool, &Graphic::flipH);
+    t.setter("flipV", AttributeType::Bool, &Graphic::flipV);
+    t.setter("revertToDefaultMatrix", AttributeType::None, &Graphic::revertToDefaultMatrix);
 
-    t.addSetter(QStringLiteral("moveBy:"), &Graphic::moveBy);
-    t.addSetter(QStringLiteral("moveByIfCan:"), &Graphic::moveByIfCan);
-    t.addSetter(QStringLiteral("moveUpperLeftTo:"), &Graphic::moveUpperLeftTo);
-    t.addSetter(QStringLiteral("setXTo:"), &Graphic::setXTo);
-    t.addSetter(QStringLiteral("setUpperYTo:"), &Graphic::setUpperYTo);
-    t.addSetter(QStringLiteral("moveLeftEdgeTo:"), &Graphic::moveLeftEdgeTo);
-    t.addSetter(QStringLiteral("moveBottomEdgeTo:"), &Graphic::moveBottomEdgeTo);
-    t.addSetter(QStringLiteral("moveRightEdgeTo:"), &Graphic::moveRightEdgeTo);
-    t.addSetter(QStringLiteral("moveTopEdgeTo:"), &Graphic::moveTopEdgeTo);
-    t.addSetter(QStringLiteral("moveHorizontalCenterTo:"), &Graphic::moveHorizontalCenterTo);
-    t.addSetter(QStringLiteral("moveVerticalCenterTo:"), &Graphic::moveVerticalCenterTo);
-    t.addSetter(QStringLiteral("sizeToSize:"), &Graphic::sizeToSize);
-    t.addSetter(QStringLiteral("changeSizeBy:"), &Graphic::changeSizeBy);
-    t.addSetter(QStringLiteral("setWidthTo:"), &Graphic::setWidthTo);
-    t.addSetter(QStringLiteral("setHeightTo:"), &Graphic::setHeightTo);
-    t.addSetter(QStringLiteral("scaleBy:"), &Graphic::scaleBy);
-    t.addSetter(QStringLiteral("scaleTo:"), &Graphic::scaleTo);
+    t.setter("moveBy:", &Graphic::moveBy);
+    t.setter("moveByIfCan:", &Graphic::moveByIfCan);
+    t.setter("moveUpperLeftTo:", &Graphic::moveUpperLeftTo);
+    t.setter("setXTo:", &Graphic::setXTo);
+    t.setter("setUpperYTo:", &Graphic::setUpperYTo);
+    t.setter("moveLeftEdgeTo:", &Graphic::moveLeftEdgeTo);
+    t.setter("moveBottomEdgeTo:", &Graphic::moveBottomEdgeTo);
+    t.setter("moveRightEdgeTo:", &Graphic::moveRightEdgeTo);
+    t.setter("moveTopEdgeTo:", &Graphic::moveTopEdgeTo);
+    t.setter("moveHorizontalCenterTo:", &Graphic::moveHorizontalCenterTo);
+    t.setter("moveVerticalCenterTo:", &Graphic::moveVerticalCenterTo);
+    t.setter("sizeToSize:", &Graphic::sizeToSize);
+    t.setter("changeSizeBy:", &Graphic::changeSizeBy);
+    t.setter("setWidthTo:", &Graphic::setWidthTo);
+    t.setter("setHeightTo:", &Graphic::setHeightTo);
+    t.setter("scaleBy:", &Graphic::scaleBy);
+    t.setter("scaleTo:", &Graphic::scaleTo);
 
-    t.addGetter(QStringLiteral("layerNumber"), &Graphic::layerNumber);
-    t.addSetter(QStringLiteral("setLayerNumber:"), &Graphic::setLayerNumber);
-    t.addGetter(QStringLiteral("isLocked"), &Graphic::isLocked);
-    t.addSetter(QStringLiteral("setLocked:"), &Graphic::setLocked);
-    t.addSetter(QStringLiteral("lockGraphic"), AttributeType::None, &Graphic::lockGraphic);
-    t.addSetter(QStringLiteral("unlockGraphic"), AttributeType::None, &Graphic::unlockGraphic);
-    t.addGetter(QStringLiteral("isVisible"), &Graphic::isVisible);
-    t.addSetter(QStringLiteral("setVisible:"), &Graphic::setVisible);
-    t.addGetter(QStringLiteral("canMove"), &Graphic::canMove);
-    t.addSetter(QStringLiteral("setCanMove:"), &Graphic::setCanMove);
-    t.addGetter(QStringLiteral("drawMode"), &Graphic::drawMode);
-    t.addSetter(QStringLiteral("setDrawMode:"), &Graphic::setDrawMode);
-    t.addSetter(QStringLiteral("setIsSavingTiff:"), &Graphic::setIsSavingTiff);
+    t.getter("layerNumber", &Graphic::layerNumber);
+    t.setter("setLayerNumber:", &Graphic::setLayerNumber);
+    t.getter("isLocked", &Graphic::isLocked);
+    t.setter("setLocked:", &Graphic::setLocked);
+    t.setter("lockGraphic", AttributeType::None, &Graphic::lockGraphic);
+    t.setter("unlockGraphic", AttributeType::None, &Graphic::unlockGraphic);
+    t.getter("isVisible", &Graphic::isVisible);
+    t.setter("setVisible:", &Graphic::setVisible);
+    t.getter("canMove", &Graphic::canMove);
+    t.setter("setCanMove:", &Graphic::setCanMove);
+    t.getter("drawMode", &Graphic::drawMode);
+    t.setter("setDrawMode:", &Graphic::setDrawMode);
+    t.setter("setIsSavingTiff:", &Graphic::setIsSavingTiff);
 
-    t.addGetter(QStringLiteral("note"), &Graphic::note);
-    t.addSetter(QStringLiteral("setNote:"), &Graphic::setNote);
-    t.addGetter(QStringLiteral("htmlRecord"), &Graphic::htmlRecord);
-    t.addSetter(QStringLiteral("setHtmlRecord:"), &Graphic::setHtmlRecord);
-    t.addGetter(QStringLiteral("animationRecord"), &Graphic::animationRecord);
-    t.addSetter(QStringLiteral("setAnimationRecord:"), &Graphic::setAnimationRecord);
+    t.getter("note", &Graphic::note);
+    t.setter("setNote:", &Graphic::setNote);
+    t.getter("htmlRecord", &Graphic::htmlRecord);
+    t.setter("setHtmlRecord:", &Graphic::setHtmlRecord);
+    t.getter("animationRecord", &Graphic::animationRecord);
+    t.setter("setAnimationRecord:", &Graphic::setAnimationRecord);
 }
 
 // ---- Archive
@@ -1158,4 +969,113 @@ Ref<Graphic> Graphic::deepCopy() const
 {
     const QByteArray data = Archiver::archivedDataWithRootObject(this);
     return refCast<Graphic>(Unarchiver::unarchiveObjectWithData(data));
+}
+
+// ---- Grey level, grouping, colour drop and plain twin
+
+float Graphic::outlineGray() const { return borderColor_ ? borderColor_->whiteComponent() : 0; }
+
+void Graphic::setGray(float)
+{
+    std::fputs("Do not use this method please use changeColor:\n", stdout);
+}
+
+float Graphic::gray() const
+{
+    std::fputs("please use color to access value\n", stdout);
+    return 0;
+}
+
+// ---- Grouping hooks
+
+void Graphic::takeEffectsFrom(Graphic* other)
+{
+    if (!other || other == this)
+        return;
+    gFlags_ = other->gFlags_;
+    g2Flags_ = other->g2Flags_;
+    g3Flags_ = other->g3Flags_;
+    linewidth_ = other->linewidth_;
+    // Colours do not change once made, so sharing one is holding a copy.
+    color_ = other->color_;
+    borderColor_ = other->borderColor_;
+    changeOverSample(other->overSample());
+}
+
+void Graphic::becomeLike(Graphic* other)
+{
+    if (!other || other == this)
+        return;
+    takeEffectsFrom(other);
+    rotation_ = other->rotation_;
+    xscale_ = other->xscale_;
+    yscale_ = other->yscale_;
+    bounds_ = other->bounds_;
+}
+
+// ---- Colour drop
+
+Graphic* Graphic::colorAcceptorAt(NSPoint point) { return hit(point) ? this : nullptr; }
+
+bool Graphic::withinTol(float t, float value, float target) { return value >= target - t && value <= target + t; }
+
+bool Graphic::withinTol(float t, const NSPoint* point, NSPoint target)
+{
+    return point && withinTol(t, point->x, target.x) && withinTol(t, point->y, target.y);
+}
+
+bool Graphic::nearEdge(NSPoint point)
+{
+    const float t = 4 / currentZoom();
+    return withinTol(t, point.x, NSMinX(bounds_)) || withinTol(t, point.x, NSMaxX(bounds_))
+           || withinTol(t, point.y, NSMinY(bounds_)) || withinTol(t, point.y, NSMaxY(bounds_));
+}
+
+int Graphic::whatWillBeColoredAt(NSPoint point) { return nearEdge(point) ? 3 : 4; }
+
+void Graphic::acceptColor(Ref<Color> color, NSPoint point)
+{
+    if (nearEdge(point)) {
+        changeOutColor(std::move(color));
+        return;
+    }
+    setFill(2);
+    changeColor(std::move(color));
+}
+
+// ---- Plain twin
+
+const Class* Graphic::plainGraphic(const Class* drawingClass)
+{
+    for (const Class* c = drawingClass; c; c = c->superclass()) {
+        if (const Class* twin = plainTwins().value(c))
+            return twin;
+    }
+    return &Rectangle::staticClass();
+}
+
+void Graphic::setPlainGraphic(const Class& drawingClass, const Class& twin) { plainTwins().insert(&drawingClass, &twin); }
+
+// ---- Names and links
+
+QString Graphic::title() const { return GraphicNames::kindTitle(*this); }
+QString Graphic::graphicName() const { return GraphicNames::graphicName(*this); }
+QString Graphic::formattedGraphicName() const { return GraphicNames::formattedGraphicName(*this); }
+
+QString Graphic::graphicNameForDoc(const HTMLRecordDocument* document, int pageIndex) const
+{
+    return GraphicNames::graphicNameForDoc(*this, document, pageIndex);
+}
+
+bool Graphic::handleEvent(Event* event, NSPoint point, LinkServices* view)
+{
+    if (!event || !view || !htmlRecord_ || !NSPointInRect(point, bounds_))
+        return false;
+    if (!(event->modifierFlags() & NSCommandKeyMask))
+        return false;
+    if (htmlRecord_->linksToThisDoc()) {
+        view->seekPage(htmlRecord_->pageNumber(), htmlRecord_->destinationAnchor());
+        return true;
+    }
+    return view->openTheURL(htmlRecord_->HREF());
 }

@@ -1,5 +1,11 @@
 #pragma once
 #include "graphics/AnimationRecord.h"
+#include "graphics/AttributeProtocol.h"
+#include "graphics/FlagWord.h"
+#include "graphics/GraphicClassState.h"
+#include "graphics/GraphicFlags.h"
+#include "graphics/GraphicGeometry.h"
+#include "graphics/KnobCodes.h"
 #include "graphics/HTMLRecord.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/Geometry.h"
@@ -17,7 +23,6 @@ class Event;
 class Window;
 class PageViewServices;
 class GraphicView;
-// Attribute protocol; names, notes and links
 class LinkServices;
 class Pasteboard;
 class View;
@@ -27,40 +32,10 @@ class QImage;
 // colours, three flag words, layer, identifier, and the optional link record, note and animation record.
 // A graphic made by a tool is constructed and then sent init(); one read from an archive is constructed
 // and sent initWithCoder() instead, so that it keeps its saved identifier.
-class Graphic : public Object {
+class Graphic : public AttributeProtocol, public GraphicFlags, public KnobCodes, public GraphicClassState {
     QUILLO_CLASS(Graphic)
 public:
     static constexpr int ClassVersion = 421;
-
-    // A 16-bit flag word. Bits are numbered from 0, the least significant; a field of several bits holds
-    // a small number with its low bit first. Archives write the words bit by bit, and older ones hold
-    // them in the reverse bit order.
-    struct FlagWord {
-        std::uint16_t bits = 0;
-        bool test(int bit) const { return (bits >> bit) & 1u; }
-        void set(int bit, bool on) { bits = std::uint16_t(on ? bits | (1u << bit) : bits & ~(1u << bit)); }
-        unsigned field(int shift, int width) const { return (bits >> shift) & ((1u << width) - 1); }
-        void setField(int shift, int width, unsigned value)
-        {
-            const unsigned mask = ((1u << width) - 1) << shift;
-            bits = std::uint16_t((bits & ~mask) | ((value << shift) & mask));
-        }
-    };
-
-    // gFlags bits.
-    enum GFlag {
-        Selected = 0, Active = 1, Eofill = 2, IsFramed = 3, Downhill = 4, Initialized = 5,
-        LinewidthSet = 6, GraySet = 7, LinejoinShift = 8, LinecapShift = 10, Fill = 12, Locked = 13,
-        ArrowShift = 14,
-    };
-    // g2Flags bits.
-    enum G2Flag {
-        RotationSet = 0, BorderGraySet = 1, ColorSet = 2, BorderColorSet = 3, XscaleSet = 4, YscaleSet = 5,
-        Closepath = 6, HasMiter = 7, HasFlat = 8, FlipV = 9, FlipH = 10, Hidden = 11, LayerNotZero = 12,
-        DrawMode = 13, CantMove = 14, LockDrawsMinimum = 15,
-    };
-    // g3Flags fields (run time only).
-    enum G3Flag { ScreenShift = 0, TransferShift = 5, IsSavingTiff = 10 };
 
     Graphic();
     ~Graphic() override;
@@ -74,27 +49,8 @@ public:
         return graphic;
     }
 
-    // ---- Class-wide state
-    // 1 while a graphic is being resized or created interactively: graphics then draw a cheap preview.
-    static inline int DrawStatus = 0;
-
-    static float knobWidth();
-    static float knobHeight();
-    // Knob sizes are odd, at least 5 and at most 19: 4 and 5 give 5, 8 gives 9, 30 gives 19.
-    static void setKnobWidth(int n);
-    static Ref<Color> handleColor();
-    static void setHandleColor(const Ref<Color>& color);
-    static int screenDepth();
-    static void getScreenDepth();
-    static bool canDoAntialias();
-    static bool canDoEPSAntialias();
+    // Whether the kind is edited in place as text.
     static bool isEditable() { return false; }
-    static Ref<Object> cursor();
-
-    static int currentGraphicIdentifier();
-    static int nextCurrentGraphicIdentifier();
-    // Raises the counter to n when n is larger (a document read keeps its graphics' numbers unique).
-    static void updateCurrentGraphicIdentifier(int n);
 
     // ---- Life cycle
     // A new graphic: selected, active and framed, the LineWidth setting, the initial colours, the next
@@ -165,22 +121,8 @@ public:
     // Makes an offscreen cache image ready to draw into: 32-bit, cleared to transparent (alpha) or white.
     static void prepareCache(QImage& image, bool alpha);
 
-    // ---- Page hooks: a page tells a graphic when the graphic joins or leaves it.
-    virtual void wasAddedTo(GraphicView*) {}
-    virtual void wasRemovedFrom(GraphicView*) {}
-
     // ---- Geometry
-    // What move and resize records save and restore: the bounds, and what a graphic derives them from
-    // (an effect graphic's own rectangle and its scales).
-    struct Geometry {
-        NSRect bounds;
-        NSRect inner;
-        float xscale = 1;
-        float yscale = 1;
-        // A line's start corner and diagonal, which a corner drag turns over with the bounds.
-        int startCorner = 0;
-        bool downhill = false;
-    };
+    using Geometry = GraphicGeometry;
     virtual Geometry geometry() const { return {bounds_, bounds_, xscale_, yscale_}; }
     virtual void setGeometry(const Geometry& geometry) { setBounds(geometry.bounds); }
     const NSRect& bounds() const { return bounds_; }
@@ -221,7 +163,6 @@ public:
     void getXScale(float* x, float* y, float* angle, bool* horizontalFlip, bool* verticalFlip) const;
     void setXScale(float x, float y, float angle, bool horizontalFlip, bool verticalFlip);
     void getRotRect(NSRect* rect) const;
-    static void getSkewedRectOf(const NSRect& source, NSRect* destination, float kx, float ky);
 
     // ---- Moving (rounded to device pixels unless the Extra_Precise setting is on)
     // While one of these exists, moveBy: takes its offset exactly: the page uses it for moves that
@@ -267,25 +208,6 @@ public:
     // when maintainAspect); nothing for an empty box.
     void setScaleToFitInto(NSSize size, bool maintainAspect) const;
 
-    // ---- Transforms shared by graphics, groups and images. Points are (x, y) float pairs; a null pivot
-    // coordinate means the middle of the points' bounding box; the neutral shear is (0, 1).
-    static void transformPoints(float* points, int count, float sx, float sy, float angle, float tx, float ty,
-                                float kx = 0, float ky = 1, const float* px = nullptr, const float* py = nullptr,
-                                bool useSkew = true, bool flipH = false, bool flipV = false);
-    // The same steps in reverse order. It inverts nothing itself: to undo a forward transform pass the
-    // reciprocal scales, the negated angle, translation and pivot, and the reciprocal of ky.
-    static void invTransformPoints(float* points, int count, float sx, float sy, float angle, float tx, float ty,
-                                   float kx = 0, float ky = 1, const float* px = nullptr, const float* py = nullptr,
-                                   bool useSkew = true, bool flipH = false, bool flipV = false);
-    // The bounding box of the rectangle's four corners transformed (a null pivot is the centre).
-    static void transformRect(NSRect* rect, float sx, float sy, float angle, float tx, float ty, float kx = 0,
-                              float ky = 1, const float* px = nullptr, const float* py = nullptr,
-                              bool useSkew = true, bool flipH = false, bool flipV = false);
-    // The same transform as a PostScript matrix; here a null pivot counts as 0.
-    static void getConcatMatrix(float matrix[6], float sx, float sy, float angle, float tx, float ty, float kx = 0,
-                                float ky = 1, const float* px = nullptr, const float* py = nullptr,
-                                bool useSkew = true, bool flipH = false, bool flipV = false);
-    static bool isIdentityMatrix(const float matrix[6]);
 
     // ---- Attributes the base class holds
     Ref<Color> color() const { return color_; }
@@ -339,215 +261,17 @@ public:
     Ref<AnimationRecord> animationRecord() const;
     virtual void setAnimationRecord(Ref<AnimationRecord> record);
 
-    // Attribute protocol: the attributes of subclasses (effects, text, patterns, radius ...), which any
-    // graphic answers. Here they answer fixed defaults and ignore changes; a subclass that has one
-    // overrides the pair. Float setters take a pointer and ignore a null one.
-    // Multiple copies.
-    virtual int number() const { return 1; }
-    virtual void changeNumber(int) {}
-    virtual float deltaX() const { return 2; }
-    virtual float deltaY() const { return -2; }
-    virtual void changeDeltaX(const float*) {}
-    virtual void changeDeltaY(const float*) {}
-    virtual void changeDeltaXandY(const NSPoint*) {}
-    virtual Ref<Color> multipleStartColor() const;
-    virtual Ref<Color> multipleEndColor() const;
-    virtual void changeMultipleStartColor(Ref<Color>) {}
-    virtual void changeMultipleEndColor(Ref<Color>) {}
-    virtual int multipleStepMethod() const { return 0; }
-    virtual void changeMultipleStepMethod(int) {}
-    virtual float multipleReduction() const { return 100; }
-    virtual void changeMultipleReduction(const float*) {}
-    virtual bool useMultiple() const { return false; }
-    virtual void changeUseMultiple(bool) {}
-    virtual bool fillTopCopy() const { return true; }
-    virtual void changeFillTopCopy(bool) {}
-    virtual bool outlineTopCopy() const { return true; }
-    virtual void changeOutlineTopCopy(bool) {}
-    virtual bool useLittle() const { return false; }
-    virtual void changeUseLittle(bool) {}
-    // Outline rings.
-    virtual float outEndWidth() const { return 5; }
-    virtual void changeOutEndWidth(const float*) {}
-    virtual int outlineNeonStepMethod() const { return 0; }
-    virtual void changeOutlineNeonStepMethod(int) {}
-    virtual int outlineNeonNumber() const { return 4; }
-    virtual void changeOutlineNeonNumber(int) {}
-    virtual int outStepMethod() const { return 0; }
-    virtual void changeOutStepMethod(int) {}
-    virtual bool useNeon() const { return false; }
-    virtual void changeUseNeon(bool) {}
-    virtual void changeOutEndColor(Ref<Color>) {}
-    // Graduated and pattern fills. The pattern is an opaque object here.
-    virtual int fillMethod() const { return 0; }
-    virtual void changeFillMethod(int) {}
-    virtual int fillDirection() const { return 0; }
-    virtual void changeFillDirection(int) {}
-    virtual int numFillSteps() const { return 1; }
-    virtual void changeNumFillSteps(int) {}
-    virtual float fillLineWidth() const { return 0.2f; }
-    virtual void changeFillLineWidth(const float*) {}
+    // The fill start colour is the graphic's colour unless a kind holds its own.
     virtual Ref<Color> fillStartColor() const { return color(); }
     virtual void changeFillStartColor(Ref<Color> c) { changeColor(std::move(c)); }
-    virtual Ref<Color> fillEndColor() const;
-    virtual void changeFillEndColor(Ref<Color>) {}
-    virtual Ref<Color> fillUnderLineColor() const;
-    virtual void changeFillUnderLineColor(Ref<Color>) {}
-    // A pair shared by all graphics, (0.3, 0.3) again at every call.
-    virtual const NSPoint* fillOffset() const;
-    virtual void changeFillOffset(const NSPoint*) {}
-    virtual bool fillIfNeeded() const { return false; }
-    virtual void changeFillIfNeeded(bool) {}
-    virtual bool fillUnderLines() const { return false; }
-    virtual void changeFillUnderLines(bool) {}
-    virtual bool clipWithLines() const { return false; }
-    virtual void changeClipWithLines(bool) {}
-    virtual bool usePattern() const { return false; }
-    virtual void changeUsePattern(bool) {}
-    virtual QString patternName() const { return QStringLiteral("Default_Pattern"); }
-    // Whether the graphic stores a pattern name; patternName answers the default one when it does not.
-    virtual bool hasPatternName() const { return false; }
-    virtual void setPatternName(const QString&) {}
-    virtual void setPatternNameOnly(const QString&) {}
-    virtual bool acceptPattern(Object*, NSPoint) { return false; }
-    virtual Graphic* patternAcceptorAt(NSPoint) { return nullptr; }
-    virtual void patternWillBeRemoved(const QString&) {}
-    // Skew and shadow.
-    virtual float xShear() const { return 0; }
-    virtual float yShear() const { return 1; }
-    virtual void changeXShear(const float*) {}
-    virtual void changeYShear(const float*) {}
-    virtual void changeXShearAndY(const NSPoint*) {}
-    virtual bool useSkew() const { return false; }
-    virtual void changeUseSkew(bool) {}
-    virtual float shadX() const { return 0; }
-    virtual float shadY() const { return 1; }
-    virtual void changeShadX(const float*) {}
-    virtual void changeShadY(const float*) {}
-    virtual void changeShadXandY(const NSPoint*) {}
-    virtual Ref<Color> shadColor() const;
-    virtual void changeShadColor(Ref<Color>) {}
-    virtual float shadOff() const { return 0; }
-    virtual void changeShadOff(const float*) {}
-    virtual bool useShadow() const { return false; }
-    virtual void changeUseShadow(bool) {}
-    virtual bool useShadowOffset() const { return false; }
-    virtual void changeUseShadowOffset(bool) {}
-    virtual bool shadowTopCopy() const { return false; }
-    virtual void changeShadowTopCopy(bool) {}
-    // Rose (radial repeats).
-    virtual int roseStepMethod() const { return 0; }
-    virtual void changeRoseStepMethod(int) {}
-    virtual int numberRoseCopies() const { return 5; }
-    virtual void changeNumberRoseCopies(int) {}
-    virtual float roseAngle() const { return 360; }
-    virtual void changeRoseAngle(const float*) {}
-    virtual Ref<Color> roseStartColor() const;
-    virtual Ref<Color> roseEndColor() const;
-    virtual void changeRoseStartColor(Ref<Color>) {}
-    virtual void changeRoseEndColor(Ref<Color>) {}
-    // Radius. The pointer getters answer floats shared by all graphics, set again at every call.
-    virtual float radius() const { return 25; }
-    virtual void setRadius(float) {}
-    virtual void changeRadius(const float*) {}
-    virtual const float* radiusPtr() const;
-    virtual const float* relativeRadiusPtr() const;
-    virtual bool radiusIsRelative() const { return false; }
-    virtual void changeRadiusIsRelative(bool) {}
-    virtual float radiusToRelative() const { return 0; }
-    virtual void changeRelativeRadius(const float*) {}
-    virtual bool useDefaultRadius() const { return true; }
-    virtual void changeUseDefaultRadius(bool) {}
-    virtual bool autoCenter() const { return true; }
-    virtual void changeAutoCenter(bool) {}
-    // Stroke details.
-    virtual float flat() const { return 1; }
-    virtual void changeFlat(const float*) {}
-    virtual float miterLimit() const { return 10; }
-    virtual void changeMiterLimit(const float*) {}
-    virtual int dash() const { return 0; }
-    virtual void setDash(int) {}
-    virtual void changeClosePath(bool) {}
-    // Text.
-    // The process name.
-    virtual QString string() const;
-    virtual QString stringValue() const { return string(); }
-    virtual void setStringValue(const QString&) {}
-    virtual int effect() const { return 0; }
-    virtual void setEffect(int) {}
-    virtual Ref<Color> textColor() const;
-    virtual void setTextColor(Ref<Color>) {}
-    void changeTextColor(Ref<Color> c) { setTextColor(std::move(c)); }
-    virtual void setGraphicTextColor(Ref<Color>) {}
-    virtual int textAlignment() const { return 0; }
-    virtual void setTextAlignment(int) {}
-    virtual bool useKern() const { return false; }
-    virtual void changeUseKern(bool) {}
-    virtual float kernForWhere(int) const { return 0; }
-    virtual bool fontNameInNote() const { return false; }
-    virtual void changeFontNameInNote(bool) {}
-    virtual float interHeight() const { return 0; }
-    // A float shared by all graphics, 0 again at every call.
-    virtual const float* interHeightPtr() const;
-    virtual void setInterHeight(float) {}
-    virtual void changeInterHeight(const float*) {}
-    virtual void tighten() {}
-    virtual void loosen() {}
-    virtual void collapse() {}
-    virtual int textBorder() const { return 0; }
-    virtual void setTextBorder(int) {}
-    virtual bool isBackgroundTransparent() const { return false; }
-    virtual void setBackgroundTransparent(bool) {}
-    virtual bool useBgColor() const { return false; }
-    virtual void changeUseBgColor(bool) {}
-    virtual bool hasText() const { return false; }
-    virtual bool canBeEditedBy(const Class*) const { return false; }
-    virtual bool edit(Event*, View*) { return false; }
-    // Editing in place: the editor laid over the graphic and taken away again, and whether the edit left
-    // the graphic without text.
-    virtual void prepareFieldEditor() {}
-    virtual void resignFieldEditor() {}
-    virtual bool isEmpty() const { return false; }
-    virtual Object* fieldRep() { return nullptr; }
-    virtual bool userClearedGraphic() const { return false; }
-    // Kind.
-    virtual int graphicType() const { return -1; }
-    virtual void setGraphicType(int) {}
-    virtual int graphicStyle() const { return -1; }
-    virtual void setGraphicStyle(int) {}
-    // Output.
-    virtual bool canEmitEPS() const { return false; }
-    virtual bool canEmitTIFF() const { return false; }
     // What a page keeps in the graphic's place after reading it; null removes it.
     virtual Ref<Graphic> replaceWithImage() { return Ref<Graphic>(this); }
-    virtual float rotateOffsetX() const { return 0; }
-    virtual float rotateOffsetY() const { return 0; }
-    // Page and object links.
-    virtual void setGraphicView(GraphicView*) {}
-    virtual void readInByView(GraphicView*) {}
-    virtual void graphicWillMove() {}
-    virtual void graphicDidMove() {}
-    virtual void disposeOfPointers() {}
-    virtual void getGroupTranslation(NSPoint*) {}
-    virtual Object* link() const { return nullptr; }
-    virtual void setLink(Object*) {}
-    virtual Graphic* graphicLinkedBy(Object*) { return nullptr; }
-    virtual void reviveLink(Object*) {}
-    virtual bool mightBeLinked() const { return false; }
-    virtual void readLinkFromPasteboard(Pasteboard*, Object* /*manager*/, bool /*useNewIdentifier*/) {}
-    virtual void possiblyDrawLink() {}
     // The grey level of the line colour, which a shape both filled and outlined strokes in.
     float outlineGray() const;
     // Obsolete grey level: both only print a line asking for the colour messages.
     void setGray(float gray);
     float gray() const;
 
-    // Grouping hooks. A group sends the group messages to its components when it is scaled or rotated.
-    virtual bool canBeGrouped() const { return true; }
-    virtual int graphicCount() const { return 1; }
-    virtual void groupScaled(NSSize) {}
-    virtual void groupRotated(const float*) {}
-    virtual void groupWillRotate(const float*) {}
     // The other graphic's flag words, line width, colours and antialias option.
     virtual void takeEffectsFrom(Graphic* other);
     // takeEffectsFrom, then its rotation, scales and bounds (the outer bounds are left as they are).
@@ -571,12 +295,6 @@ public:
     // Names, notes and links
     // The kind's title: the class name looked up in the vorlanLib table.
     virtual QString title() const;
-    // Up to 17 characters ("+" added when cut) through cleanedUpTitle; empty for an empty text.
-    static QString formattedTitle(const QString& text);
-    // Whitespace and line ends become spaces; such a character at the very end is dropped.
-    static QString cleanedUpTitle(const QString& text);
-    // The first n characters; empty for an empty text.
-    static QString reduceString(const QString& text, int n);
     // The note, or the title and identifier ("Rectangle_12").
     QString graphicName() const;
     // The note (or title) cut to 10 characters, then "_" and the identifier.
@@ -605,19 +323,6 @@ public:
     static void registerAttributes();
 
     // Knobs, creation and resizing
-    // A knob's code is column * 4 + row, each 0 (left, bottom), 1 (middle) or 3 (right, top); the
-    // lower-left corner is 16 so that 0 can mean the body.
-    enum KnobCode {
-        LowerLeftKnob = 16, LeftKnob = 1, UpperLeftKnob = 3, TopKnob = 7, UpperRightKnob = 15, RightKnob = 13,
-        LowerRightKnob = 12, BottomKnob = 4, BodyHit = 0, NoHit = -1, CreationKnob = 32,
-    };
-    // The order in which knobs are tested and drawn.
-    static constexpr int KnobOrder[8] = {16, 1, 3, 7, 15, 13, 12, 4};
-    static bool showsKnob(int mask, int code) { return (unsigned(mask) >> code) & 1u; }
-    // Operations a subclass may hand back to the base version (handledByGraphic, handledByMetaGraphic).
-    enum BaseOperation { KnobTestOperation = 1, ResizeOperation = 3, CreationOperation = 4, HandlesOperation = 5,
-                         CornerMoveOperation = 6 };
-
     // A page point: a knob code, BodyHit or NoHit (a rotated graphic is tested in its own frame).
     virtual int knobHit(NSPoint point);
     // A point in the graphic's unrotated frame: a knob code, BodyHit or NoHit.
@@ -635,16 +340,6 @@ public:
     // The next event of the kinds, from the window when there is one, else from the shared queue.
     static Ref<Event> nextTrackingEvent(Window* window, unsigned mask);
     virtual bool isValid();
-    virtual NSPoint extraPointConvertInResize(NSPoint point) { return point; }
-    virtual void afterConstrainInResize() {}
-    virtual void afterResize() {}
-    // The preferred width / height, 0 for none.
-    virtual float naturalAspectRatio() const { return 0; }
-    virtual bool constrainByDefault() const { return false; }
-    // One bit (1 << code) for each knob the graphic shows.
-    virtual int cornerMask() const { return -1; }
-    virtual bool handledByGraphic(int) const { return false; }
-    virtual bool handledByMetaGraphic(int) const { return false; }
     void showRulerPoint(NSPoint point, PageViewServices* view);
 
     // Drawing and handles
@@ -654,7 +349,6 @@ public:
     // Whether the selection handles are drawn inside the graphic's drawing state (a rotated graphic's).
     virtual bool drawsHandlesInItsFrame() const { return g2Flag(RotationSet); }
     virtual bool draw();
-    virtual void unitDraw() {}
     // Sets the colour and stroke parameters and saves the graphics state, which draw(rect) restores.
     virtual void setGraphicsState();
     virtual void setLineColor();
@@ -677,10 +371,6 @@ public:
     virtual void drawPath();
     virtual void drawPathAndStroke();
     virtual Object* freeCache(const float* zoom);
-    virtual bool isCacheable() const { return true; }
-    virtual void setCacheable(bool) {}
-    virtual void getReadyToDisplay() {}
-    virtual void update() {}
     virtual void zoomGraphicTo(const float* newZoom, const float* oldZoom);
 
 protected:

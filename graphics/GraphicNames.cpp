@@ -1,10 +1,7 @@
-// A graphic's user-visible names, the title helpers menus and inspectors use, and following its web
-// link on a Command-click.
+#include "graphics/GraphicNames.h"
 #include "graphics/Graphic.h"
 #include "platform/foundation/SafeFileName.h"
 #include "graphics/HTMLRecord.h"
-#include "graphics/LinkServices.h"
-#include "platform/appkit/Event.h"
 #include "platform/foundation/StringTable.h"
 
 namespace {
@@ -28,12 +25,12 @@ QString withoutExtension(const QString& fileName)
 
 }
 
-QString Graphic::title() const
+QString GraphicNames::kindTitle(const Graphic& graphic)
 {
-    return localizedString(QStringLiteral("vorlanLib"), className());
+    return localizedString(QStringLiteral("vorlanLib"), graphic.className());
 }
 
-QString Graphic::formattedTitle(const QString& text)
+QString GraphicNames::formattedTitle(const QString& text)
 {
     if (text.isEmpty())
         return QString(QLatin1String(""));
@@ -42,7 +39,7 @@ QString Graphic::formattedTitle(const QString& text)
     return cleanedUpTitle(text);
 }
 
-QString Graphic::cleanedUpTitle(const QString& text)
+QString GraphicNames::cleanedUpTitle(const QString& text)
 {
     QString result = text;
     for (qsizetype i = 0; i < result.size(); ++i) {
@@ -58,7 +55,7 @@ QString Graphic::cleanedUpTitle(const QString& text)
     return result;
 }
 
-QString Graphic::reduceString(const QString& text, int n)
+QString GraphicNames::reduceString(const QString& text, int n)
 {
     if (text.isEmpty())
         return QString(QLatin1String(""));
@@ -67,37 +64,24 @@ QString Graphic::reduceString(const QString& text, int n)
     return text;
 }
 
-QString Graphic::graphicName() const
+QString GraphicNames::graphicName(const Graphic& graphic)
 {
-    if (!note_.isEmpty())
-        return note_;
-    return title() + QLatin1Char('_') + QString::number(identifier_);
+    if (!graphic.note().isEmpty())
+        return graphic.note();
+    return graphic.title() + QLatin1Char('_') + QString::number(graphic.identifier());
 }
 
-QString Graphic::formattedGraphicName() const
+QString GraphicNames::formattedGraphicName(const Graphic& graphic)
 {
-    const QString base = note_.isEmpty() ? title() : note_;
-    return reduceString(base, NameLength) + QLatin1Char('_') + QString::number(identifier_);
+    const QString base = graphic.note().isEmpty() ? graphic.title() : graphic.note();
+    return reduceString(base, NameLength) + QLatin1Char('_') + QString::number(graphic.identifier());
 }
 
-QString Graphic::graphicNameForDoc(const HTMLRecordDocument* document, int pageIndex) const
+QString GraphicNames::graphicNameForDoc(const Graphic& graphic, const HTMLRecordDocument* document, int pageIndex)
 {
     const QString documentName = document ? withoutExtension(document->docName()) : QString();
     const QString page = QString::number(pageIndex + 1).rightJustified(2, QLatin1Char('0'));
     const QString name = reduceString(documentName, DocumentNameLength) + QLatin1Char('_') + page + QLatin1Char('_')
-                         + formattedGraphicName();
+                         + formattedGraphicName(graphic);
     return safeFileName(name);
-}
-
-bool Graphic::handleEvent(Event* event, NSPoint point, LinkServices* view)
-{
-    if (!event || !view || !htmlRecord_ || !NSPointInRect(point, bounds_))
-        return false;
-    if (!(event->modifierFlags() & NSCommandKeyMask))
-        return false;
-    if (htmlRecord_->linksToThisDoc()) {
-        view->seekPage(htmlRecord_->pageNumber(), htmlRecord_->destinationAnchor());
-        return true;
-    }
-    return view->openTheURL(htmlRecord_->HREF());
 }

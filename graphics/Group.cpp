@@ -1,7 +1,8 @@
 #include "graphics/Group.h"
 #include "graphics/ApplicationServices.h"
-#include "graphics/AttributeTable.h"
+#include "graphics/AttributeRows.h"
 #include "graphics/GraphicDrawing.h"
+#include "graphics/Transform.h"
 #include "graphics/VDDefaults.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/dps/RasterDrawContext.h"
@@ -35,27 +36,27 @@ bool cachingIsOff()
 
 void concatUnlessIdentity(DrawContext& ctx, const float m[6])
 {
-    if (!Graphic::isIdentityMatrix(m))
+    if (!Transform::isIdentityMatrix(m))
         ctx.concat(PSMatrix{m[0], m[1], m[2], m[3], m[4], m[5]});
 }
 
 // The group's setters that only pass their argument on: the graphics answer them through the attribute
 // table, the group sends them to its components.
 const bool groupAttributesRegistered = [] {
-    AttributeTable& t = AttributeTable::shared();
+    AttributeRows<Group> t;
     for (const char* selector : {"setFillColor:", "changeFont:"}) {
         const QString name = QLatin1String(selector);
-        const AttributeEntry* inherited = t.lookup(&Graphic::staticClass(), name);
+        const AttributeEntry* inherited = AttributeTable::shared().lookup(&Graphic::staticClass(), name);
         AttributeEntry entry;
         entry.selector = name;
         entry.type = inherited ? inherited->type : AttributeType::Id;
         entry.setter = [name](Object& object, const AttributeValue& value) {
             static_cast<Group&>(object).makeGraphicsPerform(name, value);
         };
-        t.add(Group::staticClass(), std::move(entry));
+        t.add(std::move(entry));
     }
-    t.addSetter(QStringLiteral("changeXscale:"), &Group::changeXscale);
-    t.addSetter(QStringLiteral("changeYscale:"), &Group::changeYscale);
+    t.setter("changeXscale:", &Group::changeXscale);
+    t.setter("changeYscale:", &Group::changeYscale);
     return true;
 }();
 
@@ -166,7 +167,7 @@ void Group::ungroupComponent(Graphic& c, NSPoint groupCenter)
     c.getCenter(&componentCenter);
     float p[2] = {componentCenter.x - w / 2 / xscale_, componentCenter.y - h / 2 / yscale_};
     const float origin = 0;
-    transformPoints(p, 1, xscale_, yscale_, rotation_, 0, 0, 0, 1, &origin, &origin, false, hFlip(), vFlip());
+    Transform::transformPoints(p, 1, xscale_, yscale_, rotation_, 0, 0, 0, 1, &origin, &origin, false, hFlip(), vFlip());
     if (xscale_ != 1 || yscale_ != 1)
         c.changeXscaleAndYscale(c.xscale() * xscale_, c.yscale() * yscale_);
     NSPoint now;
@@ -672,7 +673,7 @@ void Group::doCTM(bool intoCache)
     }
     const float px = bounds_.size.width / 2, py = bounds_.size.height / 2;
     float matrix[6];
-    getConcatMatrix(matrix, 1, 1, rotation_, tx, ty, 0, 1, &px, &py, false, hFlip(), vFlip());
+    Transform::getConcatMatrix(matrix, 1, 1, rotation_, tx, ty, 0, 1, &px, &py, false, hFlip(), vFlip());
     concatUnlessIdentity(*ctx, matrix);
     const float scale[6] = {xscale_, 0, 0, yscale_, 0, 0};
     concatUnlessIdentity(*ctx, scale);

@@ -1,9 +1,10 @@
 #include "graphics/Image.h"
 #include "graphics/ApplicationServices.h"
-#include "graphics/AttributeTable.h"
+#include "graphics/AttributeRows.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/SwapBits.h"
+#include "graphics/Transform.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/BitmapImageRep.h"
 #include "platform/appkit/EPSImageRep.h"
@@ -46,17 +47,17 @@ bool sameSize(NSSize a, NSSize b) { return a.width == b.width && a.height == b.h
 
 void Image::registerAttributes()
 {
-    AttributeTable& t = AttributeTable::shared();
-    t.addSetter(QStringLiteral("setIsGrouped:"), &Image::setIsGrouped);
-    t.addGetter(QStringLiteral("isGrouped"), &Image::isGrouped);
-    t.addGetter(QStringLiteral("xShearPtr"), &Image::xShearPtr);
-    t.addGetter(QStringLiteral("yShearPtr"), &Image::yShearPtr);
-    t.addSetter(QStringLiteral("changeXShear:"), &Image::changeXShear);
-    t.addSetter(QStringLiteral("changeYShear:"), &Image::changeYShear);
-    t.addGetter(QStringLiteral("useSkew"), &Image::useSkew);
-    t.addSetter(QStringLiteral("changeUseSkew:"), &Image::changeUseSkew);
-    t.addSetter(QStringLiteral("changeXscale:"), &Image::changeXscale);
-    t.addSetter(QStringLiteral("changeYscale:"), &Image::changeYscale);
+    AttributeRows<Image> t;
+    t.setter("setIsGrouped:", &Image::setIsGrouped);
+    t.getter("isGrouped", &Image::isGrouped);
+    t.getter("xShearPtr", &Image::xShearPtr);
+    t.getter("yShearPtr", &Image::yShearPtr);
+    t.setter("changeXShear:", &Image::changeXShear);
+    t.setter("changeYShear:", &Image::changeYShear);
+    t.getter("useSkew", &Image::useSkew);
+    t.setter("changeUseSkew:", &Image::changeUseSkew);
+    t.setter("changeXscale:", &Image::changeXscale);
+    t.setter("changeYscale:", &Image::changeYscale);
 }
 
 float Image::ratio(float size, float natural)
@@ -407,7 +408,7 @@ void Image::changeXscaleAndYscale(float x, float y)
 {
     const float fx = xscale_ != 0 ? x / xscale_ : 1, fy = yscale_ != 0 ? y / yscale_ : 1;
     if (std::isfinite(fx) && std::isfinite(fy))
-        transformRect(&bounds_, fx, fy, 0, 0, 0);
+        Transform::transformRect(&bounds_, fx, fy, 0, 0, 0);
     freeCacheAndRecalc();
 }
 
@@ -512,7 +513,7 @@ void Image::recalcOuterBounds()
         natural.origin.y += (1 - 1 / yscale_) * natural.size.height / 2;
         natural.size.height /= yscale_;
     }
-    transformRect(&natural, xscale_, yscale_, rotation_, 0, 0, xShear_, yShear_, nullptr, nullptr, useSkew_);
+    Transform::transformRect(&natural, xscale_, yscale_, rotation_, 0, 0, xShear_, yShear_, nullptr, nullptr, useSkew_);
     outerBounds_ = natural;
     updateSize();
 }
@@ -563,17 +564,17 @@ void Image::doCTM(DrawContext& context)
     const float cx = area.size.width / 2 * z, cy = area.size.height / 2 * z;
     float m[6];
     if (!turned) {
-        getConcatMatrix(m, 1, 1, 0, 0, 0, 0, 1, &cx, &cy, false, hFlip(), vFlip());
+        Transform::getConcatMatrix(m, 1, 1, 0, 0, 0, 0, 1, &cx, &cy, false, hFlip(), vFlip());
         concat(context, m);
         return;
     }
-    getConcatMatrix(m, xscale_, yscale_, rotation_, 0, 0, 0, 1, &cx, &cy, false);
+    Transform::getConcatMatrix(m, xscale_, yscale_, rotation_, 0, 0, 0, 1, &cx, &cy, false);
     concat(context, m);
     if (useSkew_) {
-        getConcatMatrix(m, 1, 1, 0, 0, 0, xShear_, yShear_, &cx, &cy, true);
+        Transform::getConcatMatrix(m, 1, 1, 0, 0, 0, xShear_, yShear_, &cx, &cy, true);
         concat(context, m);
     }
-    getConcatMatrix(m, ratio(originalSize_.width, outerBounds_.size.width),
+    Transform::getConcatMatrix(m, ratio(originalSize_.width, outerBounds_.size.width),
                     ratio(originalSize_.height, outerBounds_.size.height), 0, 0, 0, 0, 1, &cx, &cy, false, hFlip(),
                     vFlip());
     concat(context, m);
@@ -586,7 +587,7 @@ NSRect Image::knobRect() const
     NSRect r = NSMakeRect(bounds_.origin.x + (bounds_.size.width - originalSize_.width) / 2,
                           bounds_.origin.y + (bounds_.size.height - originalSize_.height) / 2, originalSize_.width,
                           originalSize_.height);
-    transformRect(&r, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, nullptr, nullptr, useSkew_);
+    Transform::transformRect(&r, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, nullptr, nullptr, useSkew_);
     return r;
 }
 
@@ -602,7 +603,7 @@ void Image::drawHandles()
     const NSRect r = knobRect();
     const float hw = r.size.width / 2, hh = r.size.height / 2;
     float m[6];
-    getConcatMatrix(m, 1, 1, rotation_, r.origin.x, r.origin.y, 0, 1, &hw, &hh);
+    Transform::getConcatMatrix(m, 1, 1, rotation_, r.origin.x, r.origin.y, 0, 1, &hw, &hh);
     context->gsave();
     concat(*context, m);
     drawKnobs(NSMakeRect(0, 0, r.size.width, r.size.height), cornerMask(), zoom());
@@ -677,9 +678,9 @@ void Image::drawPreviewOutline()
     const float cx = NSMidX(bounds_), cy = NSMidY(bounds_), hw = w / 2, hh = h / 2;
     float m[6];
     context->gsave();
-    getConcatMatrix(m, xscale_, yscale_, rotation_, 0, 0, xShear_, yShear_, &cx, &cy, useSkew_);
+    Transform::getConcatMatrix(m, xscale_, yscale_, rotation_, 0, 0, xShear_, yShear_, &cx, &cy, useSkew_);
     concat(*context, m);
-    getConcatMatrix(m, ratio(1, xscale_), ratio(1, yscale_), 0, bounds_.origin.x, bounds_.origin.y, 0, 1, &hw, &hh);
+    Transform::getConcatMatrix(m, ratio(1, xscale_), ratio(1, yscale_), 0, bounds_.origin.x, bounds_.origin.y, 0, 1, &hw, &hh);
     concat(*context, m);
     context->rectstroke(0, 0, w, h);
     context->grestore();

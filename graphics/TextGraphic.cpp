@@ -1,16 +1,17 @@
 #include "graphics/TextGraphic.h"
 #include "graphics/ApplicationServices.h"
-#include "graphics/AttributeTable.h"
+#include "graphics/AttributeRows.h"
+#include "graphics/GraphicNames.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/PageViewServices.h"
 #include "platform/appkit/EventQueue.h"
 #include "platform/appkit/Font.h"
-#include "platform/appkit/Window.h"
 #include "platform/appkit/FontManager.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/appkit/RTFReader.h"
 #include "platform/appkit/RichText.h"
 #include "platform/appkit/View.h"
+#include "platform/appkit/Window.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/dps/Windows1252Encoding.h"
 #include "platform/foundation/Archivable.h"
@@ -33,12 +34,12 @@ const bool textGraphicRegistered = [] {
     Graphic::setPlainGraphic(TextGraphic::staticClass(), TextGraphic::staticClass());
     // The font panel's change of font reaches texts on the page through these; the RTF is what undoing
     // it gives back, since the font alone is only the text's first font.
-    AttributeTable& t = AttributeTable::shared();
-    t.addGetter(QStringLiteral("font"), &TextGraphic::font);
-    t.addSetter(QStringLiteral("setFont:"), &TextGraphic::setFont);
-    t.addSetter(QStringLiteral("changeFont:"), AttributeType::None, &TextGraphic::changeFont);
-    t.addGetter(QStringLiteral("richTextData"), &TextGraphic::richTextData);
-    t.addSetter(QStringLiteral("setRichTextData:"), &TextGraphic::setRichTextData);
+    AttributeRows<TextGraphic> t;
+    t.getter("font", &TextGraphic::font);
+    t.setter("setFont:", &TextGraphic::setFont);
+    t.setter("changeFont:", AttributeType::None, &TextGraphic::changeFont);
+    t.getter("richTextData", &TextGraphic::richTextData);
+    t.setter("setRichTextData:", &TextGraphic::setRichTextData);
     return true;
 }();
 
@@ -331,7 +332,7 @@ void TextGraphic::moveBaselineTo(const float* baseline)
 QString TextGraphic::title() const
 {
     return QStringLiteral("%1:%2").arg(localizedString(QStringLiteral("vorlanLibOperations"), QStringLiteral("Text")),
-                                       formattedTitle(stringValue()));
+                                       GraphicNames::formattedTitle(stringValue()));
 }
 
 TextGraphic* TextGraphic::writeRTFToData(QByteArray& data) const

@@ -1,5 +1,6 @@
 #include "CanvasTestSupport.h"
 #include "graphics/ApplicationServices.h"
+#include "graphics/AttributeRows.h"
 #include "platform/foundation/UserDefaults.h"
 #include <QDir>
 #include <QTemporaryDir>
@@ -57,32 +58,32 @@ void TestShape::registerTestAttributes()
     if (done)
         return;
     done = true;
-    AttributeTable& t = AttributeTable::shared();
-    t.addGetter(QStringLiteral("count"), &TestShape::count);
-    t.addSetter(QStringLiteral("setCount:"), &TestShape::setCount);
-    t.addGetter(QStringLiteral("weightPtr"), &TestShape::weightPtr);
-    t.addSetter(QStringLiteral("changeWeight:"), &TestShape::changeWeight);
-    t.addGetter(QStringLiteral("flag"), &TestShape::flag);
-    t.addSetter(QStringLiteral("setFlag:"), &TestShape::setFlag);
-    t.addGetter(QStringLiteral("startColor"), &TestShape::startColor);
-    t.addSetter(QStringLiteral("changeStartColor:"), &TestShape::changeStartColor);
-    t.addGetter(QStringLiteral("endColor"), &TestShape::endColor);
-    t.addSetter(QStringLiteral("changeEndColor:"), &TestShape::changeEndColor);
-    t.addGetter(QStringLiteral("spanPtr"), &TestShape::spanPtr);
-    t.addSetter(QStringLiteral("changeSpan:"), &TestShape::changeSpan);
-    t.addGetter(QStringLiteral("offsetPtr"), &TestShape::offsetPtr);
-    t.addSetter(QStringLiteral("changeOffset:"), &TestShape::changeOffset);
-    t.addGetter(QStringLiteral("framePtr"), &TestShape::framePtr);
-    t.addSetter(QStringLiteral("changeFrame:"), &TestShape::changeFrame);
-    t.addGetter(QStringLiteral("tag"), &TestShape::tag);
-    t.addSetter(QStringLiteral("setTag:"), &TestShape::setTag);
-    t.addGetter(QStringLiteral("payload"), &TestShape::payload);
-    t.addSetter(QStringLiteral("setPayload:"), &TestShape::setPayload);
-    t.addGetter(QStringLiteral("missingPtr"), &TestShape::missingPtr);
-    t.addGetter(QStringLiteral("label"), &TestShape::label);
-    t.addGetter(QStringLiteral("usePattern"), &TestShape::usesPattern);
-    t.addGetter(QStringLiteral("patternName"), &TestShape::pattern);
-    t.addSetter(QStringLiteral("setLabel:"), &TestShape::setLabel);
+    AttributeRows<TestShape> t;
+    t.getter("count", &TestShape::count);
+    t.setter("setCount:", &TestShape::setCount);
+    t.getter("weightPtr", &TestShape::weightPtr);
+    t.setter("changeWeight:", &TestShape::changeWeight);
+    t.getter("flag", &TestShape::flag);
+    t.setter("setFlag:", &TestShape::setFlag);
+    t.getter("startColor", &TestShape::startColor);
+    t.setter("changeStartColor:", &TestShape::changeStartColor);
+    t.getter("endColor", &TestShape::endColor);
+    t.setter("changeEndColor:", &TestShape::changeEndColor);
+    t.getter("spanPtr", &TestShape::spanPtr);
+    t.setter("changeSpan:", &TestShape::changeSpan);
+    t.getter("offsetPtr", &TestShape::offsetPtr);
+    t.setter("changeOffset:", &TestShape::changeOffset);
+    t.getter("framePtr", &TestShape::framePtr);
+    t.setter("changeFrame:", &TestShape::changeFrame);
+    t.getter("tag", &TestShape::tag);
+    t.setter("setTag:", &TestShape::setTag);
+    t.getter("payload", &TestShape::payload);
+    t.setter("setPayload:", &TestShape::setPayload);
+    t.getter("missingPtr", &TestShape::missingPtr);
+    t.getter("label", &TestShape::label);
+    t.getter("usePattern", &TestShape::usesPattern);
+    t.getter("patternName", &TestShape::pattern);
+    t.setter("setLabel:", &TestShape::setLabel);
 }
 
 void PageFixture::SetUp()

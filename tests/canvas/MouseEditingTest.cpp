@@ -7,6 +7,7 @@
 #include "effects/MCircle.h"
 #include "effects/MRectangle.h"
 #include "effects/MRoundBox.h"
+#include "graphics/AttributeRows.h"
 #include "graphics/Circle.h"
 #include "graphics/Rectangle.h"
 #include "graphics/RoundBox.h"
@@ -174,8 +175,8 @@ TEST_F(MouseEditingTest, CreationSnapsToTheGridUnlessCommandIsHeld)
 
 TEST_F(MouseEditingTest, NewGraphicThatAnswersAReplacementIsReplacedUnlessCommandIsHeld)
 {
-    static const bool registered = (AttributeTable::shared().addGetter(QStringLiteral("smoothAndReplace"),
-                                                                       &SmoothingShape::smoothAndReplace), true);
+    static const bool registered = (AttributeRows<SmoothingShape>().getter("smoothAndReplace",
+                                                                             &SmoothingShape::smoothAndReplace), true);
     (void)registered;
     tools.tool = &SmoothingShape::staticClass();
     dragFromTo(NSMakePoint(300, 300), NSMakePoint(360, 340));

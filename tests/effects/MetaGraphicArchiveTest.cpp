@@ -88,7 +88,8 @@ TEST_F(MetaGraphicArchive, OutlineOnlyWritesTheRowsOfTheTableAndReadsDefaultColo
     g->changeDeltaX(&dx);
     g->changeDeltaY(&dy);
     g->changeNumber(6);
-    for (auto setter : {&Graphic::changeFillStartColor, &Graphic::changeFillEndColor, &Graphic::changeFillUnderLineColor,
+    using Setter = void (Graphic::*)(Ref<Color>);
+    for (Setter setter : std::initializer_list<Setter>{&Graphic::changeFillStartColor, &Graphic::changeFillEndColor, &Graphic::changeFillUnderLineColor,
                         &Graphic::changeMultipleStartColor, &Graphic::changeMultipleEndColor, &Graphic::changeShadColor,
                         &Graphic::changeRoseStartColor, &Graphic::changeRoseEndColor})
         (g.get()->*setter)(Color::red());

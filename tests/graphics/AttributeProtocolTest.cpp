@@ -1,4 +1,5 @@
 #include "FakeServices.h"
+#include "graphics/AttributeRows.h"
 #include "graphics/AttributeTable.h"
 #include "graphics/BoxGraphic.h"
 #include "graphics/Circle.h"
@@ -17,7 +18,7 @@ public:
 };
 QUILLO_DEFINE_CLASS(Counted, Rectangle)
 const bool countedRegistered = [] {
-    AttributeTable::shared().addGetter(QStringLiteral("count"), &Counted::count);
+    AttributeRows<Counted>().getter("count", &Counted::count);
     return true;
 }();
 

@@ -1,4 +1,5 @@
 #include "graphics/AttributeTable.h"
+#include "graphics/AttributeRows.h"
 #include "graphics/Graphic.h"
 #include <gtest/gtest.h>
 
@@ -20,14 +21,14 @@ public:
 QUILLO_DEFINE_CLASS(RoundThing, Graphic)
 
 const bool registered = [] {
-    AttributeTable& t = AttributeTable::shared();
-    t.addGetter(QStringLiteral("radiusPtr"), &RoundThing::radiusPtr);
-    t.addSetter(QStringLiteral("changeRadius:"), &RoundThing::changeRadius);
+    AttributeRows<RoundThing> t;
+    t.getter("radiusPtr", &RoundThing::radiusPtr);
+    t.setter("changeRadius:", &RoundThing::changeRadius);
     // Registered by this class alone: every graphic answers the radius messages with a default.
-    t.addGetter(QStringLiteral("cornerRoundnessPtr"), &RoundThing::radiusPtr);
-    t.addSetter(QStringLiteral("changeCornerRoundness:"), &RoundThing::changeRadius);
-    t.addGetter(QStringLiteral("lineCap"), &RoundThing::lineCapTimesTen);
-    t.addSetter(QStringLiteral("changeFillOffset:"), &RoundThing::recordPoint);
+    t.getter("cornerRoundnessPtr", &RoundThing::radiusPtr);
+    t.setter("changeCornerRoundness:", &RoundThing::changeRadius);
+    t.getter("lineCap", &RoundThing::lineCapTimesTen);
+    t.setter("changeFillOffset:", &RoundThing::recordPoint);
     return true;
 }();
 

@@ -1,5 +1,6 @@
 #include "FakeServices.h"
 #include "graphics/Graphic.h"
+#include "graphics/Transform.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include <gtest/gtest.h>
 #include <cmath>
@@ -157,10 +158,10 @@ TEST(GraphicTransforms, ReverseOrderUndoesTheForwardTransform)
         float points[6];
         std::copy(std::begin(start), std::end(start), points);
         const float pivotX = c.usePivot ? c.px : 3.5f, pivotY = c.usePivot ? c.py : 4;  // else the points' middle
-        Graphic::transformPoints(points, 3, c.sx, c.sy, c.angle, c.tx, c.ty, 0, 1, &pivotX, &pivotY, true, c.flipH,
+        Transform::transformPoints(points, 3, c.sx, c.sy, c.angle, c.tx, c.ty, 0, 1, &pivotX, &pivotY, true, c.flipH,
                                  c.flipV);
         const float backX = -pivotX, backY = -pivotY;
-        Graphic::invTransformPoints(points, 3, 1 / c.sx, 1 / c.sy, -c.angle, -c.tx, -c.ty, 0, 1, &backX, &backY, true,
+        Transform::invTransformPoints(points, 3, 1 / c.sx, 1 / c.sy, -c.angle, -c.tx, -c.ty, 0, 1, &backX, &backY, true,
                                     c.flipH, c.flipV);
         for (int i = 0; i < 6; ++i)
             EXPECT_NEAR(points[i], start[i], 1e-3) << c.name << " value " << i;
@@ -171,31 +172,31 @@ TEST(GraphicTransforms, TheMatrixGivesThePointTransform)
 {
     const float px = 4, py = -2;
     float matrix[6];
-    Graphic::getConcatMatrix(matrix, 2, 3, 35, 7, 11, 0.5f, 0.8f, &px, &py, true, true, false);
+    Transform::getConcatMatrix(matrix, 2, 3, 35, 7, 11, 0.5f, 0.8f, &px, &py, true, true, false);
     float points[4] = {1, 2, -6, 9};
     const float original[4] = {1, 2, -6, 9};
-    Graphic::transformPoints(points, 2, 2, 3, 35, 7, 11, 0.5f, 0.8f, &px, &py, true, true, false);
+    Transform::transformPoints(points, 2, 2, 3, 35, 7, 11, 0.5f, 0.8f, &px, &py, true, true, false);
     for (int i = 0; i < 2; ++i) {
         const float x = original[2 * i], y = original[2 * i + 1];
         EXPECT_NEAR(matrix[0] * x + matrix[2] * y + matrix[4], points[2 * i], 1e-3);
         EXPECT_NEAR(matrix[1] * x + matrix[3] * y + matrix[5], points[2 * i + 1], 1e-3);
     }
-    Graphic::getConcatMatrix(matrix, 1, 1, 0, 0, 0);
-    EXPECT_TRUE(Graphic::isIdentityMatrix(matrix));
+    Transform::getConcatMatrix(matrix, 1, 1, 0, 0, 0);
+    EXPECT_TRUE(Transform::isIdentityMatrix(matrix));
     matrix[4] = 0.5f;
-    EXPECT_FALSE(Graphic::isIdentityMatrix(matrix));
+    EXPECT_FALSE(Transform::isIdentityMatrix(matrix));
 }
 
 TEST(GraphicTransforms, ShearIsOffUnlessAskedForAndWorksAboutTheOrigin)
 {
     float points[2] = {0, 10};
     const float zero = 0;
-    Graphic::transformPoints(points, 1, 1, 1, 0, 0, 0, 0.5f, 2, &zero, &zero, false);
+    Transform::transformPoints(points, 1, 1, 1, 0, 0, 0, 0.5f, 2, &zero, &zero, false);
     EXPECT_EQ(points[0], 0);
     EXPECT_EQ(points[1], 10);
 
     NSRect skewed;
-    Graphic::getSkewedRectOf({{10, 10}, {10, 10}}, &skewed, 1, 1);
+    Transform::getSkewedRectOf({{10, 10}, {10, 10}}, &skewed, 1, 1);
     expectRectNear(skewed, {{10, 10}, {20, 10}}, "shear about the origin");
 }
 

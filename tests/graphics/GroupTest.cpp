@@ -6,6 +6,7 @@
 #include "graphics/ClipGroup.h"
 #include "graphics/Group.h"
 #include "graphics/Rectangle.h"
+#include "graphics/Transform.h"
 #include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/dps/RecordingDrawContext.h"
@@ -36,7 +37,7 @@ public:
         getCenter(&c);
         float p[8] = {NSMinX(bounds_), NSMinY(bounds_), NSMaxX(bounds_), NSMinY(bounds_),
                       NSMaxX(bounds_), NSMaxY(bounds_), NSMinX(bounds_), NSMaxY(bounds_)};
-        transformPoints(p, 4, 1, 1, rotation_, 0, 0, 0, 1, &c.x, &c.y, false, hFlip(), vFlip());
+        Transform::transformPoints(p, 4, 1, 1, rotation_, 0, 0, 0, 1, &c.x, &c.y, false, hFlip(), vFlip());
         for (int i = 0; i < 4; ++i)
             drawn[i] = DrawContext::current()->transform(p[2 * i], p[2 * i + 1]);
         DrawContext::current()->rectfill(bounds_.origin.x, bounds_.origin.y, bounds_.size.width, bounds_.size.height);

@@ -1,5 +1,6 @@
 #include "FakeServices.h"
 #include "graphics/Graphic.h"
+#include "graphics/GraphicNames.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/LinkServices.h"
 #include "graphics/Rectangle.h"
@@ -112,14 +113,14 @@ TEST_F(GraphicNames, TitleHelpers)
         {"sixteen chars  \n", "sixteen chars  ", "sixteen chars  "},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Graphic::formattedTitle(QString::fromUtf8(c.text)), QString::fromUtf8(c.formatted)) << c.text;
-        EXPECT_EQ(Graphic::cleanedUpTitle(QString::fromUtf8(c.text)), QString::fromUtf8(c.cleaned)) << c.text;
+        EXPECT_EQ(::GraphicNames::formattedTitle(QString::fromUtf8(c.text)), QString::fromUtf8(c.formatted)) << c.text;
+        EXPECT_EQ(::GraphicNames::cleanedUpTitle(QString::fromUtf8(c.text)), QString::fromUtf8(c.cleaned)) << c.text;
     }
-    EXPECT_EQ(Graphic::formattedTitle(QString()), QString(""));
+    EXPECT_EQ(::GraphicNames::formattedTitle(QString()), QString(""));
 
-    EXPECT_EQ(Graphic::reduceString(QStringLiteral("Rectangle"), 8), "Rectangl");
-    EXPECT_EQ(Graphic::reduceString(QStringLiteral("Oval"), 8), "Oval");
-    EXPECT_FALSE(Graphic::reduceString(QString(), 8).isNull());
+    EXPECT_EQ(::GraphicNames::reduceString(QStringLiteral("Rectangle"), 8), "Rectangl");
+    EXPECT_EQ(::GraphicNames::reduceString(QStringLiteral("Oval"), 8), "Oval");
+    EXPECT_FALSE(::GraphicNames::reduceString(QString(), 8).isNull());
 }
 
 TEST_F(GraphicNames, CommandClickFollowsTheLink)

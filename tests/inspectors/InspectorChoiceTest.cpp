@@ -19,7 +19,8 @@ struct ChoiceCase {
 
 void effectsOff(MetaGraphic& g)
 {
-    for (auto setter : {&Graphic::changeUseOutline, &Graphic::changeUseFill, &Graphic::changeUseMultiple,
+    using Setter = void (Graphic::*)(bool);
+    for (Setter setter : std::initializer_list<Setter>{&Graphic::changeUseOutline, &Graphic::changeUseFill, &Graphic::changeUseMultiple,
                         &Graphic::changeUseSkew, &Graphic::changeUseShadow})
         (g.*setter)(false);
 }
