@@ -1,6 +1,7 @@
 // The text-effects graphic's model: its text, font, kern values, colours, inspector choice and export.
 #include "effects/GXGraphic.h"
 #include "graphics/ApplicationServices.h"
+#include "graphics/AttributeRows.h"
 #include "graphics/GraphicNames.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/PageViewServices.h"
@@ -379,7 +380,7 @@ void GXGraphic::updateScaleAfterResize()
 
 void GXGraphic::takeEffectsFrom(Graphic* other)
 {
-    const float keptRadius = radius_;
+    const float keptRadius = radial_.radius;
     const bool keptDefaultRadius = useDefaultRadius();
     MetaGraphic::takeEffectsFrom(other);
     if (auto* text = dynamic_cast<GXGraphic*>(other)) {
@@ -389,7 +390,7 @@ void GXGraphic::takeEffectsFrom(Graphic* other)
             kernArray_ = text->copyKernArray();
         }
     }
-    radius_ = keptRadius;
+    radial_.radius = keptRadius;
     gxFlags_.set(UseDefaultRadius, keptDefaultRadius);
 }
 
@@ -398,4 +399,58 @@ int GXGraphic::numBytesInChar() const
     if (!font_ || font_->fontName().isEmpty())
         return 1;
     return VDGetDefaultBoolValue(font_->fontName()) ? 2 : 1;
+}
+
+// ---- Attribute rows
+
+namespace {
+
+// A kern range carried by an attribute value.
+class KernRangeObject : public Object {
+public:
+    explicit KernRangeObject(const GXGraphic::KernRange& range) : range(range) {}
+    GXGraphic::KernRange range;
+};
+
+// A setter of a kern range, which a value that holds none reaches as a null range.
+AttributeEntry kernSetter(const char* selector, void (GXGraphic::*method)(const GXGraphic::KernRange*))
+{
+    return {QString::fromLatin1(selector), AttributeType::Id, {}, [method](Object& o, const AttributeValue& v) {
+                const Ref<Object> held = v.toObject();
+                const auto* value = dynamic_cast<const KernRangeObject*>(held.get());
+                (static_cast<GXGraphic&>(o).*method)(value ? &value->range : nullptr);
+            }};
+}
+
+}
+
+AttributeValue GXGraphic::kernRangeValue(const KernRange& range)
+{
+    return AttributeValue(Ref<Object>(makeRef<KernRangeObject>(range)));
+}
+
+void GXGraphic::registerAttributes()
+{
+    using G = GXGraphic;
+    AttributeRows<GXGraphic> t;
+    t.getter("string", &G::string);
+    t.getter("stringValue", &G::stringValue);
+    t.setter("setStringValue:", static_cast<void (G::*)(const QString&)>(&G::setStringValue));
+    t.setter("setEffect:", &G::setEffect);
+    t.getter("fontSize", &G::fontSize);
+    t.getter("fontSizePtr", &G::fontSizePtr);
+    t.setter("getNewFontSize:", &G::getNewFontSize);
+    t.setter("changeFont:", AttributeType::None, &G::changeFont);
+    t.getter("font", &G::font);
+    t.setter("setFont:", &G::setFont);
+    t.getter("useKern", &G::useKern);
+    t.setter("changeUseKern:", &G::changeUseKern);
+    t.setter("resetKernArray", AttributeType::None, &G::resetKernArray);
+    t.add(kernSetter("kernTo:", &G::kernTo));
+    t.add(kernSetter("kernBy:", &G::kernBy));
+    t.setter("factorKernArray:", &G::factorKernArray);
+    t.getter("textColor", &G::textColor);
+    t.setter("setTextColor:", &G::setTextColor);
+    t.setter("changeColor:", &G::changeColor);
+    t.getter("noSpecialEffects", &G::noSpecialEffects);
 }

@@ -164,7 +164,7 @@ void GXGraphic::getEffectedSize(NSSize* size) const
     NSSize basic;
     float cap = 0, pad = 0;
     getBasicSize(&basic, &cap, &pad);
-    *size = effectedSize(effect_, useDefaultRadius(), radius_, basic, cap, pad, fontSize());
+    *size = effectedSize(effect_, useDefaultRadius(), radial_.radius, basic, cap, pad, fontSize());
 }
 
 // ---- Rectangles
@@ -244,16 +244,16 @@ void GXGraphic::getCopyRect()
     getBasicSize(&basic, nullptr, &pad);
     float W = basic.width;
     if (useOutline()) {
-        const float ow = useNeon() ? outEndWidth_ : linewidth_;
+        const float ow = useNeon() ? outline_.endWidth : linewidth_;
         A += ow;
         B += ow;
         W += 2 * ow;
         H += 2 * ow;
     }
     const float theta = rotation_ * 0.017453292f;
-    const float n = useMultiple() ? float(numCopies_) : 1;
-    const float dx = useMultiple() ? deltaX_ / xscale_ : 0, dy = useMultiple() ? deltaY_ / yscale_ : 0;
-    const float kx = useSkew() ? -xShear_ : 0, ky = useSkew() ? yShear_ : 1;
+    const float n = useMultiple() ? float(copies_.number) : 1;
+    const float dx = useMultiple() ? copies_.deltaX / xscale_ : 0, dy = useMultiple() ? copies_.deltaY / yscale_ : 0;
+    const float kx = useSkew() ? -skew_.xShear : 0, ky = useSkew() ? skew_.yShear : 1;
     NSRect r;
     switch (effect_) {
     case Straight:
@@ -291,34 +291,34 @@ void GXGraphic::copyRectStraight(float W, float H, float A, float B, float theta
     const float c = std::cos(theta), s = std::sin(theta);
     const float bw = (std::fabs(W * c) + std::fabs(H * s)) * xscale_;
     const float bh = (std::fabs(W * s) + std::fabs(H * c)) * yscale_;
-    const float n = useMultiple() ? float(numCopies_) : 1;
-    const float dx = useMultiple() ? deltaX_ / xscale_ : 0, dy = useMultiple() ? deltaY_ / yscale_ : 0;
+    const float n = useMultiple() ? float(copies_.number) : 1;
+    const float dx = useMultiple() ? copies_.deltaX / xscale_ : 0, dy = useMultiple() ? copies_.deltaY / yscale_ : 0;
     const float D = std::sqrt((dy * yscale_) * (dy * yscale_) + (dx * xscale_) * (dx * xscale_)) * (n - 1);
     const float phi = direction(dx * xscale_, dy * yscale_);
     const float cx = D * std::cos(phi + theta), cy = D * std::sin(phi + theta);
     copyRect_ = NSMakeRect(std::min(cx, 0.0f) - 1, std::min(cy, 0.0f) - 1, bw + std::fabs(cx) + 2, bh + std::fabs(cy) + 2);
-    float kx = useSkew() ? -xShear_ : 0, ky = useSkew() ? yShear_ : 1;
+    float kx = useSkew() ? -skew_.xShear : 0, ky = useSkew() ? skew_.yShear : 1;
     if (useSkew())
         getSkewRect(&copyRect_, kx, ky, rotation_, A, B);
     if (!useShadow())
         return;
     // The shadow slope, combined with the skew.
-    float sx = -shadX_, sy = shadY_;
+    float sx = -shadow_.x, sy = shadow_.y;
     float turn = 0;
     if (useSkew()) {
         if (ky > 1) {
-            sy = shadY_ > 0 ? shadY_ - 1 + ky : shadY_ + 1 - ky;
+            sy = shadow_.y > 0 ? shadow_.y - 1 + ky : shadow_.y + 1 - ky;
         } else if (ky >= 0) {
             sy = ky;
         } else {
             kx = -kx;
             turn = Pi;
-            sy = ky < -1 && shadY_ < 0 ? shadY_ + 1 + ky : shadY_;
+            sy = ky < -1 && shadow_.y < 0 ? shadow_.y + 1 + ky : shadow_.y;
         }
         if ((sx > 0 && kx > 0) || (sx < 0 && kx < 0))
             sx += kx;
     }
-    const float off = shadOff_;
+    const float off = shadow_.offset;
     const float ox = std::cos(theta - Pi / 2) * off * xscale_, oy = std::sin(theta - Pi / 2) * off * yscale_;
     const float psi = direction(sx, sy) + turn - theta;
     const float c2 = std::cos(theta), s2 = std::sin(theta);
@@ -342,7 +342,7 @@ void GXGraphic::copyRectStraight(float W, float H, float A, float B, float theta
             tx /= 2;
             ty /= 2;
         }
-        translate_ = NSMakePoint(shadX_ >= 0 ? -tx : tx, shadY_ > 0 ? ty : -ty);
+        translate_ = NSMakePoint(shadow_.x >= 0 ? -tx : tx, shadow_.y > 0 ? ty : -ty);
     } else {
         translate_ = NSMakePoint(0, 0);
     }
@@ -353,24 +353,24 @@ NSRect GXGraphic::copyRectRose(float W, float A)
     NSRect r = NSMakeRect(0, 0, W, A);
     if (useSkew()) {
         NSRect skewed;
-        Transform::getSkewedRectOf(r, &skewed, xShear_, yShear_);
+        Transform::getSkewedRectOf(r, &skewed, skew_.xShear, skew_.yShear);
         r = NSMakeRect(0, 0, skewed.size.width, skewed.size.height);
     }
     if (useShadow()) {
         NSRect s;
-        Transform::getSkewedRectOf(r, &s, shadX_, shadY_);
+        Transform::getSkewedRectOf(r, &s, shadow_.x, shadow_.y);
         r = NSUnionRect(r, s);
         translate_ = NSMakePoint(0, 0);
-        const float off = useShadowOffset() ? shadOff_ : 0;
+        const float off = useShadowOffset() ? shadow_.offset : 0;
         r.size.width += 2 * std::fabs(off);
         r.size.height += 2 * std::fabs(off);
     }
     float e = 2;
     if (useOutline())
-        e = std::ceil(useNeon() ? std::max({2.0f, linewidth_, outEndWidth_}) : std::max(2.0f, linewidth_));
+        e = std::ceil(useNeon() ? std::max({2.0f, linewidth_, outline_.endWidth}) : std::max(2.0f, linewidth_));
     r = grown(r, e);
     if (useMultiple()) {
-        const float tx = deltaX_ / xscale_ * float(numCopies_), ty = deltaY_ / yscale_ * float(numCopies_);
+        const float tx = copies_.deltaX / xscale_ * float(copies_.number), ty = copies_.deltaY / yscale_ * float(copies_.number);
         if (tx < 0)
             r.origin.x += tx;
         r.size.width += std::fabs(tx);
@@ -398,14 +398,14 @@ float skewReach(float kx, float ky, float A, float lowKy)
 
 NSRect GXGraphic::copyRectFullCircle(float W, float A, float n, float dx, float dy, float kx, float ky)
 {
-    float R = useDefaultRadius() ? W / (2 * Pi) : radius_;
+    float R = useDefaultRadius() ? W / (2 * Pi) : radial_.radius;
     if (useShadow()) {
-        if (shadY_ > 1)
-            R += std::sqrt(shadX_ * shadX_ + (shadY_ - 1) * (shadY_ - 1)) * A;
-        else if (shadY_ > 0)
-            R += std::fabs(shadX_ * A);
-        if (shadOff_ > 0 && useShadowOffset())
-            R += shadOff_;
+        if (shadow_.y > 1)
+            R += std::sqrt(shadow_.x * shadow_.x + (shadow_.y - 1) * (shadow_.y - 1)) * A;
+        else if (shadow_.y > 0)
+            R += std::fabs(shadow_.x * A);
+        if (shadow_.offset > 0 && useShadowOffset())
+            R += shadow_.offset;
     }
     const float S = 2 * R + 2 * A;
     const float cx = std::fabs(dx * (n - 1)), cy = std::fabs(dy * (n - 1));
@@ -420,26 +420,26 @@ NSRect GXGraphic::copyRectFullCircle(float W, float A, float n, float dx, float 
 // the shadow lies below the text; the two halves measure it from different lines.
 float GXGraphic::halfCircleShadowReach(float ps, float belowTail) const
 {
-    if (shadY_ > 1)
-        return std::sqrt(shadX_ * shadX_ + (shadY_ - 1) * (shadY_ - 1)) * ps;
-    if (shadY_ >= -1)
-        return std::fabs(ps * shadX_);
-    return std::sqrt(shadX_ * shadX_ + belowTail * belowTail) * ps;
+    if (shadow_.y > 1)
+        return std::sqrt(shadow_.x * shadow_.x + (shadow_.y - 1) * (shadow_.y - 1)) * ps;
+    if (shadow_.y >= -1)
+        return std::fabs(ps * shadow_.x);
+    return std::sqrt(shadow_.x * shadow_.x + belowTail * belowTail) * ps;
 }
 
 NSRect GXGraphic::copyRectUpperHalf(float W, float A, float pad, float n, float dx, float dy, float kx, float ky)
 {
     const float ps = fontSize();
-    float R = useDefaultRadius() ? W / Pi : radius_;
+    float R = useDefaultRadius() ? W / Pi : radial_.radius;
     if (useShadow()) {
-        R += halfCircleShadowReach(ps, 1 + shadY_);
-        if (shadOff_ > 0)
-            R += shadOff_;
+        R += halfCircleShadowReach(ps, 1 + shadow_.y);
+        if (shadow_.offset > 0)
+            R += shadow_.offset;
     }
     R += A;
     float T = 0.1f * ps + R + pad;
-    if (useShadow() && shadOff_ > 0)
-        T += std::fabs(shadY_) * 0.05f * ps + shadOff_;
+    if (useShadow() && shadow_.offset > 0)
+        T += std::fabs(shadow_.y) * 0.05f * ps + shadow_.offset;
     if (std::fabs(rotation_) > 1)
         T *= 2;
     const float V = std::fabs(dx * (n - 1)) + 2 * R;
@@ -454,11 +454,11 @@ NSRect GXGraphic::copyRectLowerHalf(float W, float A, float H, float pad, float 
                                     float ky)
 {
     const float ps = fontSize();
-    float R = useDefaultRadius() ? W / Pi : radius_;
+    float R = useDefaultRadius() ? W / Pi : radial_.radius;
     if (useShadow()) {
-        R += halfCircleShadowReach(ps, shadY_);
-        if (shadOff_ < 0 && useShadowOffset())
-            R -= shadOff_;
+        R += halfCircleShadowReach(ps, shadow_.y);
+        if (shadow_.offset < 0 && useShadowOffset())
+            R -= shadow_.offset;
     }
     const float Q = R + H;
     const float S = 2 * Q;

@@ -73,7 +73,7 @@ void GXGraphic::doTransforms(float)
     if (xscale_ != 1 || yscale_ != 1)
         VDscale(xscale_, yscale_);
     if (useSkew())
-        PSshear(xShear_, yShear_);
+        PSshear(skew_.xShear, skew_.yShear);
     if (useShadow() && effect_ == Straight)
         VDtranslate(translate_.x, translate_.y);
 }
@@ -277,10 +277,10 @@ void GXGraphic::drawStraight(const Metrics& m, const Passes& p)
     if (useShadow()) {
         gsave();
         VDtranslate(-m.k * m.dx, -m.k * m.dy);
-        setColor(shadColor_);
-        PSshear(shadX_, shadY_);
+        setColor(shadow_.color);
+        PSshear(shadow_.x, shadow_.y);
         if (useOutline()) {
-            VDsetlinewidth(useNeon() ? outEndWidth_ : linewidth_);
+            VDsetlinewidth(useNeon() ? outline_.endWidth : linewidth_);
             VDnewmove(0, -m.off);
             kernCharpathAndFill(false);
             VDstroke();
@@ -317,12 +317,12 @@ float GXGraphic::roseStep(float angle, int petals)
 void GXGraphic::drawRose(const Metrics& m, const Passes& p)
 {
     const int q = int(p.roseColors.size());
-    const float s = roseStep(roseAngle_, q);
+    const float s = roseStep(rose_.angle, q);
     VDtranslate(m.f * m.dx, m.f * m.dy);
     if (useShadow()) {
         gsave();
-        setColor(shadColor_);
-        PSshear(shadX_, shadY_);
+        setColor(shadow_.color);
+        PSshear(shadow_.x, shadow_.y);
         VDtranslate(-m.k * m.dx, -m.k * m.dy);
         VDrotate(-s * float(q));
         for (int j = q - 1; j >= 0; --j) {
@@ -395,8 +395,8 @@ void GXGraphic::drawCircle(const Metrics& m, const Passes& p)
     if (useShadow()) {
         gsave();
         VDtranslate(-m.k * m.dx, -m.k * m.dy);
-        setColor(shadColor_);
-        PSshear(shadX_, shadY_);
+        setColor(shadow_.color);
+        PSshear(shadow_.x, shadow_.y);
         placeOnCircle(m, R - m.off, [this](const QString& character, float) { showCharacter(character); });
         grestore();
     }
@@ -432,11 +432,11 @@ void GXGraphic::emitPS()
     buildColours(&p);
     m.n = int(p.copyColors.size());
     if (useMultiple()) {
-        m.dx = deltaX_ / xscale_;
-        m.dy = deltaY_ / yscale_;
+        m.dx = copies_.deltaX / xscale_;
+        m.dy = copies_.deltaY / yscale_;
     }
     m.f = float(m.n - 1) / 2;
-    m.off = useShadowOffset() ? shadOff_ : 0;
+    m.off = useShadowOffset() ? shadow_.offset : 0;
     m.k = shadowTopCopy() ? m.n - 1 : 0;
     getXY(&m.X, &m.Y, &m.A, &m.B, &m.yOff);
     m.starts = composedCharacterStarts(string_);
@@ -444,7 +444,7 @@ void GXGraphic::emitPS()
     getBBoxOffsets(&m.lead, &unused, getNextChar(string_, 0));
     getBBoxOffsets(&unused, &m.trail, getNextChar(string_, int(string_.size()) - 1));
     m.L = m.X - m.lead - m.trail;
-    m.r = !useDefaultRadius() ? radius_ : effect_ == FullCircle ? m.L / (2 * Pi) : m.L / Pi;
+    m.r = !useDefaultRadius() ? radial_.radius : effect_ == FullCircle ? m.L / (2 * Pi) : m.L / Pi;
     if (isRadialEffect() && !(m.r > 0))
         return;
 
@@ -480,7 +480,7 @@ void GXGraphic::buildColours(Passes* p) const
         const int n = std::max(drawnCopies(), 0);
         p->copyColors.resize(std::size_t(n));
         if (n > 0) {
-            fillColorsArray(p->copyColors.data(), n, multipleStartColor_, multipleEndColor_, multipleStepMethod_);
+            fillColorsArray(p->copyColors.data(), n, copies_.startColor, copies_.endColor, copies_.stepMethod);
             if (useOutline() && !useFill() && fillIfNeeded() && !outlineTopCopy())
                 p->copyColors[useNeon() ? std::size_t(n - 1) : 0] = textColor_;
         }
@@ -491,25 +491,25 @@ void GXGraphic::buildColours(Passes* p) const
         const int steps = std::max(drawnFillSteps(), 0);
         p->fillColors.resize(std::size_t(steps));
         if (steps > 0)
-            fillColorsArray(p->fillColors.data(), steps, fillStartColor_, fillEndColor_, fillMethod_);
+            fillColorsArray(p->fillColors.data(), steps, fill_.startColor, fill_.endColor, fill_.method);
     }
     if (useNeon()) {
         const int rings = std::max(drawnRings(), 0);
         p->ringColors.resize(std::size_t(rings));
         p->ringWidths.resize(std::size_t(rings));
         if (rings > 0) {
-            fillColorsArray(p->ringColors.data(), rings, borderColor_, outEndColor_, outlineNeonStepMethod_);
-            fillFloatArray(p->ringWidths.data(), rings, linewidth_, outEndWidth_, 0);
+            fillColorsArray(p->ringColors.data(), rings, borderColor_, outline_.endColor, outline_.neonStepMethod);
+            fillFloatArray(p->ringWidths.data(), rings, linewidth_, outline_.endWidth, 0);
         }
     } else {
         p->ringColors = {borderColor_};
         p->ringWidths = {linewidth_};
     }
     if (effect_ == Rose) {
-        const int q = std::clamp(numRoseCopies_, 0, MaxDrawnCopies);
+        const int q = std::clamp(rose_.number, 0, MaxDrawnCopies);
         p->roseColors.resize(std::size_t(q));
         if (q > 0)
-            fillColorsArray(p->roseColors.data(), q, roseStartColor_, roseEndColor_, roseStepMethod_);
+            fillColorsArray(p->roseColors.data(), q, rose_.startColor, rose_.endColor, rose_.stepMethod);
     }
     p->protectedAntialias = overSample() && VDGetDefaultBoolValue(QStringLiteral("ProtectedAntialias"));
 }

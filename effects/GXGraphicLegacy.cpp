@@ -103,17 +103,17 @@ void GXGraphic::readLegacyFillAndOutline(Unarchiver& inner)
 {
     float outlineGrey = 0, fillStartGrey = 0, fillEndGrey = 0;
     int fill = 0, outline = 0, topCopy = 0, clip = 0;
-    inner.decodeValues("fffffccccii", &outlineGrey, &fillStartGrey, &fillEndGrey, &linewidth_, &fillLineWidth_, &fill,
-                       &outline, &topCopy, &clip, &fillDirection_, &numFillSteps_);
+    inner.decodeValues("fffffccccii", &outlineGrey, &fillStartGrey, &fillEndGrey, &linewidth_, &fill_.lineWidth, &fill,
+                       &outline, &topCopy, &clip, &fill_.direction, &fill_.numSteps);
     borderColor_ = grey(outlineGrey);
-    fillStartColor_ = grey(fillStartGrey);
-    fillEndColor_ = grey(fillEndGrey);
+    fill_.startColor = grey(fillStartGrey);
+    fill_.endColor = grey(fillEndGrey);
     gxFlags_.set(UseFill, fill);
     gxFlags_.set(UseOutline, outline);
     gxFlags_.set(FillTopCopy, topCopy);
     gxFlags_.set(OutlineTopCopy, topCopy);
     gx2Flags_.set(ClipWithLines, clip);
-    fillUnderLineColor_ = grey(1);
+    fill_.underLineColor = grey(1);
     gx2Flags_.set(FillUnderLines, true);
     if (outline && !fill)
         gxFlags_.set(FillIfNeeded, true);
@@ -124,18 +124,18 @@ void GXGraphic::readLegacyCopiesAndShadow(Unarchiver& inner)
 {
     int copies = 0;
     float startGrey = 0, endGrey = 0, dx = 0, dy = 0;
-    inner.decodeValues("cffffi", &copies, &startGrey, &endGrey, &dx, &dy, &numCopies_);
+    inner.decodeValues("cffffi", &copies, &startGrey, &endGrey, &dx, &dy, &copies_.number);
     gxFlags_.set(UseMultiple, copies);
-    multipleStartColor_ = grey(startGrey);
-    multipleEndColor_ = grey(endGrey);
-    deltaX_ = dx / xscale_;
-    deltaY_ = -dy / yscale_;
+    copies_.startColor = grey(startGrey);
+    copies_.endColor = grey(endGrey);
+    copies_.deltaX = dx / xscale_;
+    copies_.deltaY = -dy / yscale_;
 
     float shadowGrey = 0, shadowX = 0;
     int shadow = 0, shadowOffset = 0;
-    inner.decodeValues("ffffcc", &shadowGrey, &shadowX, &shadY_, &shadOff_, &shadow, &shadowOffset);
-    shadColor_ = grey(shadowGrey);
-    shadX_ = -shadowX;
+    inner.decodeValues("ffffcc", &shadowGrey, &shadowX, &shadow_.y, &shadow_.offset, &shadow, &shadowOffset);
+    shadow_.color = grey(shadowGrey);
+    shadow_.x = -shadowX;
     gxFlags_.set(UseShadow, shadow);
     gxFlags_.set(ShadowTopCopy, true);
     gxFlags_.set(UseShadowOffset, shadowOffset);
@@ -144,15 +144,15 @@ void GXGraphic::readLegacyCopiesAndShadow(Unarchiver& inner)
 void GXGraphic::readLegacyShapes(Unarchiver& inner)
 {
     int skew = 0, centre = 0, defaultRadius = 0;
-    inner.decodeValues("cff", &skew, &xShear_, &yShear_);
+    inner.decodeValues("cff", &skew, &skew_.xShear, &skew_.yShear);
     gxFlags_.set(UseSkew, skew);
-    inner.decodeValues("ccf", &centre, &defaultRadius, &radius_);
+    inner.decodeValues("ccf", &centre, &defaultRadius, &radial_.radius);
     gxFlags_.set(AutoCenter, centre);
     gxFlags_.set(UseDefaultRadius, defaultRadius);
     float startGrey = 0, endGrey = 0;
-    inner.decodeValues("ifff", &numRoseCopies_, &startGrey, &endGrey, &roseAngle_);
-    roseStartColor_ = grey(startGrey);
-    roseEndColor_ = grey(endGrey);
+    inner.decodeValues("ifff", &rose_.number, &startGrey, &endGrey, &rose_.angle);
+    rose_.startColor = grey(startGrey);
+    rose_.endColor = grey(endGrey);
 }
 
 Ref<GXGraphic> GXGraphic::newFromGravixGraphic(const QByteArray& record)

@@ -19,24 +19,24 @@ static const bool mRoundBoxTwinRegistered
 void MRoundBox::init()
 {
     MetaGraphic::init();
-    radius_ = DefaultRadius;
+    radial_.radius = DefaultRadius;
 }
 
 QString MRoundBox::title() const { return localized("vorlanLib", "Round Box"); }
 
 void MRoundBox::drawPath()
 {
-    PSNewRoundBoxPath(radius_, drawRect_.size.width - 2 * radius_, drawRect_.size.height - 2 * radius_);
+    PSNewRoundBoxPath(radial_.radius, drawRect_.size.width - 2 * radial_.radius, drawRect_.size.height - 2 * radial_.radius);
 }
 
 void MRoundBox::drawPathAndStroke()
 {
-    PSNewFramedRoundBox(radius_, drawRect_.size.width - 2 * radius_, drawRect_.size.height - 2 * radius_);
+    PSNewFramedRoundBox(radial_.radius, drawRect_.size.width - 2 * radial_.radius, drawRect_.size.height - 2 * radial_.radius);
 }
 
 void MRoundBox::drawPathAndFill()
 {
-    PSNewFilledRoundBox(radius_, drawRect_.size.width - 2 * radius_, drawRect_.size.height - 2 * radius_);
+    PSNewFilledRoundBox(radial_.radius, drawRect_.size.width - 2 * radial_.radius, drawRect_.size.height - 2 * radial_.radius);
 }
 
 // A corner radius is no negative and no larger than the largest offset; a relative one is a fraction
@@ -47,7 +47,7 @@ void MRoundBox::changeRadius(const float* value)
 {
     if (!value || !usableRadius(*value))
         return;
-    radius_ = *value;
+    radial_.radius = *value;
     redrawIf(true);
 }
 
@@ -59,7 +59,7 @@ float MRoundBox::relativeToRadius(float fraction) const
 float MRoundBox::radiusToRelative() const
 {
     const float half = std::min(bounds_.size.width, bounds_.size.height) / 2;
-    return half == 0 ? 0 : radius_ / half;
+    return half == 0 ? 0 : radial_.radius / half;
 }
 
 void MRoundBox::changeRelativeRadius(const float* value)
@@ -67,7 +67,7 @@ void MRoundBox::changeRelativeRadius(const float* value)
     if (!value || !usableRadius(*value))
         return;
     redrawIf(true);
-    radius_ = relativeToRadius(*value);
+    radial_.radius = relativeToRadius(*value);
 }
 
 const float* MRoundBox::relativeRadiusPtr() const
@@ -86,8 +86,8 @@ void MRoundBox::changeRadiusIsRelative(bool flag)
 bool MRoundBox::isValid()
 {
     const float largest = std::floor(std::min(drawRect_.size.width / 2, drawRect_.size.height / 2));
-    if (radius_ > largest)
-        radius_ = largest;
+    if (radial_.radius > largest)
+        radial_.radius = largest;
     return MetaGraphic::isValid();
 }
 
@@ -102,11 +102,11 @@ Object* MRoundBox::defaultInspector() { return firstInspector(); }
 void MRoundBox::encodeWithCoder(Archiver& coder) const
 {
     MetaGraphic::encodeWithCoder(coder);
-    coder.encodeValues("f", radius_);
+    coder.encodeValues("f", radial_.radius);
 }
 
 void MRoundBox::initWithCoder(Unarchiver& coder)
 {
     MetaGraphic::initWithCoder(coder);
-    coder.decodeValues("f", &radius_);
+    coder.decodeValues("f", &radial_.radius);
 }

@@ -2,6 +2,7 @@
 #include "effects/Ramps.h"
 #include "effects/patterns/Pattern.h"
 #include "graphics/ApplicationServices.h"
+#include "graphics/AttributeRows.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
 #include "platform/foundation/Archivable.h"
@@ -54,28 +55,18 @@ void MetaGraphic::getDefaultValues()
     flat_ = 1;
     miterLimit_ = 10;
     xscale_ = yscale_ = 1;
-    numCopies_ = 4;
-    deltaX_ = 1;
-    deltaY_ = -1;
-    outlineNeonNumber_ = 4;
-    numFillSteps_ = 40;
-    fillMethod_ = 2;
-    fillDirection_ = 3;
-    fillLineWidth_ = 0.15f;
-    fillOffset_ = NSMakePoint(0.42f, 0.62f);
+    copies_.takeInitialValues();
+    outline_.takeInitialValues();
+    fill_.takeInitialValues();
     gxFlags_.set(OutlineTopCopy, true);
     gxFlags_.set(FillTopCopy, true);
     gx2Flags_.set(DontCache, VDGetDefaultBoolValue(QStringLiteral("Dont_Cache_Graphics"))
                                  || applicationZoom() >= VDGetDefaultFloatValue(QStringLiteral("FastZoomAbove")));
     linewidth_ = VDGetDefaultFloatValue(QStringLiteral("LineWidth"));
-    outEndWidth_ = 4;
-    xShear_ = 0;
-    yShear_ = 1;
-    shadX_ = 1;
-    shadY_ = 1;
-    numRoseCopies_ = 5;
-    roseAngle_ = 360;
-    radius_ = 100;
+    skew_.takeInitialValues();
+    shadow_.takeInitialValues();
+    rose_.takeInitialValues();
+    radial_.takeInitialValues();
     getMetaColors();
 }
 
@@ -84,35 +75,27 @@ void MetaGraphic::getMetaColors()
     textColor_ = Color::black();
     bgColor_ = Color::white();
     borderColor_ = settingColor("InitialOutlineColor");
-    outEndColor_ = settingColor("InitialNeonColor");
-    fillStartColor_ = settingColor("InitialFillStartColor");
-    fillEndColor_ = settingColor("InitialFillEndColor");
-    fillUnderLineColor_ = Color::white();
-    multipleStartColor_ = roseStartColor_ = settingColor("InitialMultipleStartColor");
-    multipleEndColor_ = roseEndColor_ = settingColor("InitialMultipleEndColor");
-    shadColor_ = settingColor("InitialShadowColor");
+    outline_.endColor = settingColor("InitialNeonColor");
+    fill_.startColor = settingColor("InitialFillStartColor");
+    fill_.endColor = settingColor("InitialFillEndColor");
+    fill_.underLineColor = Color::white();
+    copies_.startColor = rose_.startColor = settingColor("InitialMultipleStartColor");
+    copies_.endColor = rose_.endColor = settingColor("InitialMultipleEndColor");
+    shadow_.color = settingColor("InitialShadowColor");
 }
 
 void MetaGraphic::getDefaultColors()
 {
-    if (!useOutline()) {
-        borderColor_ = Color::black();
-        outEndColor_ = Color::white();
-    }
-    if (!useFill()) {
-        fillStartColor_ = Color::black();
-        fillEndColor_ = fillUnderLineColor_ = Color::white();
-    }
-    if (!useMultiple()) {
-        multipleStartColor_ = Color::black();
-        multipleEndColor_ = Color::lightGray();
-    }
+    if (!useOutline())
+        outline_.takeOffColors(borderColor_);
+    if (!useFill())
+        fill_.takeOffColors();
+    if (!useMultiple())
+        copies_.takeOffColors();
     if (!useShadow())
-        shadColor_ = Color::lightGray();
-    if (effect_ != RoseEffect) {
-        roseStartColor_ = Color::black();
-        roseEndColor_ = Color::lightGray();
-    }
+        shadow_.takeOffColors();
+    if (effect_ != RoseEffect)
+        rose_.takeOffColors();
 }
 
 void MetaGraphic::takeEffectsFrom(Graphic* other)
@@ -129,35 +112,35 @@ void MetaGraphic::takeEffectsFrom(Graphic* other)
     flat_ = meta->flat();
     textColor_ = meta->textColor();
     bgColor_ = meta->bgColor();
-    numCopies_ = meta->number();
-    multipleStepMethod_ = meta->multipleStepMethod();
+    copies_.number = meta->number();
+    copies_.stepMethod = meta->multipleStepMethod();
     changeDeltaX(meta->deltaXPtr());
     changeDeltaY(meta->deltaYPtr());
-    multipleReduction_ = meta->multipleReduction();
-    multipleEndColor_ = meta->multipleEndColor();
-    multipleStartColor_ = meta->multipleStartColor();
-    outStepMethod_ = meta->outStepMethod();
-    outlineNeonNumber_ = meta->outlineNeonNumber();
-    outlineNeonStepMethod_ = meta->outlineNeonStepMethod();
+    copies_.reduction = meta->multipleReduction();
+    copies_.endColor = meta->multipleEndColor();
+    copies_.startColor = meta->multipleStartColor();
+    outline_.stepMethod = meta->outStepMethod();
+    outline_.neonNumber = meta->outlineNeonNumber();
+    outline_.neonStepMethod = meta->outlineNeonStepMethod();
     linewidth_ = meta->linewidth();
-    outEndWidth_ = meta->outEndWidth();
+    outline_.endWidth = meta->outEndWidth();
     borderColor_ = meta->borderColor();
-    outEndColor_ = meta->outEndColor();
-    fillMethod_ = meta->fillMethod();
-    fillDirection_ = meta->fillDirection();
-    numFillSteps_ = meta->numFillSteps();
+    outline_.endColor = meta->outEndColor();
+    fill_.method = meta->fillMethod();
+    fill_.direction = meta->fillDirection();
+    fill_.numSteps = meta->numFillSteps();
     changeFillOffset(meta->fillOffset());
-    fillLineWidth_ = meta->fillLineWidth();
-    fillStartColor_ = meta->fillStartColor();
-    fillEndColor_ = meta->fillEndColor();
-    fillUnderLineColor_ = meta->fillUnderLineColor();
+    fill_.lineWidth = meta->fillLineWidth();
+    fill_.startColor = meta->fillStartColor();
+    fill_.endColor = meta->fillEndColor();
+    fill_.underLineColor = meta->fillUnderLineColor();
     changeXShear(meta->xShearPtr());
     changeYShear(meta->yShearPtr());
     changeShadX(meta->shadXPtr());
     changeShadY(meta->shadYPtr());
-    shadColor_ = meta->shadColor();
-    shadOff_ = meta->shadOff();
-    roseStepMethod_ = meta->roseStepMethod();
+    shadow_.color = meta->shadColor();
+    shadow_.offset = meta->shadOff();
+    rose_.stepMethod = meta->roseStepMethod();
     if (meta->usePattern())
         setPatternName(meta->patternName());
     setMustResizeCache(true);
@@ -205,72 +188,6 @@ void MetaGraphic::resetDefaultsAndDisplay(bool)
     niceDisplay();
 }
 
-bool MetaGraphic::isKindNamed(const char* className) const
-{
-    const Class* cls = Class::named(QLatin1String(className));
-    return cls && isKindOfClass(cls);
-}
-
-// ---- Fill kind
-
-int MetaGraphic::fill() const
-{
-    if (gFlags_.test(Eofill))
-        return 1;
-    return gFlags_.test(Fill) || fillIfNeeded() ? 2 : 0;
-}
-
-void MetaGraphic::setFill(int mode)
-{
-    if (mode >= 0 && mode <= 2) {
-        gxFlags_.set(FillIfNeeded, mode != 0);
-        gFlags_.set(Eofill, mode == 1);
-        gFlags_.set(Fill, mode == 2);
-    }
-    redrawIf(true);
-}
-
-// ---- Pattern name
-
-QString MetaGraphic::patternName() const
-{
-    return patternName_.isNull() ? QStringLiteral("Default_Pattern") : patternName_;
-}
-
-void MetaGraphic::setPatternName(const QString& name, bool adjust)
-{
-    if (name.isNull()) {
-        patternName_ = QString();
-        if (adjust)
-            changeUsePattern(false);
-        return;
-    }
-    patternName_ = name;
-    if (adjust) {
-        gxFlags_.set(UseFill, true);
-        changeUsePattern(true);
-    }
-}
-
-void MetaGraphic::patternWillBeRemoved(const QString& name)
-{
-    if (!patternName_.isNull() && patternName_ == name)
-        setPatternName(QStringLiteral("Default_Pattern"));
-}
-
-bool MetaGraphic::acceptPattern(Object* object, NSPoint)
-{
-    auto* pattern = dynamic_cast<Pattern*>(object);
-    if (!pattern)
-        return false;
-    setPatternName(pattern->patternName());
-    gxFlags_.set(UseFill, true);
-    pattern->setInitialized(false);
-    return true;
-}
-
-Graphic* MetaGraphic::patternAcceptorAt(NSPoint point) { return hit(point) ? this : nullptr; }
-
 // ---- Ramps
 
 void MetaGraphic::fillColorsArray(Ref<Color>* colors, int n, const Ref<Color>& start, const Ref<Color>& end,
@@ -316,4 +233,231 @@ void MetaGraphic::drawPathAndStroke()
 void MetaGraphic::drawPathAndFill()
 {
     std::fputs("Each graphic must draw itself in -drawPathAndFill MetaGraphic doen't\n", stdout);
+}
+
+// ---- Attribute rows: the getters, pointer getters and setters that inspectors, undo records and tool
+// bundles name by string.
+
+namespace {
+
+using M = MetaGraphic;
+
+void registerFlagsAndStroke(AttributeRows<MetaGraphic>& t)
+{
+    t.getter("gxFlags", &M::gxFlags);
+    t.getter("gx2Flags", &M::gx2Flags);
+    t.setter("setGxFlags:", &M::setGxFlags);
+    t.setter("setGx2Flags:", &M::setGx2Flags);
+    t.getter("mustResizeCache", &M::mustResizeCache);
+    t.getter("mustRedrawCache", &M::mustRedrawCache);
+    t.setter("setMustResizeCache:", &M::setMustResizeCache);
+    t.getter("isCacheable", &M::isCacheable);
+    t.setter("setCacheable:", &M::setCacheable);
+    t.setter("freeCache", AttributeType::None, static_cast<void (M::*)()>(&M::freeCache));
+    t.setter("freeCaches", AttributeType::None, &M::freeCaches);
+    t.setter("disposeOfPointers", AttributeType::None, &M::disposeOfPointers);
+    t.getter("noSpecialEffects", &M::noSpecialEffects);
+    t.setter("resetDefaults:", static_cast<void (M::*)(bool)>(&M::resetDefaults));
+    t.getter("effect", &M::effect);
+    t.setter("setEffect:", &M::setEffect);
+    t.getter("isRadialEffect", &M::isRadialEffect);
+
+    t.getter("flat", &M::flat);
+    t.getter("flatPtr", &M::flatPtr);
+    t.setter("changeFlat:", &M::changeFlat);
+    t.getter("miterLimit", &M::miterLimit);
+    t.getter("miterLimitPtr", &M::miterLimitPtr);
+    t.setter("changeMiterLimit:", &M::changeMiterLimit);
+    t.getter("dash", &M::dash);
+    t.setter("setDash:", &M::setDash);
+    t.setter("changeClosePath:", &M::changeClosePath);
+    t.setter("setLineJoin:", &M::setLineJoin);
+    t.setter("setLineCap:", &M::setLineCap);
+    t.setter("changeOverSample:", &M::changeOverSample);
+}
+
+void registerTransformAndColors(AttributeRows<MetaGraphic>& t)
+{
+    t.setter("setRotation:", &M::setRotation);
+    t.setter("changeXscale:", &M::changeXscale);
+    t.setter("changeYscale:", &M::changeYscale);
+    t.setter("scaleBy:", &M::scaleBy);
+    t.setter("revertToDefaultMatrix", AttributeType::None, &M::revertToDefaultMatrix);
+    t.setter("flipH", AttributeType::None, &M::flipH);
+    t.setter("flipV", AttributeType::None, &M::flipV);
+
+    t.setter("changeColor:", &M::changeColor);
+    t.getter("textColor", &M::textColor);
+    t.setter("setTextColor:", &M::setTextColor);
+    t.getter("bgColor", &M::bgColor);
+    t.setter("changeBgColor:", &M::changeBgColor);
+    t.getter("useBgColor", &M::useBgColor);
+    t.setter("changeUseBgColor:", &M::changeUseBgColor);
+    t.getter("fontNameInNote", &M::fontNameInNote);
+    t.setter("changeFontNameInNote:", &M::changeFontNameInNote);
+    t.getter("useKern", &M::useKern);
+}
+
+void registerCopies(AttributeRows<MetaGraphic>& t)
+{
+    t.getter("number", &M::number);
+    t.setter("changeNumber:", &M::changeNumber);
+    t.getter("deltaX", &M::deltaX);
+    t.getter("deltaY", &M::deltaY);
+    t.getter("deltaXPtr", &M::deltaXPtr);
+    t.getter("deltaYPtr", &M::deltaYPtr);
+    t.getter("deltaXAndY", &M::deltaXAndY);
+    t.setter("changeDeltaX:", &M::changeDeltaX);
+    t.setter("changeDeltaY:", &M::changeDeltaY);
+    t.setter("changeDeltaXandY:", &M::changeDeltaXandY);
+    t.getter("multipleReduction", &M::multipleReduction);
+    t.getter("multipleReductionPtr", &M::multipleReductionPtr);
+    t.setter("changeMultipleReduction:", &M::changeMultipleReduction);
+    t.getter("multipleStartColor", &M::multipleStartColor);
+    t.getter("multipleEndColor", &M::multipleEndColor);
+    t.setter("changeMultipleStartColor:", &M::changeMultipleStartColor);
+    t.setter("changeMultipleEndColor:", &M::changeMultipleEndColor);
+    t.getter("multipleStepMethod", &M::multipleStepMethod);
+    t.setter("changeMultipleStepMethod:", &M::changeMultipleStepMethod);
+    t.getter("useMultiple", &M::useMultiple);
+    t.setter("changeUseMultiple:", &M::changeUseMultiple);
+    t.getter("outlineTopCopy", &M::outlineTopCopy);
+    t.setter("changeOutlineTopCopy:", &M::changeOutlineTopCopy);
+    t.getter("fillTopCopy", &M::fillTopCopy);
+    t.setter("changeFillTopCopy:", &M::changeFillTopCopy);
+    t.getter("useLittle", &M::useLittle);
+    t.setter("changeUseLittle:", &M::changeUseLittle);
+    t.getter("readAnotherStruct", &M::readAnotherStruct);
+}
+
+void registerOutline(AttributeRows<MetaGraphic>& t)
+{
+    t.getter("linewidth", &M::linewidth);
+    t.setter("setLineWidth:", &M::setLineWidth);
+    t.setter("changeBorderColor:", &M::changeBorderColor);
+    t.getter("useOutline", &M::useOutline);
+    t.setter("changeUseOutline:", &M::changeUseOutline);
+    t.getter("useNeon", &M::useNeon);
+    t.setter("changeUseNeon:", &M::changeUseNeon);
+    t.getter("outEndWidth", &M::outEndWidth);
+    t.getter("outEndWidthPtr", &M::outEndWidthPtr);
+    t.setter("changeOutEndWidth:", &M::changeOutEndWidth);
+    t.getter("outlineNeonNumber", &M::outlineNeonNumber);
+    t.setter("changeOutlineNeonNumber:", &M::changeOutlineNeonNumber);
+    t.getter("outEndColor", &M::outEndColor);
+    t.setter("changeOutEndColor:", &M::changeOutEndColor);
+    t.getter("outlineNeonStepMethod", &M::outlineNeonStepMethod);
+    t.setter("changeOutlineNeonStepMethod:", &M::changeOutlineNeonStepMethod);
+    t.getter("outStepMethod", &M::outStepMethod);
+    t.setter("changeOutStepMethod:", &M::changeOutStepMethod);
+    t.getter("fillIfNeeded", &M::fillIfNeeded);
+    t.setter("changeFillIfNeeded:", &M::changeFillIfNeeded);
+}
+
+void registerFill(AttributeRows<MetaGraphic>& t)
+{
+    t.getter("fill", &M::fill);
+    t.setter("setFill:", &M::setFill);
+    t.getter("useFill", &M::useFill);
+    t.setter("changeUseFill:", &M::changeUseFill);
+    t.getter("fillMethod", &M::fillMethod);
+    t.setter("changeFillMethod:", &M::changeFillMethod);
+    t.getter("fillDirection", &M::fillDirection);
+    t.setter("changeFillDirection:", &M::changeFillDirection);
+    t.getter("numFillSteps", &M::numFillSteps);
+    t.setter("changeNumFillSteps:", &M::changeNumFillSteps);
+    t.getter("fillLineWidth", &M::fillLineWidth);
+    t.getter("fillLineWidthPtr", &M::fillLineWidthPtr);
+    t.setter("changeFillLineWidth:", &M::changeFillLineWidth);
+    t.getter("fillStartColor", &M::fillStartColor);
+    t.getter("fillEndColor", &M::fillEndColor);
+    t.getter("fillUnderLineColor", &M::fillUnderLineColor);
+    t.setter("changeFillStartColor:", &M::changeFillStartColor);
+    t.setter("changeFillEndColor:", &M::changeFillEndColor);
+    t.setter("changeFillUnderLineColor:", &M::changeFillUnderLineColor);
+    t.getter("fillOffset", &M::fillOffset);
+    t.setter("changeFillOffset:", &M::changeFillOffset);
+    t.getter("clipWithLines", &M::clipWithLines);
+    t.setter("changeClipWithLines:", &M::changeClipWithLines);
+    t.getter("fillUnderLines", &M::fillUnderLines);
+    t.setter("changeFillUnderLines:", &M::changeFillUnderLines);
+    t.getter("usePattern", &M::usePattern);
+    t.setter("changeUsePattern:", &M::changeUsePattern);
+    t.getter("patternName", &M::patternName);
+    t.getter("hasPatternName", &M::hasPatternName);
+    t.setter("setPatternName:", static_cast<void (M::*)(const QString&)>(&M::setPatternName));
+    t.setter("setPatternNameOnly:", &M::setPatternNameOnly);
+    t.setter("patternWillBeRemoved:", &M::patternWillBeRemoved);
+}
+
+void registerSkewAndShadow(AttributeRows<MetaGraphic>& t)
+{
+    t.getter("useSkew", &M::useSkew);
+    t.setter("changeUseSkew:", &M::changeUseSkew);
+    t.getter("xShear", &M::xShear);
+    t.getter("yShear", &M::yShear);
+    t.getter("xShearPtr", &M::xShearPtr);
+    t.getter("yShearPtr", &M::yShearPtr);
+    t.getter("xAndYShearPtr", &M::xAndYShearPtr);
+    t.setter("changeXShear:", &M::changeXShear);
+    t.setter("changeYShear:", &M::changeYShear);
+    t.setter("changeXShearAndY:", &M::changeXShearAndY);
+
+    t.getter("useShadow", &M::useShadow);
+    t.setter("changeUseShadow:", &M::changeUseShadow);
+    t.getter("useShadowOffset", &M::useShadowOffset);
+    t.setter("changeUseShadowOffset:", &M::changeUseShadowOffset);
+    t.getter("shadowTopCopy", &M::shadowTopCopy);
+    t.setter("changeShadowTopCopy:", &M::changeShadowTopCopy);
+    t.getter("shadX", &M::shadX);
+    t.getter("shadY", &M::shadY);
+    t.getter("shadOff", &M::shadOff);
+    t.getter("shadXPtr", &M::shadXPtr);
+    t.getter("shadYPtr", &M::shadYPtr);
+    t.getter("shadOffPtr", &M::shadOffPtr);
+    t.getter("xAndYShadPtr", &M::xAndYShadPtr);
+    t.setter("changeShadX:", &M::changeShadX);
+    t.setter("changeShadY:", &M::changeShadY);
+    t.setter("changeShadXandY:", &M::changeShadXandY);
+    t.setter("changeShadOff:", &M::changeShadOff);
+    t.getter("shadColor", &M::shadColor);
+    t.setter("changeShadColor:", &M::changeShadColor);
+}
+
+void registerRoseAndRadius(AttributeRows<MetaGraphic>& t)
+{
+    t.getter("roseStepMethod", &M::roseStepMethod);
+    t.setter("changeRoseStepMethod:", &M::changeRoseStepMethod);
+    t.getter("numberRoseCopies", &M::numberRoseCopies);
+    t.setter("changeNumberRoseCopies:", &M::changeNumberRoseCopies);
+    t.getter("roseAngle", &M::roseAngle);
+    t.getter("roseAnglePtr", &M::roseAnglePtr);
+    t.setter("changeRoseAngle:", &M::changeRoseAngle);
+    t.getter("roseStartColor", &M::roseStartColor);
+    t.getter("roseEndColor", &M::roseEndColor);
+    t.setter("changeRoseStartColor:", &M::changeRoseStartColor);
+    t.setter("changeRoseEndColor:", &M::changeRoseEndColor);
+
+    t.getter("radius", &M::radius);
+    t.getter("radiusPtr", &M::radiusPtr);
+    t.setter("changeRadius:", &M::changeRadius);
+    t.getter("useDefaultRadius", &M::useDefaultRadius);
+    t.setter("changeUseDefaultRadius:", &M::changeUseDefaultRadius);
+    t.getter("autoCenter", &M::autoCenter);
+    t.setter("changeAutoCenter:", &M::changeAutoCenter);
+    t.getter("radiusIsRelative", &M::radiusIsRelative);
+}
+
+}
+
+void MetaGraphic::registerAttributes()
+{
+    AttributeRows<MetaGraphic> t;
+    registerFlagsAndStroke(t);
+    registerTransformAndColors(t);
+    registerCopies(t);
+    registerOutline(t);
+    registerFill(t);
+    registerSkewAndShadow(t);
+    registerRoseAndRadius(t);
 }

@@ -1,6 +1,7 @@
 // The effect graphic's archive: Graphic's part, then the effect flags, the crucial block that is always
 // written, and a block for each effect that is on. Readers accept every older class version.
 #include "effects/MetaGraphic.h"
+#include "effects/EffectColor.h"
 #include "graphics/SwapBits.h"
 #include "platform/foundation/ArchiveCString.h"
 #include "platform/foundation/Archiver.h"
@@ -37,17 +38,17 @@ void MetaGraphic::writeinfo(Archiver& coder) const
     if (g2Flags_.test(HasMiter))
         coder.encodeValues("f", miterLimit_);
     if (useOutline())
-        writeOutline(coder);
+        outline_.writeRows(coder, linewidth_, borderColor_);
     if (useFill())
-        writeFill(coder);
+        fill_.writeRows(coder);
     if (useMultiple())
-        writeMultiple(coder);
+        copies_.writeRows(coder);
     if (useShadow())
-        writeShadow(coder);
+        shadow_.writeRows(coder);
     if (isRadialEffect())
-        writeRadius(coder);
+        radial_.writeRows(coder);
     else if (effect_ == RoseEffect)
-        writeRose(coder);
+        rose_.writeRows(coder);
     coder.encodeValues("cc", 0, 0);
     coder.encodeValues("c", 0);
     if (usePattern())
@@ -74,46 +75,9 @@ void MetaGraphic::writeCrucial(Archiver& coder) const
     coder.encodeRect(drawRect_);
     coder.encodeObject(textColor_);
     coder.encodeObject(bgColor_);
-    coder.encodeValues("ffffffffff", xscale_, yscale_, deltaX_, deltaY_, shadX_, shadY_, xShear_, yShear_,
+    coder.encodeValues("ffffffffff", xscale_, yscale_, copies_.deltaX, copies_.deltaY, shadow_.x, shadow_.y, skew_.xShear, skew_.yShear,
                        translate_.x, translate_.y);
-    coder.encodeValues("iiii", numCopies_, outlineNeonNumber_, numFillSteps_, numRoseCopies_);
-}
-
-void MetaGraphic::writeOutline(Archiver& coder) const
-{
-    coder.encodeValues("ffii", linewidth_, outEndWidth_, outStepMethod_, outlineNeonStepMethod_);
-    coder.encodeObject(borderColor_);
-    coder.encodeObject(outEndColor_);
-}
-
-void MetaGraphic::writeFill(Archiver& coder) const
-{
-    coder.encodeValues("iifff", fillMethod_, fillDirection_, fillLineWidth_, fillOffset_.x, fillOffset_.y);
-    coder.encodeObject(fillStartColor_);
-    coder.encodeObject(fillEndColor_);
-    coder.encodeObject(fillUnderLineColor_);
-}
-
-void MetaGraphic::writeMultiple(Archiver& coder) const
-{
-    coder.encodeValues("if", multipleStepMethod_, multipleReduction_);
-    coder.encodeObject(multipleStartColor_);
-    coder.encodeObject(multipleEndColor_);
-}
-
-void MetaGraphic::writeShadow(Archiver& coder) const
-{
-    coder.encodeValues("f", shadOff_);
-    coder.encodeObject(shadColor_);
-}
-
-void MetaGraphic::writeRadius(Archiver& coder) const { coder.encodeValues("f", radius_); }
-
-void MetaGraphic::writeRose(Archiver& coder) const
-{
-    coder.encodeValues("f", roseAngle_);
-    coder.encodeObject(roseStartColor_);
-    coder.encodeObject(roseEndColor_);
+    coder.encodeValues("iiii", copies_.number, outline_.neonNumber, fill_.numSteps, rose_.number);
 }
 
 // ---- Reading
@@ -125,8 +89,8 @@ void MetaGraphic::initWithCoder(Unarchiver& coder)
     readinfo(coder);
     setMustResizeCache(true);
     getDefaultColors();
-    if (metaVersion >= 301 && metaVersion <= 400 && useFill() && fillDirection_ == 0)
-        std::swap(fillStartColor_, fillEndColor_);
+    if (metaVersion >= 301 && metaVersion <= 400 && useFill() && fill_.direction == 0)
+        std::swap(fill_.startColor, fill_.endColor);
 }
 
 int MetaGraphic::versionForStream(const Unarchiver& coder) const
@@ -180,25 +144,25 @@ void MetaGraphic::readinfo(Unarchiver& coder)
     if (miterLimit_ == 0)
         miterLimit_ = 10;
     if (useOutline())
-        readOutline(coder, version);
+        outline_.readRows(coder, version, linewidth_, borderColor_);
     if (useFill())
-        readFill(coder, version);
+        fill_.readRows(coder, version);
     if (useMultiple())
-        readMultiple(coder, version);
+        copies_.readRows(coder, version);
     if (useShadow())
-        readShadow(coder, version);
+        shadow_.readRows(coder, version);
     if (isRadialEffect())
-        readRadius(coder);
+        radial_.readRows(coder, version);
     else if (effect_ == RoseEffect)
-        readRose(coder, version);
+        rose_.readRows(coder, version);
     mendSizes({{&flat_, 1, "flatness"},
                {&miterLimit_, 10, "miter limit"},
                {&linewidth_, 1, "outline width"},
-               {&outEndWidth_, 4, "end width"},
-               {&fillLineWidth_, 0.15f, "fill line width"},
-               {&shadOff_, 0, "shadow offset"},
-               {&radius_, 100, "radius"},
-               {&roseAngle_, 360, "rose angle"}});
+               {&outline_.endWidth, 4, "end width"},
+               {&fill_.lineWidth, 0.15f, "fill line width"},
+               {&shadow_.offset, 0, "shadow offset"},
+               {&radial_.radius, 100, "radius"},
+               {&rose_.angle, 360, "rose angle"}});
     signed char reserved[3];
     coder.decodeValues("cc", &reserved[0], &reserved[1]);
     coder.decodeValues("c", &reserved[2]);
@@ -227,20 +191,14 @@ void MetaGraphic::readMetaFlags(Unarchiver& coder)
     gx2Flags_.set(Creating, second[11].toUInt64() & 1);
 }
 
-Ref<Color> MetaGraphic::readColor(Unarchiver& coder, int version, const Ref<Color>& fallback)
-{
-    Ref<Color> color = version <= 399 ? decodeNXColor(coder) : coder.decodeObjectOfClass<Color>();
-    return color ? color : fallback;
-}
-
 void MetaGraphic::readCrucial(Unarchiver& coder, int version)
 {
     drawRect_ = coder.decodeRect();
-    textColor_ = readColor(coder, version, Color::black());
-    bgColor_ = readColor(coder, version, Color::white());
-    coder.decodeValues("ffffffffff", &xscale_, &yscale_, &deltaX_, &deltaY_, &shadX_, &shadY_, &xShear_, &yShear_,
+    textColor_ = readEffectColor(coder, version, Color::black());
+    bgColor_ = readEffectColor(coder, version, Color::white());
+    coder.decodeValues("ffffffffff", &xscale_, &yscale_, &copies_.deltaX, &copies_.deltaY, &shadow_.x, &shadow_.y, &skew_.xShear, &skew_.yShear,
                        &translate_.x, &translate_.y);
-    coder.decodeValues("iiii", &numCopies_, &outlineNeonNumber_, &numFillSteps_, &numRoseCopies_);
+    coder.decodeValues("iiii", &copies_.number, &outline_.neonNumber, &fill_.numSteps, &rose_.number);
     mendTransformRow();
     boundCounts();
     if (version == 2 || version == 3) {
@@ -248,7 +206,7 @@ void MetaGraphic::readCrucial(Unarchiver& coder, int version)
         drawRect_.origin.y = bounds_.origin.y + bounds_.size.height / 2 - drawRect_.size.height / 2;
     }
     if (version <= 399)
-        deltaY_ = -deltaY_;
+        copies_.deltaY = -copies_.deltaY;
 }
 
 void MetaGraphic::mendTransformRow()
@@ -262,11 +220,11 @@ void MetaGraphic::mendTransformRow()
     };
     const float anyScale = std::numeric_limits<float>::max();
     const Value values[] = {
-        {&xscale_, 1, true, anyScale, "x scale"},         {&yscale_, 1, true, anyScale, "y scale"},
-        {&deltaX_, 1, false, MaxOffset, "deltaX"},        {&deltaY_, -1, false, MaxOffset, "deltaY"},
-        {&shadX_, 1, false, MaxFactor, "shadow x"},       {&shadY_, 1, false, MaxFactor, "shadow y"},
-        {&xShear_, 0, false, MaxFactor, "x shear"},       {&yShear_, 1, false, MaxFactor, "y shear"},
-        {&translate_.x, 0, false, MaxOffset, "translate x"}, {&translate_.y, 0, false, MaxOffset, "translate y"},
+        {&xscale_, 1, true, anyScale, "x scale"},                {&yscale_, 1, true, anyScale, "y scale"},
+        {&copies_.deltaX, 1, false, MaxOffset, "deltaX"},        {&copies_.deltaY, -1, false, MaxOffset, "deltaY"},
+        {&shadow_.x, 1, false, MaxFactor, "shadow x"},           {&shadow_.y, 1, false, MaxFactor, "shadow y"},
+        {&skew_.xShear, 0, false, MaxFactor, "x shear"},         {&skew_.yShear, 1, false, MaxFactor, "y shear"},
+        {&translate_.x, 0, false, MaxOffset, "translate x"},     {&translate_.y, 0, false, MaxOffset, "translate y"},
     };
     for (const Value& v : values) {
         if (std::isfinite(*v.field) && std::fabs(*v.field) <= v.limit && !(v.zeroIsBad && *v.field == 0))
@@ -278,45 +236,8 @@ void MetaGraphic::mendTransformRow()
 
 void MetaGraphic::boundCounts()
 {
-    numCopies_ = std::clamp(numCopies_, 0, MaxDrawnCopies);
-    outlineNeonNumber_ = std::clamp(outlineNeonNumber_, 0, MaxDrawnRings);
-    numFillSteps_ = std::clamp(numFillSteps_, 0, MaxDrawnFillSteps);
-    numRoseCopies_ = std::clamp(numRoseCopies_, 0, MaxDrawnCopies);
-}
-
-void MetaGraphic::readOutline(Unarchiver& coder, int version)
-{
-    coder.decodeValues("ffii", &linewidth_, &outEndWidth_, &outStepMethod_, &outlineNeonStepMethod_);
-    borderColor_ = readColor(coder, version, Color::black());
-    outEndColor_ = readColor(coder, version, Color::white());
-}
-
-void MetaGraphic::readFill(Unarchiver& coder, int version)
-{
-    coder.decodeValues("iifff", &fillMethod_, &fillDirection_, &fillLineWidth_, &fillOffset_.x, &fillOffset_.y);
-    fillStartColor_ = readColor(coder, version, Color::black());
-    fillEndColor_ = readColor(coder, version, Color::white());
-    fillUnderLineColor_ = readColor(coder, version, Color::white());
-}
-
-void MetaGraphic::readMultiple(Unarchiver& coder, int version)
-{
-    coder.decodeValues("if", &multipleStepMethod_, &multipleReduction_);
-    multipleStartColor_ = readColor(coder, version, Color::black());
-    multipleEndColor_ = readColor(coder, version, Color::lightGray());
-}
-
-void MetaGraphic::readShadow(Unarchiver& coder, int version)
-{
-    coder.decodeValues("f", &shadOff_);
-    shadColor_ = readColor(coder, version, Color::lightGray());
-}
-
-void MetaGraphic::readRadius(Unarchiver& coder) { coder.decodeValues("f", &radius_); }
-
-void MetaGraphic::readRose(Unarchiver& coder, int version)
-{
-    coder.decodeValues("f", &roseAngle_);
-    roseStartColor_ = readColor(coder, version, Color::black());
-    roseEndColor_ = readColor(coder, version, Color::lightGray());
+    copies_.number = std::clamp(copies_.number, 0, MaxDrawnCopies);
+    outline_.neonNumber = std::clamp(outline_.neonNumber, 0, MaxDrawnRings);
+    fill_.numSteps = std::clamp(fill_.numSteps, 0, MaxDrawnFillSteps);
+    rose_.number = std::clamp(rose_.number, 0, MaxDrawnCopies);
 }

@@ -143,7 +143,7 @@ float MetaGraphic::outlineMargin() const
 {
     if (!useOutline())
         return 0;
-    return (useNeon() ? std::max(linewidth_, outEndWidth_) : linewidth_) / 2;
+    return (useNeon() ? std::max(linewidth_, outline_.endWidth) : linewidth_) / 2;
 }
 
 // Where the shadow pass paints, in the local frame of the copy it lies under: the outlined box moved
@@ -152,10 +152,10 @@ NSRect MetaGraphic::shadowRect(const NSRect& outlined) const
 {
     NSRect s = outlined;
     if (useOutline())
-        s = NSOffsetRect(s, (useNeon() ? outEndWidth_ : linewidth_) / 2 * shadX_, 0);
-    const float off = useShadowOffset() ? shadOff_ : 0;
+        s = NSOffsetRect(s, (useNeon() ? outline_.endWidth : linewidth_) / 2 * shadow_.x, 0);
+    const float off = useShadowOffset() ? shadow_.offset : 0;
     const float zero = 0;
-    Transform::transformRect(&s, 1, 1, 0, 0, -off, shadX_, shadY_, &zero, &zero, true);
+    Transform::transformRect(&s, 1, 1, 0, 0, -off, shadow_.x, shadow_.y, &zero, &zero, true);
     return s;
 }
 
@@ -172,7 +172,7 @@ void MetaGraphic::getCopyRect()
         r = unite(r, shadowRect(r));
     if (useMultiple()) {
         const int steps = std::max(drawnCopies() - 1, 0);
-        const float dx = deltaX_ / xscale_ * steps, dy = deltaY_ / yscale_ * steps;
+        const float dx = copies_.deltaX / xscale_ * steps, dy = copies_.deltaY / yscale_ * steps;
         if (dx < 0)
             r.origin.x += dx;
         r.size.width += std::abs(dx);
@@ -190,7 +190,7 @@ void MetaGraphic::getTransformedRect(NSRect* rect, float cx, float cy) const
 {
     if (!rect)
         return;
-    Transform::transformRect(rect, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, &cx, &cy, useSkew());
+    Transform::transformRect(rect, xscale_, yscale_, 0, 0, 0, skew_.xShear, skew_.yShear, &cx, &cy, useSkew());
     Transform::transformRect(rect, 1, 1, rotation_, 0, 0, 0, 1, &cx, &cy, false, hFlip(), vFlip());
 }
 
@@ -237,7 +237,7 @@ NSRect MetaGraphic::extendedBounds() const
     const float knob = knobWidth();
     float k = std::trunc(useOutline() ? std::ceil(linewidth_ / 2) + knob + 1 : 1 + knob);
     if (useOutline() && useNeon())
-        k = std::trunc(k + (outEndWidth_ - linewidth_) / 2);
+        k = std::trunc(k + (outline_.endWidth - linewidth_) / 2);
     NSRect r = normalizedBounds();
     if (lineArrow() != 0) {
         const float grow = linewidth_ == 0 ? 13.0f : 2.5f * linewidth_;
@@ -254,13 +254,13 @@ PSMatrix MetaGraphic::transformMatrix(float factor, NSPoint t) const
 {
     float cx = drawRect_.size.width / 2, cy = drawRect_.size.height / 2;
     if (factor != 0) {
-        float p[2] = {cx + 2 * factor * deltaX_ / xscale_, cy + 2 * factor * deltaY_ / yscale_};
-        Transform::transformPoints(p, 1, xscale_, yscale_, rotation_, 0, 0, xShear_, yShear_, &cx, &cy, useSkew(), hFlip(), vFlip());
+        float p[2] = {cx + 2 * factor * copies_.deltaX / xscale_, cy + 2 * factor * copies_.deltaY / yscale_};
+        Transform::transformPoints(p, 1, xscale_, yscale_, rotation_, 0, 0, skew_.xShear, skew_.yShear, &cx, &cy, useSkew(), hFlip(), vFlip());
         t.x += p[0] - cx;
         t.y += p[1] - cy;
     }
     float m[6];
-    Transform::getConcatMatrix(m, xscale_, yscale_, rotation_, t.x, t.y, xShear_, yShear_, &cx, &cy, useSkew(), hFlip(), vFlip());
+    Transform::getConcatMatrix(m, xscale_, yscale_, rotation_, t.x, t.y, skew_.xShear, skew_.yShear, &cx, &cy, useSkew(), hFlip(), vFlip());
     return PSMatrix{m[0], m[1], m[2], m[3], m[4], m[5]};
 }
 
@@ -341,7 +341,7 @@ void MetaGraphic::drawAbnormalHandles()
 {
     float cx = drawRect_.size.width / 2, cy = drawRect_.size.height / 2;
     NSRect r = NSMakeRect(0, 0, drawRect_.size.width, drawRect_.size.height);
-    Transform::transformRect(&r, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, &cx, &cy, useSkew(), hFlip(), vFlip());
+    Transform::transformRect(&r, xscale_, yscale_, 0, 0, 0, skew_.xShear, skew_.yShear, &cx, &cy, useSkew(), hFlip(), vFlip());
     drawKnobs(r, cornerMask(), zoom());
 }
 
@@ -353,7 +353,7 @@ bool MetaGraphic::hit(NSPoint p)
         return false;
     const bool outlineOnly = useOutline() && !useFill() && !useMultiple() && !useSkew() && !useShadow();
     if (!g2Flag(RotationSet) && outlineOnly) {
-        const float grow = (useNeon() ? outEndWidth_ : linewidth_) + 4;
+        const float grow = (useNeon() ? outline_.endWidth : linewidth_) + 4;
         return NSPointInRect(p, NSInsetRect(bounds_, -grow, -grow));
     }
     return pointInDrawRect(&p);
@@ -384,7 +384,7 @@ int MetaGraphic::checkIfKnobHit(NSPoint p)
     Transform::transformPoints(q, 1, 1, 1, -rotation_, 0, 0, 0, 1, &c.x, &c.y);
 
     NSRect t = drawRect_;
-    Transform::transformRect(&t, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, &c.x, &c.y, useSkew());
+    Transform::transformRect(&t, xscale_, yscale_, 0, 0, 0, skew_.xShear, skew_.yShear, &c.x, &c.y, useSkew());
     const float side = std::ceil(knobHeight() / zoom());
     float o = std::ceil((side - 1) / 2);
     if (o == 0)
@@ -464,7 +464,7 @@ bool MetaGraphic::nearMultiple(const NSPoint* point) const
 {
     if (!point)
         return false;
-    const float tx = std::abs(deltaX_ * numCopies_) / xscale_, ty = std::abs(deltaY_ * numCopies_) / yscale_;
+    const float tx = std::abs(copies_.deltaX * copies_.number) / xscale_, ty = std::abs(copies_.deltaY * copies_.number) / yscale_;
     return withinTol(tx, point->x, NSMinX(bounds_)) || withinTol(tx, point->x, NSMaxX(bounds_))
            || withinTol(ty, point->y, NSMinY(bounds_)) || withinTol(ty, point->y, NSMaxY(bounds_));
 }
@@ -481,7 +481,7 @@ bool MetaGraphic::nearOffset(const NSPoint* point) const
     if (!point)
         return false;
     const float x = bounds_.origin.x, y = bounds_.origin.y, w = bounds_.size.width, h = bounds_.size.height;
-    const float ox = std::abs(fillOffset_.x * w), oy = std::abs(fillOffset_.y * h);
+    const float ox = std::abs(fill_.offset.x * w), oy = std::abs(fill_.offset.y * h);
     const float fx = hFlip() ? x + w - ox : x + ox;
     const float fy = vFlip() ? y + oy : y + h - oy;
     return NSPointInRect(*point, NSMakeRect(fx - 0.15f * w, fy - 0.15f * h, 0.3f * w, 0.3f * h));
@@ -491,7 +491,7 @@ bool MetaGraphic::fillStart(const NSPoint* point) const
 {
     if (!point)
         return false;
-    switch (fillDirection_) {
+    switch (fill_.direction) {
     case 3: return !nearOffset(point);
     case 0: return (point->y > NSMidY(bounds_)) != vFlip();
     case 1: return (point->x < NSMidX(bounds_)) != hFlip();

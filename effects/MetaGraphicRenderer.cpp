@@ -73,9 +73,9 @@ private:
 
 // ---- Counts as drawn
 
-int MetaGraphic::drawnCopies() const { return std::clamp(numCopies_, 0, MaxDrawnCopies); }
-int MetaGraphic::drawnFillSteps() const { return std::clamp(numFillSteps_, 0, MaxDrawnFillSteps); }
-int MetaGraphic::drawnRings() const { return std::clamp(outlineNeonNumber_, 0, MaxDrawnRings); }
+int MetaGraphic::drawnCopies() const { return std::clamp(copies_.number, 0, MaxDrawnCopies); }
+int MetaGraphic::drawnFillSteps() const { return std::clamp(fill_.numSteps, 0, MaxDrawnFillSteps); }
+int MetaGraphic::drawnRings() const { return std::clamp(outline_.neonNumber, 0, MaxDrawnRings); }
 
 // ---- Graphics state
 
@@ -116,9 +116,9 @@ void MetaGraphic::emitPS()
         n = drawnCopies();
         copyColors = buffers.colors(n);
         if (n > 0)
-            fillColorsArray(copyColors, n, multipleStartColor_, multipleEndColor_, multipleStepMethod_);
-        dx = deltaX_ / xscale_;
-        dy = deltaY_ / yscale_;
+            fillColorsArray(copyColors, n, copies_.startColor, copies_.endColor, copies_.stepMethod);
+        dx = copies_.deltaX / xscale_;
+        dy = copies_.deltaY / yscale_;
         if (n > 0 && useOutline() && !useFill() && fillIfNeeded() && !outlineTopCopy())
             copyColors[useNeon() ? n - 1 : 0] = color_;
     } else {
@@ -129,7 +129,7 @@ void MetaGraphic::emitPS()
     const int steps = useFill() ? drawnFillSteps() : 0;
     Ref<Color>* fillColors = buffers.colors(steps);
     if (steps > 0)
-        fillColorsArray(fillColors, steps, fillStartColor_, fillEndColor_, fillMethod_);
+        fillColorsArray(fillColors, steps, fill_.startColor, fill_.endColor, fill_.method);
 
     const int rings = useNeon() ? std::max(drawnRings(), 0) : 1;
     Ref<Color>* ringColors = buffers.colors(rings);
@@ -138,8 +138,8 @@ void MetaGraphic::emitPS()
         ringColors[0] = borderColor_;
         ringWidths[0] = linewidth_;
     } else if (rings > 0) {
-        fillColorsArray(ringColors, rings, borderColor_, outEndColor_, outlineNeonStepMethod_);
-        fillFloatArray(ringWidths, rings, linewidth_, outEndWidth_, 0);
+        fillColorsArray(ringColors, rings, borderColor_, outline_.endColor, outline_.neonStepMethod);
+        fillFloatArray(ringWidths, rings, linewidth_, outline_.endWidth, 0);
     }
 
     doTransforms(float(n - 1) / 2);
@@ -202,12 +202,12 @@ void MetaGraphic::prepAndDrawShadow(int copies, float dx, float dy)
     DrawContext* ctx = context();
     if (!ctx)
         return;
-    const float off = useShadowOffset() ? shadOff_ : 0;
+    const float off = useShadowOffset() ? shadow_.offset : 0;
     const int k = shadowTopCopy() ? copies - 1 : 0;
     ctx->gsave();
     VDtranslate(-k * dx, -k * dy - off);
-    setColor(shadColor_);
-    PSshear2(shadX_, shadY_);
+    setColor(shadow_.color);
+    PSshear2(shadow_.x, shadow_.y);
     drawShadow();
     ctx->grestore();
 }
@@ -215,9 +215,9 @@ void MetaGraphic::prepAndDrawShadow(int copies, float dx, float dy)
 void MetaGraphic::drawShadow()
 {
     if (useOutline()) {
-        const float width = useNeon() ? outEndWidth_ : linewidth_;
+        const float width = useNeon() ? outline_.endWidth : linewidth_;
         VDsetlinewidth(width);
-        VDtranslate(width / 2 * shadX_, 0);
+        VDtranslate(width / 2 * shadow_.x, 0);
         drawPathAndStroke();
     }
     const bool outlineOnly = useOutline() && !useFill();
@@ -242,10 +242,10 @@ void MetaGraphic::clipAndFillRect(const NSRect& rect, const Ref<Color>* colors)
     const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
     ctx->clip();
     if (useSkew() && isKindNamed("GXGraphic"))
-        PSshear2(xShear_, yShear_);
+        PSshear2(skew_.xShear, skew_.yShear);
     if (clipWithLines() && fillUnderLines()) {
         VDsetlinewidth(0);
-        setColor(fillUnderLineColor_);
+        setColor(fill_.underLineColor);
         ctx->rectfill(x, y, w, h);
     }
     VDnewpath();
@@ -253,16 +253,16 @@ void MetaGraphic::clipAndFillRect(const NSRect& rect, const Ref<Color>* colors)
         return;
     }
     double step = 1;
-    switch (fillDirection_) {
+    switch (fill_.direction) {
     case 0: step = h / double(n); break;
     case 1: step = w / double(n); break;
     case 2: step = clipWithLines() ? -1.5707963267948966 / n : 90.0 / n; break;
     default: break;
     }
-    VDsetlinewidth(clipWithLines() ? fillLineWidth_ : 0);
-    if (fillDirection_ == 3)
+    VDsetlinewidth(clipWithLines() ? fill_.lineWidth : 0);
+    if (fill_.direction == 3)
         drawFillRings(rect, colors, n);
-    else if (fillDirection_ == 2)
+    else if (fill_.direction == 2)
         drawFillWedges(rect, colors, n, step);
     else
         drawFillBands(rect, colors, n, step);
@@ -274,7 +274,7 @@ void MetaGraphic::drawFillRings(const NSRect& rect, const Ref<Color>* colors, in
 {
     DrawContext* ctx = context();
     const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
-    const float ox = w * fillOffset_.x, oy = h * fillOffset_.y;
+    const float ox = w * fill_.offset.x, oy = h * fill_.offset.y;
     const float rx = w / 2 > ox ? w - ox : ox;
     const float ry = h / 2 > oy ? h - oy : oy;
     const float radius = std::sqrt(rx * rx + ry * ry);
@@ -302,7 +302,7 @@ void MetaGraphic::drawFillWedges(const NSRect& rect, const Ref<Color>* colors, i
     const double radius = std::sqrt(double(w) * w + double(h) * h);
     ctx->gsave();
     if (clipWithLines()) {
-        const double cx = x - fillLineWidth_ / 2, cy = y + fillLineWidth_ / 2 + h;
+        const double cx = x - fill_.lineWidth / 2, cy = y + fill_.lineWidth / 2 + h;
         for (int i = 0; i < n; ++i) {
             setColor(colors[i]);
             ctx->newpath();
@@ -327,10 +327,10 @@ void MetaGraphic::drawFillBands(const NSRect& rect, const Ref<Color>* colors, in
 {
     DrawContext* ctx = context();
     const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
-    const bool across = fillDirection_ == 1;
+    const bool across = fill_.direction == 1;
     const double bandWidth = across ? w / double(n) : w;
-    const double bandHeight = fillDirection_ == 0 ? h / double(n) : h;
-    const double startY = fillDirection_ == 0 ? y + h : y;
+    const double bandHeight = fill_.direction == 0 ? h / double(n) : h;
+    const double startY = fill_.direction == 0 ? y + h : y;
     if (!clipWithLines()) {
         double bx = x, by = startY;
         for (int i = 0; i < n; ++i) {
@@ -347,7 +347,7 @@ void MetaGraphic::drawFillBands(const NSRect& rect, const Ref<Color>* colors, in
     }
     ctx->gsave();
     if (across) {
-        const double x0 = x + fillLineWidth_ / 2;
+        const double x0 = x + fill_.lineWidth / 2;
         for (int i = 0; i < n; ++i) {
             setColor(colors[i]);
             VDmovelinestroke(float(x0 + step * i), y, float(x0 + step * i), y + h);

@@ -123,7 +123,7 @@ void MetaGraphic::setGeometry(const Geometry& geometry)
 
 bool MetaGraphic::resizesWithoutScale() const
 {
-    const bool neutralSkew = !useSkew() || (xShear_ == 0 && yShear_ == 1);
+    const bool neutralSkew = !useSkew() || (skew_.xShear == 0 && skew_.yShear == 1);
     return xscale_ == 1 && yscale_ == 1 && !g2Flag(RotationSet) && !useMultiple() && !useShadow() && neutralSkew
         && okToNotScale();
 }
@@ -258,7 +258,7 @@ int MetaGraphic::reallyMoveCorner(int code, NSPoint p, bool constrain)
     Transform::transformPoints(point, 1, 1, 1, -rotation_, 0, 0, 0, 1, &cx, &cy, false);
 
     NSRect t = drawRect_;
-    Transform::transformRect(&t, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, &cx, &cy, useSkew());
+    Transform::transformRect(&t, xscale_, yscale_, 0, 0, 0, skew_.xShear, skew_.yShear, &cx, &cy, useSkew());
     setDeltasForCorner(code, t.size.width / 2, t.size.height / 2, NSMakePoint(point[0] - cx, point[1] - cy), constrain);
 
     const float origin[2] = {0, 0};
@@ -274,7 +274,7 @@ int MetaGraphic::reallyMoveCorner(int code, NSPoint p, bool constrain)
     }
     NSRect moved = NSOffsetRect(drawRect_, dtransX, dtransY);
     const float mx = cx + dtransX, my = cy + dtransY;
-    Transform::transformRect(&moved, sx, sy, rotation_, 0, 0, xShear_, yShear_, &mx, &my, useSkew(), hFlip(), vFlip());
+    Transform::transformRect(&moved, sx, sy, rotation_, 0, 0, skew_.xShear, skew_.yShear, &mx, &my, useSkew(), hFlip(), vFlip());
     bounds_ = moved;
     return code;
 }
@@ -330,7 +330,7 @@ void MetaGraphic::updateScaleAfterResize()
 {
     const float cx = NSMidX(drawRect_), cy = NSMidY(drawRect_);
     NSRect t = drawRect_;
-    Transform::transformRect(&t, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, &cx, &cy, useSkew(), hFlip(), vFlip());
+    Transform::transformRect(&t, xscale_, yscale_, 0, 0, 0, skew_.xShear, skew_.yShear, &cx, &cy, useSkew(), hFlip(), vFlip());
     if (t.size.width == 0 || t.size.height == 0) {
         xscale_ = yscale_ = 1;
         return;
@@ -348,8 +348,8 @@ void MetaGraphic::afterResize()
 void MetaGraphic::nonScaledTweak()
 {
     float width = outWidth();
-    if (useNeon() && outEndWidth_ > width)
-        width = outEndWidth_;
+    if (useNeon() && outline_.endWidth > width)
+        width = outline_.endWidth;
     const float half = std::ceil(width / 2);
     if (useOutline() && half >= 1)
         bounds_ = NSInsetRect(bounds_, half, half);
@@ -410,7 +410,7 @@ void MetaGraphic::unscale(Object*)
 
 float MetaGraphic::drawResizingLineWidth() const
 {
-    return useOutline() && useNeon() ? outEndWidth_ : outWidth();
+    return useOutline() && useNeon() ? outline_.endWidth : outWidth();
 }
 
 void MetaGraphic::drawResizing()
@@ -418,7 +418,7 @@ void MetaGraphic::drawResizing()
     DrawContext* ctx = DrawContext::current();
     if (!ctx)
         return;
-    setDrawingColor(*ctx, (useOutline() && useNeon() ? outEndColor_ : borderColor_).get());
+    setDrawingColor(*ctx, (useOutline() && useNeon() ? outline_.endColor : borderColor_).get());
     if (overSample())
         setAntiAliasOff();
     VDsetlinewidth(drawResizingLineWidth());
@@ -429,11 +429,11 @@ void MetaGraphic::drawResizing()
     const float w = drawRect_.size.width, h = drawRect_.size.height;
     const float cx = NSMidX(drawRect_), cy = NSMidY(drawRect_);
     NSRect r = drawRect_;
-    Transform::transformRect(&r, xscale_, yscale_, 0, 0, 0, xShear_, yShear_, &cx, &cy, useSkew(), hFlip(), vFlip());
+    Transform::transformRect(&r, xscale_, yscale_, 0, 0, 0, skew_.xShear, skew_.yShear, &cx, &cy, useSkew(), hFlip(), vFlip());
     const float sx = r.size.width == 0 ? xscale_ : resizedFactor(xscale_, r.size.width, dscaleX);
     const float sy = r.size.height == 0 ? yscale_ : resizedFactor(yscale_, r.size.height, dscaleY);
     float m[6];
-    Transform::getConcatMatrix(m, sx, sy, rotation_, cx + dtransX, cy + dtransY, xShear_, yShear_, nullptr, nullptr, useSkew(),
+    Transform::getConcatMatrix(m, sx, sy, rotation_, cx + dtransX, cy + dtransY, skew_.xShear, skew_.yShear, nullptr, nullptr, useSkew(),
                     hFlip(), vFlip());
     ctx->gsave();
     ctx->concat(PSMatrix{m[0], m[1], m[2], m[3], m[4], m[5]});

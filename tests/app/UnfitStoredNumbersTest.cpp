@@ -6,6 +6,7 @@
 #include "platform/dps/RecordingDrawContext.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/DocumentTestSupport.h"
+#include <initializer_list>
 #include <QProcess>
 #include <QtEndian>
 #include <climits>
@@ -44,9 +45,11 @@ QByteArray tagged(float value)
 
 void markEffects(MetaGraphic& g)
 {
-    for (auto setter : {&Graphic::changeUseMultiple, &Graphic::changeUseShadow, &Graphic::changeUseSkew,
-                        &Graphic::changeUseOutline, &Graphic::changeUseNeon, &Graphic::changeUseFill,
-                        &Graphic::changeUseShadowOffset})
+    using Switch = void (Graphic::*)(bool);
+    for (Switch setter : std::initializer_list<Switch>{&Graphic::changeUseMultiple, &Graphic::changeUseShadow,
+                                                       &Graphic::changeUseSkew, &Graphic::changeUseOutline,
+                                                       &Graphic::changeUseNeon, &Graphic::changeUseFill,
+                                                       &Graphic::changeUseShadowOffset})
         (g.*setter)(true);
     g.changeNumber(CopiesMark);
     g.changeOutlineNeonNumber(RingsMark);
