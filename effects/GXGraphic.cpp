@@ -1,5 +1,10 @@
 // The text-effects graphic's model: its text, font, kern values, colours, inspector choice and export.
 #include "effects/GXGraphic.h"
+#include "effects/GXGraphicLegacy.h"
+#include "effects/GXGraphicLayout.h"
+#include "effects/GXGraphicExtents.h"
+#include "effects/GXGraphicEditing.h"
+#include "effects/GXGraphicArchive.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
 #include "graphics/GraphicNames.h"
@@ -453,4 +458,89 @@ void GXGraphic::registerAttributes()
     t.setter("setTextColor:", &G::setTextColor);
     t.setter("changeColor:", &G::changeColor);
     t.getter("noSpecialEffects", &G::noSpecialEffects);
+}
+
+// ---- Archive (GXGraphicArchive)
+
+void GXGraphic::encodeWithCoder(Archiver& coder) const { GXGraphicArchive::encodeWithCoder(*this, coder); }
+void GXGraphic::initWithCoder(Unarchiver& coder) { GXGraphicArchive::initWithCoder(*this, coder); }
+float GXGraphic::usableArchivedSize(float size) { return GXGraphicArchive::usableArchivedSize(size); }
+void GXGraphic::mendKernValues(std::vector<float>& values) { GXGraphicArchive::mendKernValues(values); }
+
+// ---- Editing in place (GXGraphicEditing)
+
+bool GXGraphic::edit(Event* event, View* editView) { return GXGraphicEditing::edit(*this, event, editView); }
+NSRect GXGraphic::editorFrameOnPage(const NSRect& edit) const
+{
+    return GXGraphicEditing::editorFrameOnPage(*this, edit);
+}
+void GXGraphic::prepareFieldEditor() { GXGraphicEditing::prepareFieldEditor(*this); }
+void GXGraphic::resignFieldEditor() { GXGraphicEditing::resignFieldEditor(*this); }
+void GXGraphic::textDidEndEditing(const Notification& notification)
+{
+    GXGraphicEditing::textDidEndEditing(*this, notification);
+}
+void GXGraphic::textViewFrameDidChange(TextView* editor) { GXGraphicEditing::textViewFrameDidChange(*this, editor); }
+void GXGraphic::updateEditingViewRect(NSRect rect) { GXGraphicEditing::updateEditingViewRect(*this, rect); }
+void GXGraphic::updateTheInspector() { GXGraphicEditing::updateTheInspector(*this); }
+
+// ---- Sizes (GXGraphicExtents)
+
+QByteArray GXGraphic::bytes(const QString& text) const { return GXGraphicExtents::bytes(text); }
+float GXGraphic::charWidth(const QString& character) const { return GXGraphicExtents::charWidth(*this, character); }
+void GXGraphic::getLowest(float* below, float* tallest) const { GXGraphicExtents::getLowest(*this, below, tallest); }
+void GXGraphic::getBBoxOffsets(float* left, float* right, const QString& character) const
+{
+    GXGraphicExtents::getBBoxOffsets(*this, left, right, character);
+}
+void GXGraphic::getXY(float* x, float* y, float* above, float* below, float* yOff) const
+{
+    GXGraphicExtents::getXY(*this, x, y, above, below, yOff);
+}
+float GXGraphic::baseline() const { return GXGraphicExtents::baseline(*this); }
+bool GXGraphic::getBasicSize(NSSize* size, float* cap, float* pad) const
+{
+    return GXGraphicExtents::getBasicSize(*this, size, cap, pad);
+}
+NSSize GXGraphic::effectedSize(int layout, bool useDefaultRadius, float radius, NSSize basic, float cap, float pad,
+                               float pointSize)
+{
+    return GXGraphicExtents::effectedSize(layout, useDefaultRadius, radius, basic, cap, pad, pointSize);
+}
+void GXGraphic::getEffectedSize(NSSize* size) const { GXGraphicExtents::getEffectedSize(*this, size); }
+void GXGraphic::getDrawRect() { GXGraphicExtents::getDrawRect(*this); }
+void GXGraphic::getDrawRectFromScratch() { GXGraphicExtents::getDrawRectFromScratch(*this); }
+void GXGraphic::fixUpRects() { GXGraphicExtents::fixUpRects(*this); }
+void GXGraphic::getReadyToDisplay() { GXGraphicExtents::getReadyToDisplay(*this); }
+void GXGraphic::getSkewRect(NSRect* rect, float kx, float ky, float angle, float above, float below) const
+{
+    GXGraphicExtents::getSkewRect(*this, rect, kx, ky, angle, above, below);
+}
+void GXGraphic::getCopyRect() { GXGraphicExtents::getCopyRect(*this); }
+
+// ---- Layout and drawing (GXGraphicLayout)
+
+void GXGraphic::doTransforms(float factor) { GXGraphicLayout::doTransforms(*this, factor); }
+void GXGraphic::inverseTransforms(float factor) { GXGraphicLayout::inverseTransforms(*this, factor); }
+void GXGraphic::kernShow() { GXGraphicLayout::kernShow(*this); }
+void GXGraphic::kernCharpathAndFill(bool fill) { GXGraphicLayout::kernCharpathAndFill(*this, fill); }
+void GXGraphic::drawPath() { GXGraphicLayout::drawPath(*this); }
+void GXGraphic::drawPathAndStroke() { GXGraphicLayout::drawPathAndStroke(*this); }
+float GXGraphic::roseStep(float angle, int petals) { return GXGraphicLayout::roseStep(angle, petals); }
+void GXGraphic::emitPS() { GXGraphicLayout::emitPS(*this); }
+
+// ---- The earlier product's text effects (GXGraphicLegacy)
+
+void GXGraphic::readGXGinfo(Unarchiver& coder) { GXGraphicLegacy::readGXGinfo(*this, coder); }
+Ref<GXGraphic> GXGraphic::newFromGravixGraphic(const QByteArray& record)
+{
+    return GXGraphicLegacy::newFromGravixGraphic(record);
+}
+Ref<GXGraphic> GXGraphic::newGXGfromGXImageData(const QByteArray& data, NSPoint point)
+{
+    return GXGraphicLegacy::newGXGfromGXImageData(data, point);
+}
+Ref<GXGraphic> GXGraphic::newGXGfromGXImageFile(const QString& path, NSPoint point)
+{
+    return GXGraphicLegacy::newGXGfromGXImageFile(path, point);
 }

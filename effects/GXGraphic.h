@@ -52,7 +52,7 @@ public:
     // without text until it is typed in place; false when that point lies outside the page.
     bool create(Event* event, PageViewServices* view) override;
 
-    // ---- Editing in place (effects/GXGraphicEditing.cpp)
+    // ---- Editing in place (GXGraphicEditing)
     // The page window's plain field editor lies over the graphic; the typed line and the editor's font
     // become the graphic's when editing ends, one undoable step.
     bool edit(Event* event, View* editView) override;
@@ -181,7 +181,7 @@ public:
 
     static void registerAttributes();
 
-    // ---- The earlier product's text effects (effects/GXGraphicLegacy.cpp), read only
+    // ---- The earlier product's text effects (GXGraphicLegacy), read only
     // Fills the graphic from an effect record: its scales, then the inner archive of its settings.
     // Damage raises an Exception.
     void readGXGinfo(Unarchiver& coder);
@@ -194,51 +194,24 @@ public:
     static constexpr int LatestGXImageVersion = 1;
 
 private:
-    void readLegacyText(Unarchiver& inner);
-    void readLegacyKerning(Unarchiver& inner);
-    void readLegacyFillAndOutline(Unarchiver& inner);
-    void readLegacyCopiesAndShadow(Unarchiver& inner);
-    void readLegacyShapes(Unarchiver& inner);
+    friend class GXGraphicLegacy;
+    friend class GXGraphicLayout;
+    friend class GXGraphicExtents;
+    friend class GXGraphicEditing;
+    friend class GXGraphicArchive;
 
-    void readCurrentText(Unarchiver& coder);
-    void readOldText(Unarchiver& coder, int version);
-    void readKernValues(Unarchiver& coder, int count);
     // A stored size text cannot be set in, or a kern value that is not finite or past the largest size,
     // can only come from damage: they read as the default size and no kern, so the text shows and can
     // be hit.
     static float usableArchivedSize(float size);
     static void mendKernValues(std::vector<float>& values);
-    void lookUpArchivedFont(const QString& name, float size);
     void checkForBadChars();
     void getRenderDict();
     QByteArray bytes(const QString& text) const;
     float charWidth(const QString& character) const;
-    // The outline box of one character's glyphs, in points from its origin (the font must be set).
-    NSRect characterBox(const QString& character) const;
     void kernAt(const KernRange* range, bool add);
     struct Metrics;
     struct Passes;
-    void buildColours(Passes* passes) const;
-    void showCharacter(const QString& character);
-    void charpathCharacter(const QString& character, bool fill);
-    void strokeOutlineRings(const Passes& p, const std::function<void(bool)>& outlines);
-    void runPasses(const Passes& p, int copy, const Ref<Color>& copyColor, const Ref<Color>& fillIfNeededColor,
-                   const std::function<void()>& glyphs, const std::function<void(bool)>& outlines,
-                   const std::function<void()>& gradedFill);
-    void runPassesOnText(const Metrics& m, const Passes& p, int copy, const Ref<Color>& copyColor,
-                         const Ref<Color>& fillIfNeededColor);
-    void gradedFillOfText(const Metrics& m, const Passes& p, float startX);
-    void drawStraight(const Metrics& m, const Passes& p);
-    void drawRose(const Metrics& m, const Passes& p);
-    void drawCircle(const Metrics& m, const Passes& p);
-    float circleStartAngle(const Metrics& m) const;
-    void placeOnCircle(const Metrics& m, float R, const std::function<void(const QString&, float)>& draw);
-    void copyRectStraight(float W, float H, float A, float B, float theta);
-    NSRect copyRectRose(float W, float A);
-    NSRect copyRectFullCircle(float W, float A, float n, float dx, float dy, float kx, float ky);
-    float halfCircleShadowReach(float ps, float belowTail) const;
-    NSRect copyRectUpperHalf(float W, float A, float pad, float n, float dx, float dy, float kx, float ky);
-    NSRect copyRectLowerHalf(float W, float A, float H, float pad, float n, float dx, float dy, float kx, float ky);
 
 
     View* editView_ = nullptr;

@@ -1,6 +1,4 @@
-// Editing a text effect in place: the page window's plain field editor lies over the graphic and takes
-// one line; the text and the editor's font go back into the graphic once, when editing ends. Setting the
-// editor up and taking it down records no changes of their own.
+#include "effects/GXGraphicEditing.h"
 #include "canvas/GraphicView.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/EditingGraphicsChange.h"
@@ -13,15 +11,9 @@
 
 namespace {
 
-InspectorServices* inspector()
-{
-    return ApplicationServices::shared().inspector();
-}
+InspectorServices* inspector() { return ApplicationServices::shared().inspector(); }
 
-TextEditingServices& services()
-{
-    return TextEditingServices::shared();
-}
+TextEditingServices& services() { return TextEditingServices::shared(); }
 
 // The editor stands a little left of small text, so that the first character is not clipped.
 float leftOffsetFor(float pointSize)
@@ -35,57 +27,58 @@ float leftOffsetFor(float pointSize)
 
 }
 
-bool GXGraphic::edit(Event* event, View* editView)
+bool GXGraphicEditing::edit(GXGraphic& textEffect, Event* event, View* editView)
 {
     if (!editView)
         return false;
-    editView_ = editView;
-    pageView_ = dynamic_cast<GraphicView*>(editView->superview());
-    if (!pageView_)
+    textEffect.editView_ = editView;
+    textEffect.pageView_ = dynamic_cast<GraphicView*>(editView->superview());
+    if (!textEffect.pageView_)
         return false;
     {
-        ChangeScope change(EditingGraphicsChange::starting(this, TextEditingServices::TextEffectEdit), pageView_);
-        prepareFieldEditor();
-        if (fe_) {
-            fe_->setSelectedRange({0, 0});
+        ChangeScope change(EditingGraphicsChange::starting(&textEffect, TextEditingServices::TextEffectEdit),
+                           textEffect.pageView_);
+        textEffect.prepareFieldEditor();
+        if (textEffect.fe_) {
+            textEffect.fe_->setSelectedRange({0, 0});
             if (event)
-                fe_->mouseDown(event);
+                textEffect.fe_->mouseDown(event);
         }
     }
-    updateTheInspector();
+    textEffect.updateTheInspector();
     return true;
 }
 
-NSRect GXGraphic::editorFrameOnPage(const NSRect& edit) const
+NSRect GXGraphicEditing::editorFrameOnPage(const GXGraphic& textEffect, const NSRect& edit)
 {
-    const float size = fontSize();
+    const float size = textEffect.fontSize();
     float below = 0;
-    getLowest(&below, nullptr);
-    NSRect frame = NSMakeRect(bounds_.origin.x - leftOffsetFor(size), bounds_.origin.y + below,
-                              NSMaxX(edit) - bounds_.origin.x, size);
+    textEffect.getLowest(&below, nullptr);
+    NSRect frame = NSMakeRect(textEffect.bounds_.origin.x - leftOffsetFor(size), textEffect.bounds_.origin.y + below,
+                              NSMaxX(edit) - textEffect.bounds_.origin.x, size);
     // A rose's text starts at its centre.
-    if (effect() == Rose) {
-        frame.origin.x += bounds_.size.width / 2;
-        frame.origin.y += bounds_.size.height / 2;
-        frame.size.width -= bounds_.size.width / 2;
+    if (textEffect.effect() == GXGraphic::Rose) {
+        frame.origin.x += textEffect.bounds_.size.width / 2;
+        frame.origin.y += textEffect.bounds_.size.height / 2;
+        frame.size.width -= textEffect.bounds_.size.width / 2;
     }
     return frame;
 }
 
-void GXGraphic::prepareFieldEditor()
+void GXGraphicEditing::prepareFieldEditor(GXGraphic& textEffect)
 {
-    Window* window = editView_ ? editView_->window() : nullptr;
-    if (!window || !pageView_)
+    Window* window = textEffect.editView_ ? textEffect.editView_->window() : nullptr;
+    if (!window || !textEffect.pageView_)
         return;
-    services().disableChanges(pageView_);
-    window->endEditingFor(this);
-    fe_ = Ref<TextView>(dynamic_cast<TextView*>(window->fieldEditor(true, this)));
-    if (!fe_) {
-        services().enableChanges(pageView_);
+    services().disableChanges(textEffect.pageView_);
+    window->endEditingFor(&textEffect);
+    textEffect.fe_ = Ref<TextView>(dynamic_cast<TextView*>(window->fieldEditor(true, &textEffect)));
+    if (!textEffect.fe_) {
+        services().enableChanges(textEffect.pageView_);
         return;
     }
-    TextView& fe = *fe_;
-    const Ref<Font> font = font_ ? font_ : selectedFont();
+    TextView& fe = *textEffect.fe_;
+    const Ref<Font> font = textEffect.font_ ? textEffect.font_ : textEffect.selectedFont();
     fe.setDelegate(nullptr);
     fe.setTextContainerInset(NSSize());
     fe.setUsesFontPanel(true);
@@ -95,108 +88,110 @@ void GXGraphic::prepareFieldEditor()
     fe.setBackgroundColor(Qt::white);
     FontManager::shared().setSelectedFont(font);
 
-    const NSRect edit = editView_->bounds();
-    const NSRect frame = editorFrameOnPage(edit);
+    const NSRect edit = textEffect.editView_->bounds();
+    const NSRect frame = textEffect.editorFrameOnPage(edit);
     fe.setMinSize(frame.size);
-    fe.setMaxSize(NSMakeSize(NSMaxX(edit) - bounds_.origin.x, NSMaxY(bounds_) - NSMinY(edit)));
+    fe.setMaxSize(NSMakeSize(NSMaxX(edit) - textEffect.bounds_.origin.x, NSMaxY(textEffect.bounds_) - NSMinY(edit)));
     fe.setVerticallyResizable(true);
     fe.setHorizontallyResizable(false);
     fe.setContainerTracksWidth(false);
-    fe.setContainerWidth(NSMaxX(edit) - bounds_.origin.x);
-    fe.setFrame(editView_->convertRectFromView(frame, pageView_));
+    fe.setContainerWidth(NSMaxX(edit) - textEffect.bounds_.origin.x);
+    fe.setFrame(textEffect.editView_->convertRectFromView(frame, textEffect.pageView_));
     // In the edit view before the text goes in, so that it grows downwards from its top edge there.
-    editView_->addSubview(fe_);
+    textEffect.editView_->addSubview(textEffect.fe_);
 
     // Typing starts afresh in the graphic's font, left-aligned and black.
     fe.clearWithTypingFont(*font);
-    if (!string_.isEmpty())
-        fe.setString(string_);
+    if (!textEffect.string_.isEmpty())
+        fe.setString(textEffect.string_);
 
-    lastEditingFrame_ = NSRect();
-    fe.setDelegate(this);
-    window->makeFirstResponder(fe_.get());
+    textEffect.lastEditingFrame_ = NSRect();
+    fe.setDelegate(&textEffect);
+    window->makeFirstResponder(textEffect.fe_.get());
     fe.setSelectedRange({0, 0});
-    pageView_->cache(bounds_);
-    services().enableChanges(pageView_);
+    textEffect.pageView_->cache(textEffect.bounds_);
+    services().enableChanges(textEffect.pageView_);
 }
 
-void GXGraphic::resignFieldEditor()
+void GXGraphicEditing::resignFieldEditor(GXGraphic& textEffect)
 {
-    if (!fe_)
+    if (!textEffect.fe_)
         return;
-    Ref<GXGraphic> keep(this);
-    services().disableChanges(pageView_);
-    TextEditingServices::checkEditorPlacement(fe_.get(), editView_, pageView_, QStringLiteral("Super Text Graphic"));
-    NSRect redraw = NSInsetRect(bounds_, -20, -20);
+    Ref<GXGraphic> keep(&textEffect);
+    services().disableChanges(textEffect.pageView_);
+    TextEditingServices::checkEditorPlacement(textEffect.fe_.get(), textEffect.editView_, textEffect.pageView_,
+                                              QStringLiteral("Super Text Graphic"));
+    NSRect redraw = NSInsetRect(textEffect.bounds_, -20, -20);
     InspectorServices* controller = inspector();
-    if (fe_->string().isEmpty()) {
+    if (textEffect.fe_->string().isEmpty()) {
         if (controller)
             controller->setCurrGXG(nullptr);
     } else {
-        setFont(fe_->font());
-        setStringValue(fe_->string());
+        textEffect.setFont(textEffect.fe_->font());
+        textEffect.setStringValue(textEffect.fe_->string());
         if (controller)
             controller->loadValues();
-        pageView_->selectGraphic(this, false);
+        textEffect.pageView_->selectGraphic(&textEffect, false);
     }
-    redraw = NSUnionRect(redraw, pageView_->convertRectFromView(fe_->frame(), editView_));
-    redraw = NSInsetRect(NSUnionRect(redraw, extendedBounds()), -20, -20);
+    redraw
+        = NSUnionRect(redraw, textEffect.pageView_->convertRectFromView(textEffect.fe_->frame(), textEffect.editView_));
+    redraw = NSInsetRect(NSUnionRect(redraw, textEffect.extendedBounds()), -20, -20);
 
-    Window* window = pageView_->window();
+    Window* window = textEffect.pageView_->window();
     if (window)
         window->disableFlushWindow();
-    Ref<TextView> editor = fe_;
+    Ref<TextView> editor = textEffect.fe_;
     editor->setDelegate(nullptr);
     editor->removeFromSuperview();
     editor->setRichText(true);
     editor->setSelectedRange({0, 0});
-    fe_ = nullptr;
-    pageView_->cache(redraw);
+    textEffect.fe_ = nullptr;
+    textEffect.pageView_->cache(redraw);
     if (window) {
         window->enableFlushWindow();
         window->flushWindow();
-        window->makeFirstResponder(pageView_);
+        window->makeFirstResponder(textEffect.pageView_);
     }
-    services().enableChanges(pageView_);
+    services().enableChanges(textEffect.pageView_);
 }
 
-void GXGraphic::textDidEndEditing(const Notification& notification)
+void GXGraphicEditing::textDidEndEditing(GXGraphic& textEffect, const Notification& notification)
 {
-    if (notification.object != fe_.get())
+    if (notification.object != textEffect.fe_.get())
         TextEditingServices::raiseFault(QStringLiteral("Text Graphic"), 1);
-    Ref<GXGraphic> keep(this);
-    GraphicView* page = pageView_;
+    Ref<GXGraphic> keep(&textEffect);
+    GraphicView* page = textEffect.pageView_;
     {
-        ChangeScope change(EditingGraphicsChange::ending(page, this, TextEditingServices::TextEffectEdit), page);
-        resignFieldEditor();
-        if (isEmpty())
-            page->removeGraphic(this);
+        ChangeScope change(EditingGraphicsChange::ending(page, &textEffect, TextEditingServices::TextEffectEdit), page);
+        textEffect.resignFieldEditor();
+        if (textEffect.isEmpty())
+            page->removeGraphic(&textEffect);
     }
     page->updateInspector();
 }
 
-void GXGraphic::textViewFrameDidChange(TextView* editor)
+void GXGraphicEditing::textViewFrameDidChange(GXGraphic& textEffect, TextView* editor)
 {
-    if (!string_.isEmpty())
-        for (const NSRect& strip : editor->stripsUncoveredSince(lastEditingFrame_))
-            updateEditingViewRect(strip);
-    lastEditingFrame_ = editor->frame();
+    if (!textEffect.string_.isEmpty())
+        for (const NSRect& strip : editor->stripsUncoveredSince(textEffect.lastEditingFrame_))
+            textEffect.updateEditingViewRect(strip);
+    textEffect.lastEditingFrame_ = editor->frame();
 }
 
-void GXGraphic::updateEditingViewRect(NSRect rect)
+void GXGraphicEditing::updateEditingViewRect(GXGraphic& textEffect, NSRect rect)
 {
-    TextEditingServices::redrawFromPage(pageView_, editView_, rect);
+    TextEditingServices::redrawFromPage(textEffect.pageView_, textEffect.editView_, rect);
 }
 
-void GXGraphic::updateTheInspector()
+void GXGraphicEditing::updateTheInspector(GXGraphic& textEffect)
 {
     InspectorServices* controller = inspector();
     if (!controller)
         return;
-    controller->setCurrGXG(this);
+    controller->setCurrGXG(&textEffect);
     controller->hideShowFontKern(nullptr);
-    if (!string_.isEmpty())
-        controller->takeValuesFromGXG(this);
+    if (!textEffect.string_.isEmpty())
+        controller->takeValuesFromGXG(&textEffect);
     else
-        setLastFirstInspector(controller->fontKern());
+        textEffect.setLastFirstInspector(controller->fontKern());
 }

@@ -1,6 +1,4 @@
-// How a text effect draws itself: the drawing space, the text shown or turned into outlines (kerned where
-// kerning is on), and the five layouts, each running the effect passes (shadow, copies, graduated or
-// pattern fill, plain fill, neon outline rings) on the whole text or on each character.
+#include "effects/GXGraphicLayout.h"
 #include "effects/GXGraphic.h"
 #include "effects/ComposedCharacter.h"
 #include "graphics/GraphicDrawing.h"
@@ -42,12 +40,12 @@ void setColor(const Ref<Color>& color)
 struct GXGraphic::Metrics {
     float X = 0, Y = 0, A = 0, B = 0, yOff = 0;
     float lead = 0, trail = 0;
-    float L = 0;  // the text length on circles
-    float r = 0;  // the circle radius
+    float L = 0; // the text length on circles
+    float r = 0; // the circle radius
     float off = 0;
     int n = 1, k = 0;
     float dx = 0, dy = 0, f = 0;
-    QList<int> starts;  // the composed characters
+    QList<int> starts; // the composed characters
 };
 
 struct GXGraphic::Passes {
@@ -58,72 +56,72 @@ struct GXGraphic::Passes {
 
 // ---- Drawing space
 
-void GXGraphic::doTransforms(float)
+void GXGraphicLayout::doTransforms(GXGraphic& textEffect, float)
 {
     // Into the cache the origin already is the bounds origin.
-    if (!drawingIntoCache_)
-        VDtranslate(bounds_.origin.x, bounds_.origin.y);
-    if (hFlip())
-        PSfliph(bounds_.size.width);
-    if (vFlip())
-        PSflipv(bounds_.size.height);
-    VDtranslate(bounds_.size.width / 2, bounds_.size.height / 2);
-    if (rotation_ != 0)
-        VDrotate(rotation_);
-    if (xscale_ != 1 || yscale_ != 1)
-        VDscale(xscale_, yscale_);
-    if (useSkew())
-        PSshear(skew_.xShear, skew_.yShear);
-    if (useShadow() && effect_ == Straight)
-        VDtranslate(translate_.x, translate_.y);
+    if (!textEffect.drawingIntoCache_)
+        VDtranslate(textEffect.bounds_.origin.x, textEffect.bounds_.origin.y);
+    if (textEffect.hFlip())
+        PSfliph(textEffect.bounds_.size.width);
+    if (textEffect.vFlip())
+        PSflipv(textEffect.bounds_.size.height);
+    VDtranslate(textEffect.bounds_.size.width / 2, textEffect.bounds_.size.height / 2);
+    if (textEffect.rotation_ != 0)
+        VDrotate(textEffect.rotation_);
+    if (textEffect.xscale_ != 1 || textEffect.yscale_ != 1)
+        VDscale(textEffect.xscale_, textEffect.yscale_);
+    if (textEffect.useSkew())
+        PSshear(textEffect.skew_.xShear, textEffect.skew_.yShear);
+    if (textEffect.useShadow() && textEffect.effect_ == GXGraphic::Straight)
+        VDtranslate(textEffect.translate_.x, textEffect.translate_.y);
 }
 
-void GXGraphic::inverseTransforms(float)
+void GXGraphicLayout::inverseTransforms(GXGraphic& textEffect, float)
 {
-    if (useShadow() && effect_ == Straight)
-        VDtranslate(-translate_.x, -translate_.y);
-    if ((xscale_ != 1 || yscale_ != 1) && xscale_ != 0 && yscale_ != 0)
-        VDscale(1 / xscale_, 1 / yscale_);
-    if (rotation_ != 0)
-        VDrotate(-rotation_);
-    VDtranslate(-bounds_.size.width / 2, -bounds_.size.height / 2);
-    if (vFlip())
-        PSflipv(bounds_.size.height);
-    if (hFlip())
-        PSfliph(bounds_.size.width);
-    if (!drawingIntoCache_)
-        VDtranslate(-bounds_.origin.x, -bounds_.origin.y);
+    if (textEffect.useShadow() && textEffect.effect_ == GXGraphic::Straight)
+        VDtranslate(-textEffect.translate_.x, -textEffect.translate_.y);
+    if ((textEffect.xscale_ != 1 || textEffect.yscale_ != 1) && textEffect.xscale_ != 0 && textEffect.yscale_ != 0)
+        VDscale(1 / textEffect.xscale_, 1 / textEffect.yscale_);
+    if (textEffect.rotation_ != 0)
+        VDrotate(-textEffect.rotation_);
+    VDtranslate(-textEffect.bounds_.size.width / 2, -textEffect.bounds_.size.height / 2);
+    if (textEffect.vFlip())
+        PSflipv(textEffect.bounds_.size.height);
+    if (textEffect.hFlip())
+        PSfliph(textEffect.bounds_.size.width);
+    if (!textEffect.drawingIntoCache_)
+        VDtranslate(-textEffect.bounds_.origin.x, -textEffect.bounds_.origin.y);
 }
 
 // ---- Text at the current point
 
-void GXGraphic::showCharacter(const QString& character)
+void GXGraphicLayout::showCharacter(GXGraphic& textEffect, const QString& character)
 {
     DrawContext* ctx = context();
     if (!ctx)
         return;
-    if (!isUnicode_) {
-        ctx->show(bytes(character));
+    if (!textEffect.isUnicode_) {
+        ctx->show(textEffect.bytes(character));
         return;
     }
     // Unicode text has no bytes a PostScript font can show: its glyphs are drawn as outlines.
     ctx->showGlyphs(character);
 }
 
-void GXGraphic::kernShow()
+void GXGraphicLayout::kernShow(GXGraphic& textEffect)
 {
     DrawContext* ctx = context();
-    if (!ctx || string_.isEmpty())
+    if (!ctx || textEffect.string_.isEmpty())
         return;
-    if (!useKern() || !kernArray_) {
-        showCharacter(string_);
+    if (!textEffect.useKern() || !textEffect.kernArray_) {
+        showCharacter(textEffect, textEffect.string_);
         return;
     }
-    if (!isUnicode_) {
-        const QList<int> starts = composedCharacterStarts(string_);
+    if (!textEffect.isUnicode_) {
+        const QList<int> starts = textEffect.composedCharacterStarts(textEffect.string_);
         for (qsizetype c = 0; c < starts.size(); ++c) {
-            ctx->rmoveto(kernForWhere(starts[c]), 0);
-            showCharacter(ComposedCharacter::at(string_, starts, c));
+            ctx->rmoveto(textEffect.kernForWhere(starts[c]), 0);
+            showCharacter(textEffect, ComposedCharacter::at(textEffect.string_, starts, c));
         }
         return;
     }
@@ -132,104 +130,106 @@ void GXGraphic::kernShow()
     if (!start)
         return;
     double x = start->x();
-    const QList<int> starts = composedCharacterStarts(string_);
+    const QList<int> starts = textEffect.composedCharacterStarts(textEffect.string_);
     for (qsizetype c = 0; c < starts.size(); ++c) {
-        const QString character = ComposedCharacter::at(string_, starts, c);
-        x += kernForWhere(starts[c]);
+        const QString character = ComposedCharacter::at(textEffect.string_, starts, c);
+        x += textEffect.kernForWhere(starts[c]);
         ctx->moveto(x, start->y());
-        showCharacter(character);
-        x += charWidth(character);
+        showCharacter(textEffect, character);
+        x += textEffect.charWidth(character);
     }
     ctx->moveto(x, start->y());
 }
 
-void GXGraphic::charpathCharacter(const QString& character, bool fill)
+void GXGraphicLayout::charpathCharacter(GXGraphic& textEffect, const QString& character, bool fill)
 {
-    if (isUnicode_) {
-        showCharacter(character);
+    if (textEffect.isUnicode_) {
+        showCharacter(textEffect, character);
         return;
     }
     if (DrawContext* ctx = context())
-        ctx->charpath(bytes(character), fill);
+        ctx->charpath(textEffect.bytes(character), fill);
 }
 
-void GXGraphic::kernCharpathAndFill(bool fill)
+void GXGraphicLayout::kernCharpathAndFill(GXGraphic& textEffect, bool fill)
 {
-    if (isUnicode_) {
-        kernShow();
+    if (textEffect.isUnicode_) {
+        textEffect.kernShow();
         return;
     }
     DrawContext* ctx = context();
-    if (!ctx || string_.isEmpty())
+    if (!ctx || textEffect.string_.isEmpty())
         return;
-    if (!useKern() || !kernArray_) {
-        ctx->charpath(bytes(string_), fill);
+    if (!textEffect.useKern() || !textEffect.kernArray_) {
+        ctx->charpath(textEffect.bytes(textEffect.string_), fill);
         return;
     }
-    const QList<int> starts = composedCharacterStarts(string_);
+    const QList<int> starts = textEffect.composedCharacterStarts(textEffect.string_);
     for (qsizetype c = 0; c < starts.size(); ++c) {
-        ctx->rmoveto(kernForWhere(starts[c]), 0);
-        ctx->charpath(bytes(ComposedCharacter::at(string_, starts, c)), fill);
+        ctx->rmoveto(textEffect.kernForWhere(starts[c]), 0);
+        ctx->charpath(textEffect.bytes(ComposedCharacter::at(textEffect.string_, starts, c)), fill);
     }
 }
 
-void GXGraphic::drawPath()
+void GXGraphicLayout::drawPath(GXGraphic& textEffect)
 {
     float X = 0, yOff = 0;
-    getXY(&X, nullptr, nullptr, nullptr, &yOff);
+    textEffect.getXY(&X, nullptr, nullptr, nullptr, &yOff);
     DrawContext* ctx = context();
-    if (!ctx || !font_)
+    if (!ctx || !textEffect.font_)
         return;
     ctx->moveto(-X / 2, yOff);
-    ctx->selectfont(font_->fontName(), font_->pointSize());
-    kernCharpathAndFill(false);
+    ctx->selectfont(textEffect.font_->fontName(), textEffect.font_->pointSize());
+    textEffect.kernCharpathAndFill(false);
 }
 
-void GXGraphic::drawPathAndStroke()
+void GXGraphicLayout::drawPathAndStroke(GXGraphic& textEffect)
 {
-    drawPath();
+    textEffect.drawPath();
     VDstroke();
 }
 
 // ---- The passes of one copy
 
-void GXGraphic::strokeOutlineRings(const Passes& p, const std::function<void(bool)>& outlines)
+void GXGraphicLayout::strokeOutlineRings(GXGraphic& textEffect, const GXGraphic::Passes& p,
+                                         const std::function<void(bool)>& outlines)
 {
     const int m = int(p.ringColors.size());
     for (int j = m - 1; j >= 0; --j) {
         if (p.protectedAntialias && m > 1 && j == m - 2)
-            setAntiAliasOff();
+            textEffect.setAntiAliasOff();
         VDsetlinewidth(p.ringWidths[std::size_t(j)]);
         setColor(p.ringColors[std::size_t(j)]);
         outlines(false);
         VDstroke();
     }
     if (p.protectedAntialias && m > 1)
-        setAntiAliasOn();
+        textEffect.setAntiAliasOn();
 }
 
 // glyphs shows the copy's text at its start; outlines appends its outlines there (true: for filling);
 // gradedFill paints the graduated fill into each character.
-void GXGraphic::runPasses(const Passes& p, int copy, const Ref<Color>& copyColor, const Ref<Color>& fillIfNeededColor,
-                          const std::function<void()>& glyphs, const std::function<void(bool)>& outlines,
-                          const std::function<void()>& gradedFill)
+void GXGraphicLayout::runPasses(GXGraphic& textEffect, const GXGraphic::Passes& p, int copy,
+                                const Ref<Color>& copyColor, const Ref<Color>& fillIfNeededColor,
+                                const std::function<void()>& glyphs, const std::function<void(bool)>& outlines,
+                                const std::function<void()>& gradedFill)
 {
-    if (!useOutline() && !useFill()) {
+    if (!textEffect.useOutline() && !textEffect.useFill()) {
         setColor(copyColor);
         glyphs();
         return;
     }
     bool filled = false;
-    if (useFill() && (!fillTopCopy() || copy == 0)) {
-        if (usePattern()) {
+    if (textEffect.useFill() && (!textEffect.fillTopCopy() || copy == 0)) {
+        if (textEffect.usePattern()) {
             VDsavenew();
-            if (overSample())
-                setAntiAliasOff();
-            setPatternNamed(patternName());
+            if (textEffect.overSample())
+                textEffect.setAntiAliasOff();
+            textEffect.setPatternNamed(textEffect.patternName());
             outlines(true);
             VDfill();
-            if (overSample())
-                setAntiAliasOn();
+            if (textEffect.overSample())
+                textEffect.setAntiAliasOn();
             grestore();
         } else {
             gradedFill();
@@ -237,14 +237,14 @@ void GXGraphic::runPasses(const Passes& p, int copy, const Ref<Color>& copyColor
         filled = true;
     }
     const int n = int(p.copyColors.size());
-    if (!useFill() && fillIfNeeded() && copy == (useNeon() ? n - 1 : 0)) {
+    if (!textEffect.useFill() && textEffect.fillIfNeeded() && copy == (textEffect.useNeon() ? n - 1 : 0)) {
         setColor(fillIfNeededColor);
         outlines(true);
         VDfill();
     }
-    const bool outlined = useOutline() && (!outlineTopCopy() || copy == 0);
+    const bool outlined = textEffect.useOutline() && (!textEffect.outlineTopCopy() || copy == 0);
     if (outlined)
-        strokeOutlineRings(p, outlines);
+        strokeOutlineRings(textEffect, p, outlines);
     if (!outlined && !filled) {
         setColor(copyColor);
         glyphs();
@@ -252,83 +252,92 @@ void GXGraphic::runPasses(const Passes& p, int copy, const Ref<Color>& copyColor
 }
 
 // Straight and rose layouts: every character carries the whole graduated fill in its own box.
-void GXGraphic::gradedFillOfText(const Metrics& m, const Passes& p, float startX)
+void GXGraphicLayout::gradedFillOfText(GXGraphic& textEffect, const GXGraphic::Metrics& m, const GXGraphic::Passes& p,
+                                       float startX)
 {
-    float x = startX + kernForWhere(0);
+    float x = startX + textEffect.kernForWhere(0);
     for (qsizetype c = 0; c < m.starts.size(); ++c) {
-        const QString character = ComposedCharacter::at(string_, m.starts, c);
-        const float w = charWidth(character);
+        const QString character = ComposedCharacter::at(textEffect.string_, m.starts, c);
+        const float w = textEffect.charWidth(character);
         float left = 0, right = 0;
-        getBBoxOffsets(&left, &right, character);
+        textEffect.getBBoxOffsets(&left, &right, character);
         VDsavenewmove(x, 0);
-        charpathCharacter(character, true);
-        clipAndFillRect(NSMakeRect(x + left, -m.B - 1, w - left - right, m.Y + 2), p.fillColors.data());
+        charpathCharacter(textEffect, character, true);
+        textEffect.clipAndFillRect(NSMakeRect(x + left, -m.B - 1, w - left - right, m.Y + 2), p.fillColors.data());
         grestore();
-        const int next = c + 1 < m.starts.size() ? m.starts[c + 1] : int(string_.size());
-        x += kernForWhere(next) + w;
+        const int next = c + 1 < m.starts.size() ? m.starts[c + 1] : int(textEffect.string_.size());
+        x += textEffect.kernForWhere(next) + w;
     }
 }
 
 // ---- Layouts
 
-void GXGraphic::drawStraight(const Metrics& m, const Passes& p)
+void GXGraphicLayout::drawStraight(GXGraphic& textEffect, const GXGraphic::Metrics& m, const GXGraphic::Passes& p)
 {
     VDtranslate(m.f * m.dx - m.X / 2, m.f * m.dy + m.yOff);
-    if (useShadow()) {
+    if (textEffect.useShadow()) {
         gsave();
         VDtranslate(-m.k * m.dx, -m.k * m.dy);
-        setColor(shadow_.color);
-        PSshear(shadow_.x, shadow_.y);
-        if (useOutline()) {
-            VDsetlinewidth(useNeon() ? outline_.endWidth : linewidth_);
+        setColor(textEffect.shadow_.color);
+        PSshear(textEffect.shadow_.x, textEffect.shadow_.y);
+        if (textEffect.useOutline()) {
+            VDsetlinewidth(textEffect.useNeon() ? textEffect.outline_.endWidth : textEffect.linewidth_);
             VDnewmove(0, -m.off);
-            kernCharpathAndFill(false);
+            textEffect.kernCharpathAndFill(false);
             VDstroke();
         }
-        if (!(useOutline() && !useFill() && !fillIfNeeded())) {
+        if (!(textEffect.useOutline() && !textEffect.useFill() && !textEffect.fillIfNeeded())) {
             VDnewmove(0, -m.off);
-            kernShow();
+            textEffect.kernShow();
         }
         grestore();
     }
     for (int i = m.n - 1; i >= 0; --i) {
         VDnewmove(0, 0);
-        runPassesOnText(m, p, i, p.copyColors[std::size_t(i)], p.copyColors[std::size_t(i)]);
+        runPassesOnText(textEffect, m, p, i, p.copyColors[std::size_t(i)], p.copyColors[std::size_t(i)]);
         VDtranslate(-m.dx, -m.dy);
     }
 }
 
 // The passes of the straight and rose layouts, on the whole text starting at the origin.
-void GXGraphic::runPassesOnText(const Metrics& m, const Passes& p, int copy, const Ref<Color>& copyColor,
-                                const Ref<Color>& fillIfNeededColor)
+void GXGraphicLayout::runPassesOnText(GXGraphic& textEffect, const GXGraphic::Metrics& m, const GXGraphic::Passes& p,
+                                      int copy, const Ref<Color>& copyColor, const Ref<Color>& fillIfNeededColor)
 {
     runPasses(
-        p, copy, copyColor, fillIfNeededColor, [this] { VDnewmove(0, 0); kernShow(); },
-        [this](bool fill) { VDnewmove(0, 0); kernCharpathAndFill(fill); }, [&] { gradedFillOfText(m, p, 0); });
+        textEffect, p, copy, copyColor, fillIfNeededColor,
+        [&textEffect] {
+            VDnewmove(0, 0);
+            textEffect.kernShow();
+        },
+        [&textEffect](bool fill) {
+            VDnewmove(0, 0);
+            textEffect.kernCharpathAndFill(fill);
+        },
+        [&] { gradedFillOfText(textEffect, m, p, 0); });
 }
 
-float GXGraphic::roseStep(float angle, int petals)
+float GXGraphicLayout::roseStep(float angle, int petals)
 {
     if (angle == 360 || angle == -360 || petals == 1 || ((angle > 180 || angle < -180) && petals > 4))
         return angle / float(petals);
     return angle / float(petals - 1);
 }
 
-void GXGraphic::drawRose(const Metrics& m, const Passes& p)
+void GXGraphicLayout::drawRose(GXGraphic& textEffect, const GXGraphic::Metrics& m, const GXGraphic::Passes& p)
 {
     const int q = int(p.roseColors.size());
-    const float s = roseStep(rose_.angle, q);
+    const float s = textEffect.roseStep(textEffect.rose_.angle, q);
     VDtranslate(m.f * m.dx, m.f * m.dy);
-    if (useShadow()) {
+    if (textEffect.useShadow()) {
         gsave();
-        setColor(shadow_.color);
-        PSshear(shadow_.x, shadow_.y);
+        setColor(textEffect.shadow_.color);
+        PSshear(textEffect.shadow_.x, textEffect.shadow_.y);
         VDtranslate(-m.k * m.dx, -m.k * m.dy);
         VDrotate(-s * float(q));
         for (int j = q - 1; j >= 0; --j) {
             VDrotate(s);
             VDnewmove(0, -m.off);
-            kernShow();
+            textEffect.kernShow();
         }
         grestore();
     }
@@ -338,37 +347,38 @@ void GXGraphic::drawRose(const Metrics& m, const Passes& p)
             VDmoveto(0, 0);
             VDrotate(s);
             const Ref<Color>& colour = i == 0 ? p.roseColors[std::size_t(j)] : p.copyColors[std::size_t(i)];
-            runPassesOnText(m, p, i, colour, p.roseColors[std::size_t(j)]);
+            runPassesOnText(textEffect, m, p, i, colour, p.roseColors[std::size_t(j)]);
         }
         VDtranslate(-m.dx, -m.dy);
     }
 }
 
-float GXGraphic::circleStartAngle(const Metrics& m) const
+float GXGraphicLayout::circleStartAngle(const GXGraphic& textEffect, const GXGraphic::Metrics& m)
 {
     const float r = m.r;
-    const bool centred = autoCenter() && (effect_ == UpperHalfCircle || !useDefaultRadius());
-    switch (effect_) {
-    case FullCircle:
-        return (centred ? Pi / 2 + (2 * Pi * r - m.L) / (2 * r) : Pi + kernForWhere(0) / r) * Degrees;
-    case UpperHalfCircle:
-        return (centred ? Pi + (Pi * r - m.L) / (2 * r) : Pi + kernForWhere(0) / r) * Degrees;
-    default:
-        return (centred ? Pi - (Pi * r - m.L) / (2 * r) : Pi - kernForWhere(0) / r) * Degrees;
+    const bool centred = textEffect.autoCenter()
+        && (textEffect.effect_ == GXGraphic::UpperHalfCircle || !textEffect.useDefaultRadius());
+    switch (textEffect.effect_) {
+    case GXGraphic::FullCircle:
+        return (centred ? Pi / 2 + (2 * Pi * r - m.L) / (2 * r) : Pi + textEffect.kernForWhere(0) / r) * Degrees;
+    case GXGraphic::UpperHalfCircle:
+        return (centred ? Pi + (Pi * r - m.L) / (2 * r) : Pi + textEffect.kernForWhere(0) / r) * Degrees;
+    default: return (centred ? Pi - (Pi * r - m.L) / (2 * r) : Pi - textEffect.kernForWhere(0) / r) * Degrees;
     }
 }
 
 // Places each character on the circle of radius R and draws it there, its glyphs starting at (-w / 2, 0).
-void GXGraphic::placeOnCircle(const Metrics& m, float R, const std::function<void(const QString&, float)>& draw)
+void GXGraphicLayout::placeOnCircle(GXGraphic& textEffect, const GXGraphic::Metrics& m, float R,
+                                    const std::function<void(const QString&, float)>& draw)
 {
-    const bool outer = effect_ == LowerHalfCircle;
-    float a = circleStartAngle(m);
+    const bool outer = textEffect.effect_ == GXGraphic::LowerHalfCircle;
+    float a = circleStartAngle(textEffect, m);
     for (qsizetype c = 0; c < m.starts.size(); ++c) {
-        const QString character = ComposedCharacter::at(string_, m.starts, c);
-        const float w = charWidth(character);
+        const QString character = ComposedCharacter::at(textEffect.string_, m.starts, c);
+        const float w = textEffect.charWidth(character);
         const float h = w / 2;
-        const int next = c + 1 < m.starts.size() ? m.starts[c + 1] : int(string_.size());
-        const float advance = (kernForWhere(next) + w) * Degrees / m.r;
+        const int next = c + 1 < m.starts.size() ? m.starts[c + 1] : int(textEffect.string_.size());
+        const float advance = (textEffect.kernForWhere(next) + w) * Degrees / m.r;
         VDsavenew();
         if (outer) {
             const float ac = a - h * Degrees / m.r;
@@ -387,33 +397,44 @@ void GXGraphic::placeOnCircle(const Metrics& m, float R, const std::function<voi
     }
 }
 
-void GXGraphic::drawCircle(const Metrics& m, const Passes& p)
+void GXGraphicLayout::drawCircle(GXGraphic& textEffect, const GXGraphic::Metrics& m, const GXGraphic::Passes& p)
 {
-    const float c = effect_ == UpperHalfCircle ? -(m.r + m.A) / 2 : effect_ == LowerHalfCircle ? (m.r + m.A) / 2 : 0;
+    const float c = textEffect.effect_ == GXGraphic::UpperHalfCircle ? -(m.r + m.A) / 2
+        : textEffect.effect_ == GXGraphic::LowerHalfCircle           ? (m.r + m.A) / 2
+                                                                     : 0;
     VDtranslate(m.f * m.dx, m.f * m.dy + c);
-    const float R = effect_ == LowerHalfCircle ? m.r + m.A : m.r;
-    if (useShadow()) {
+    const float R = textEffect.effect_ == GXGraphic::LowerHalfCircle ? m.r + m.A : m.r;
+    if (textEffect.useShadow()) {
         gsave();
         VDtranslate(-m.k * m.dx, -m.k * m.dy);
-        setColor(shadow_.color);
-        PSshear(shadow_.x, shadow_.y);
-        placeOnCircle(m, R - m.off, [this](const QString& character, float) { showCharacter(character); });
+        setColor(textEffect.shadow_.color);
+        PSshear(textEffect.shadow_.x, textEffect.shadow_.y);
+        placeOnCircle(textEffect, m, R - m.off,
+                      [&textEffect](const QString& character, float) { showCharacter(textEffect, character); });
         grestore();
     }
     for (int i = m.n - 1; i >= 0; --i) {
         const Ref<Color>& colour = p.copyColors[std::size_t(i)];
-        placeOnCircle(m, R, [&](const QString& character, float h) {
-            auto glyphs = [&] { VDmoveto(-h, 0); showCharacter(character); };
-            auto outlines = [&](bool fill) { VDnewmove(-h, 0); charpathCharacter(character, fill); };
+        placeOnCircle(textEffect, m, R, [&](const QString& character, float h) {
+            auto glyphs = [&] {
+                VDmoveto(-h, 0);
+                showCharacter(textEffect, character);
+            };
+            auto outlines = [&](bool fill) {
+                VDnewmove(-h, 0);
+                charpathCharacter(textEffect, character, fill);
+            };
             auto gradedFill = [&] {
                 float left = 0, right = 0;
-                getBBoxOffsets(&left, &right, character);
+                textEffect.getBBoxOffsets(&left, &right, character);
                 VDsavenewmove(-h, 0);
-                charpathCharacter(character, true);
-                clipAndFillRect(NSMakeRect(-h + left, -m.B, 2 * h + linewidth_ - left - right + 2, m.Y), p.fillColors.data());
+                charpathCharacter(textEffect, character, true);
+                textEffect.clipAndFillRect(
+                    NSMakeRect(-h + left, -m.B, 2 * h + textEffect.linewidth_ - left - right + 2, m.Y),
+                    p.fillColors.data());
                 grestore();
             };
-            runPasses(p, i, colour, colour, glyphs, outlines, gradedFill);
+            runPasses(textEffect, p, i, colour, colour, glyphs, outlines, gradedFill);
             VDmoveto(-h, 0);
         });
         VDtranslate(-m.dx, -m.dy);
@@ -422,94 +443,96 @@ void GXGraphic::drawCircle(const Metrics& m, const Passes& p)
 
 // ---- The whole graphic
 
-void GXGraphic::emitPS()
+void GXGraphicLayout::emitPS(GXGraphic& textEffect)
 {
     DrawContext* ctx = context();
-    if (!ctx || string_.isEmpty() || !font_)
+    if (!ctx || textEffect.string_.isEmpty() || !textEffect.font_)
         return;
-    Metrics m;
-    Passes p;
-    buildColours(&p);
+    GXGraphic::Metrics m;
+    GXGraphic::Passes p;
+    buildColours(textEffect, &p);
     m.n = int(p.copyColors.size());
-    if (useMultiple()) {
-        m.dx = copies_.deltaX / xscale_;
-        m.dy = copies_.deltaY / yscale_;
+    if (textEffect.useMultiple()) {
+        m.dx = textEffect.copies_.deltaX / textEffect.xscale_;
+        m.dy = textEffect.copies_.deltaY / textEffect.yscale_;
     }
     m.f = float(m.n - 1) / 2;
-    m.off = useShadowOffset() ? shadow_.offset : 0;
-    m.k = shadowTopCopy() ? m.n - 1 : 0;
-    getXY(&m.X, &m.Y, &m.A, &m.B, &m.yOff);
-    m.starts = composedCharacterStarts(string_);
+    m.off = textEffect.useShadowOffset() ? textEffect.shadow_.offset : 0;
+    m.k = textEffect.shadowTopCopy() ? m.n - 1 : 0;
+    textEffect.getXY(&m.X, &m.Y, &m.A, &m.B, &m.yOff);
+    m.starts = textEffect.composedCharacterStarts(textEffect.string_);
     float unused = 0;
-    getBBoxOffsets(&m.lead, &unused, getNextChar(string_, 0));
-    getBBoxOffsets(&unused, &m.trail, getNextChar(string_, int(string_.size()) - 1));
+    textEffect.getBBoxOffsets(&m.lead, &unused, textEffect.getNextChar(textEffect.string_, 0));
+    textEffect.getBBoxOffsets(&unused, &m.trail,
+                              textEffect.getNextChar(textEffect.string_, int(textEffect.string_.size()) - 1));
     m.L = m.X - m.lead - m.trail;
-    m.r = !useDefaultRadius() ? radial_.radius : effect_ == FullCircle ? m.L / (2 * Pi) : m.L / Pi;
-    if (isRadialEffect() && !(m.r > 0))
+    m.r = !textEffect.useDefaultRadius()              ? textEffect.radial_.radius
+        : textEffect.effect_ == GXGraphic::FullCircle ? m.L / (2 * Pi)
+                                                      : m.L / Pi;
+    if (textEffect.isRadialEffect() && !(m.r > 0))
         return;
 
     gsave();
-    ctx->selectfont(font_->fontName(), font_->pointSize());
-    doTransforms(0);
-    if (useBgColor()) {
-        const float W = drawRect_.size.width + 4, H = drawRect_.size.height + 4;
-        setColor(bgColor_);
+    ctx->selectfont(textEffect.font_->fontName(), textEffect.font_->pointSize());
+    textEffect.doTransforms(0);
+    if (textEffect.useBgColor()) {
+        const float W = textEffect.drawRect_.size.width + 4, H = textEffect.drawRect_.size.height + 4;
+        setColor(textEffect.bgColor_);
         ctx->rectfill(-W / 2, -H / 2, W, H + 2.5);
     }
-    switch (effect_) {
-    case Straight:
-        drawStraight(m, p);
-        break;
-    case Rose:
-        drawRose(m, p);
-        break;
-    case FullCircle:
-    case UpperHalfCircle:
-    case LowerHalfCircle:
-        drawCircle(m, p);
-        break;
-    default:
-        break;
+    switch (textEffect.effect_) {
+    case GXGraphic::Straight: drawStraight(textEffect, m, p); break;
+    case GXGraphic::Rose: drawRose(textEffect, m, p); break;
+    case GXGraphic::FullCircle:
+    case GXGraphic::UpperHalfCircle:
+    case GXGraphic::LowerHalfCircle: drawCircle(textEffect, m, p); break;
+    default: break;
     }
     grestore();
 }
 
-void GXGraphic::buildColours(Passes* p) const
+void GXGraphicLayout::buildColours(const GXGraphic& textEffect, GXGraphic::Passes* p)
 {
-    if (useMultiple()) {
-        const int n = std::max(drawnCopies(), 0);
+    if (textEffect.useMultiple()) {
+        const int n = std::max(textEffect.drawnCopies(), 0);
         p->copyColors.resize(std::size_t(n));
         if (n > 0) {
-            fillColorsArray(p->copyColors.data(), n, copies_.startColor, copies_.endColor, copies_.stepMethod);
-            if (useOutline() && !useFill() && fillIfNeeded() && !outlineTopCopy())
-                p->copyColors[useNeon() ? std::size_t(n - 1) : 0] = textColor_;
+            textEffect.fillColorsArray(p->copyColors.data(), n, textEffect.copies_.startColor,
+                                       textEffect.copies_.endColor, textEffect.copies_.stepMethod);
+            if (textEffect.useOutline() && !textEffect.useFill() && textEffect.fillIfNeeded()
+                && !textEffect.outlineTopCopy())
+                p->copyColors[textEffect.useNeon() ? std::size_t(n - 1) : 0] = textEffect.textColor_;
         }
     } else {
-        p->copyColors = {textColor_};
+        p->copyColors = {textEffect.textColor_};
     }
-    if (useFill()) {
-        const int steps = std::max(drawnFillSteps(), 0);
+    if (textEffect.useFill()) {
+        const int steps = std::max(textEffect.drawnFillSteps(), 0);
         p->fillColors.resize(std::size_t(steps));
         if (steps > 0)
-            fillColorsArray(p->fillColors.data(), steps, fill_.startColor, fill_.endColor, fill_.method);
+            textEffect.fillColorsArray(p->fillColors.data(), steps, textEffect.fill_.startColor,
+                                       textEffect.fill_.endColor, textEffect.fill_.method);
     }
-    if (useNeon()) {
-        const int rings = std::max(drawnRings(), 0);
+    if (textEffect.useNeon()) {
+        const int rings = std::max(textEffect.drawnRings(), 0);
         p->ringColors.resize(std::size_t(rings));
         p->ringWidths.resize(std::size_t(rings));
         if (rings > 0) {
-            fillColorsArray(p->ringColors.data(), rings, borderColor_, outline_.endColor, outline_.neonStepMethod);
-            fillFloatArray(p->ringWidths.data(), rings, linewidth_, outline_.endWidth, 0);
+            textEffect.fillColorsArray(p->ringColors.data(), rings, textEffect.borderColor_,
+                                       textEffect.outline_.endColor, textEffect.outline_.neonStepMethod);
+            textEffect.fillFloatArray(p->ringWidths.data(), rings, textEffect.linewidth_, textEffect.outline_.endWidth,
+                                      0);
         }
     } else {
-        p->ringColors = {borderColor_};
-        p->ringWidths = {linewidth_};
+        p->ringColors = {textEffect.borderColor_};
+        p->ringWidths = {textEffect.linewidth_};
     }
-    if (effect_ == Rose) {
-        const int q = std::clamp(rose_.number, 0, MaxDrawnCopies);
+    if (textEffect.effect_ == GXGraphic::Rose) {
+        const int q = std::clamp(textEffect.rose_.number, 0, GXGraphic::MaxDrawnCopies);
         p->roseColors.resize(std::size_t(q));
         if (q > 0)
-            fillColorsArray(p->roseColors.data(), q, rose_.startColor, rose_.endColor, rose_.stepMethod);
+            textEffect.fillColorsArray(p->roseColors.data(), q, textEffect.rose_.startColor, textEffect.rose_.endColor,
+                                       textEffect.rose_.stepMethod);
     }
-    p->protectedAntialias = overSample() && VDGetDefaultBoolValue(QStringLiteral("ProtectedAntialias"));
+    p->protectedAntialias = textEffect.overSample() && VDGetDefaultBoolValue(QStringLiteral("ProtectedAntialias"));
 }

@@ -1,4 +1,8 @@
 #include "effects/MetaGraphic.h"
+#include "effects/MetaGraphicRenderer.h"
+#include "effects/MetaGraphicDisplay.h"
+#include "effects/MetaGraphicResize.h"
+#include "effects/MetaGraphicArchive.h"
 #include "effects/Ramps.h"
 #include "effects/patterns/Pattern.h"
 #include "graphics/ApplicationServices.h"
@@ -460,4 +464,115 @@ void MetaGraphic::registerAttributes()
     registerFill(t);
     registerSkewAndShadow(t);
     registerRoseAndRadius(t);
+}
+
+// ---- Archive (MetaGraphicArchive)
+
+void MetaGraphic::encodeWithCoder(Archiver& coder) const { MetaGraphicArchive::encodeWithCoder(*this, coder); }
+void MetaGraphic::writeinfo(Archiver& coder) const { MetaGraphicArchive::writeinfo(*this, coder); }
+void MetaGraphic::writeMetaFlags(Archiver& coder) const { MetaGraphicArchive::writeMetaFlags(*this, coder); }
+void MetaGraphic::initWithCoder(Unarchiver& coder) { MetaGraphicArchive::initWithCoder(*this, coder); }
+int MetaGraphic::versionForStream(const Unarchiver& coder) const
+{
+    return MetaGraphicArchive::versionForStream(*this, coder);
+}
+void MetaGraphic::readinfo(Unarchiver& coder) { MetaGraphicArchive::readinfo(*this, coder); }
+void MetaGraphic::readMetaFlags(Unarchiver& coder) { MetaGraphicArchive::readMetaFlags(*this, coder); }
+void MetaGraphic::boundCounts() { MetaGraphicArchive::boundCounts(*this); }
+
+// ---- Creation and resizing (MetaGraphicResize)
+
+void MetaGraphic::setInitialBounds() { MetaGraphicResize::setInitialBounds(*this); }
+void MetaGraphic::setGeometry(const Geometry& geometry) { MetaGraphicResize::setGeometry(*this, geometry); }
+bool MetaGraphic::resizesWithoutScale() const { return MetaGraphicResize::resizesWithoutScale(*this); }
+bool MetaGraphic::create(Event* event, PageViewServices* view) { return MetaGraphicResize::create(*this, event, view); }
+void MetaGraphic::resize(Event* event, int code, PageViewServices* view)
+{
+    MetaGraphicResize::resize(*this, event, code, view);
+}
+int MetaGraphic::moveCorner(int code, NSPoint point, bool constrain)
+{
+    return MetaGraphicResize::moveCorner(*this, code, point, constrain);
+}
+int MetaGraphic::reallyMoveCorner(int code, NSPoint p, bool constrain)
+{
+    return MetaGraphicResize::reallyMoveCorner(*this, code, p, constrain);
+}
+void MetaGraphic::setDeltasForCorner(int code, float hw, float hh, NSPoint offset, bool constrain)
+{
+    MetaGraphicResize::setDeltasForCorner(code, hw, hh, offset, constrain);
+}
+void MetaGraphic::updateScaleAfterResize() { MetaGraphicResize::updateScaleAfterResize(*this); }
+void MetaGraphic::afterResize() { MetaGraphicResize::afterResize(*this); }
+void MetaGraphic::nonScaledTweak() { MetaGraphicResize::nonScaledTweak(*this); }
+void MetaGraphic::changeXscaleAndYscale(float x, float y) { MetaGraphicResize::changeXscaleAndYscale(*this, x, y); }
+void MetaGraphic::sizeTo(float width, float height) { MetaGraphicResize::sizeTo(*this, width, height); }
+void MetaGraphic::sizeToNaturalAspectRatio() { MetaGraphicResize::sizeToNaturalAspectRatio(*this); }
+void MetaGraphic::moveBy(const NSPoint* offset) { MetaGraphicResize::moveBy(*this, offset); }
+void MetaGraphic::unscale(Object* view) { MetaGraphicResize::unscale(*this, view); }
+float MetaGraphic::drawResizingLineWidth() const { return MetaGraphicResize::drawResizingLineWidth(*this); }
+void MetaGraphic::drawResizing() { MetaGraphicResize::drawResizing(*this); }
+
+// ---- Display and geometry (MetaGraphicDisplay)
+
+bool MetaGraphic::draw() { return MetaGraphicDisplay::draw(*this); }
+QSize MetaGraphic::cacheSizeFor(float z) const { return MetaGraphicDisplay::cacheSizeFor(*this, z); }
+void MetaGraphic::getReadyToDisplay() { MetaGraphicDisplay::getReadyToDisplay(*this); }
+void MetaGraphic::getCopyRect() { MetaGraphicDisplay::getCopyRect(*this); }
+void MetaGraphic::getTransformedRect(NSRect* rect, float cx, float cy) const
+{
+    MetaGraphicDisplay::getTransformedRect(*this, rect, cx, cy);
+}
+void MetaGraphic::getCenter(NSPoint* center) const { MetaGraphicDisplay::getCenter(*this, center); }
+void MetaGraphic::getShadowRect(NSRect* r, float a, float b, float angle, float capHeight, float yoffset) const
+{
+    MetaGraphicDisplay::getShadowRect(*this, r, a, b, angle, capHeight, yoffset);
+}
+NSRect MetaGraphic::extendedBounds() const { return MetaGraphicDisplay::extendedBounds(*this); }
+void MetaGraphic::doTransforms(float factor) { MetaGraphicDisplay::doTransforms(*this, factor); }
+void MetaGraphic::inverseTransforms(float factor) { MetaGraphicDisplay::inverseTransforms(*this, factor); }
+NSPoint MetaGraphic::convertPointFromView(NSPoint point) const
+{
+    return MetaGraphicDisplay::convertPointFromView(*this, point);
+}
+bool MetaGraphic::pointInDrawRect(const NSPoint* point) const
+{
+    return MetaGraphicDisplay::pointInDrawRect(*this, point);
+}
+void MetaGraphic::doHandleTransforms() { MetaGraphicDisplay::doHandleTransforms(*this); }
+void MetaGraphic::drawHandles() { MetaGraphicDisplay::drawHandles(*this); }
+void MetaGraphic::drawAbnormalHandles() { MetaGraphicDisplay::drawAbnormalHandles(*this); }
+bool MetaGraphic::hit(NSPoint p) { return MetaGraphicDisplay::hit(*this, p); }
+int MetaGraphic::knobHit(NSPoint p) { return MetaGraphicDisplay::knobHit(*this, p); }
+int MetaGraphic::checkIfKnobHit(NSPoint p) { return MetaGraphicDisplay::checkIfKnobHit(*this, p); }
+int MetaGraphic::whatWillBeColoredAt(NSPoint p) { return MetaGraphicDisplay::whatWillBeColoredAt(*this, p); }
+void MetaGraphic::acceptColor(Ref<Color> color, NSPoint p) { MetaGraphicDisplay::acceptColor(*this, color, p); }
+bool MetaGraphic::inShadow(const NSPoint* point) const { return MetaGraphicDisplay::inShadow(*this, point); }
+bool MetaGraphic::nearMultiple(const NSPoint* point) const { return MetaGraphicDisplay::nearMultiple(*this, point); }
+int MetaGraphic::quad(const NSPoint* point) const { return MetaGraphicDisplay::quad(*this, point); }
+bool MetaGraphic::nearOffset(const NSPoint* point) const { return MetaGraphicDisplay::nearOffset(*this, point); }
+bool MetaGraphic::fillStart(const NSPoint* point) const { return MetaGraphicDisplay::fillStart(*this, point); }
+
+// ---- Rendering (MetaGraphicRenderer)
+
+int MetaGraphic::drawnCopies() const { return MetaGraphicRenderer::drawnCopies(*this); }
+int MetaGraphic::drawnFillSteps() const { return MetaGraphicRenderer::drawnFillSteps(*this); }
+int MetaGraphic::drawnRings() const { return MetaGraphicRenderer::drawnRings(*this); }
+void MetaGraphic::setGraphicsState() { MetaGraphicRenderer::setGraphicsState(*this); }
+void MetaGraphic::setDash() { MetaGraphicRenderer::setDash(*this); }
+void MetaGraphic::emitPS() { MetaGraphicRenderer::emitPS(*this); }
+void MetaGraphic::prepAndDrawShadow(int copies, float dx, float dy)
+{
+    MetaGraphicRenderer::prepAndDrawShadow(*this, copies, dx, dy);
+}
+void MetaGraphic::drawShadow() { MetaGraphicRenderer::drawShadow(*this); }
+void MetaGraphic::getFillRect(NSRect* rect) { MetaGraphicRenderer::getFillRect(*this, rect); }
+void MetaGraphic::clipAndFillRect(const NSRect& rect, const Ref<Color>* colors)
+{
+    MetaGraphicRenderer::clipAndFillRect(*this, rect, colors);
+}
+void MetaGraphic::setPatternNamed(const QString& name) { MetaGraphicRenderer::setPatternNamed(*this, name); }
+void MetaGraphic::setPatternNamedAndFill(const QString& name, bool fill)
+{
+    MetaGraphicRenderer::setPatternNamedAndFill(*this, name, fill);
 }

@@ -193,20 +193,8 @@ protected:
     QPointF cachePhase_;
 
 private:
-    PSMatrix transformMatrix(float factor, NSPoint translation) const;
-    PSMatrix drawingMatrix(float factor) const;
-    NSRect shadowRect(const NSRect& outlined) const;
-    float outlineMargin() const;
-    bool cacheSuits(const DrawContext& context, float zoom) const;
-    void drawIntoCache(float zoom, QPointF phase);
-    void compositeCache(DrawContext& context, QPoint devicePixel);
-    void drawFillRings(const NSRect& rect, const Ref<Color>* colors, int steps);
-    void drawFillWedges(const NSRect& rect, const Ref<Color>* colors, int steps, double step);
-    void drawFillBands(const NSRect& rect, const Ref<Color>* colors, int steps, double step);
-    void drawOutlineRings(const Ref<Color>* colors, const float* widths, int rings, bool protectedAntialias);
-    void readCrucial(Unarchiver& coder, int version);
-    void writeCrucial(Archiver& coder) const;
-    // Row 6 floats that would put infinities into the geometry, or factors and offsets past their
-    // largest, read as their neutral values.
-    void mendTransformRow();
+    friend class MetaGraphicRenderer;
+    friend class MetaGraphicDisplay;
+    friend class MetaGraphicResize;
+    friend class MetaGraphicArchive;
 };

@@ -1,5 +1,4 @@
-// The effect graphic's archive: Graphic's part, then the effect flags, the crucial block that is always
-// written, and a block for each effect that is on. Readers accept every older class version.
+#include "effects/MetaGraphicArchive.h"
 #include "effects/MetaGraphic.h"
 #include "effects/EffectColor.h"
 #include "graphics/SwapBits.h"
@@ -18,87 +17,89 @@ std::uint8_t bit(const FlagWord& word, int b) { return std::uint8_t(word.test(b)
 
 }
 
-void MetaGraphic::encodeWithCoder(Archiver& coder) const
+void MetaGraphicArchive::encodeWithCoder(const MetaGraphic& graphic, Archiver& coder)
 {
     // Writing brings the presence bits of flatness and miter limit up to date, as a copy read back has them.
-    auto* self = const_cast<MetaGraphic*>(this);
-    self->g2Flags_.set(HasMiter, miterLimit_ != 10);
-    self->g2Flags_.set(HasFlat, flat_ != 1);
-    Graphic::encodeWithCoder(coder);
-    writeinfo(coder);
+    auto* self = const_cast<MetaGraphic*>(&graphic);
+    self->g2Flags_.set(MetaGraphic::HasMiter, graphic.miterLimit_ != 10);
+    self->g2Flags_.set(MetaGraphic::HasFlat, graphic.flat_ != 1);
+    graphic.Graphic::encodeWithCoder(coder);
+    graphic.writeinfo(coder);
 }
 
-void MetaGraphic::writeinfo(Archiver& coder) const
+void MetaGraphicArchive::writeinfo(const MetaGraphic& graphic, Archiver& coder)
 {
-    writeMetaFlags(coder);
-    coder.encodeValues("i", effect_);
-    writeCrucial(coder);
-    if (g2Flags_.test(HasFlat))
-        coder.encodeValues("f", flat_);
-    if (g2Flags_.test(HasMiter))
-        coder.encodeValues("f", miterLimit_);
-    if (useOutline())
-        outline_.writeRows(coder, linewidth_, borderColor_);
-    if (useFill())
-        fill_.writeRows(coder);
-    if (useMultiple())
-        copies_.writeRows(coder);
-    if (useShadow())
-        shadow_.writeRows(coder);
-    if (isRadialEffect())
-        radial_.writeRows(coder);
-    else if (effect_ == RoseEffect)
-        rose_.writeRows(coder);
+    graphic.writeMetaFlags(coder);
+    coder.encodeValues("i", graphic.effect_);
+    writeCrucial(graphic, coder);
+    if (graphic.g2Flags_.test(MetaGraphic::HasFlat))
+        coder.encodeValues("f", graphic.flat_);
+    if (graphic.g2Flags_.test(MetaGraphic::HasMiter))
+        coder.encodeValues("f", graphic.miterLimit_);
+    if (graphic.useOutline())
+        graphic.outline_.writeRows(coder, graphic.linewidth_, graphic.borderColor_);
+    if (graphic.useFill())
+        graphic.fill_.writeRows(coder);
+    if (graphic.useMultiple())
+        graphic.copies_.writeRows(coder);
+    if (graphic.useShadow())
+        graphic.shadow_.writeRows(coder);
+    if (graphic.isRadialEffect())
+        graphic.radial_.writeRows(coder);
+    else if (graphic.effect_ == MetaGraphic::RoseEffect)
+        graphic.rose_.writeRows(coder);
     coder.encodeValues("cc", 0, 0);
     coder.encodeValues("c", 0);
-    if (usePattern())
-        coder.encodeValues("*", cStringFromText(patternName_, patternName_.isNull()));
+    if (graphic.usePattern())
+        coder.encodeValues("*", cStringFromText(graphic.patternName_, graphic.patternName_.isNull()));
 }
 
-void MetaGraphic::writeMetaFlags(Archiver& coder) const
+void MetaGraphicArchive::writeMetaFlags(const MetaGraphic& graphic, Archiver& coder)
 {
     std::vector<ArchiveValue> first;
     for (int b = 0; b < 16; ++b)
-        first.push_back(ArchiveValue::from(bit(gxFlags_, b)));
+        first.push_back(ArchiveValue::from(bit(graphic.gxFlags_, b)));
     coder.encodeValueList("CCCCCCCCCCCCCCCC", first);
     std::vector<ArchiveValue> second;
-    for (int b = ClipWithLines; b <= DontCache; ++b)
-        second.push_back(ArchiveValue::from(bit(gx2Flags_, b)));
-    second.push_back(ArchiveValue::from(std::uint32_t(dash())));
-    second.push_back(ArchiveValue::from(bit(gx2Flags_, UsePattern)));
-    second.push_back(ArchiveValue::from(bit(gx2Flags_, Creating)));
+    for (int b = MetaGraphic::ClipWithLines; b <= MetaGraphic::DontCache; ++b)
+        second.push_back(ArchiveValue::from(bit(graphic.gx2Flags_, b)));
+    second.push_back(ArchiveValue::from(std::uint32_t(graphic.dash())));
+    second.push_back(ArchiveValue::from(bit(graphic.gx2Flags_, MetaGraphic::UsePattern)));
+    second.push_back(ArchiveValue::from(bit(graphic.gx2Flags_, MetaGraphic::Creating)));
     coder.encodeValueList("CCCCCCCCCICC", second);
 }
 
-void MetaGraphic::writeCrucial(Archiver& coder) const
+void MetaGraphicArchive::writeCrucial(const MetaGraphic& graphic, Archiver& coder)
 {
-    coder.encodeRect(drawRect_);
-    coder.encodeObject(textColor_);
-    coder.encodeObject(bgColor_);
-    coder.encodeValues("ffffffffff", xscale_, yscale_, copies_.deltaX, copies_.deltaY, shadow_.x, shadow_.y, skew_.xShear, skew_.yShear,
-                       translate_.x, translate_.y);
-    coder.encodeValues("iiii", copies_.number, outline_.neonNumber, fill_.numSteps, rose_.number);
+    coder.encodeRect(graphic.drawRect_);
+    coder.encodeObject(graphic.textColor_);
+    coder.encodeObject(graphic.bgColor_);
+    coder.encodeValues("ffffffffff", graphic.xscale_, graphic.yscale_, graphic.copies_.deltaX, graphic.copies_.deltaY,
+                       graphic.shadow_.x, graphic.shadow_.y, graphic.skew_.xShear, graphic.skew_.yShear,
+                       graphic.translate_.x, graphic.translate_.y);
+    coder.encodeValues("iiii", graphic.copies_.number, graphic.outline_.neonNumber, graphic.fill_.numSteps,
+                       graphic.rose_.number);
 }
 
 // ---- Reading
 
-void MetaGraphic::initWithCoder(Unarchiver& coder)
+void MetaGraphicArchive::initWithCoder(MetaGraphic& graphic, Unarchiver& coder)
 {
     const int metaVersion = coder.versionForClassName(QStringLiteral("MetaGraphic"));
-    Graphic::initWithCoder(coder);
-    readinfo(coder);
-    setMustResizeCache(true);
-    getDefaultColors();
-    if (metaVersion >= 301 && metaVersion <= 400 && useFill() && fill_.direction == 0)
-        std::swap(fill_.startColor, fill_.endColor);
+    graphic.Graphic::initWithCoder(coder);
+    graphic.readinfo(coder);
+    graphic.setMustResizeCache(true);
+    graphic.getDefaultColors();
+    if (metaVersion >= 301 && metaVersion <= 400 && graphic.useFill() && graphic.fill_.direction == 0)
+        std::swap(graphic.fill_.startColor, graphic.fill_.endColor);
 }
 
-int MetaGraphic::versionForStream(const Unarchiver& coder) const
+int MetaGraphicArchive::versionForStream(const MetaGraphic& graphic, const Unarchiver& coder)
 {
-    int version = coder.versionForClassName(className());
+    int version = coder.versionForClassName(graphic.className());
     if (version < 0)
         version = coder.versionForClassName(QStringLiteral("Graphic"));
-    return version < 0 ? ClassVersion : version;
+    return version < 0 ? MetaGraphic::ClassVersion : version;
 }
 
 namespace {
@@ -122,94 +123,98 @@ void mendSizes(std::initializer_list<StoredSize> sizes)
 
 }
 
-void MetaGraphic::readinfo(Unarchiver& coder)
+void MetaGraphicArchive::readinfo(MetaGraphic& graphic, Unarchiver& coder)
 {
-    const int version = versionForStream(coder);
+    const int version = graphic.versionForStream(coder);
     if (version < 300) {
         std::uint16_t first = 0, second = 0;
-        coder.decodeValues("ssi", &first, &second, &effect_);
-        gxFlags_.bits = VDSwapShortBitFields(first);
-        gx2Flags_.bits = VDSwapShortBitFields(second);
+        coder.decodeValues("ssi", &first, &second, &graphic.effect_);
+        graphic.gxFlags_.bits = VDSwapShortBitFields(first);
+        graphic.gx2Flags_.bits = VDSwapShortBitFields(second);
     } else {
-        readMetaFlags(coder);
-        coder.decodeValues("i", &effect_);
+        graphic.readMetaFlags(coder);
+        coder.decodeValues("i", &graphic.effect_);
     }
-    readCrucial(coder, version);
-    flat_ = 1;
-    if (g2Flags_.test(HasFlat))
-        coder.decodeValues("f", &flat_);
-    miterLimit_ = 10;
-    if (g2Flags_.test(HasMiter))
-        coder.decodeValues("f", &miterLimit_);
-    if (miterLimit_ == 0)
-        miterLimit_ = 10;
-    if (useOutline())
-        outline_.readRows(coder, version, linewidth_, borderColor_);
-    if (useFill())
-        fill_.readRows(coder, version);
-    if (useMultiple())
-        copies_.readRows(coder, version);
-    if (useShadow())
-        shadow_.readRows(coder, version);
-    if (isRadialEffect())
-        radial_.readRows(coder, version);
-    else if (effect_ == RoseEffect)
-        rose_.readRows(coder, version);
-    mendSizes({{&flat_, 1, "flatness"},
-               {&miterLimit_, 10, "miter limit"},
-               {&linewidth_, 1, "outline width"},
-               {&outline_.endWidth, 4, "end width"},
-               {&fill_.lineWidth, 0.15f, "fill line width"},
-               {&shadow_.offset, 0, "shadow offset"},
-               {&radial_.radius, 100, "radius"},
-               {&rose_.angle, 360, "rose angle"}});
+    readCrucial(graphic, coder, version);
+    graphic.flat_ = 1;
+    if (graphic.g2Flags_.test(MetaGraphic::HasFlat))
+        coder.decodeValues("f", &graphic.flat_);
+    graphic.miterLimit_ = 10;
+    if (graphic.g2Flags_.test(MetaGraphic::HasMiter))
+        coder.decodeValues("f", &graphic.miterLimit_);
+    if (graphic.miterLimit_ == 0)
+        graphic.miterLimit_ = 10;
+    if (graphic.useOutline())
+        graphic.outline_.readRows(coder, version, graphic.linewidth_, graphic.borderColor_);
+    if (graphic.useFill())
+        graphic.fill_.readRows(coder, version);
+    if (graphic.useMultiple())
+        graphic.copies_.readRows(coder, version);
+    if (graphic.useShadow())
+        graphic.shadow_.readRows(coder, version);
+    if (graphic.isRadialEffect())
+        graphic.radial_.readRows(coder, version);
+    else if (graphic.effect_ == MetaGraphic::RoseEffect)
+        graphic.rose_.readRows(coder, version);
+    mendSizes({{&graphic.flat_, 1, "flatness"},
+               {&graphic.miterLimit_, 10, "miter limit"},
+               {&graphic.linewidth_, 1, "outline width"},
+               {&graphic.outline_.endWidth, 4, "end width"},
+               {&graphic.fill_.lineWidth, 0.15f, "fill line width"},
+               {&graphic.shadow_.offset, 0, "shadow offset"},
+               {&graphic.radial_.radius, 100, "radius"},
+               {&graphic.rose_.angle, 360, "rose angle"}});
     signed char reserved[3];
     coder.decodeValues("cc", &reserved[0], &reserved[1]);
     coder.decodeValues("c", &reserved[2]);
-    patternName_ = QString();
-    if (usePattern()) {
+    graphic.patternName_ = QString();
+    if (graphic.usePattern()) {
         const QByteArrayView name = coder.decodeBytesView('*');
-        if (name.size() > MaxPatternNameLength)
+        if (name.size() > MetaGraphic::MaxPatternNameLength)
             coder.raiseDamaged(QStringLiteral("a pattern name of %1 bytes").arg(name.size()));
         if (!name.isNull())
-            patternName_ = textFromCString(name.toByteArray());
+            graphic.patternName_ = textFromCString(name.toByteArray());
     }
 }
 
-void MetaGraphic::readMetaFlags(Unarchiver& coder)
+void MetaGraphicArchive::readMetaFlags(MetaGraphic& graphic, Unarchiver& coder)
 {
     const std::vector<ArchiveValue> first = coder.decodeValueList("CCCCCCCCCCCCCCCC");
-    gxFlags_ = {};
+    graphic.gxFlags_ = {};
     for (int b = 0; b < 16; ++b)
-        gxFlags_.set(b, first[std::size_t(b)].toUInt64() & 1);
+        graphic.gxFlags_.set(b, first[std::size_t(b)].toUInt64() & 1);
     const std::vector<ArchiveValue> second = coder.decodeValueList("CCCCCCCCCICC");
-    gx2Flags_ = {};
-    for (int b = ClipWithLines; b <= DontCache; ++b)
-        gx2Flags_.set(b, second[std::size_t(b)].toUInt64() & 1);
-    gx2Flags_.setField(DashShift, DashWidth, unsigned(second[9].toUInt64() & 7));
-    gx2Flags_.set(UsePattern, second[10].toUInt64() & 1);
-    gx2Flags_.set(Creating, second[11].toUInt64() & 1);
+    graphic.gx2Flags_ = {};
+    for (int b = MetaGraphic::ClipWithLines; b <= MetaGraphic::DontCache; ++b)
+        graphic.gx2Flags_.set(b, second[std::size_t(b)].toUInt64() & 1);
+    graphic.gx2Flags_.setField(MetaGraphic::DashShift, MetaGraphic::DashWidth, unsigned(second[9].toUInt64() & 7));
+    graphic.gx2Flags_.set(MetaGraphic::UsePattern, second[10].toUInt64() & 1);
+    graphic.gx2Flags_.set(MetaGraphic::Creating, second[11].toUInt64() & 1);
 }
 
-void MetaGraphic::readCrucial(Unarchiver& coder, int version)
+void MetaGraphicArchive::readCrucial(MetaGraphic& graphic, Unarchiver& coder, int version)
 {
-    drawRect_ = coder.decodeRect();
-    textColor_ = readEffectColor(coder, version, Color::black());
-    bgColor_ = readEffectColor(coder, version, Color::white());
-    coder.decodeValues("ffffffffff", &xscale_, &yscale_, &copies_.deltaX, &copies_.deltaY, &shadow_.x, &shadow_.y, &skew_.xShear, &skew_.yShear,
-                       &translate_.x, &translate_.y);
-    coder.decodeValues("iiii", &copies_.number, &outline_.neonNumber, &fill_.numSteps, &rose_.number);
-    mendTransformRow();
-    boundCounts();
+    graphic.drawRect_ = coder.decodeRect();
+    graphic.textColor_ = readEffectColor(coder, version, Color::black());
+    graphic.bgColor_ = readEffectColor(coder, version, Color::white());
+    coder.decodeValues("ffffffffff", &graphic.xscale_, &graphic.yscale_, &graphic.copies_.deltaX,
+                       &graphic.copies_.deltaY, &graphic.shadow_.x, &graphic.shadow_.y, &graphic.skew_.xShear,
+                       &graphic.skew_.yShear, &graphic.translate_.x, &graphic.translate_.y);
+    coder.decodeValues("iiii", &graphic.copies_.number, &graphic.outline_.neonNumber, &graphic.fill_.numSteps,
+                       &graphic.rose_.number);
+    mendTransformRow(graphic);
+    graphic.boundCounts();
     if (version == 2 || version == 3) {
-        drawRect_.origin.x = bounds_.origin.x + bounds_.size.width / 2 - drawRect_.size.width / 2;
-        drawRect_.origin.y = bounds_.origin.y + bounds_.size.height / 2 - drawRect_.size.height / 2;
+        graphic.drawRect_.origin.x
+            = graphic.bounds_.origin.x + graphic.bounds_.size.width / 2 - graphic.drawRect_.size.width / 2;
+        graphic.drawRect_.origin.y
+            = graphic.bounds_.origin.y + graphic.bounds_.size.height / 2 - graphic.drawRect_.size.height / 2;
     }
     if (version <= 399)
-        copies_.deltaY = -copies_.deltaY;
+        graphic.copies_.deltaY = -graphic.copies_.deltaY;
 }
 
-void MetaGraphic::mendTransformRow()
+void MetaGraphicArchive::mendTransformRow(MetaGraphic& graphic)
 {
     struct Value {
         float* field;
@@ -220,11 +225,16 @@ void MetaGraphic::mendTransformRow()
     };
     const float anyScale = std::numeric_limits<float>::max();
     const Value values[] = {
-        {&xscale_, 1, true, anyScale, "x scale"},                {&yscale_, 1, true, anyScale, "y scale"},
-        {&copies_.deltaX, 1, false, MaxOffset, "deltaX"},        {&copies_.deltaY, -1, false, MaxOffset, "deltaY"},
-        {&shadow_.x, 1, false, MaxFactor, "shadow x"},           {&shadow_.y, 1, false, MaxFactor, "shadow y"},
-        {&skew_.xShear, 0, false, MaxFactor, "x shear"},         {&skew_.yShear, 1, false, MaxFactor, "y shear"},
-        {&translate_.x, 0, false, MaxOffset, "translate x"},     {&translate_.y, 0, false, MaxOffset, "translate y"},
+        {&graphic.xscale_, 1, true, anyScale, "x scale"},
+        {&graphic.yscale_, 1, true, anyScale, "y scale"},
+        {&graphic.copies_.deltaX, 1, false, MetaGraphic::MaxOffset, "deltaX"},
+        {&graphic.copies_.deltaY, -1, false, MetaGraphic::MaxOffset, "deltaY"},
+        {&graphic.shadow_.x, 1, false, MetaGraphic::MaxFactor, "shadow x"},
+        {&graphic.shadow_.y, 1, false, MetaGraphic::MaxFactor, "shadow y"},
+        {&graphic.skew_.xShear, 0, false, MetaGraphic::MaxFactor, "x shear"},
+        {&graphic.skew_.yShear, 1, false, MetaGraphic::MaxFactor, "y shear"},
+        {&graphic.translate_.x, 0, false, MetaGraphic::MaxOffset, "translate x"},
+        {&graphic.translate_.y, 0, false, MetaGraphic::MaxOffset, "translate y"},
     };
     for (const Value& v : values) {
         if (std::isfinite(*v.field) && std::fabs(*v.field) <= v.limit && !(v.zeroIsBad && *v.field == 0))
@@ -234,10 +244,10 @@ void MetaGraphic::mendTransformRow()
     }
 }
 
-void MetaGraphic::boundCounts()
+void MetaGraphicArchive::boundCounts(MetaGraphic& graphic)
 {
-    copies_.number = std::clamp(copies_.number, 0, MaxDrawnCopies);
-    outline_.neonNumber = std::clamp(outline_.neonNumber, 0, MaxDrawnRings);
-    fill_.numSteps = std::clamp(fill_.numSteps, 0, MaxDrawnFillSteps);
-    rose_.number = std::clamp(rose_.number, 0, MaxDrawnCopies);
+    graphic.copies_.number = std::clamp(graphic.copies_.number, 0, MetaGraphic::MaxDrawnCopies);
+    graphic.outline_.neonNumber = std::clamp(graphic.outline_.neonNumber, 0, MetaGraphic::MaxDrawnRings);
+    graphic.fill_.numSteps = std::clamp(graphic.fill_.numSteps, 0, MetaGraphic::MaxDrawnFillSteps);
+    graphic.rose_.number = std::clamp(graphic.rose_.number, 0, MetaGraphic::MaxDrawnCopies);
 }

@@ -1,3 +1,4 @@
+#include "effects/MetaGraphicDisplay.h"
 #include "effects/MetaGraphic.h"
 #include "canvas/GraphicView.h"
 #include "graphics/ApplicationServices.h"
@@ -46,52 +47,56 @@ private:
 
 // ---- Drawing
 
-bool MetaGraphic::draw()
+bool MetaGraphicDisplay::draw(MetaGraphic& graphic)
 {
     DrawContext* ctx = context();
     if (!ctx)
         return false;
     const float z = zoom();
-    if (z * bounds_.size.width < 1 || z * bounds_.size.height < 1)
+    if (z * graphic.bounds_.size.width < 1 || z * graphic.bounds_.size.height < 1)
         return false;
-    if (DrawStatus == 1 || (isLocked() && g2Flag(LockDrawsMinimum))) {
-        drawResizing();
+    if (MetaGraphic::DrawStatus == 1 || (graphic.isLocked() && graphic.g2Flag(MetaGraphic::LockDrawsMinimum))) {
+        graphic.drawResizing();
         return true;
     }
-    if (!ctx->isDrawingToScreen() || !isCacheable() || drawingIntoCache_ || !cacheSuits(*ctx, z)) {
-        emitPS();
+    if (!ctx->isDrawingToScreen() || !graphic.isCacheable() || graphic.drawingIntoCache_
+        || !cacheSuits(graphic, *ctx, z)) {
+        graphic.emitPS();
         return true;
     }
     // The cache lands on whole device pixels: its lower-left corner at the pixel corner below and left
     // of the bounds origin, the drawing inside it moved by the remaining fraction.
-    const QPointF device = ctx->transform(bounds_.origin.x, bounds_.origin.y);
+    const QPointF device = ctx->transform(graphic.bounds_.origin.x, graphic.bounds_.origin.y);
     const QPoint pixel(int(std::floor(device.x())), int(std::ceil(device.y())));
     const QPointF phase(device.x() - pixel.x(), pixel.y() - device.y());
-    if (!cache_.isNull() && !mustResizeCache() && !mustRedrawCache()) {
-        if (cache_.size() != cacheSizeFor(z))
-            setMustResizeCache(true);
-        else if (std::abs(phase.x() - cachePhase_.x()) > 1e-3 || std::abs(phase.y() - cachePhase_.y()) > 1e-3)
-            redrawIf(true);
+    if (!graphic.cache_.isNull() && !graphic.mustResizeCache() && !graphic.mustRedrawCache()) {
+        if (graphic.cache_.size() != graphic.cacheSizeFor(z))
+            graphic.setMustResizeCache(true);
+        else if (std::abs(phase.x() - graphic.cachePhase_.x()) > 1e-3
+                 || std::abs(phase.y() - graphic.cachePhase_.y()) > 1e-3)
+            graphic.redrawIf(true);
         else {
-            compositeCache(*ctx, pixel);
+            compositeCache(graphic, *ctx, pixel);
             return true;
         }
     }
-    drawIntoCache(z, phase);
-    compositeCache(*ctx, pixel);
+    drawIntoCache(graphic, z, phase);
+    compositeCache(graphic, *ctx, pixel);
     return true;
 }
 
-QSize MetaGraphic::cacheSizeFor(float z) const
+QSize MetaGraphicDisplay::cacheSizeFor(const MetaGraphic& graphic, float z)
 {
-    return QSize(int(std::ceil(z * bounds_.size.width + 1)), int(std::ceil(z * bounds_.size.height + 1)));
+    return QSize(int(std::ceil(z * graphic.bounds_.size.width + 1)),
+                 int(std::ceil(z * graphic.bounds_.size.height + 1)));
 }
 
 // A cache is made only for a context that maps points to pixels at the zoom without turning them, and
 // only up to the page's pixel limit; other graphics draw directly.
-bool MetaGraphic::cacheSuits(const DrawContext& ctx, float z) const
+bool MetaGraphicDisplay::cacheSuits(const MetaGraphic& graphic, const DrawContext& ctx, float z)
 {
-    const double pixels = std::ceil(double(z) * bounds_.size.width + 1) * std::ceil(double(z) * bounds_.size.height + 1);
+    const double pixels = std::ceil(double(z) * graphic.bounds_.size.width + 1)
+        * std::ceil(double(z) * graphic.bounds_.size.height + 1);
     if (!(pixels <= GraphicView::MaxCachePixels))
         return false;
     const PSMatrix m = ctx.currentmatrix();
@@ -99,80 +104,83 @@ bool MetaGraphic::cacheSuits(const DrawContext& ctx, float z) const
     return std::abs(m.a - z) <= tolerance && std::abs(m.d + z) <= tolerance && m.b == 0 && m.c == 0;
 }
 
-void MetaGraphic::drawIntoCache(float z, QPointF phase)
+void MetaGraphicDisplay::drawIntoCache(MetaGraphic& graphic, float z, QPointF phase)
 {
-    gx2Flags_.set(WasResized, false);
-    const QSize size = cacheSizeFor(z);
-    if (mustResizeCache() || cache_.isNull() || cache_.size() != size)
-        cache_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    prepareCache(cache_, true);
-    gx2Flags_.set(MustRedrawCache, false);
-    gx2Flags_.set(MustResizeCache, false);
-    cachePhase_ = phase;
+    graphic.gx2Flags_.set(MetaGraphic::WasResized, false);
+    const QSize size = graphic.cacheSizeFor(z);
+    if (graphic.mustResizeCache() || graphic.cache_.isNull() || graphic.cache_.size() != size)
+        graphic.cache_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    graphic.prepareCache(graphic.cache_, true);
+    graphic.gx2Flags_.set(MetaGraphic::MustRedrawCache, false);
+    graphic.gx2Flags_.set(MetaGraphic::MustResizeCache, false);
+    graphic.cachePhase_ = phase;
     // The cache's default space is the page's at the zoom, so that patterns keep their page anchoring;
     // the drawing then starts from the bounds origin.
-    const double bx = bounds_.origin.x, by = bounds_.origin.y;
+    const double bx = graphic.bounds_.origin.x, by = graphic.bounds_.origin.y;
     const PSMatrix base{z, 0, 0, -z, phase.x() - z * bx, size.height() - phase.y() + z * by};
-    RasterDrawContext cacheContext(cache_, base);
+    RasterDrawContext cacheContext(graphic.cache_, base);
     DrawContext::Focus focus(cacheContext);
-    Raised intoCache(drawingIntoCache_);
+    Raised intoCache(graphic.drawingIntoCache_);
     cacheContext.translate(bx, by);
-    setGraphicsState();
-    emitPS();
+    graphic.setGraphicsState();
+    graphic.emitPS();
 }
 
-void MetaGraphic::compositeCache(DrawContext& ctx, QPoint pixel)
+void MetaGraphicDisplay::compositeCache(MetaGraphic& graphic, DrawContext& ctx, QPoint pixel)
 {
     const QPointF corner = ctx.itransform(pixel.x(), pixel.y());
-    ctx.composite(cache_, QRectF(0, 0, cache_.width(), cache_.height()), corner.x(), corner.y(),
+    ctx.composite(graphic.cache_, QRectF(0, 0, graphic.cache_.width(), graphic.cache_.height()), corner.x(), corner.y(),
                   DrawContext::CompositeOperation::SourceOver);
 }
 
 // ---- Geometry
 
-void MetaGraphic::getReadyToDisplay()
+void MetaGraphicDisplay::getReadyToDisplay(MetaGraphic& graphic)
 {
-    getCopyRect();
-    bounds_.size = copyRect_.size;
-    bounds_.origin = NSMakePoint(drawRect_.origin.x + copyRect_.origin.x, drawRect_.origin.y + copyRect_.origin.y);
-    outerBounds_ = bounds_;
+    graphic.getCopyRect();
+    graphic.bounds_.size = graphic.copyRect_.size;
+    graphic.bounds_.origin = NSMakePoint(graphic.drawRect_.origin.x + graphic.copyRect_.origin.x,
+                                         graphic.drawRect_.origin.y + graphic.copyRect_.origin.y);
+    graphic.outerBounds_ = graphic.bounds_;
 }
 
 // Half the widest ring: neon rings run from the outline width to the end width, either may be larger.
-float MetaGraphic::outlineMargin() const
+float MetaGraphicDisplay::outlineMargin(const MetaGraphic& graphic)
 {
-    if (!useOutline())
+    if (!graphic.useOutline())
         return 0;
-    return (useNeon() ? std::max(linewidth_, outline_.endWidth) : linewidth_) / 2;
+    return (graphic.useNeon() ? std::max(graphic.linewidth_, graphic.outline_.endWidth) : graphic.linewidth_) / 2;
 }
 
 // Where the shadow pass paints, in the local frame of the copy it lies under: the outlined box moved
 // by the outline's shift, sheared about the origin and moved down by the shadow offset.
-NSRect MetaGraphic::shadowRect(const NSRect& outlined) const
+NSRect MetaGraphicDisplay::shadowRect(const MetaGraphic& graphic, const NSRect& outlined)
 {
     NSRect s = outlined;
-    if (useOutline())
-        s = NSOffsetRect(s, (useNeon() ? outline_.endWidth : linewidth_) / 2 * shadow_.x, 0);
-    const float off = useShadowOffset() ? shadow_.offset : 0;
+    if (graphic.useOutline())
+        s = NSOffsetRect(
+            s, (graphic.useNeon() ? graphic.outline_.endWidth : graphic.linewidth_) / 2 * graphic.shadow_.x, 0);
+    const float off = graphic.useShadowOffset() ? graphic.shadow_.offset : 0;
     const float zero = 0;
-    Transform::transformRect(&s, 1, 1, 0, 0, -off, shadow_.x, shadow_.y, &zero, &zero, true);
+    Transform::transformRect(&s, 1, 1, 0, 0, -off, graphic.shadow_.x, graphic.shadow_.y, &zero, &zero, true);
     return s;
 }
 
-void MetaGraphic::getCopyRect()
+void MetaGraphicDisplay::getCopyRect(MetaGraphic& graphic)
 {
-    const float w = drawRect_.size.width, h = drawRect_.size.height;
+    const float w = graphic.drawRect_.size.width, h = graphic.drawRect_.size.height;
     NSRect r = NSMakeRect(0, 0, w, h);
-    const float m = outlineMargin();
+    const float m = outlineMargin(graphic);
     if (m > 0)
         r = NSInsetRect(r, -m, -m);
     // The shadow lies under the copy the renderer draws it under: the top one with shadowTopCopy (the
     // frame here), else the farthest, which the copies' extent below covers.
-    if (useShadow())
-        r = unite(r, shadowRect(r));
-    if (useMultiple()) {
-        const int steps = std::max(drawnCopies() - 1, 0);
-        const float dx = copies_.deltaX / xscale_ * steps, dy = copies_.deltaY / yscale_ * steps;
+    if (graphic.useShadow())
+        r = unite(r, shadowRect(graphic, r));
+    if (graphic.useMultiple()) {
+        const int steps = std::max(graphic.drawnCopies() - 1, 0);
+        const float dx = graphic.copies_.deltaX / graphic.xscale_ * steps,
+                    dy = graphic.copies_.deltaY / graphic.yscale_ * steps;
         if (dx < 0)
             r.origin.x += dx;
         r.size.width += std::abs(dx);
@@ -180,27 +188,30 @@ void MetaGraphic::getCopyRect()
             r.origin.y += dy;
         r.size.height += std::abs(dy);
     }
-    getTransformedRect(&r, w / 2, h / 2);
-    copyRect_ = extraPrecise() ? r : wholeRect(r);
+    graphic.getTransformedRect(&r, w / 2, h / 2);
+    graphic.copyRect_ = graphic.extraPrecise() ? r : wholeRect(r);
 }
 
 // Scale and skew, then the rotation and flips, all about the centre; the rotation turns the same way
 // as the drawing's (doTransforms), so that the bounds hold what is drawn.
-void MetaGraphic::getTransformedRect(NSRect* rect, float cx, float cy) const
+void MetaGraphicDisplay::getTransformedRect(const MetaGraphic& graphic, NSRect* rect, float cx, float cy)
 {
     if (!rect)
         return;
-    Transform::transformRect(rect, xscale_, yscale_, 0, 0, 0, skew_.xShear, skew_.yShear, &cx, &cy, useSkew());
-    Transform::transformRect(rect, 1, 1, rotation_, 0, 0, 0, 1, &cx, &cy, false, hFlip(), vFlip());
+    Transform::transformRect(rect, graphic.xscale_, graphic.yscale_, 0, 0, 0, graphic.skew_.xShear,
+                             graphic.skew_.yShear, &cx, &cy, graphic.useSkew());
+    Transform::transformRect(rect, 1, 1, graphic.rotation_, 0, 0, 0, 1, &cx, &cy, false, graphic.hFlip(),
+                             graphic.vFlip());
 }
 
-void MetaGraphic::getCenter(NSPoint* center) const
+void MetaGraphicDisplay::getCenter(const MetaGraphic& graphic, NSPoint* center)
 {
     if (center)
-        *center = NSMakePoint(NSMidX(drawRect_), NSMidY(drawRect_));
+        *center = NSMakePoint(NSMidX(graphic.drawRect_), NSMidY(graphic.drawRect_));
 }
 
-void MetaGraphic::getShadowRect(NSRect* r, float a, float b, float angle, float capHeight, float yoffset) const
+void MetaGraphicDisplay::getShadowRect(const MetaGraphic& graphic, NSRect* r, float a, float b, float angle,
+                                       float capHeight, float yoffset)
 {
     if (!r)
         return;
@@ -214,15 +225,15 @@ void MetaGraphic::getShadowRect(NSRect* r, float a, float b, float angle, float 
             phi += b < 0 ? M_PI : -M_PI;
     }
     const double psi = phi - theta;
-    const double kx = xscale_ * (std::abs(a * std::cos(theta)) + std::abs(b * std::sin(theta)));
+    const double kx = graphic.xscale_ * (std::abs(a * std::cos(theta)) + std::abs(b * std::sin(theta)));
     const double d1 = capHeight * kx, d2 = yoffset * kx;
     double low, high;
     if (b > 0) {
-        const double ky = yscale_ * (std::abs(a * std::sin(theta)) + std::abs((b - 1) * std::cos(theta)));
+        const double ky = graphic.yscale_ * (std::abs(a * std::sin(theta)) + std::abs((b - 1) * std::cos(theta)));
         low = yoffset * ky;
         high = capHeight * ky;
     } else {
-        const double ky = yscale_ * (std::abs(a * std::sin(theta)) + std::abs(b * std::cos(theta)));
+        const double ky = graphic.yscale_ * (std::abs(a * std::sin(theta)) + std::abs(b * std::cos(theta)));
         low = capHeight * ky;
         high = yoffset * ky;
     }
@@ -232,15 +243,15 @@ void MetaGraphic::getShadowRect(NSRect* r, float a, float b, float angle, float 
     r->size.height += float(low + high);
 }
 
-NSRect MetaGraphic::extendedBounds() const
+NSRect MetaGraphicDisplay::extendedBounds(const MetaGraphic& graphic)
 {
-    const float knob = knobWidth();
-    float k = std::trunc(useOutline() ? std::ceil(linewidth_ / 2) + knob + 1 : 1 + knob);
-    if (useOutline() && useNeon())
-        k = std::trunc(k + (outline_.endWidth - linewidth_) / 2);
-    NSRect r = normalizedBounds();
-    if (lineArrow() != 0) {
-        const float grow = linewidth_ == 0 ? 13.0f : 2.5f * linewidth_;
+    const float knob = graphic.knobWidth();
+    float k = std::trunc(graphic.useOutline() ? std::ceil(graphic.linewidth_ / 2) + knob + 1 : 1 + knob);
+    if (graphic.useOutline() && graphic.useNeon())
+        k = std::trunc(k + (graphic.outline_.endWidth - graphic.linewidth_) / 2);
+    NSRect r = graphic.normalizedBounds();
+    if (graphic.lineArrow() != 0) {
+        const float grow = graphic.linewidth_ == 0 ? 13.0f : 2.5f * graphic.linewidth_;
         r = NSInsetRect(r, -grow, -grow);
     }
     return wholeRect(NSInsetRect(r, -k, -k));
@@ -250,148 +261,156 @@ NSRect MetaGraphic::extendedBounds() const
 
 // The local frame (origin at a corner of drawRect's box) placed at the translation, moved to the copy
 // at factor times two copy steps, with the scale, skew, rotation and flips about the box centre.
-PSMatrix MetaGraphic::transformMatrix(float factor, NSPoint t) const
+PSMatrix MetaGraphicDisplay::transformMatrix(const MetaGraphic& graphic, float factor, NSPoint t)
 {
-    float cx = drawRect_.size.width / 2, cy = drawRect_.size.height / 2;
+    float cx = graphic.drawRect_.size.width / 2, cy = graphic.drawRect_.size.height / 2;
     if (factor != 0) {
-        float p[2] = {cx + 2 * factor * copies_.deltaX / xscale_, cy + 2 * factor * copies_.deltaY / yscale_};
-        Transform::transformPoints(p, 1, xscale_, yscale_, rotation_, 0, 0, skew_.xShear, skew_.yShear, &cx, &cy, useSkew(), hFlip(), vFlip());
+        float p[2] = {cx + 2 * factor * graphic.copies_.deltaX / graphic.xscale_,
+                      cy + 2 * factor * graphic.copies_.deltaY / graphic.yscale_};
+        Transform::transformPoints(p, 1, graphic.xscale_, graphic.yscale_, graphic.rotation_, 0, 0,
+                                   graphic.skew_.xShear, graphic.skew_.yShear, &cx, &cy, graphic.useSkew(),
+                                   graphic.hFlip(), graphic.vFlip());
         t.x += p[0] - cx;
         t.y += p[1] - cy;
     }
     float m[6];
-    Transform::getConcatMatrix(m, xscale_, yscale_, rotation_, t.x, t.y, skew_.xShear, skew_.yShear, &cx, &cy, useSkew(), hFlip(), vFlip());
+    Transform::getConcatMatrix(m, graphic.xscale_, graphic.yscale_, graphic.rotation_, t.x, t.y, graphic.skew_.xShear,
+                               graphic.skew_.yShear, &cx, &cy, graphic.useSkew(), graphic.hFlip(), graphic.vFlip());
     return PSMatrix{m[0], m[1], m[2], m[3], m[4], m[5]};
 }
 
 // Into the cache the frame is placed relative to the cache's origin, the bounds origin.
-PSMatrix MetaGraphic::drawingMatrix(float factor) const
+PSMatrix MetaGraphicDisplay::drawingMatrix(const MetaGraphic& graphic, float factor)
 {
-    NSPoint t = drawRect_.origin;
-    if (drawingIntoCache_)
-        t = NSMakePoint(t.x - bounds_.origin.x, t.y - bounds_.origin.y);
-    return transformMatrix(factor, t);
+    NSPoint t = graphic.drawRect_.origin;
+    if (graphic.drawingIntoCache_)
+        t = NSMakePoint(t.x - graphic.bounds_.origin.x, t.y - graphic.bounds_.origin.y);
+    return transformMatrix(graphic, factor, t);
 }
 
-void MetaGraphic::doTransforms(float factor)
+void MetaGraphicDisplay::doTransforms(MetaGraphic& graphic, float factor)
 {
     if (DrawContext* ctx = context())
-        ctx->concat(drawingMatrix(factor));
+        ctx->concat(drawingMatrix(graphic, factor));
 }
 
 // The exact inverse of doTransforms with the same factor.
-void MetaGraphic::inverseTransforms(float factor)
+void MetaGraphicDisplay::inverseTransforms(MetaGraphic& graphic, float factor)
 {
     DrawContext* ctx = context();
     if (!ctx)
         return;
-    if (const std::optional<PSMatrix> inverse = drawingMatrix(factor).inverted())
+    if (const std::optional<PSMatrix> inverse = drawingMatrix(graphic, factor).inverted())
         ctx->concat(*inverse);
 }
 
-NSPoint MetaGraphic::convertPointFromView(NSPoint point) const
+NSPoint MetaGraphicDisplay::convertPointFromView(const MetaGraphic& graphic, NSPoint point)
 {
-    const std::optional<PSMatrix> inverse = transformMatrix(0, drawRect_.origin).inverted();
+    const std::optional<PSMatrix> inverse = transformMatrix(graphic, 0, graphic.drawRect_.origin).inverted();
     if (!inverse)
         return NSMakePoint(NAN, NAN);
     double x, y;
     inverse->map(point.x, point.y, x, y);
-    return NSMakePoint(float(x - drawRect_.size.width / 2), float(y - drawRect_.size.height / 2));
+    return NSMakePoint(float(x - graphic.drawRect_.size.width / 2), float(y - graphic.drawRect_.size.height / 2));
 }
 
-bool MetaGraphic::pointInDrawRect(const NSPoint* point) const
+bool MetaGraphicDisplay::pointInDrawRect(const MetaGraphic& graphic, const NSPoint* point)
 {
     if (!point)
         return false;
-    const float w = drawRect_.size.width, h = drawRect_.size.height;
-    return NSPointInRect(convertPointFromView(*point), NSMakeRect(-w / 2, -h / 2, w, h));
+    const float w = graphic.drawRect_.size.width, h = graphic.drawRect_.size.height;
+    return NSPointInRect(graphic.convertPointFromView(*point), NSMakeRect(-w / 2, -h / 2, w, h));
 }
 
 // ---- Knobs
 
-void MetaGraphic::doHandleTransforms()
+void MetaGraphicDisplay::doHandleTransforms(MetaGraphic& graphic)
 {
     DrawContext* ctx = context();
     if (!ctx)
         return;
-    ctx->translate(bounds_.origin.x, bounds_.origin.y);
-    float cx = drawRect_.size.width / 2, cy = drawRect_.size.height / 2;
+    ctx->translate(graphic.bounds_.origin.x, graphic.bounds_.origin.y);
+    float cx = graphic.drawRect_.size.width / 2, cy = graphic.drawRect_.size.height / 2;
     float m[6];
-    Transform::getConcatMatrix(m, 1, 1, rotation_, drawRect_.origin.x - bounds_.origin.x, drawRect_.origin.y - bounds_.origin.y, 0,
-                    1, &cx, &cy, false, hFlip(), vFlip());
+    Transform::getConcatMatrix(m, 1, 1, graphic.rotation_, graphic.drawRect_.origin.x - graphic.bounds_.origin.x,
+                               graphic.drawRect_.origin.y - graphic.bounds_.origin.y, 0, 1, &cx, &cy, false,
+                               graphic.hFlip(), graphic.vFlip());
     ctx->concat(PSMatrix{m[0], m[1], m[2], m[3], m[4], m[5]});
 }
 
-void MetaGraphic::drawHandles()
+void MetaGraphicDisplay::drawHandles(MetaGraphic& graphic)
 {
-    if (handledByGraphic(HandlesOperation)) {
-        Graphic::drawHandles();
+    if (graphic.handledByGraphic(MetaGraphic::HandlesOperation)) {
+        graphic.Graphic::drawHandles();
         return;
     }
     DrawContext* ctx = context();
     if (!ctx)
         return;
     ctx->gsave();
-    doHandleTransforms();
-    drawAbnormalHandles();
+    graphic.doHandleTransforms();
+    graphic.drawAbnormalHandles();
     ctx->grestore();
 }
 
-void MetaGraphic::drawAbnormalHandles()
+void MetaGraphicDisplay::drawAbnormalHandles(MetaGraphic& graphic)
 {
-    float cx = drawRect_.size.width / 2, cy = drawRect_.size.height / 2;
-    NSRect r = NSMakeRect(0, 0, drawRect_.size.width, drawRect_.size.height);
-    Transform::transformRect(&r, xscale_, yscale_, 0, 0, 0, skew_.xShear, skew_.yShear, &cx, &cy, useSkew(), hFlip(), vFlip());
-    drawKnobs(r, cornerMask(), zoom());
+    float cx = graphic.drawRect_.size.width / 2, cy = graphic.drawRect_.size.height / 2;
+    NSRect r = NSMakeRect(0, 0, graphic.drawRect_.size.width, graphic.drawRect_.size.height);
+    Transform::transformRect(&r, graphic.xscale_, graphic.yscale_, 0, 0, 0, graphic.skew_.xShear, graphic.skew_.yShear,
+                             &cx, &cy, graphic.useSkew(), graphic.hFlip(), graphic.vFlip());
+    drawKnobs(r, graphic.cornerMask(), zoom());
 }
 
 // ---- Hits
 
-bool MetaGraphic::hit(NSPoint p)
+bool MetaGraphicDisplay::hit(MetaGraphic& graphic, NSPoint p)
 {
-    if (!isActive() || isLocked() || !isVisible())
+    if (!graphic.isActive() || graphic.isLocked() || !graphic.isVisible())
         return false;
-    const bool outlineOnly = useOutline() && !useFill() && !useMultiple() && !useSkew() && !useShadow();
-    if (!g2Flag(RotationSet) && outlineOnly) {
-        const float grow = (useNeon() ? outline_.endWidth : linewidth_) + 4;
-        return NSPointInRect(p, NSInsetRect(bounds_, -grow, -grow));
+    const bool outlineOnly = graphic.useOutline() && !graphic.useFill() && !graphic.useMultiple() && !graphic.useSkew()
+        && !graphic.useShadow();
+    if (!graphic.g2Flag(MetaGraphic::RotationSet) && outlineOnly) {
+        const float grow = (graphic.useNeon() ? graphic.outline_.endWidth : graphic.linewidth_) + 4;
+        return NSPointInRect(p, NSInsetRect(graphic.bounds_, -grow, -grow));
     }
-    return pointInDrawRect(&p);
+    return graphic.pointInDrawRect(&p);
 }
 
-int MetaGraphic::knobHit(NSPoint p)
+int MetaGraphicDisplay::knobHit(MetaGraphic& graphic, NSPoint p)
 {
-    if (!isActive() || !isVisible() || isLocked())
-        return NoHit;
-    return checkIfKnobHit(p);
+    if (!graphic.isActive() || !graphic.isVisible() || graphic.isLocked())
+        return MetaGraphic::NoHit;
+    return graphic.checkIfKnobHit(p);
 }
 
-int MetaGraphic::checkIfKnobHit(NSPoint p)
+int MetaGraphicDisplay::checkIfKnobHit(MetaGraphic& graphic, NSPoint p)
 {
-    if (handledByGraphic(KnobTestOperation))
-        return Graphic::checkIfKnobHit(p);
-    if (!NSPointInRect(p, NSInsetRect(bounds_, -knobWidth() / 2, -knobHeight() / 2)))
-        return NoHit;
-    const int mask = cornerMask();
-    if (!isActive() || !isVisible() || isLocked())
-        return NoHit;
-    if (!isSelected())
-        return NSPointInRect(p, bounds_) ? BodyHit : NoHit;
+    if (graphic.handledByGraphic(MetaGraphic::KnobTestOperation))
+        return graphic.Graphic::checkIfKnobHit(p);
+    if (!NSPointInRect(p, NSInsetRect(graphic.bounds_, -graphic.knobWidth() / 2, -graphic.knobHeight() / 2)))
+        return MetaGraphic::NoHit;
+    const int mask = graphic.cornerMask();
+    if (!graphic.isActive() || !graphic.isVisible() || graphic.isLocked())
+        return MetaGraphic::NoHit;
+    if (!graphic.isSelected())
+        return NSPointInRect(p, graphic.bounds_) ? MetaGraphic::BodyHit : MetaGraphic::NoHit;
 
     NSPoint c;
-    getCenter(&c);
-    float q[2] = {hFlip() ? 2 * c.x - p.x : p.x, vFlip() ? 2 * c.y - p.y : p.y};
-    Transform::transformPoints(q, 1, 1, 1, -rotation_, 0, 0, 0, 1, &c.x, &c.y);
+    graphic.getCenter(&c);
+    float q[2] = {graphic.hFlip() ? 2 * c.x - p.x : p.x, graphic.vFlip() ? 2 * c.y - p.y : p.y};
+    Transform::transformPoints(q, 1, 1, 1, -graphic.rotation_, 0, 0, 0, 1, &c.x, &c.y);
 
-    NSRect t = drawRect_;
-    Transform::transformRect(&t, xscale_, yscale_, 0, 0, 0, skew_.xShear, skew_.yShear, &c.x, &c.y, useSkew());
-    const float side = std::ceil(knobHeight() / zoom());
+    NSRect t = graphic.drawRect_;
+    Transform::transformRect(&t, graphic.xscale_, graphic.yscale_, 0, 0, 0, graphic.skew_.xShear, graphic.skew_.yShear,
+                             &c.x, &c.y, graphic.useSkew());
+    const float side = std::ceil(graphic.knobHeight() / zoom());
     float o = std::ceil((side - 1) / 2);
     if (o == 0)
         o = 0.5f;
     const float x = t.origin.x, y = t.origin.y, w = t.size.width, h = t.size.height;
-    for (int code : KnobOrder) {
-        if (!showsKnob(mask, code))
+    for (int code : MetaGraphic::KnobOrder) {
+        if (!graphic.showsKnob(mask, code))
             continue;
         const float column = (code & 12) == 12 ? 1 : ((code & 4) == 0 ? 0 : 0.5f);
         const float row = (code & 3) == 3 ? 1 : ((code & 1) == 0 ? 0 : 0.5f);
@@ -399,103 +418,110 @@ int MetaGraphic::checkIfKnobHit(NSPoint p)
         if (NSPointInRect(NSMakePoint(q[0], q[1]), square))
             return code;
     }
-    return NSPointInRect(p, bounds_) && isOpaque() ? BodyHit : NoHit;
+    return NSPointInRect(p, graphic.bounds_) && graphic.isOpaque() ? MetaGraphic::BodyHit : MetaGraphic::NoHit;
 }
 
 // ---- Colour drops
 
-int MetaGraphic::whatWillBeColoredAt(NSPoint p)
+int MetaGraphicDisplay::whatWillBeColoredAt(MetaGraphic& graphic, NSPoint p)
 {
-    if (!isActive() || isLocked() || !isVisible() || !NSPointInRect(p, extendedBounds()))
+    if (!graphic.isActive() || graphic.isLocked() || !graphic.isVisible()
+        || !NSPointInRect(p, graphic.extendedBounds()))
         return 0;
-    if (useShadow() && inShadow(&p))
+    if (graphic.useShadow() && graphic.inShadow(&p))
         return 1;
-    if (useOutline() && nearEdge(p)) {
-        const NSRect& box = g2Flag(RotationSet) ? outerBounds_ : bounds_;
-        return useNeon() && !NSPointInRect(p, box) ? 2 : 3;
+    if (graphic.useOutline() && graphic.nearEdge(p)) {
+        const NSRect& box = graphic.g2Flag(MetaGraphic::RotationSet) ? graphic.outerBounds_ : graphic.bounds_;
+        return graphic.useNeon() && !NSPointInRect(p, box) ? 2 : 3;
     }
-    if (useMultiple()) {
-        if (nearMultiple(&p))
+    if (graphic.useMultiple()) {
+        if (graphic.nearMultiple(&p))
             return 5;
-        if ((!useOutline() && !useFill()) || (useOutline() && !useFill() && outlineTopCopy()))
+        if ((!graphic.useOutline() && !graphic.useFill())
+            || (graphic.useOutline() && !graphic.useFill() && graphic.outlineTopCopy()))
             return 6;
-        if (useOutline() && !useFill())
+        if (graphic.useOutline() && !graphic.useFill())
             return 3;
     }
-    if (!useFill())
+    if (!graphic.useFill())
         return 4;
-    return fillStart(&p) ? 7 : 8;
+    return graphic.fillStart(&p) ? 7 : 8;
 }
 
-void MetaGraphic::acceptColor(Ref<Color> color, NSPoint p)
+void MetaGraphicDisplay::acceptColor(MetaGraphic& graphic, Ref<Color> color, NSPoint p)
 {
-    switch (whatWillBeColoredAt(p)) {
-    case 1: changeShadColor(std::move(color)); break;
-    case 2: changeOutEndColor(std::move(color)); break;
-    case 3: changeOutColor(std::move(color)); break;
+    switch (graphic.whatWillBeColoredAt(p)) {
+    case 1: graphic.changeShadColor(std::move(color)); break;
+    case 2: graphic.changeOutEndColor(std::move(color)); break;
+    case 3: graphic.changeOutColor(std::move(color)); break;
     case 4:
-        changeColor(std::move(color));
-        if (useOutline() && !useFill() && !useMultiple() && !useShadow())
-            changeFillIfNeeded(true);
+        graphic.changeColor(std::move(color));
+        if (graphic.useOutline() && !graphic.useFill() && !graphic.useMultiple() && !graphic.useShadow())
+            graphic.changeFillIfNeeded(true);
         break;
-    case 5: changeMultipleEndColor(std::move(color)); break;
-    case 6: changeMultipleStartColor(std::move(color)); break;
-    case 7: changeFillStartColor(std::move(color)); break;
-    case 8: changeFillEndColor(std::move(color)); break;
+    case 5: graphic.changeMultipleEndColor(std::move(color)); break;
+    case 6: graphic.changeMultipleStartColor(std::move(color)); break;
+    case 7: graphic.changeFillStartColor(std::move(color)); break;
+    case 8: graphic.changeFillEndColor(std::move(color)); break;
     default: break;
     }
 }
 
-bool MetaGraphic::inShadow(const NSPoint* point) const
+bool MetaGraphicDisplay::inShadow(const MetaGraphic& graphic, const NSPoint* point)
 {
     if (!point)
         return false;
-    const float x = bounds_.origin.x, y = bounds_.origin.y, w = bounds_.size.width, h = bounds_.size.height;
-    const float sx = shadX(), sy = shadY();
+    const float x = graphic.bounds_.origin.x, y = graphic.bounds_.origin.y, w = graphic.bounds_.size.width,
+                h = graphic.bounds_.size.height;
+    const float sx = graphic.shadX(), sy = graphic.shadY();
     const float a = std::abs(w / 2 * sx), b = std::abs(h / 2 * sy);
-    if (sy < 0 && ((point->y < y + b && !vFlip()) || (point->y > y + h - b && vFlip())))
+    if (sy < 0 && ((point->y < y + b && !graphic.vFlip()) || (point->y > y + h - b && graphic.vFlip())))
         return true;
     if ((sx < 0 && point->x < x + a) || (sx > 0 && point->x > x + w - a))
-        return !hFlip();
+        return !graphic.hFlip();
     return false;
 }
 
-bool MetaGraphic::nearMultiple(const NSPoint* point) const
+bool MetaGraphicDisplay::nearMultiple(const MetaGraphic& graphic, const NSPoint* point)
 {
     if (!point)
         return false;
-    const float tx = std::abs(copies_.deltaX * copies_.number) / xscale_, ty = std::abs(copies_.deltaY * copies_.number) / yscale_;
-    return withinTol(tx, point->x, NSMinX(bounds_)) || withinTol(tx, point->x, NSMaxX(bounds_))
-           || withinTol(ty, point->y, NSMinY(bounds_)) || withinTol(ty, point->y, NSMaxY(bounds_));
+    const float tx = std::abs(graphic.copies_.deltaX * graphic.copies_.number) / graphic.xscale_,
+                ty = std::abs(graphic.copies_.deltaY * graphic.copies_.number) / graphic.yscale_;
+    return graphic.withinTol(tx, point->x, NSMinX(graphic.bounds_))
+        || graphic.withinTol(tx, point->x, NSMaxX(graphic.bounds_))
+        || graphic.withinTol(ty, point->y, NSMinY(graphic.bounds_))
+        || graphic.withinTol(ty, point->y, NSMaxY(graphic.bounds_));
 }
 
-int MetaGraphic::quad(const NSPoint* point) const
+int MetaGraphicDisplay::quad(const MetaGraphic& graphic, const NSPoint* point)
 {
     if (!point)
         return 0;
-    return (point->x > NSMidX(bounds_) ? 1 : 0) + (point->y > NSMidY(bounds_) ? 2 : 0);
+    return (point->x > NSMidX(graphic.bounds_) ? 1 : 0) + (point->y > NSMidY(graphic.bounds_) ? 2 : 0);
 }
 
-bool MetaGraphic::nearOffset(const NSPoint* point) const
+bool MetaGraphicDisplay::nearOffset(const MetaGraphic& graphic, const NSPoint* point)
 {
     if (!point)
         return false;
-    const float x = bounds_.origin.x, y = bounds_.origin.y, w = bounds_.size.width, h = bounds_.size.height;
-    const float ox = std::abs(fill_.offset.x * w), oy = std::abs(fill_.offset.y * h);
-    const float fx = hFlip() ? x + w - ox : x + ox;
-    const float fy = vFlip() ? y + oy : y + h - oy;
+    const float x = graphic.bounds_.origin.x, y = graphic.bounds_.origin.y, w = graphic.bounds_.size.width,
+                h = graphic.bounds_.size.height;
+    const float ox = std::abs(graphic.fill_.offset.x * w), oy = std::abs(graphic.fill_.offset.y * h);
+    const float fx = graphic.hFlip() ? x + w - ox : x + ox;
+    const float fy = graphic.vFlip() ? y + oy : y + h - oy;
     return NSPointInRect(*point, NSMakeRect(fx - 0.15f * w, fy - 0.15f * h, 0.3f * w, 0.3f * h));
 }
 
-bool MetaGraphic::fillStart(const NSPoint* point) const
+bool MetaGraphicDisplay::fillStart(const MetaGraphic& graphic, const NSPoint* point)
 {
     if (!point)
         return false;
-    switch (fill_.direction) {
-    case 3: return !nearOffset(point);
-    case 0: return (point->y > NSMidY(bounds_)) != vFlip();
-    case 1: return (point->x < NSMidX(bounds_)) != hFlip();
-    case 2: return quad(point) < 2 || vFlip();
+    switch (graphic.fill_.direction) {
+    case 3: return !graphic.nearOffset(point);
+    case 0: return (point->y > NSMidY(graphic.bounds_)) != graphic.vFlip();
+    case 1: return (point->x < NSMidX(graphic.bounds_)) != graphic.hFlip();
+    case 2: return graphic.quad(point) < 2 || graphic.vFlip();
     default: return false;
     }
 }

@@ -1,3 +1,4 @@
+#include "effects/MetaGraphicRenderer.h"
 #include "effects/MetaGraphic.h"
 #include "canvas/GraphicView.h"
 #include "effects/patterns/Pattern.h"
@@ -73,108 +74,120 @@ private:
 
 // ---- Counts as drawn
 
-int MetaGraphic::drawnCopies() const { return std::clamp(copies_.number, 0, MaxDrawnCopies); }
-int MetaGraphic::drawnFillSteps() const { return std::clamp(fill_.numSteps, 0, MaxDrawnFillSteps); }
-int MetaGraphic::drawnRings() const { return std::clamp(outline_.neonNumber, 0, MaxDrawnRings); }
+int MetaGraphicRenderer::drawnCopies(const MetaGraphic& graphic)
+{
+    return std::clamp(graphic.copies_.number, 0, MetaGraphic::MaxDrawnCopies);
+}
+int MetaGraphicRenderer::drawnFillSteps(const MetaGraphic& graphic)
+{
+    return std::clamp(graphic.fill_.numSteps, 0, MetaGraphic::MaxDrawnFillSteps);
+}
+int MetaGraphicRenderer::drawnRings(const MetaGraphic& graphic)
+{
+    return std::clamp(graphic.outline_.neonNumber, 0, MetaGraphic::MaxDrawnRings);
+}
 
 // ---- Graphics state
 
-void MetaGraphic::setGraphicsState()
+void MetaGraphicRenderer::setGraphicsState(MetaGraphic& graphic)
 {
     if (!context())
         return;
-    outputNote();
-    PSSetNewParameters(lineCap(), lineJoin(), linewidth_, flat_, miterLimit_);
-    if (overSample())
-        setAntiAliasOn();
-    if (dash() != 0)
-        setDash();
+    graphic.outputNote();
+    PSSetNewParameters(graphic.lineCap(), graphic.lineJoin(), graphic.linewidth_, graphic.flat_, graphic.miterLimit_);
+    if (graphic.overSample())
+        graphic.setAntiAliasOn();
+    if (graphic.dash() != 0)
+        graphic.setDash();
 }
 
-void MetaGraphic::setDash()
+void MetaGraphicRenderer::setDash(MetaGraphic& graphic)
 {
     DrawContext* ctx = context();
-    const DashStyle& style = dashStyle(dash());
+    const DashStyle& style = dashStyle(graphic.dash());
     if (ctx && !style.array.empty())
         ctx->setdash(style.array, style.phase);
 }
 
 // ---- The whole graphic
 
-void MetaGraphic::emitPS()
+void MetaGraphicRenderer::emitPS(MetaGraphic& graphic)
 {
     DrawContext* ctx = context();
     if (!ctx)
         return;
-    const bool protectedAntialias = overSample() && VDGetDefaultBoolValue(QStringLiteral("ProtectedAntialias"));
+    const bool protectedAntialias = graphic.overSample() && VDGetDefaultBoolValue(QStringLiteral("ProtectedAntialias"));
 
     RampBuffers buffers;
     int n = 1;
     float dx = 0, dy = 0;
     Ref<Color>* copyColors;
-    if (useMultiple()) {
-        n = drawnCopies();
+    if (graphic.useMultiple()) {
+        n = graphic.drawnCopies();
         copyColors = buffers.colors(n);
         if (n > 0)
-            fillColorsArray(copyColors, n, copies_.startColor, copies_.endColor, copies_.stepMethod);
-        dx = copies_.deltaX / xscale_;
-        dy = copies_.deltaY / yscale_;
-        if (n > 0 && useOutline() && !useFill() && fillIfNeeded() && !outlineTopCopy())
-            copyColors[useNeon() ? n - 1 : 0] = color_;
+            graphic.fillColorsArray(copyColors, n, graphic.copies_.startColor, graphic.copies_.endColor,
+                                    graphic.copies_.stepMethod);
+        dx = graphic.copies_.deltaX / graphic.xscale_;
+        dy = graphic.copies_.deltaY / graphic.yscale_;
+        if (n > 0 && graphic.useOutline() && !graphic.useFill() && graphic.fillIfNeeded() && !graphic.outlineTopCopy())
+            copyColors[graphic.useNeon() ? n - 1 : 0] = graphic.color_;
     } else {
         copyColors = buffers.colors(1);
-        copyColors[0] = color_;
+        copyColors[0] = graphic.color_;
     }
 
-    const int steps = useFill() ? drawnFillSteps() : 0;
+    const int steps = graphic.useFill() ? graphic.drawnFillSteps() : 0;
     Ref<Color>* fillColors = buffers.colors(steps);
     if (steps > 0)
-        fillColorsArray(fillColors, steps, fill_.startColor, fill_.endColor, fill_.method);
+        graphic.fillColorsArray(fillColors, steps, graphic.fill_.startColor, graphic.fill_.endColor,
+                                graphic.fill_.method);
 
-    const int rings = useNeon() ? std::max(drawnRings(), 0) : 1;
+    const int rings = graphic.useNeon() ? std::max(graphic.drawnRings(), 0) : 1;
     Ref<Color>* ringColors = buffers.colors(rings);
     float* ringWidths = buffers.widths(rings);
-    if (!useNeon()) {
-        ringColors[0] = borderColor_;
-        ringWidths[0] = linewidth_;
+    if (!graphic.useNeon()) {
+        ringColors[0] = graphic.borderColor_;
+        ringWidths[0] = graphic.linewidth_;
     } else if (rings > 0) {
-        fillColorsArray(ringColors, rings, borderColor_, outline_.endColor, outline_.neonStepMethod);
-        fillFloatArray(ringWidths, rings, linewidth_, outline_.endWidth, 0);
+        graphic.fillColorsArray(ringColors, rings, graphic.borderColor_, graphic.outline_.endColor,
+                                graphic.outline_.neonStepMethod);
+        graphic.fillFloatArray(ringWidths, rings, graphic.linewidth_, graphic.outline_.endWidth, 0);
     }
 
-    doTransforms(float(n - 1) / 2);
-    if (useShadow())
-        prepAndDrawShadow(n, dx, dy);
+    graphic.doTransforms(float(n - 1) / 2);
+    if (graphic.useShadow())
+        graphic.prepAndDrawShadow(n, dx, dy);
     NSRect fillRect;
-    getFillRect(&fillRect);
+    graphic.getFillRect(&fillRect);
 
     for (int i = n - 1; i >= 0; --i) {
         VDnewpath();
-        if (!useOutline() && !useFill()) {
+        if (!graphic.useOutline() && !graphic.useFill()) {
             setColor(copyColors[i]);
-            drawPathAndFill();
+            graphic.drawPathAndFill();
         } else {
             bool filled = false;
-            if (useFill() && (!fillTopCopy() || i == 0)) {
+            if (graphic.useFill() && (!graphic.fillTopCopy() || i == 0)) {
                 VDsavenew();
-                if (usePattern()) {
-                    setPatternNamedAndFill(patternName(), true);
+                if (graphic.usePattern()) {
+                    graphic.setPatternNamedAndFill(graphic.patternName(), true);
                 } else {
-                    drawPath();
-                    clipAndFillRect(fillRect, fillColors);
+                    graphic.drawPath();
+                    graphic.clipAndFillRect(fillRect, fillColors);
                 }
                 ctx->grestore();
                 filled = true;
             }
-            if (fillIfNeeded() && !useFill() && i == (useNeon() ? n - 1 : 0)) {
+            if (graphic.fillIfNeeded() && !graphic.useFill() && i == (graphic.useNeon() ? n - 1 : 0)) {
                 setColor(copyColors[i]);
-                drawPathAndFill();
+                graphic.drawPathAndFill();
             }
-            if (useOutline() && (!outlineTopCopy() || i == 0)) {
-                drawOutlineRings(ringColors, ringWidths, rings, protectedAntialias);
+            if (graphic.useOutline() && (!graphic.outlineTopCopy() || i == 0)) {
+                drawOutlineRings(graphic, ringColors, ringWidths, rings, protectedAntialias);
             } else if (!filled) {
                 setColor(copyColors[i]);
-                drawPathAndFill();
+                graphic.drawPathAndFill();
             }
         }
         VDtranslate(-dx, -dy);
@@ -182,70 +195,71 @@ void MetaGraphic::emitPS()
 }
 
 // The last (by default the widest) ring first; with protected anti-aliasing only that one is smoothed.
-void MetaGraphic::drawOutlineRings(const Ref<Color>* colors, const float* widths, int rings, bool protectedAntialias)
+void MetaGraphicRenderer::drawOutlineRings(MetaGraphic& graphic, const Ref<Color>* colors, const float* widths,
+                                           int rings, bool protectedAntialias)
 {
     for (int k = rings - 1; k >= 0; --k) {
         if (protectedAntialias && rings > 1 && k == rings - 2)
-            setAntiAliasOff();
+            graphic.setAntiAliasOff();
         VDsetlinewidth(widths[k]);
         setColor(colors[k]);
-        drawPathAndStroke();
+        graphic.drawPathAndStroke();
     }
     if (protectedAntialias && rings > 1)
-        setAntiAliasOn();
+        graphic.setAntiAliasOn();
 }
 
 // ---- Shadow
 
-void MetaGraphic::prepAndDrawShadow(int copies, float dx, float dy)
+void MetaGraphicRenderer::prepAndDrawShadow(MetaGraphic& graphic, int copies, float dx, float dy)
 {
     DrawContext* ctx = context();
     if (!ctx)
         return;
-    const float off = useShadowOffset() ? shadow_.offset : 0;
-    const int k = shadowTopCopy() ? copies - 1 : 0;
+    const float off = graphic.useShadowOffset() ? graphic.shadow_.offset : 0;
+    const int k = graphic.shadowTopCopy() ? copies - 1 : 0;
     ctx->gsave();
     VDtranslate(-k * dx, -k * dy - off);
-    setColor(shadow_.color);
-    PSshear2(shadow_.x, shadow_.y);
-    drawShadow();
+    setColor(graphic.shadow_.color);
+    PSshear2(graphic.shadow_.x, graphic.shadow_.y);
+    graphic.drawShadow();
     ctx->grestore();
 }
 
-void MetaGraphic::drawShadow()
+void MetaGraphicRenderer::drawShadow(MetaGraphic& graphic)
 {
-    if (useOutline()) {
-        const float width = useNeon() ? outline_.endWidth : linewidth_;
+    if (graphic.useOutline()) {
+        const float width = graphic.useNeon() ? graphic.outline_.endWidth : graphic.linewidth_;
         VDsetlinewidth(width);
-        VDtranslate(width / 2 * shadow_.x, 0);
-        drawPathAndStroke();
+        VDtranslate(width / 2 * graphic.shadow_.x, 0);
+        graphic.drawPathAndStroke();
     }
-    const bool outlineOnly = useOutline() && !useFill();
-    if (!outlineOnly || fillIfNeeded())
-        drawPathAndFill();
+    const bool outlineOnly = graphic.useOutline() && !graphic.useFill();
+    if (!outlineOnly || graphic.fillIfNeeded())
+        graphic.drawPathAndFill();
 }
 
 // ---- Graduated fill
 
-void MetaGraphic::getFillRect(NSRect* rect)
+void MetaGraphicRenderer::getFillRect(MetaGraphic& graphic, NSRect* rect)
 {
     if (rect)
-        *rect = NSMakeRect(0, 0, drawRect_.size.width, drawRect_.size.height);
+        *rect = NSMakeRect(0, 0, graphic.drawRect_.size.width, graphic.drawRect_.size.height);
 }
 
-void MetaGraphic::clipAndFillRect(const NSRect& rect, const Ref<Color>* colors)
+void MetaGraphicRenderer::clipAndFillRect(MetaGraphic& graphic, const NSRect& rect, const Ref<Color>* colors)
 {
     DrawContext* ctx = context();
     if (!ctx)
         return;
-    const int n = drawnFillSteps();
+    const int n = graphic.drawnFillSteps();
     const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
     ctx->clip();
-    if (useSkew() && isKindNamed("GXGraphic"))
-        PSshear2(skew_.xShear, skew_.yShear);
-    if (clipWithLines() && fillUnderLines()) {
+    if (graphic.useSkew() && graphic.isKindNamed("GXGraphic"))
+        PSshear2(graphic.skew_.xShear, graphic.skew_.yShear);
+    if (graphic.clipWithLines() && graphic.fillUnderLines()) {
         VDsetlinewidth(0);
-        setColor(fill_.underLineColor);
+        setColor(graphic.fill_.underLineColor);
         ctx->rectfill(x, y, w, h);
     }
     VDnewpath();
@@ -253,28 +267,28 @@ void MetaGraphic::clipAndFillRect(const NSRect& rect, const Ref<Color>* colors)
         return;
     }
     double step = 1;
-    switch (fill_.direction) {
+    switch (graphic.fill_.direction) {
     case 0: step = h / double(n); break;
     case 1: step = w / double(n); break;
-    case 2: step = clipWithLines() ? -1.5707963267948966 / n : 90.0 / n; break;
+    case 2: step = graphic.clipWithLines() ? -1.5707963267948966 / n : 90.0 / n; break;
     default: break;
     }
-    VDsetlinewidth(clipWithLines() ? fill_.lineWidth : 0);
-    if (fill_.direction == 3)
-        drawFillRings(rect, colors, n);
-    else if (fill_.direction == 2)
-        drawFillWedges(rect, colors, n, step);
+    VDsetlinewidth(graphic.clipWithLines() ? graphic.fill_.lineWidth : 0);
+    if (graphic.fill_.direction == 3)
+        drawFillRings(graphic, rect, colors, n);
+    else if (graphic.fill_.direction == 2)
+        drawFillWedges(graphic, rect, colors, n, step);
     else
-        drawFillBands(rect, colors, n, step);
+        drawFillBands(graphic, rect, colors, n, step);
     VDnewpath();
 }
 
 // Concentric ovals about the fill centre, colour 0 the outermost.
-void MetaGraphic::drawFillRings(const NSRect& rect, const Ref<Color>* colors, int n)
+void MetaGraphicRenderer::drawFillRings(MetaGraphic& graphic, const NSRect& rect, const Ref<Color>* colors, int n)
 {
     DrawContext* ctx = context();
     const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
-    const float ox = w * fill_.offset.x, oy = h * fill_.offset.y;
+    const float ox = w * graphic.fill_.offset.x, oy = h * graphic.fill_.offset.y;
     const float rx = w / 2 > ox ? w - ox : ox;
     const float ry = h / 2 > oy ? h - oy : oy;
     const float radius = std::sqrt(rx * rx + ry * ry);
@@ -285,7 +299,7 @@ void MetaGraphic::drawFillRings(const NSRect& rect, const Ref<Color>* colors, in
         ctx->gsave();
         const float k = ringStep * i, d = 2 * radius - 2 * k;
         const float left = x + ox - radius + k, bottom = y + oy - radius + k;
-        if (clipWithLines())
+        if (graphic.clipWithLines())
             PSFramedOval(left, bottom, d, d);
         else
             PSFilledOval(left, bottom, d, d);
@@ -295,14 +309,15 @@ void MetaGraphic::drawFillRings(const NSRect& rect, const Ref<Color>* colors, in
 }
 
 // Wedges about the top-left corner from the horizontal (colour 0) down to the vertical; as lines, rays.
-void MetaGraphic::drawFillWedges(const NSRect& rect, const Ref<Color>* colors, int n, double step)
+void MetaGraphicRenderer::drawFillWedges(MetaGraphic& graphic, const NSRect& rect, const Ref<Color>* colors, int n,
+                                         double step)
 {
     DrawContext* ctx = context();
     const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
     const double radius = std::sqrt(double(w) * w + double(h) * h);
     ctx->gsave();
-    if (clipWithLines()) {
-        const double cx = x - fill_.lineWidth / 2, cy = y + fill_.lineWidth / 2 + h;
+    if (graphic.clipWithLines()) {
+        const double cx = x - graphic.fill_.lineWidth / 2, cy = y + graphic.fill_.lineWidth / 2 + h;
         for (int i = 0; i < n; ++i) {
             setColor(colors[i]);
             ctx->newpath();
@@ -323,15 +338,16 @@ void MetaGraphic::drawFillWedges(const NSRect& rect, const Ref<Color>* colors, i
 }
 
 // Direction 1: bands from left to right; otherwise from the top edge down. As lines, one stroke a band.
-void MetaGraphic::drawFillBands(const NSRect& rect, const Ref<Color>* colors, int n, double step)
+void MetaGraphicRenderer::drawFillBands(MetaGraphic& graphic, const NSRect& rect, const Ref<Color>* colors, int n,
+                                        double step)
 {
     DrawContext* ctx = context();
     const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
-    const bool across = fill_.direction == 1;
+    const bool across = graphic.fill_.direction == 1;
     const double bandWidth = across ? w / double(n) : w;
-    const double bandHeight = fill_.direction == 0 ? h / double(n) : h;
-    const double startY = fill_.direction == 0 ? y + h : y;
-    if (!clipWithLines()) {
+    const double bandHeight = graphic.fill_.direction == 0 ? h / double(n) : h;
+    const double startY = graphic.fill_.direction == 0 ? y + h : y;
+    if (!graphic.clipWithLines()) {
         double bx = x, by = startY;
         for (int i = 0; i < n; ++i) {
             setColor(colors[i]);
@@ -347,7 +363,7 @@ void MetaGraphic::drawFillBands(const NSRect& rect, const Ref<Color>* colors, in
     }
     ctx->gsave();
     if (across) {
-        const double x0 = x + fill_.lineWidth / 2;
+        const double x0 = x + graphic.fill_.lineWidth / 2;
         for (int i = 0; i < n; ++i) {
             setColor(colors[i]);
             VDmovelinestroke(float(x0 + step * i), y, float(x0 + step * i), y + h);
@@ -364,18 +380,18 @@ void MetaGraphic::drawFillBands(const NSRect& rect, const Ref<Color>* colors, in
 
 // ---- Pattern fill
 
-void MetaGraphic::setPatternNamed(const QString& name)
+void MetaGraphicRenderer::setPatternNamed(MetaGraphic& graphic, const QString& name)
 {
     DrawContext* ctx = context();
     if (!ctx)
         return;
     if (!VDGetDefaultBoolValue(QStringLiteral("NoPhaseAdjustment"))) {
-        float px = 1, py = std::floor(bounds_.size.height / 2);
+        float px = 1, py = std::floor(graphic.bounds_.size.height / 2);
         auto* page = dynamic_cast<GraphicView*>(ApplicationServices::shared().mainPageView());
         const bool viewCaches = page && page->isCacheingSelection();
-        if ((!isCacheable() && !viewCaches) || !ctx->isDrawingToScreen()) {
-            px += bounds_.origin.x;
-            py += bounds_.origin.y;
+        if ((!graphic.isCacheable() && !viewCaches) || !ctx->isDrawingToScreen()) {
+            px += graphic.bounds_.origin.x;
+            py += graphic.bounds_.origin.y;
         }
         if (std::isfinite(px) && std::isfinite(py) && std::fabs(px) < 1e9f && std::fabs(py) < 1e9f)
             VDsethalftonephase(int(px), int(py));
@@ -383,14 +399,14 @@ void MetaGraphic::setPatternNamed(const QString& name)
     Pattern::setPatternNamed(name);
 }
 
-void MetaGraphic::setPatternNamedAndFill(const QString& name, bool fill)
+void MetaGraphicRenderer::setPatternNamedAndFill(MetaGraphic& graphic, const QString& name, bool fill)
 {
-    const bool smoothing = overSample();
+    const bool smoothing = graphic.overSample();
     if (smoothing)
-        Graphic::setAntiAliasOff();
-    setPatternNamed(name);
+        graphic.Graphic::setAntiAliasOff();
+    graphic.setPatternNamed(name);
     if (fill)
-        drawPathAndFill();
+        graphic.drawPathAndFill();
     if (smoothing)
-        Graphic::setAntiAliasOn();
+        graphic.Graphic::setAntiAliasOn();
 }

@@ -1,4 +1,4 @@
-// Interactive creation and resizing of effect graphics, and their sizing, moving and unscaling.
+#include "effects/MetaGraphicResize.h"
 #include "canvas/TrackingEvents.h"
 #include "effects/MetaGraphic.h"
 #include "graphics/ApplicationServices.h"
@@ -109,78 +109,79 @@ InspectorNudger* nudger()
 
 }
 
-void MetaGraphic::setInitialBounds() { bounds_.size = NSMakeSize(0, 0); }
+void MetaGraphicResize::setInitialBounds(MetaGraphic& graphic) { graphic.bounds_.size = NSMakeSize(0, 0); }
 
-void MetaGraphic::setGeometry(const Geometry& geometry)
+void MetaGraphicResize::setGeometry(MetaGraphic& graphic, const MetaGraphic::Geometry& geometry)
 {
-    bounds_ = outerBounds_ = geometry.bounds;
-    drawRect_ = geometry.inner;
-    xscale_ = geometry.xscale;
-    yscale_ = geometry.yscale;
-    freeCache();
-    setMustResizeCache(true);
+    graphic.bounds_ = graphic.outerBounds_ = geometry.bounds;
+    graphic.drawRect_ = geometry.inner;
+    graphic.xscale_ = geometry.xscale;
+    graphic.yscale_ = geometry.yscale;
+    graphic.freeCache();
+    graphic.setMustResizeCache(true);
 }
 
-bool MetaGraphic::resizesWithoutScale() const
+bool MetaGraphicResize::resizesWithoutScale(const MetaGraphic& graphic)
 {
-    const bool neutralSkew = !useSkew() || (skew_.xShear == 0 && skew_.yShear == 1);
-    return xscale_ == 1 && yscale_ == 1 && !g2Flag(RotationSet) && !useMultiple() && !useShadow() && neutralSkew
-        && okToNotScale();
+    const bool neutralSkew = !graphic.useSkew() || (graphic.skew_.xShear == 0 && graphic.skew_.yShear == 1);
+    return graphic.xscale_ == 1 && graphic.yscale_ == 1 && !graphic.g2Flag(MetaGraphic::RotationSet)
+        && !graphic.useMultiple() && !graphic.useShadow() && neutralSkew && graphic.okToNotScale();
 }
 
 // ---- Creation
 
-bool MetaGraphic::create(Event* event, PageViewServices* view)
+bool MetaGraphicResize::create(MetaGraphic& graphic, Event* event, PageViewServices* view)
 {
-    if (handledByGraphic(CreationOperation))
-        return Graphic::create(event, view);
+    if (graphic.handledByGraphic(MetaGraphic::CreationOperation))
+        return graphic.Graphic::create(event, view);
     if (!event || !view)
         return false;
-    bounds_.origin = view->gridOrGuide(view->convertPointFromBase(event->locationInWindow()));
-    setInitialBounds();
-    resize(event, CreationKnob, view);
-    if (!extraPrecise())
-        bounds_ = NSIntegralRect(bounds_);
-    drawRect_ = bounds_;
-    getReadyToDisplay();
-    return keepIfValid(view);
+    graphic.bounds_.origin = view->gridOrGuide(view->convertPointFromBase(event->locationInWindow()));
+    graphic.setInitialBounds();
+    graphic.resize(event, MetaGraphic::CreationKnob, view);
+    if (!graphic.extraPrecise())
+        graphic.bounds_ = NSIntegralRect(graphic.bounds_);
+    graphic.drawRect_ = graphic.bounds_;
+    graphic.getReadyToDisplay();
+    return graphic.keepIfValid(view);
 }
 
 // ---- The resize loop
 
-void MetaGraphic::resize(Event* event, int code, PageViewServices* view)
+void MetaGraphicResize::resize(MetaGraphic& graphic, Event* event, int code, PageViewServices* view)
 {
     if (!event || !view)
         return;
-    const bool creating = code == CreationKnob;
+    const bool creating = code == MetaGraphic::CreationKnob;
     const ResizeState state;
-    dontScaleAtAll = !creating && resizesWithoutScale();
-    if (handledByGraphic(ResizeOperation) || dontScaleAtAll) {
-        Graphic::resize(event, code, view);
+    dontScaleAtAll = !creating && graphic.resizesWithoutScale();
+    if (graphic.handledByGraphic(MetaGraphic::ResizeOperation) || dontScaleAtAll) {
+        graphic.Graphic::resize(event, code, view);
         return;
     }
     Window* window = view->window();
     clearDeltas();
-    if (!isActive() || !isVisible() || !isSelected() || code == BodyHit)
+    if (!graphic.isActive() || !graphic.isVisible() || !graphic.isSelected() || code == MetaGraphic::BodyHit)
         return;
-    const NSRect oldRect = bounds_;
-    oldRect_ = oldRect;
+    const NSRect oldRect = graphic.bounds_;
+    graphic.oldRect_ = oldRect;
 
     bool constrain = event->modifierFlags() & NSAlternateKeyMask;
-    if (constrainByDefault())
+    if (graphic.constrainByDefault())
         constrain = !constrain;
-    const float ratio = bounds_.size.width == 0 || bounds_.size.height == 0
-        ? 1 : bounds_.size.width / bounds_.size.height;
+    const float ratio = graphic.bounds_.size.width == 0 || graphic.bounds_.size.height == 0
+        ? 1
+        : graphic.bounds_.size.width / graphic.bounds_.size.height;
 
-    ResizeScope scope(*this, view, creating);
-    deselect();
-    const NSRect firstRect = extendedBounds();
-    deactivate();
+    ResizeScope scope(graphic, view, creating);
+    graphic.deselect();
+    const NSRect firstRect = graphic.extendedBounds();
+    graphic.deactivate();
     view->cache(firstRect, false);
-    activate();
+    graphic.activate();
     const bool canScroll = view->canScroll();
     scope.beginTracking(canScroll);
-    draw(NSRect{});
+    graphic.draw(NSRect{});
     flush(window);
 
     NSRect lastRect = firstRect;
@@ -191,10 +192,10 @@ void MetaGraphic::resize(Event* event, int code, PageViewServices* view)
         const NSPoint p = view->gridOrGuide(view->convertPointFromBase(current->locationInWindow()));
         if (p == lastPoint)
             continue;
-        code = moveCorner(code, p, constrain);
+        code = graphic.moveCorner(code, p, constrain);
         if (constrain && creating)
-            constrainCorner(code, ratio);
-        afterConstrainInResize();
+            graphic.constrainCorner(code, ratio);
+        graphic.afterConstrainInResize();
         if (window)
             window->disableFlushWindow();
         view->drawRect(lastRect);
@@ -202,11 +203,11 @@ void MetaGraphic::resize(Event* event, int code, PageViewServices* view)
             view->updateRulers(nullptr);
             view->scrollPointToVisible(p);
         }
-        lastRect = extendedBounds();
-        draw(NSRect{});
-        view->updateRulers(VDRect::rect(bounds_).get());
+        lastRect = graphic.extendedBounds();
+        graphic.draw(NSRect{});
+        view->updateRulers(VDRect::rect(graphic.bounds_).get());
         if (InspectorNudger* n = nudger())
-            n->loadBounds(bounds_);
+            n->loadBounds(graphic.bounds_);
         if (window)
             window->enableFlushWindow();
         flush(window);
@@ -214,72 +215,76 @@ void MetaGraphic::resize(Event* event, int code, PageViewServices* view)
         PSWait();
     }
     scope.endTracking();
-    select();
+    graphic.select();
 
-    if (!creating && scaleWhenCornerMoved() && bounds_.size != oldRect.size) {
-        setMustResizeCache(true);
-        gx2Flags_.set(WasResized, true);
-        updateScaleAfterResize();
-        drawRect_.origin.x += dtransX;
-        drawRect_.origin.y += dtransY;
-        getReadyToDisplay();
+    if (!creating && graphic.scaleWhenCornerMoved() && graphic.bounds_.size != oldRect.size) {
+        graphic.setMustResizeCache(true);
+        graphic.gx2Flags_.set(MetaGraphic::WasResized, true);
+        graphic.updateScaleAfterResize();
+        graphic.drawRect_.origin.x += dtransX;
+        graphic.drawRect_.origin.y += dtransY;
+        graphic.getReadyToDisplay();
     }
-    afterResize();
-    view->cache(NSUnionRect(NSUnionRect(firstRect, lastRect), extendedBounds()), false);
+    graphic.afterResize();
+    view->cache(NSUnionRect(NSUnionRect(firstRect, lastRect), graphic.extendedBounds()), false);
     view->updateRulers(nullptr);
     flush(window);
 }
 
-int MetaGraphic::moveCorner(int code, NSPoint point, bool constrain)
+int MetaGraphicResize::moveCorner(MetaGraphic& graphic, int code, NSPoint point, bool constrain)
 {
-    if (handledByGraphic(CornerMoveOperation) || dontScaleAtAll)
-        return Graphic::moveCorner(code, point, constrain);
-    if (creating())
-        return Graphic::reallyMoveCorner(code, point, constrain);
-    code = reallyMoveCorner(code, point, constrain);
-    recalcOuterBounds();
+    if (graphic.handledByGraphic(MetaGraphic::CornerMoveOperation) || dontScaleAtAll)
+        return graphic.Graphic::moveCorner(code, point, constrain);
+    if (graphic.creating())
+        return graphic.Graphic::reallyMoveCorner(code, point, constrain);
+    code = graphic.reallyMoveCorner(code, point, constrain);
+    graphic.recalcOuterBounds();
     return code;
 }
 
-int MetaGraphic::reallyMoveCorner(int code, NSPoint p, bool constrain)
+int MetaGraphicResize::reallyMoveCorner(MetaGraphic& graphic, int code, NSPoint p, bool constrain)
 {
-    if (handledByGraphic(CornerMoveOperation) || dontScaleAtAll) {
-        code = Graphic::reallyMoveCorner(code, p, constrain);
+    if (graphic.handledByGraphic(MetaGraphic::CornerMoveOperation) || dontScaleAtAll) {
+        code = graphic.Graphic::reallyMoveCorner(code, p, constrain);
         if (dontScaleAtAll)
-            drawRect_ = bounds_;
+            graphic.drawRect_ = graphic.bounds_;
         return code;
     }
-    const float cx = NSMidX(drawRect_), cy = NSMidY(drawRect_);
-    if (hFlip())
+    const float cx = NSMidX(graphic.drawRect_), cy = NSMidY(graphic.drawRect_);
+    if (graphic.hFlip())
         p.x = 2 * cx - p.x;
-    if (vFlip())
+    if (graphic.vFlip())
         p.y = 2 * cy - p.y;
     float point[2] = {p.x, p.y};
-    Transform::transformPoints(point, 1, 1, 1, -rotation_, 0, 0, 0, 1, &cx, &cy, false);
+    Transform::transformPoints(point, 1, 1, 1, -graphic.rotation_, 0, 0, 0, 1, &cx, &cy, false);
 
-    NSRect t = drawRect_;
-    Transform::transformRect(&t, xscale_, yscale_, 0, 0, 0, skew_.xShear, skew_.yShear, &cx, &cy, useSkew());
-    setDeltasForCorner(code, t.size.width / 2, t.size.height / 2, NSMakePoint(point[0] - cx, point[1] - cy), constrain);
+    NSRect t = graphic.drawRect_;
+    Transform::transformRect(&t, graphic.xscale_, graphic.yscale_, 0, 0, 0, graphic.skew_.xShear, graphic.skew_.yShear,
+                             &cx, &cy, graphic.useSkew());
+    graphic.setDeltasForCorner(code, t.size.width / 2, t.size.height / 2, NSMakePoint(point[0] - cx, point[1] - cy),
+                               constrain);
 
     const float origin[2] = {0, 0};
     float shift[2] = {dtransX, dtransY};
-    Transform::transformPoints(shift, 1, 1, 1, rotation_, 0, 0, 0, 1, &origin[0], &origin[1], false, hFlip(), vFlip());
+    Transform::transformPoints(shift, 1, 1, 1, graphic.rotation_, 0, 0, 0, 1, &origin[0], &origin[1], false,
+                               graphic.hFlip(), graphic.vFlip());
     dtransX = shift[0];
     dtransY = shift[1];
 
     float sx = 1, sy = 1;
     if (t.size.width != 0 && t.size.height != 0) {
-        sx = resizedFactor(xscale_, t.size.width, dscaleX);
-        sy = resizedFactor(yscale_, t.size.height, dscaleY);
+        sx = resizedFactor(graphic.xscale_, t.size.width, dscaleX);
+        sy = resizedFactor(graphic.yscale_, t.size.height, dscaleY);
     }
-    NSRect moved = NSOffsetRect(drawRect_, dtransX, dtransY);
+    NSRect moved = NSOffsetRect(graphic.drawRect_, dtransX, dtransY);
     const float mx = cx + dtransX, my = cy + dtransY;
-    Transform::transformRect(&moved, sx, sy, rotation_, 0, 0, skew_.xShear, skew_.yShear, &mx, &my, useSkew(), hFlip(), vFlip());
-    bounds_ = moved;
+    Transform::transformRect(&moved, sx, sy, graphic.rotation_, 0, 0, graphic.skew_.xShear, graphic.skew_.yShear, &mx,
+                             &my, graphic.useSkew(), graphic.hFlip(), graphic.vFlip());
+    graphic.bounds_ = moved;
     return code;
 }
 
-void MetaGraphic::setDeltasForCorner(int code, float hw, float hh, NSPoint offset, bool constrain)
+void MetaGraphicResize::setDeltasForCorner(int code, float hw, float hh, NSPoint offset, bool constrain)
 {
     clearDeltas();
     const float px = offset.x, py = offset.y;
@@ -300,9 +305,9 @@ void MetaGraphic::setDeltasForCorner(int code, float hw, float hh, NSPoint offse
         dscaleY = py - hh;
 
     if (constrain) {
-        if (code == LeftKnob || code == RightKnob) {
+        if (code == MetaGraphic::LeftKnob || code == MetaGraphic::RightKnob) {
             dscaleY = dscaleX / r;
-        } else if (code == BottomKnob || code == TopKnob) {
+        } else if (code == MetaGraphic::BottomKnob || code == MetaGraphic::TopKnob) {
             dscaleX = r * dscaleY;
         } else {
             // The fixed corner lies opposite the knob.
@@ -326,115 +331,122 @@ void MetaGraphic::setDeltasForCorner(int code, float hw, float hh, NSPoint offse
         dtransY = dscaleY / 2;
 }
 
-void MetaGraphic::updateScaleAfterResize()
+void MetaGraphicResize::updateScaleAfterResize(MetaGraphic& graphic)
 {
-    const float cx = NSMidX(drawRect_), cy = NSMidY(drawRect_);
-    NSRect t = drawRect_;
-    Transform::transformRect(&t, xscale_, yscale_, 0, 0, 0, skew_.xShear, skew_.yShear, &cx, &cy, useSkew(), hFlip(), vFlip());
+    const float cx = NSMidX(graphic.drawRect_), cy = NSMidY(graphic.drawRect_);
+    NSRect t = graphic.drawRect_;
+    Transform::transformRect(&t, graphic.xscale_, graphic.yscale_, 0, 0, 0, graphic.skew_.xShear, graphic.skew_.yShear,
+                             &cx, &cy, graphic.useSkew(), graphic.hFlip(), graphic.vFlip());
     if (t.size.width == 0 || t.size.height == 0) {
-        xscale_ = yscale_ = 1;
+        graphic.xscale_ = graphic.yscale_ = 1;
         return;
     }
-    xscale_ = resizedFactor(xscale_, t.size.width, dscaleX);
-    yscale_ = resizedFactor(yscale_, t.size.height, dscaleY);
+    graphic.xscale_ = resizedFactor(graphic.xscale_, t.size.width, dscaleX);
+    graphic.yscale_ = resizedFactor(graphic.yscale_, t.size.height, dscaleY);
 }
 
-void MetaGraphic::afterResize()
+void MetaGraphicResize::afterResize(MetaGraphic& graphic)
 {
-    if (dontScaleAtAll || (creating() && resizesWithoutScale()))
-        nonScaledTweak();
+    if (dontScaleAtAll || (graphic.creating() && graphic.resizesWithoutScale()))
+        graphic.nonScaledTweak();
 }
 
-void MetaGraphic::nonScaledTweak()
+void MetaGraphicResize::nonScaledTweak(MetaGraphic& graphic)
 {
-    float width = outWidth();
-    if (useNeon() && outline_.endWidth > width)
-        width = outline_.endWidth;
+    float width = graphic.outWidth();
+    if (graphic.useNeon() && graphic.outline_.endWidth > width)
+        width = graphic.outline_.endWidth;
     const float half = std::ceil(width / 2);
-    if (useOutline() && half >= 1)
-        bounds_ = NSInsetRect(bounds_, half, half);
-    drawRect_ = bounds_;
-    outerBounds_ = bounds_;
-    getReadyToDisplay();
-    setMustResizeCache(true);
+    if (graphic.useOutline() && half >= 1)
+        graphic.bounds_ = NSInsetRect(graphic.bounds_, half, half);
+    graphic.drawRect_ = graphic.bounds_;
+    graphic.outerBounds_ = graphic.bounds_;
+    graphic.getReadyToDisplay();
+    graphic.setMustResizeCache(true);
 }
 
 // ---- Sizing, moving, unscaling
 
-void MetaGraphic::changeXscaleAndYscale(float x, float y)
+void MetaGraphicResize::changeXscaleAndYscale(MetaGraphic& graphic, float x, float y)
 {
-    Graphic::changeXscaleAndYscale(keptIfUnusable(x, xscale_), keptIfUnusable(y, yscale_));
-    resizeIf(true);
+    graphic.Graphic::changeXscaleAndYscale(keptIfUnusable(x, graphic.xscale_), keptIfUnusable(y, graphic.yscale_));
+    graphic.resizeIf(true);
 }
 
-void MetaGraphic::sizeTo(float width, float height)
+void MetaGraphicResize::sizeTo(MetaGraphic& graphic, float width, float height)
 {
-    if (resizesWithoutScale()) {
-        bounds_.size = NSMakeSize(width, height);
-        nonScaledTweak();
+    if (graphic.resizesWithoutScale()) {
+        graphic.bounds_.size = NSMakeSize(width, height);
+        graphic.nonScaledTweak();
     } else {
-        const float sx = bounds_.size.width == 0 ? xscale_ : xscale_ * width / bounds_.size.width;
-        const float sy = bounds_.size.height == 0 ? yscale_ : yscale_ * height / bounds_.size.height;
-        changeXscaleAndYscale(sx, sy);
-        getReadyToDisplay();
+        const float sx
+            = graphic.bounds_.size.width == 0 ? graphic.xscale_ : graphic.xscale_ * width / graphic.bounds_.size.width;
+        const float sy = graphic.bounds_.size.height == 0 ? graphic.yscale_
+                                                          : graphic.yscale_ * height / graphic.bounds_.size.height;
+        graphic.changeXscaleAndYscale(sx, sy);
+        graphic.getReadyToDisplay();
     }
-    setMustResizeCache(true);
+    graphic.setMustResizeCache(true);
 }
 
-void MetaGraphic::sizeToNaturalAspectRatio()
+void MetaGraphicResize::sizeToNaturalAspectRatio(MetaGraphic& graphic)
 {
-    const float side = std::max(bounds_.size.width, bounds_.size.height);
-    sizeTo(side, side);
+    const float side = std::max(graphic.bounds_.size.width, graphic.bounds_.size.height);
+    graphic.sizeTo(side, side);
 }
 
-void MetaGraphic::moveBy(const NSPoint* offset)
+void MetaGraphicResize::moveBy(MetaGraphic& graphic, const NSPoint* offset)
 {
     if (!offset)
         return;
     // drawRect follows bounds by exactly the distance Graphic moved it (whole device pixels unless moves
     // are exact), so the two never drift apart.
-    const NSPoint before = bounds_.origin;
-    Graphic::moveBy(offset);
-    drawRect_.origin.x += bounds_.origin.x - before.x;
-    drawRect_.origin.y += bounds_.origin.y - before.y;
+    const NSPoint before = graphic.bounds_.origin;
+    graphic.Graphic::moveBy(offset);
+    graphic.drawRect_.origin.x += graphic.bounds_.origin.x - before.x;
+    graphic.drawRect_.origin.y += graphic.bounds_.origin.y - before.y;
 }
 
-void MetaGraphic::unscale(Object*)
+void MetaGraphicResize::unscale(MetaGraphic& graphic, Object*)
 {
-    xscale_ = yscale_ = 1;
-    drawRect_ = bounds_;
-    getReadyToDisplay();
+    graphic.xscale_ = graphic.yscale_ = 1;
+    graphic.drawRect_ = graphic.bounds_;
+    graphic.getReadyToDisplay();
 }
 
 // ---- The rubber outline
 
-float MetaGraphic::drawResizingLineWidth() const
+float MetaGraphicResize::drawResizingLineWidth(const MetaGraphic& graphic)
 {
-    return useOutline() && useNeon() ? outline_.endWidth : outWidth();
+    return graphic.useOutline() && graphic.useNeon() ? graphic.outline_.endWidth : graphic.outWidth();
 }
 
-void MetaGraphic::drawResizing()
+void MetaGraphicResize::drawResizing(MetaGraphic& graphic)
 {
     DrawContext* ctx = DrawContext::current();
     if (!ctx)
         return;
-    setDrawingColor(*ctx, (useOutline() && useNeon() ? outline_.endColor : borderColor_).get());
-    if (overSample())
-        setAntiAliasOff();
-    VDsetlinewidth(drawResizingLineWidth());
-    if (creating() || dontScaleAtAll) {
-        PSFramedRectangle(bounds_.origin.x, bounds_.origin.y, bounds_.size.width, bounds_.size.height);
+    setDrawingColor(
+        *ctx, (graphic.useOutline() && graphic.useNeon() ? graphic.outline_.endColor : graphic.borderColor_).get());
+    if (graphic.overSample())
+        graphic.setAntiAliasOff();
+    VDsetlinewidth(graphic.drawResizingLineWidth());
+    if (graphic.creating() || dontScaleAtAll) {
+        PSFramedRectangle(graphic.bounds_.origin.x, graphic.bounds_.origin.y, graphic.bounds_.size.width,
+                          graphic.bounds_.size.height);
         return;
     }
-    const float w = drawRect_.size.width, h = drawRect_.size.height;
-    const float cx = NSMidX(drawRect_), cy = NSMidY(drawRect_);
-    NSRect r = drawRect_;
-    Transform::transformRect(&r, xscale_, yscale_, 0, 0, 0, skew_.xShear, skew_.yShear, &cx, &cy, useSkew(), hFlip(), vFlip());
-    const float sx = r.size.width == 0 ? xscale_ : resizedFactor(xscale_, r.size.width, dscaleX);
-    const float sy = r.size.height == 0 ? yscale_ : resizedFactor(yscale_, r.size.height, dscaleY);
+    const float w = graphic.drawRect_.size.width, h = graphic.drawRect_.size.height;
+    const float cx = NSMidX(graphic.drawRect_), cy = NSMidY(graphic.drawRect_);
+    NSRect r = graphic.drawRect_;
+    Transform::transformRect(&r, graphic.xscale_, graphic.yscale_, 0, 0, 0, graphic.skew_.xShear, graphic.skew_.yShear,
+                             &cx, &cy, graphic.useSkew(), graphic.hFlip(), graphic.vFlip());
+    const float sx = r.size.width == 0 ? graphic.xscale_ : resizedFactor(graphic.xscale_, r.size.width, dscaleX);
+    const float sy = r.size.height == 0 ? graphic.yscale_ : resizedFactor(graphic.yscale_, r.size.height, dscaleY);
     float m[6];
-    Transform::getConcatMatrix(m, sx, sy, rotation_, cx + dtransX, cy + dtransY, skew_.xShear, skew_.yShear, nullptr, nullptr, useSkew(),
-                    hFlip(), vFlip());
+    Transform::getConcatMatrix(m, sx, sy, graphic.rotation_, cx + dtransX, cy + dtransY, graphic.skew_.xShear,
+                               graphic.skew_.yShear, nullptr, nullptr, graphic.useSkew(), graphic.hFlip(),
+                               graphic.vFlip());
     ctx->gsave();
     ctx->concat(PSMatrix{m[0], m[1], m[2], m[3], m[4], m[5]});
     PSFramedRectangle(-w / 2, -h / 2, w, h);

@@ -1,17 +1,14 @@
-// What the product page's utilities ask of effect graphics: a text effect's font, a new text effect of
-// a rich text's string and font standing at its upper-left corner, and unscaling.
+#include "effects/PageEffectHooks.h"
 #include "canvas/GraphicViewGravix.h"
 #include "effects/GXGraphic.h"
 
-namespace {
-
-Ref<Font> fontOfTextEffect(const Graphic* graphic)
+Ref<Font> PageEffectHooks::fontOfTextEffect(const Graphic* graphic)
 {
     const auto* effect = dynamic_cast<const GXGraphic*>(graphic);
     return effect ? effect->font() : Ref<Font>();
 }
 
-Ref<Graphic> makeTextEffect(const QString& string, const Ref<Font>& font, NSPoint upperLeft)
+Ref<Graphic> PageEffectHooks::makeTextEffect(const QString& string, const Ref<Font>& font, NSPoint upperLeft)
 {
     Ref<GXGraphic> effect = makeRef<GXGraphic>();
     effect->init();
@@ -24,13 +21,11 @@ Ref<Graphic> makeTextEffect(const QString& string, const Ref<Font>& font, NSPoin
     return effect;
 }
 
-void unscaleEffectGraphic(Graphic* graphic, GraphicView* page)
+void PageEffectHooks::unscaleEffectGraphic(Graphic* graphic, GraphicView* page)
 {
     if (auto* effect = dynamic_cast<MetaGraphic*>(graphic))
         effect->unscale(page);
 }
 
-const bool effectHooksSet =
+const bool PageEffectHooks::installed =
     (GraphicViewGravix::setEffectHooks({fontOfTextEffect, makeTextEffect, unscaleEffectGraphic}), true);
-
-}

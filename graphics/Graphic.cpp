@@ -5,12 +5,18 @@
 #include "graphics/GraphicNames.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/InspectorServices.h"
+#include "graphics/KnobGeometry.h"
 #include "graphics/LinkServices.h"
+#include "graphics/PageViewServices.h"
 #include "graphics/Rectangle.h"
+#include "graphics/ResizeTracking.h"
 #include "graphics/SwapBits.h"
 #include "graphics/Transform.h"
 #include "graphics/VDDefaults.h"
+#include "graphics/VDRect.h"
 #include "platform/appkit/Event.h"
+#include "platform/appkit/EventQueue.h"
+#include "platform/appkit/Window.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
@@ -1078,4 +1084,114 @@ bool Graphic::handleEvent(Event* event, NSPoint point, LinkServices* view)
         return true;
     }
     return view->openTheURL(htmlRecord_->HREF());
+}
+
+// ---- Hit testing
+
+bool Graphic::isOpaque() const { return isFilled(); }
+
+bool Graphic::hit(NSPoint point)
+{
+    if (!isActive() || isLocked() || !isVisible())
+        return false;
+    return NSPointInRect(point, g2Flag(RotationSet) ? outerBounds_ : bounds_);
+}
+
+int Graphic::knobHit(NSPoint point)
+{
+    if (g2Flag(RotationSet))
+        point = convertPointFromView(point);
+    return checkIfKnobHit(point);
+}
+
+int Graphic::checkIfKnobHit(NSPoint p)
+{
+    if (!isActive() || isLocked() || !isVisible())
+        return NoHit;
+    const int bodyOrMiss = NSPointInRect(p, bounds_) && isOpaque() ? BodyHit : NoHit;
+    if (!isSelected())
+        return bodyOrMiss;
+    // A rotated graphic is tested in its own unrotated frame, which the page rectangle of extendedBounds
+    // does not describe; there the knob squares alone decide.
+    if (!g2Flag(RotationSet) && !NSPointInRect(p, extendedBounds()))
+        return NoHit;
+
+    const int code = knobAtPoint(p, bounds_, cornerMask());
+    if (code != NoHit)
+        return code;
+    return bodyOrMiss;
+}
+
+int Graphic::knobAtPoint(NSPoint point, const NSRect& box, int mask) { return KnobGeometry::knobAt(point, box, mask); }
+
+// ---- Moving a corner
+
+int Graphic::moveCorner(int code, NSPoint point, bool constrain)
+{
+    if (!g2Flag(RotationSet))
+        return reallyMoveCorner(code, point, constrain);
+    code = reallyMoveCorner(code, convertPointFromView(point), constrain);
+    recalcOuterBounds();
+    return code;
+}
+
+int Graphic::reallyMoveCorner(int code, NSPoint point, bool)
+{
+    return KnobGeometry::moveEdges(bounds_, code, point, rotation_);
+}
+
+void Graphic::constrainCorner(int code, float ratio) { KnobGeometry::constrain(bounds_, code, ratio); }
+
+// ---- The resize and creation loops
+
+void Graphic::resize(Event* event, int code, PageViewServices* view)
+{
+    ResizeTracking::track(*this, bounds_, event, code, view);
+}
+
+bool Graphic::create(Event* event, PageViewServices* view)
+{
+    if (!event || !view)
+        return false;
+    const NSPoint origin = view->gridOrGuide(view->convertPointFromBase(event->locationInWindow()));
+    const float spacing = view->gridSpacing();
+    setBounds(NSMakeRect(origin.x, origin.y, naturalAspectRatio() * spacing, spacing));
+    resize(event, CreationKnob, view);
+    return keepIfValid(view);
+}
+
+Ref<Event> Graphic::nextTrackingEvent(Window* window, unsigned mask)
+{
+    return window ? window->nextEventMatchingMask(mask) : EventQueue::shared().nextEvent(mask);
+}
+
+bool Graphic::keepIfValid(PageViewServices* view)
+{
+    if (isValid()) {
+        select();
+        activate();
+        return true;
+    }
+    deselect();
+    deactivate();
+    view->display();
+    return false;
+}
+
+bool Graphic::isValid()
+{
+    const float least = 4 / ApplicationServices::shared().usableZoom();
+    if (bounds_.size.width >= least && bounds_.size.height >= least) {
+        if (InspectorServices* inspector = ApplicationServices::shared().inspector())
+            inspector->graphicComplete(this);
+        return true;
+    }
+    ApplicationServices::shared().graphicNotValid();
+    return false;
+}
+
+void Graphic::showRulerPoint(NSPoint point, PageViewServices* view)
+{
+    if (view)
+        view->updateRulers(VDRect::rect(NSMakeRect(point.x, point.y, 0, 0)).get());
 }

@@ -83,3 +83,77 @@ void ResizeTracking::flush(Window* window)
     if (window)
         window->flushWindow();
 }
+
+// ---- The resize loop
+
+namespace {
+
+// Puts the resized graphic back into the page's cache.
+void settleOnThePage(Graphic& graphic, PageViewServices* view, const NSRect& startRect, const NSRect& lastRect)
+{
+    NSRect refresh = NSUnionRect(lastRect, graphic.extendedBounds());
+    if (graphic.g2Flag(Graphic::RotationSet)) {
+        graphic.recalcOuterBounds();
+        refresh = NSUnionRect(refresh, graphic.extendedBounds());
+    }
+    graphic.freeCache();
+    refresh = NSInsetRect(refresh, -2, -2);
+    view->cache(refresh, false);
+    view->updateTrackedLinks(NSUnionRect(refresh, startRect));
+    view->updateRulers(nullptr);
+    ResizeTracking::flush(view->window());
+}
+
+// Alternate keeps the ratio of a box that has one (or of a new graphic); graphics that keep it by
+// default are freed by Alternate instead.
+bool keepsRatio(const Graphic& graphic, const Event& press, int code)
+{
+    const NSSize size = graphic.bounds().size;
+    const bool keep = (press.modifierFlags() & NSAlternateKeyMask)
+        && ((size.width != 0 && size.height != 0) || code == Graphic::CreationKnob);
+    return graphic.constrainByDefault() ? !keep : keep;
+}
+
+}
+
+void ResizeTracking::track(Graphic& graphic, NSRect& bounds, Event* event, int code, PageViewServices* view)
+{
+    if (!event || !view || !graphic.isVisible() || graphic.isLocked() || !graphic.isActive() || !graphic.isSelected()
+        || code == Graphic::BodyHit)
+        return;
+    const bool keepRatio = keepsRatio(graphic, *event, code);
+    const float ratio = keepRatio && bounds.size.height != 0 ? bounds.size.width / bounds.size.height : 0;
+    if (code == Graphic::CreationKnob) {
+        bounds.size = NSMakeSize(1, 1);
+        code = Graphic::UpperRightKnob;
+    }
+
+    FocusLock focus(view);
+    const NSRect startRect = liftOffThePage(graphic, view);
+    const bool canScroll = view->canScroll();
+    Scope scope(canScroll);
+    const unsigned mask = NSLeftMouseUpMask | NSLeftMouseDraggedMask | (canScroll ? NSPeriodicMask : 0);
+
+    NSRect lastRect = startRect;
+    NSPoint lastPoint = NSMakePoint(-1, -1);
+    for (Ref<Event> current(event); current->type() != NSLeftMouseUp;) {
+        current = nextEvent(view->window(), mask, *current);
+        const NSPoint mouse = view->convertPointFromBase(current->locationInWindow());
+        const NSPoint p = view->gridOrGuide(graphic.extraPointConvertInResize(mouse));
+        if (p == lastPoint)
+            continue;
+        code = graphic.moveCorner(code, p, keepRatio);
+        if (keepRatio)
+            graphic.constrainCorner(code, ratio);
+        graphic.afterConstrainInResize();
+        const NSRect newRect = graphic.extendedBounds();
+        showStep(graphic, view, lastRect, p, canScroll);
+        lastRect = newRect;
+        lastPoint = p;
+    }
+
+    scope.end();
+    graphic.select();
+    graphic.afterResize();
+    settleOnThePage(graphic, view, startRect, lastRect);
+}

@@ -7,9 +7,9 @@ class Graphic;
 class PageViewServices;
 class Window;
 
-// The pieces the graphics' resize and creation loops share: focus and tracking state held for the
-// length of a loop, the loop's next event, and the steps that lift a graphic off its page, show it after
-// each change and flush the window.
+// The graphics' resize loop and the pieces it and the creation loops share: focus and tracking state held
+// for the length of a loop, the loop's next event, and the steps that lift a graphic off its page, show it
+// after each change and flush the window.
 class ResizeTracking {
 public:
     // Holds the page's focus for the lifetime of the object.
@@ -51,4 +51,8 @@ public:
     static void showStep(Graphic& graphic, PageViewServices* view, const NSRect& oldRect, NSPoint point,
                          bool canScroll);
     static void flush(Window* window);
+    // The resize loop, from the press until the button goes up: the knob's edges follow the mouse
+    // (snapped to the grid or a guide), held to the box's ratio when asked, and the graphic is shown
+    // after each step. The bounds are the graphic's own box, which the loop changes.
+    static void track(Graphic& graphic, NSRect& bounds, Event* event, int code, PageViewServices* view);
 };

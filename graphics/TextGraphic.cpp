@@ -1,4 +1,5 @@
 #include "graphics/TextGraphic.h"
+#include "graphics/TextGraphicEditing.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
 #include "graphics/GraphicNames.h"
@@ -555,3 +556,12 @@ void TextGraphic::initWithCoder(Unarchiver& coder)
     if (version < 320)
         gFlags_.set(IsFramed, false);
 }
+
+// ---- Editing in place
+
+bool TextGraphic::edit(Event* event, View* editView) { return TextGraphicEditing(*this).edit(event, editView); }
+void TextGraphic::prepareFieldEditor() { TextGraphicEditing(*this).prepare(); }
+void TextGraphic::resignFieldEditor() { TextGraphicEditing(*this).resign(); }
+void TextGraphic::textDidEndEditing(const Notification& notification) { TextGraphicEditing(*this).endEditing(notification); }
+void TextGraphic::textViewFrameDidChange(TextView* editor) { TextGraphicEditing(*this).frameDidChange(editor); }
+void TextGraphic::updateEditingViewRect(NSRect rect) { TextGraphicEditing(*this).redrawFromPage(rect); }

@@ -102,7 +102,7 @@ public:
     void insertLinksIntoEditingText(RichText& text) const;
     void retrieveLinksListFromText(const RichText& text);
 
-    // ---- Editing in place (graphics/TextGraphicEditing.cpp)
+    // ---- Editing in place (TextGraphicEditing)
     // Lays the window's field editor over the graphic in the edit view (whose superview is the page),
     // one undoable step; a click event places the insertion point. A linked graphic is not edited.
     bool edit(Event* event, View* editView) override;
@@ -134,6 +134,7 @@ protected:
     virtual void initializeFieldEditor(TextView&) {}
 
 private:
+    friend class TextGraphicEditing;
     void takeText(RichText& text);
 
     QByteArray richTextData_;

@@ -1,7 +1,4 @@
-// Editing a text graphic in place: the window's field editor lies over the graphic in the page's edit
-// view, takes its rich text and links, grows as the user types, and hands text, links and frame back
-// when editing ends. Setting the editor up and taking it down records no changes of their own; the
-// whole edit is one undoable step between the begin and end records.
+#include "graphics/TextGraphicEditing.h"
 #include "graphics/TextEditingServices.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/PageViewServices.h"
@@ -12,158 +9,157 @@
 
 namespace {
 
-const QString GraphicName = QStringLiteral("Text Graphic");
+const QString TextGraphicName = QStringLiteral("Text Graphic");
 
-TextEditingServices& services()
+TextEditingServices& editingServices()
 {
     return TextEditingServices::shared();
 }
 
 }
 
-bool TextGraphic::edit(Event* event, View* editView)
+bool TextGraphicEditing::edit(Event* event, View* editView)
 {
-    if (link_ || !editView || !editView->superview())
+    if (text_.link_ || !editView || !editView->superview())
         return false;
-    editView_ = editView;
-    pageView_ = editView->superview();
-    Ref<Object> change = services().startEditingRecord(this, TextEditingServices::RichTextEdit, pageView_);
-    prepareFieldEditor();
-    if (event && fe_) {
-        fe_->setSelectedRange({0, 0});
-        fe_->mouseDown(event);
+    text_.editView_ = editView;
+    text_.pageView_ = editView->superview();
+    Ref<Object> change = editingServices().startEditingRecord(&text_, TextEditingServices::RichTextEdit, text_.pageView_);
+    text_.prepareFieldEditor();
+    if (event && text_.fe_) {
+        text_.fe_->setSelectedRange({0, 0});
+        text_.fe_->mouseDown(event);
     }
-    services().endRecord(change.get());
+    editingServices().endRecord(change.get());
     return true;
 }
 
-void TextGraphic::prepareFieldEditor()
+void TextGraphicEditing::prepare()
 {
-    Window* window = editView_ ? editView_->window() : nullptr;
-    if (!window || !pageView_)
+    Window* window = text_.editView_ ? text_.editView_->window() : nullptr;
+    if (!window || !text_.pageView_)
         return;
-    const Ref<Font> font = selectedFont();
-    services().disableChanges(pageView_);
-    window->endEditingFor(this);
-    fe_ = Ref<TextView>(dynamic_cast<TextView*>(window->fieldEditor(true, this)));
-    if (!fe_) {
-        services().enableChanges(pageView_);
+    const Ref<Font> font = text_.selectedFont();
+    editingServices().disableChanges(text_.pageView_);
+    window->endEditingFor(&text_);
+    text_.fe_ = Ref<TextView>(dynamic_cast<TextView*>(window->fieldEditor(true, &text_)));
+    if (!text_.fe_) {
+        editingServices().enableChanges(text_.pageView_);
         return;
     }
-    services().deselectAll(pageView_);
+    editingServices().deselectAll(text_.pageView_);
 
-    TextView& fe = *fe_;
+    TextView& fe = *text_.fe_;
     fe.setDelegate(nullptr);
     fe.setFieldEditor(false);
     fe.setUsesFontPanel(true);
-    fe.setRichText(!isMonoFont());
+    fe.setRichText(!text_.isMonoFont());
     fe.setDrawsBackground(false);
     fe.setTextContainerInset(NSSize());
 
     // The editor may grow from the graphic's origin to the edit view's right edge and from the
     // graphic's top to the edit view's bottom.
-    const NSRect edit = editView_->bounds();
-    const NSSize largest = NSMakeSize(NSMaxX(edit) - bounds_.origin.x, NSMaxY(bounds_) - NSMinY(edit));
-    if (bounds_.size.width == 0 && bounds_.size.height == 0) {
+    const NSRect edit = text_.editView_->bounds();
+    const NSSize largest = NSMakeSize(NSMaxX(edit) - text_.bounds_.origin.x, NSMaxY(text_.bounds_) - NSMinY(edit));
+    if (text_.bounds_.size.width == 0 && text_.bounds_.size.height == 0) {
         const float size = font->pointSize();
-        bounds_.origin.y -= std::floor(size / 2);
-        bounds_.size = NSMakeSize(5, size);
-        recalcOuterBounds();
+        text_.bounds_.origin.y -= std::floor(size / 2);
+        text_.bounds_.size = NSMakeSize(5, size);
+        text_.recalcOuterBounds();
     }
-    fe.setMinSize(bounds_.size);
+    fe.setMinSize(text_.bounds_.size);
     fe.setMaxSize(largest);
     fe.setVerticallyResizable(true);
-    fe.setFrame(editView_->convertRectFromView(bounds_, pageView_));
-    lastEditingFrame_ = NSRect();
+    fe.setFrame(text_.editView_->convertRectFromView(text_.bounds_, text_.pageView_));
+    text_.lastEditingFrame_ = NSRect();
     // In the edit view before the text goes in, so that it grows downwards from its top edge there.
-    editView_->addSubview(fe_);
+    text_.editView_->addSubview(text_.fe_);
 
-    if (!isEmpty()) {
+    if (!text_.isEmpty()) {
         fe.setHorizontallyResizable(false);
         fe.setContainerTracksWidth(true);
-        fe.replaceWithRTF(richTextData_);
-        if (htmlRecord_)
-            insertLinks(htmlRecord_->chapterList(), fe.mutableText(), 0);
+        fe.replaceWithRTF(text_.richTextData_);
+        if (text_.htmlRecord_)
+            text_.insertLinks(text_.htmlRecord_->chapterList(), fe.mutableText(), 0);
         fe.textDidChange();
     } else {
         fe.setHorizontallyResizable(true);
         fe.setContainerTracksWidth(false);
-        fe.setContainerWidth(NSMaxX(edit) - bounds_.origin.x);
+        fe.setContainerWidth(NSMaxX(edit) - text_.bounds_.origin.x);
         fe.clearWithTypingFont(*font);
     }
-    initializeFieldEditor(fe);
+    text_.initializeFieldEditor(fe);
 
-    fe.setDelegate(this);
-    window->makeFirstResponder(fe_.get());
-    fe.tryToPerform(QStringLiteral("showTextRuler"), fe_.get());
+    fe.setDelegate(&text_);
+    window->makeFirstResponder(text_.fe_.get());
+    fe.tryToPerform(QStringLiteral("showTextRuler"), text_.fe_.get());
     fe.setSelectedRange({0, 0});
-    freeCache();
-    if (auto* page = dynamic_cast<PageViewServices*>(pageView_))
-        page->cache(bounds_, true);
-    services().enableChanges(pageView_);
+    text_.freeCache();
+    if (auto* page = dynamic_cast<PageViewServices*>(text_.pageView_))
+        page->cache(text_.bounds_, true);
+    editingServices().enableChanges(text_.pageView_);
 }
 
-void TextGraphic::resignFieldEditor()
+void TextGraphicEditing::resign()
 {
-    if (!fe_)
+    if (!text_.fe_)
         return;
-    Ref<TextGraphic> keep(this);
-    services().disableChanges(pageView_);
-    richTextData_ = QByteArray();
-    TextEditingServices::checkEditorPlacement(fe_.get(), editView_, pageView_, GraphicName);
-    NSRect redraw = extendedBounds();
-    if (!fe_->string().isEmpty()) {
+    Ref<TextGraphic> keep(&text_);
+    editingServices().disableChanges(text_.pageView_);
+    text_.richTextData_ = QByteArray();
+    TextEditingServices::checkEditorPlacement(text_.fe_.get(), text_.editView_, text_.pageView_, TextGraphicName);
+    NSRect redraw = text_.extendedBounds();
+    if (!text_.fe_->string().isEmpty()) {
         RichText taken;
-        taken.text() = fe_->text();
-        richTextData_ = taken.RTF();
-        retrieveLinksListFromText(taken);
-        bounds_ = pageView_->convertRectFromView(fe_->frame(), editView_);
-        recalcOuterBounds();
-        redraw = NSUnionRect(redraw, extendedBounds());
+        taken.text() = text_.fe_->text();
+        text_.richTextData_ = taken.RTF();
+        text_.retrieveLinksListFromText(taken);
+        text_.bounds_ = text_.pageView_->convertRectFromView(text_.fe_->frame(), text_.editView_);
+        text_.recalcOuterBounds();
+        redraw = NSUnionRect(redraw, text_.extendedBounds());
     }
-    Window* window = pageView_->window();
+    Window* window = text_.pageView_->window();
     if (window)
         window->disableFlushWindow();
     if (NSApp)
-        NSApp->sendAction(QStringLiteral("hideTextRuler"), nullptr, this);
-    Ref<TextView> editor = fe_;
+        NSApp->sendAction(QStringLiteral("hideTextRuler"), nullptr, &text_);
+    Ref<TextView> editor = text_.fe_;
     editor->setDelegate(nullptr);
     editor->removeFromSuperview();
     editor->setSelectedRange({0, 0});
-    font_ = editor->font();
-    fe_ = nullptr;
-    freeCache();
-    if (auto* page = dynamic_cast<PageViewServices*>(pageView_))
+    text_.font_ = editor->font();
+    text_.fe_ = nullptr;
+    text_.freeCache();
+    if (auto* page = dynamic_cast<PageViewServices*>(text_.pageView_))
         page->cache(redraw, true);
     if (window) {
         window->enableFlushWindow();
         window->flushWindow();
     }
-    services().enableChanges(pageView_);
+    editingServices().enableChanges(text_.pageView_);
 }
 
-void TextGraphic::textDidEndEditing(const Notification& notification)
+void TextGraphicEditing::endEditing(const Notification& notification)
 {
-    if (notification.object != fe_.get())
-        TextEditingServices::raiseFault(GraphicName, 1);
-    Ref<TextGraphic> keep(this);
-    View* page = pageView_;
-    Ref<Object> change = services().endEditingRecord(this, TextEditingServices::RichTextEdit, page);
-    resignFieldEditor();
-    if (isEmpty())
-        services().removeGraphic(page, this);
-    services().endRecord(change.get());
+    if (notification.object != text_.fe_.get())
+        TextEditingServices::raiseFault(TextGraphicName, 1);
+    Ref<TextGraphic> keep(&text_);
+    View* page = text_.pageView_;
+    Ref<Object> change = editingServices().endEditingRecord(&text_, TextEditingServices::RichTextEdit, page);
+    text_.resignFieldEditor();
+    if (text_.isEmpty())
+        editingServices().removeGraphic(page, &text_);
+    editingServices().endRecord(change.get());
 }
 
-// The editor only grows while typing; when it shrinks, the strip it uncovers is drawn again.
-void TextGraphic::textViewFrameDidChange(TextView* editor)
+void TextGraphicEditing::frameDidChange(TextView* editor)
 {
-    for (const NSRect& strip : editor->stripsUncoveredSince(lastEditingFrame_))
-        updateEditingViewRect(strip);
-    lastEditingFrame_ = editor->frame();
+    for (const NSRect& strip : editor->stripsUncoveredSince(text_.lastEditingFrame_))
+        text_.updateEditingViewRect(strip);
+    text_.lastEditingFrame_ = editor->frame();
 }
 
-void TextGraphic::updateEditingViewRect(NSRect rect)
+void TextGraphicEditing::redrawFromPage(NSRect rect)
 {
-    TextEditingServices::redrawFromPage(pageView_, editView_, rect);
+    TextEditingServices::redrawFromPage(text_.pageView_, text_.editView_, rect);
 }

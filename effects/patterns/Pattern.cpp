@@ -1,4 +1,7 @@
 #include "effects/patterns/Pattern.h"
+#include "effects/patterns/PatternFiles.h"
+#include "graphics/PSOperations.h"
+#include "graphics/drawAll.h"
 #include "graphics/SwapBits.h"
 #include "graphics/VDDefaults.h"
 #include "platform/foundation/Archivable.h"
@@ -8,6 +11,7 @@
 #include "platform/foundation/MutableArray.h"
 #include "platform/foundation/MutableString.h"
 #include "platform/foundation/Unarchiver.h"
+#include "platform/dps/DrawContext.h"
 
 QUILLO_DEFINE_CLASS(Pattern, Object)
 QUILLO_ARCHIVABLE(Pattern, Pattern::ClassVersion)
@@ -100,6 +104,102 @@ void Pattern::setTilingType(int type)
     tilingType_ = type & 3;
     createProcedure();
 }
+
+// ---- Defining and selecting a pattern in the current context
+
+void Pattern::set()
+{
+    DrawContext* context = DrawContext::current();
+    if (!context || !isUsableInCurrentTile(name_))
+        return;
+    // A paint procedure being made only selects the pattern: the job defines it beforehand.
+    if (!isMakingTileCode()) {
+        if (paintProc_.isNull())
+            createProcedure();
+        // Each context gets each definition once; a rebuilt definition is sent again.
+        if (!context->hasDefinedPattern(name_, revision_)) {
+            PSInit(*context);
+            initProcInServer();
+        }
+        initialized_ = true;
+    }
+    PSSetPattern(name_);
+}
+
+void Pattern::initProcInServer()
+{
+    DrawContext* context = DrawContext::current();
+    if (!context || !isAcceptableName(name_) || isMakingTileCode())
+        return;
+    // The patterns being defined, innermost last: a guard should the tiles change while one is sent.
+    static QStringList defining;
+    if (defining.contains(name_))
+        return;
+    if (paintProc_.isNull())
+        createProcedure();
+    // The patterns the paint procedure selects must be defined before it: a paint procedure cannot
+    // define them itself. They are the tile's patterns that do not lead back to this one.
+    {
+        struct Defining {
+            explicit Defining(const QString& name) { defining.append(name); }
+            ~Defining() { defining.removeLast(); }
+        } guard(name_);
+        for (const QString& used : tilePatternNames()) {
+            const Ref<Pattern> pattern = patternForName(used);
+            if (pattern && used != name_ && !pattern->tileLeadsTo(name_)
+                && !context->hasDefinedPattern(used, pattern->revision()))
+                pattern->initProcInServer();
+        }
+    }
+    context->writePostScript(paintProc_.toLatin1());
+    context->noteDefinedPattern(name_, revision_);
+}
+
+// ---- The registry, the folders, the files and the tiles
+
+Pattern::Registry& Pattern::patternHash() { return PatternRegistry::table(); }
+void Pattern::forgetRegistry() { PatternRegistry::forget(); }
+int Pattern::patternCount() { return int(PatternRegistry::table().size()); }
+Ref<Pattern> Pattern::patternForName(const QString& name) { return PatternRegistry::named(name); }
+bool Pattern::patternExists(const QString& name) { return PatternRegistry::exists(name); }
+bool Pattern::isPatternFile(const QString& extension) { return extension == FileExtension; }
+void Pattern::setPatternNamed(const QString& name) { PatternRegistry::setNamed(name); }
+bool Pattern::addPattern(const Ref<Pattern>& pattern) { return PatternRegistry::add(pattern); }
+Ref<Pattern> Pattern::checkPattern(const Ref<Pattern>& pattern) { return PatternRegistry::check(pattern); }
+bool Pattern::removePattern(const Ref<Pattern>& pattern) { return PatternRegistry::remove(pattern); }
+QString Pattern::getPatternDir() { return PatternRegistry::userFolder(); }
+QString Pattern::getLocalLibDirAlternate(bool network) { return PatternRegistry::libraryFolder(network); }
+QString Pattern::getOwnPatterns() { return PatternRegistry::ownFolder(); }
+QString Pattern::folderFor(int whereStored) { return PatternRegistry::folderFor(whereStored); }
+QString Pattern::pathForPattern(const Pattern& pattern) { return PatternRegistry::pathFor(pattern); }
+void Pattern::initializeHash(Registry& registry) { PatternRegistry::load(registry); }
+void Pattern::loadDirEntries(const QString& folder, Registry& registry, int whereStored)
+{
+    PatternRegistry::loadFolder(folder, registry, whereStored);
+}
+
+bool Pattern::isAcceptableName(const QString& name) { return PatternFiles::isAcceptableName(name); }
+QString Pattern::fileInFolder(const QString& folder, const QString& name) { return PatternFiles::fileInFolder(folder, name); }
+void Pattern::refuseName(const QString& name) { PatternFiles::refuseName(name); }
+QByteArray Pattern::dataForPattern(const Pattern& pattern) { return PatternFiles::data(pattern); }
+Ref<Pattern> Pattern::readPatternFromData(const QByteArray& data) { return PatternFiles::fromData(data); }
+bool Pattern::writePatternToFile(const Pattern& pattern, const QString& path) { return PatternFiles::write(pattern, path); }
+bool Pattern::writePatternToOwnFile(const Pattern& pattern) { return PatternFiles::writeOwn(pattern); }
+Ref<Pattern> Pattern::readPatternFromFile(const QString& path, bool offerRename)
+{
+    return PatternFiles::read(path, offerRename);
+}
+Ref<Pattern> Pattern::readPatternFromOldFile(const QString& path) { return PatternFiles::readOld(path); }
+bool Pattern::writePatternToPasteboard(const Pattern& pattern, Pasteboard* pasteboard)
+{
+    return PatternFiles::writeToPasteboard(pattern, pasteboard);
+}
+Ref<Pattern> Pattern::readPatternFromPasteboard(Pasteboard* pasteboard) { return PatternFiles::readFromPasteboard(pasteboard); }
+
+bool Pattern::isUsableInCurrentTile(const QString& name) { return PatternTiles::isUsableInCurrentTile(name); }
+bool Pattern::isMakingTileCode() { return PatternTiles::isMakingTileCode(); }
+QStringList Pattern::tilePatternNames() const { return PatternTiles::patternNamesOf(*this); }
+bool Pattern::tileLeadsTo(const QString& name) const { return PatternTiles::leadsTo(*this, name); }
 
 // ---- Archive
 

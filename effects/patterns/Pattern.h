@@ -1,4 +1,6 @@
 #pragma once
+#include "effects/patterns/PatternRegistry.h"
+#include "effects/patterns/PatternTiles.h"
 #include "graphics/Graphic.h"
 #include "platform/appkit/Color.h"
 #include "platform/foundation/Object.h"
@@ -28,10 +30,8 @@ public:
     // Longest name taken from outside.
     static constexpr int MaxNameLength = 100;
 
-    // ---- The registry: one process-wide table from name to pattern, loaded from the four folders the
-    // first time it is used. The first file that supplies a name wins: the user's folder, then the
-    // network library, the local library and the program's own patterns.
-    using Registry = QMap<QString, Ref<Pattern>>;
+    // ---- The registry (PatternRegistry): one process-wide table from name to pattern.
+    using Registry = PatternRegistry::Table;
     static Registry& patternHash();
     static int patternCount();
     static Ref<Pattern> patternForName(const QString& name);
@@ -59,14 +59,9 @@ public:
     static void initializeHash(Registry& registry);
     static void loadDirEntries(const QString& folder, Registry& registry, int whereStored);
 
-    // ---- Files and the pasteboard
-    // A name from outside: a PostScript name of ASCII letters, digits, "_", "-" and ".", not starting
-    // with "." and at most MaxNameLength long.
+    // ---- Files and the pasteboard (PatternFiles)
     static bool isAcceptableName(const QString& name);
-    // The pattern file of the name in the folder; empty when the name is not acceptable or the path
-    // would leave the folder.
     static QString fileInFolder(const QString& folder, const QString& name);
-    // Tells the user that a pattern's name cannot be taken.
     static void refuseName(const QString& name);
     static QByteArray dataForPattern(const Pattern& pattern);
     // Raises when the data is damaged.
@@ -82,17 +77,9 @@ public:
     // Null when the pasteboard holds no pattern, a damaged one or one whose name cannot be taken.
     static Ref<Pattern> readPatternFromPasteboard(Pasteboard* pasteboard);
 
-    // ---- Patterns inside tiles. While a tile is drawn (into its paint procedure or into a raster cell)
-    // its graphics may fill with other patterns, but not with the tile's own pattern nor with one whose
-    // tile leads back to it: such a fill keeps the plain colour, so that no tile draws itself. A paint
-    // procedure only selects the patterns it uses; the job defines them before the pattern using them.
-    class TileScope {
-    public:
-        TileScope(const Pattern& pattern, bool writesCode);
-        ~TileScope();
-        TileScope(const TileScope&) = delete;
-        TileScope& operator=(const TileScope&) = delete;
-    };
+    // ---- Patterns inside tiles (PatternTiles). A paint procedure only selects the patterns it uses;
+    // the job defines them before the pattern using them.
+    using TileScope = PatternTiles::Scope;
     static bool isUsableInCurrentTile(const QString& name);
     // Whether a paint procedure is being made (definitions then wait for the job).
     static bool isMakingTileCode();
@@ -161,8 +148,6 @@ public:
 
 private:
     void setFlagsWord(std::uint32_t word);
-    // The alerts' texts, from the vorlanLib table.
-    static QString alertText(const char* english);
 
     float bbox_[4] = {0, 0, 0, 0};
     float xStep_ = 0;

@@ -1,6 +1,6 @@
-// Pattern files and the pattern pasteboard type: both hold the typed-stream archive of one pattern.
-// Names that come from outside become file names and PostScript names, so only safe ones are taken.
+#include "effects/patterns/PatternFiles.h"
 #include "effects/patterns/Pattern.h"
+#include "effects/patterns/PatternRegistry.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/appkit/Presenter.h"
 #include "platform/dps/PSSyntax.h"
@@ -26,14 +26,14 @@ bool& writeFailureReported()
 
 }
 
-QString Pattern::alertText(const char* english)
+QString PatternFiles::alertText(const char* english)
 {
     return localizedString(QStringLiteral("vorlanLib"), QLatin1String(english));
 }
 
-bool Pattern::isAcceptableName(const QString& name)
+bool PatternFiles::isAcceptableName(const QString& name)
 {
-    if (name.isEmpty() || name.size() > MaxNameLength || name.startsWith(QLatin1Char('.')) || !PSSyntax::isValidName(name))
+    if (name.isEmpty() || name.size() > Pattern::MaxNameLength || name.startsWith(QLatin1Char('.')) || !PSSyntax::isValidName(name))
         return false;
     for (QChar c : name) {
         const char16_t u = c.unicode();
@@ -44,16 +44,16 @@ bool Pattern::isAcceptableName(const QString& name)
     return true;
 }
 
-QString Pattern::fileInFolder(const QString& folder, const QString& name)
+QString PatternFiles::fileInFolder(const QString& folder, const QString& name)
 {
     if (folder.isEmpty() || !isAcceptableName(name))
         return {};
     const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const QString path = QDir::cleanPath(root + QLatin1Char('/') + name + QLatin1Char('.') + FileExtension);
+    const QString path = QDir::cleanPath(root + QLatin1Char('/') + name + QLatin1Char('.') + Pattern::FileExtension);
     return QFileInfo(path).absolutePath() == root ? path : QString();
 }
 
-void Pattern::refuseName(const QString& name)
+void PatternFiles::refuseName(const QString& name)
 {
     NSRunAlertPanel(alertText("Load Pattern"),
                     alertText("The pattern name %@ cannot be used: a name holds only letters, digits, \"_\", \"-\" and \".\", "
@@ -62,32 +62,32 @@ void Pattern::refuseName(const QString& name)
                     alertText("OK"), {}, {});
 }
 
-QByteArray Pattern::dataForPattern(const Pattern& pattern) { return Archiver::archivedDataWithRootObject(&pattern); }
+QByteArray PatternFiles::data(const Pattern& pattern) { return Archiver::archivedDataWithRootObject(&pattern); }
 
-Ref<Pattern> Pattern::readPatternFromData(const QByteArray& data)
+Ref<Pattern> PatternFiles::fromData(const QByteArray& data)
 {
     Unarchiver reader(data);
     return reader.decodeObjectOfClass<Pattern>();
 }
 
-bool Pattern::writePatternToFile(const Pattern& pattern, const QString& path)
+bool PatternFiles::write(const Pattern& pattern, const QString& path)
 {
-    const QByteArray data = dataForPattern(pattern);
-    if (data.isEmpty() || path.isEmpty())
+    const QByteArray bytes = data(pattern);
+    if (bytes.isEmpty() || path.isEmpty())
         return false;
     QString error;
-    if (AtomicFile::write(path, data, &error))
+    if (AtomicFile::write(path, bytes, &error))
         return true;
     qWarning("PATTERN: could not write %s: %s", qPrintable(path), qPrintable(error));
     return false;
 }
 
-bool Pattern::writePatternToOwnFile(const Pattern& pattern)
+bool PatternFiles::writeOwn(const Pattern& pattern)
 {
-    const QString path = fileInFolder(getPatternDir(), pattern.patternName());
+    const QString path = fileInFolder(PatternRegistry::userFolder(), pattern.patternName());
     if (path.isEmpty())
         return false;
-    if (writePatternToFile(pattern, path))
+    if (write(pattern, path))
         return true;
     if (!writeFailureReported()) {
         writeFailureReported() = true;
@@ -100,12 +100,12 @@ bool Pattern::writePatternToOwnFile(const Pattern& pattern)
 }
 
 // Only a regular file of a pattern's size is read, and only once: a decoding failure reaches the caller.
-Ref<Pattern> Pattern::readPatternFromFile(const QString& path, bool offerRename)
+Ref<Pattern> PatternFiles::read(const QString& path, bool offerRename)
 {
-    const QByteArray data = RegularFile::read(path, MaxPatternFileSize, RegularFile::FollowLinks);
-    if (data.isNull())
+    const QByteArray bytes = RegularFile::read(path, MaxPatternFileSize, RegularFile::FollowLinks);
+    if (bytes.isNull())
         return {};
-    Ref<Pattern> pattern = readPatternFromData(data);
+    Ref<Pattern> pattern = fromData(bytes);
     if (!pattern)
         return {};
     const QString fileName = QFileInfo(path).completeBaseName();
@@ -120,37 +120,36 @@ Ref<Pattern> Pattern::readPatternFromFile(const QString& path, bool offerRename)
         const int answer = NSRunAlertPanel(alertText("Load Pattern"), filled, alertText("OK"), alertText("Cancel"), {});
         if (answer == NSAlertDefaultReturn) {
             pattern->setPatternName(fileName);
-            writePatternToFile(*pattern, path);
+            write(*pattern, path);
         }
     }
     return pattern;
 }
 
-// A second reading of the file's bytes; a failure this time reaches the caller.
-Ref<Pattern> Pattern::readPatternFromOldFile(const QString& path)
+Ref<Pattern> PatternFiles::readOld(const QString& path)
 {
-    const QByteArray data = RegularFile::read(path, MaxPatternFileSize, RegularFile::FollowLinks);
-    return data.isNull() ? Ref<Pattern>() : readPatternFromData(data);
+    const QByteArray bytes = RegularFile::read(path, MaxPatternFileSize, RegularFile::FollowLinks);
+    return bytes.isNull() ? Ref<Pattern>() : fromData(bytes);
 }
 
-bool Pattern::writePatternToPasteboard(const Pattern& pattern, Pasteboard* pasteboard)
+bool PatternFiles::writeToPasteboard(const Pattern& pattern, Pasteboard* pasteboard)
 {
     if (!pasteboard)
         return false;
-    const QByteArray data = dataForPattern(pattern);
-    if (data.isEmpty())
+    const QByteArray bytes = data(pattern);
+    if (bytes.isEmpty())
         return false;
-    pasteboard->declareTypes({PasteboardType}, nullptr);
-    return pasteboard->setData(data, PasteboardType);
+    pasteboard->declareTypes({Pattern::PasteboardType}, nullptr);
+    return pasteboard->setData(bytes, Pattern::PasteboardType);
 }
 
-Ref<Pattern> Pattern::readPatternFromPasteboard(Pasteboard* pasteboard)
+Ref<Pattern> PatternFiles::readFromPasteboard(Pasteboard* pasteboard)
 {
-    if (!pasteboard || !pasteboard->types().contains(PasteboardType))
+    if (!pasteboard || !pasteboard->types().contains(Pattern::PasteboardType))
         return {};
     Ref<Pattern> pattern;
     try {
-        pattern = readPatternFromData(pasteboard->dataForType(PasteboardType));
+        pattern = fromData(pasteboard->dataForType(Pattern::PasteboardType));
     } catch (const Exception& e) {
         qWarning("PATTERN: the pasteboard's pattern is damaged: %s", qPrintable(e.reason()));
         return {};

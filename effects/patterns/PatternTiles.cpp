@@ -1,4 +1,4 @@
-// Patterns used inside the tiles of other patterns.
+#include "effects/patterns/PatternTiles.h"
 #include "canvas/GraphicView.h"
 #include "effects/patterns/Pattern.h"
 #include <QSet>
@@ -19,34 +19,34 @@ std::vector<TileInProgress>& tilesInProgress()
 
 }
 
-Pattern::TileScope::TileScope(const Pattern& pattern, bool writesCode)
+PatternTiles::Scope::Scope(const Pattern& pattern, bool writesCode)
 {
     tilesInProgress().push_back({pattern.patternName(), writesCode});
 }
 
-Pattern::TileScope::~TileScope() { tilesInProgress().pop_back(); }
+PatternTiles::Scope::~Scope() { tilesInProgress().pop_back(); }
 
-bool Pattern::isMakingTileCode() { return !tilesInProgress().empty() && tilesInProgress().back().writesCode; }
+bool PatternTiles::isMakingTileCode() { return !tilesInProgress().empty() && tilesInProgress().back().writesCode; }
 
-bool Pattern::isUsableInCurrentTile(const QString& name)
+bool PatternTiles::isUsableInCurrentTile(const QString& name)
 {
     if (tilesInProgress().empty())
         return true;
     const QString& tile = tilesInProgress().back().name;
-    const Ref<Pattern> pattern = patternForName(name);
-    if (name != tile && !(pattern && pattern->tileLeadsTo(tile)))
+    const Ref<Pattern> pattern = Pattern::patternForName(name);
+    if (name != tile && !(pattern && leadsTo(*pattern, tile)))
         return true;
     qWarning("PATTERN: %s: the tile of %s leads back to it; that fill takes the plain colour", qPrintable(name),
              qPrintable(tile));
     return false;
 }
 
-QStringList Pattern::tilePatternNames() const { return GraphicView::patternNamesOf(graphics_); }
+QStringList PatternTiles::patternNamesOf(const Pattern& pattern) { return GraphicView::patternNamesOf(pattern.graphics()); }
 
-bool Pattern::tileLeadsTo(const QString& name) const
+bool PatternTiles::leadsTo(const Pattern& pattern, const QString& name)
 {
     QSet<QString> seen;
-    QStringList pending = tilePatternNames();
+    QStringList pending = patternNamesOf(pattern);
     while (!pending.isEmpty()) {
         const QString next = pending.takeLast();
         if (next == name)
@@ -54,8 +54,8 @@ bool Pattern::tileLeadsTo(const QString& name) const
         if (seen.contains(next))
             continue;
         seen.insert(next);
-        if (const Ref<Pattern> pattern = patternForName(next))
-            pending += pattern->tilePatternNames();
+        if (const Ref<Pattern> used = Pattern::patternForName(next))
+            pending += patternNamesOf(*used);
     }
     return false;
 }

@@ -1,0 +1,37 @@
+#pragma once
+#include "effects/GXGraphic.h"
+
+// How a text effect draws itself: the drawing space, the text shown or turned into outlines (kerned where
+// kerning is on), and the five layouts, each running the effect passes (shadow, copies, graduated or
+// pattern fill, plain fill, neon outline rings) on the whole text or on each character.
+class GXGraphicLayout {
+public:
+    static void doTransforms(GXGraphic& textEffect, float);
+    static void inverseTransforms(GXGraphic& textEffect, float);
+    static void kernShow(GXGraphic& textEffect);
+    static void kernCharpathAndFill(GXGraphic& textEffect, bool fill);
+    static void drawPath(GXGraphic& textEffect);
+    static void drawPathAndStroke(GXGraphic& textEffect);
+    static float roseStep(float angle, int petals);
+    static void emitPS(GXGraphic& textEffect);
+
+private:
+    static void showCharacter(GXGraphic& textEffect, const QString& character);
+    static void charpathCharacter(GXGraphic& textEffect, const QString& character, bool fill);
+    static void strokeOutlineRings(GXGraphic& textEffect, const GXGraphic::Passes& p,
+                                   const std::function<void(bool)>& outlines);
+    static void runPasses(GXGraphic& textEffect, const GXGraphic::Passes& p, int copy, const Ref<Color>& copyColor,
+                          const Ref<Color>& fillIfNeededColor, const std::function<void()>& glyphs,
+                          const std::function<void(bool)>& outlines, const std::function<void()>& gradedFill);
+    static void gradedFillOfText(GXGraphic& textEffect, const GXGraphic::Metrics& m, const GXGraphic::Passes& p,
+                                 float startX);
+    static void drawStraight(GXGraphic& textEffect, const GXGraphic::Metrics& m, const GXGraphic::Passes& p);
+    static void runPassesOnText(GXGraphic& textEffect, const GXGraphic::Metrics& m, const GXGraphic::Passes& p,
+                                int copy, const Ref<Color>& copyColor, const Ref<Color>& fillIfNeededColor);
+    static void drawRose(GXGraphic& textEffect, const GXGraphic::Metrics& m, const GXGraphic::Passes& p);
+    static float circleStartAngle(const GXGraphic& textEffect, const GXGraphic::Metrics& m);
+    static void placeOnCircle(GXGraphic& textEffect, const GXGraphic::Metrics& m, float R,
+                              const std::function<void(const QString&, float)>& draw);
+    static void drawCircle(GXGraphic& textEffect, const GXGraphic::Metrics& m, const GXGraphic::Passes& p);
+    static void buildColours(const GXGraphic& textEffect, GXGraphic::Passes* p);
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/appkit/Geometry.h"
+
+// The geometry of a graphic's selection knobs: which knob square around a box holds a point, and how a
+// box changes when the edges a knob names move to a point or are held to a width / height ratio.
+class KnobGeometry {
+public:
+    // The first knob of the mask, in knob order, whose square around the box holds the point; NoHit.
+    static int knobAt(NSPoint point, const NSRect& box, int mask);
+    // Moves the edges the knob code names to the point; a box rotated by the angle (degrees) moves its
+    // origin so that the opposite edges stay in place on the page. Answers the code after the box
+    // turned over.
+    static int moveEdges(NSRect& box, int code, NSPoint point, float rotation);
+    // Shrinks the box to the width / height ratio, keeping the sides opposite the knob.
+    static void constrain(NSRect& box, int code, float ratio);
+};
