@@ -79,6 +79,10 @@ QByteArray PageExport::renderImage(const GraphicList& graphics, const char* form
     };
     const QSize size(side(box.size.width), side(box.size.height));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // Tagged with the resolution it was made at: 72 pixels an inch at full size.
+    const int dotsPerMeter = int(std::lround(72.0 * scale / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
     const bool alpha = CanvasServices::shared().wantsAlpha();
     Graphic::prepareCache(image, alpha);
     {

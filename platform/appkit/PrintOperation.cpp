@@ -217,10 +217,12 @@ QByteArray PrintOperation::postScriptForView()
     writer.beginDocument();
     writer.beginPrologueBBox(NSMakeRect(0, 0, paper.width, paper.height), creationDate(), QStringLiteral("Quillo"), {},
                              qEnvironmentVariable("USER"), sheets, jobTitle_);
+    writer.writeDocumentMedia(paper);
     writer.endHeaderComments();
     view_->endPrologue();
     writer.endPrologue();
     writer.beginSetup();
+    writer.writePageSizeRequest(paper);
     writer.endSetup();
     for (int i = 0; i < sheets; ++i)
         writeSheet(writer, i + 1, viewPaginates ? view_->rectForPage(first + i) : tiles[i]);
@@ -232,7 +234,7 @@ QByteArray PrintOperation::postScriptForView()
 }
 
 // The rectangle goes to the top left of the printable area; the sheet's own marks (the view's sheet
-// border) are drawn in the paper's coordinates.
+// border) are drawn in the paper's coordinates, after the page.
 void PrintOperation::writeSheet(PostScriptWriter& writer, int ordinal, const NSRect& rect)
 {
     setCurrentPage(ordinal);
@@ -244,14 +246,15 @@ void PrintOperation::writeSheet(PostScriptWriter& writer, int ordinal, const NSR
     view_->endPageSetup();
     writer.endPageSetup();
     writer.gsave();
-    view_->drawSheetBorderWithSize(paper);
-    writer.grestore();
-    writer.gsave();
     writer.translate(placement.x, placement.y);
     view_->addToPageSetup();
     writer.translate(-rect.origin.x, -rect.origin.y);
     writer.rectclip(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     drawViewTree(*view_, rect, writer);
+    writer.grestore();
+    // The sheet's marks go over the page's drawing, its background picture included.
+    writer.gsave();
+    view_->drawSheetBorderWithSize(paper);
     writer.grestore();
     writer.endPage();
 }

@@ -3,6 +3,7 @@
 #include "platform/dps/RasterStream.h"
 #include <QDir>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -195,6 +196,13 @@ void takePages(GhostscriptRunner::Result& result, RasterStream& raster)
         result.pages = raster.takePages();
 }
 
+// Paper names are lower-case letters and digits ("a4", "letter", "11x17").
+bool isPaperName(const QString& name)
+{
+    return !name.isEmpty() && name.size() <= 16
+        && std::all_of(name.begin(), name.end(), [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'); });
+}
+
 } // namespace
 
 GhostscriptRunner::GhostscriptRunner() : options_(Options()) {}
@@ -231,8 +239,12 @@ std::vector<std::string> GhostscriptRunner::arguments(const QByteArray& interpre
         QSize size = pageSize();
         arguments.push_back(std::string("-sDEVICE=") + deviceNamed(options_.device)->wireName);
         arguments.push_back("-r" + QByteArray::number(options_.resolution).toStdString());
-        arguments.push_back("-g" + std::to_string(size.width()) + "x" + std::to_string(size.height()));
-        arguments.push_back("-dFIXEDMEDIA");
+        if (isPaperName(options_.paper)) {
+            arguments.push_back("-sPAPERSIZE=" + options_.paper.toStdString());
+        } else {
+            arguments.push_back("-g" + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            arguments.push_back("-dFIXEDMEDIA");
+        }
         arguments.push_back("-dFIXEDRESOLUTION");
         // The pages on standard output, the program's own output on descriptor 4.
         arguments.push_back("-sOutputFile=-");

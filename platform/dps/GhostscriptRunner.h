@@ -26,6 +26,9 @@ public:
         QString device;
         double resolution = 72;
         QSize pageSize;             // in device pixels; empty is a US Letter page at the resolution
+        // When set, the interpreter starts on this paper by name ("a4", "letter") instead of a fixed
+        // page, and a job may ask for its own; pageSize is then the size its pages are expected at.
+        QString paper;
         bool fastColor = false;     // -dUseFastColor: the plain conversions between colour spaces
         int antialiasBits = 1;      // TextAlphaBits and GraphicsAlphaBits: 1 (off), 2 or 4
         bool programOnStandardInput = false;

@@ -229,6 +229,27 @@ void PostScriptWriter::beginPrologueBBox(const NSRect& boundingBox, const QStrin
     writeStructureComment("Pages", pagesAtEnd_ ? QStringLiteral("(atend)") : QString::number(pages));
 }
 
+namespace {
+QByteArray pointsOfPaper(NSSize paper)
+{
+    return QByteArray::number(qint64(std::lround(paper.width))) + ' ' + QByteArray::number(qint64(std::lround(paper.height)));
+}
+}
+
+void PostScriptWriter::writeDocumentMedia(NSSize paper)
+{
+    writeLine("%%DocumentMedia: Plain " + pointsOfPaper(paper) + " 0 () ()");
+}
+
+void PostScriptWriter::writePageSizeRequest(NSSize paper)
+{
+    writeLine("[{");
+    writeLine("%%BeginFeature: *PageSize Plain");
+    writeLine("<< /PageSize [" + pointsOfPaper(paper) + "] /ImagingBBox null >> setpagedevice");
+    writeLine("%%EndFeature");
+    writeLine("} stopped cleartomark");
+}
+
 void PostScriptWriter::endHeaderComments()
 {
     writeLine("%%EndComments");

@@ -45,6 +45,11 @@ public:
     void beginDocument();
     void beginPrologueBBox(const NSRect& boundingBox, const QString& creationDate, const QString& createdBy,
                            const QStringList& fonts, const QString& forWhom, int pages, const QString& title);
+    // The paper a print job is made for, so that an interpreter or printer with another default paper
+    // puts the page where it was laid out: a header comment, and a request in the setup that a device
+    // which cannot change its paper passes over.
+    void writeDocumentMedia(NSSize paper);
+    void writePageSizeRequest(NSSize paper);
     void endHeaderComments();
     void endPrologue();
     void beginSetup();

@@ -97,6 +97,8 @@ TEST_F(FileCommands, SaveToTIFFOfAZoomedPageIsItsGraphicsBoxAtOnePixelAPoint)
     const QImage tiff = decodedTIFF(readFile(path("Page.tiff")));
     const NSRect best = GraphicView::getBestBBoxOfArray({a, b});
     EXPECT_EQ(tiff.size(), QSize(int(std::ceil(best.size.width)), int(std::ceil(best.size.height))));
+    EXPECT_EQ(qRound(tiff.dotsPerMeterX() * 0.0254), 72) << "one pixel a point is 72 pixels an inch";
+    EXPECT_EQ(qRound(tiff.dotsPerMeterY() * 0.0254), 72);
     EXPECT_EQ(page->zoom(), 2);
 }
 

@@ -182,6 +182,62 @@ TEST_F(Printing, TheFileNameSwitchPutsTheNameAndDateOnEverySheet)
         EXPECT_GT(inkIn(sheet, NSMakeRect(18, 24, 150, 12)), 20);
 }
 
+// A job asks for the paper it was laid out on, as printer drivers' jobs do: an interpreter whose own
+// paper is another would otherwise put the page's top edge elsewhere (50 points lower on A4). A device
+// that cannot change its paper passes the request over and goes on with the job.
+TEST_F(Printing, AJobNamesItsPaperInTheHeaderAndAsksForItInTheSetup)
+{
+    document->printInfo()->setPaperSize(NSMakeSize(595.3f, 841.9f));
+    const QByteArray a4 = readFile(printToFile("a4.ps"));
+    const qsizetype media = a4.indexOf("%%DocumentMedia: Plain 595 842 0 () ()\n");
+    const qsizetype request = a4.indexOf("<< /PageSize [595 842] /ImagingBBox null >> setpagedevice\n");
+    ASSERT_GT(media, 0);
+    EXPECT_LT(media, a4.indexOf("%%EndComments"));
+    EXPECT_GT(request, a4.indexOf("%%BeginSetup"));
+    EXPECT_LT(request, a4.indexOf("%%EndSetup"));
+    EXPECT_TRUE(a4.mid(request - 80, 200).contains("} stopped cleartomark"));
+
+    if (GhostscriptRunner::executable().isEmpty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    document->printInfo()->setPaperSize(NSMakeSize(612, 792));
+    box(page, NSMakeRect(0, 772, 100, 20));
+    const QByteArray letter = readFile(printToFile("letter.ps"));
+    for (const char* paper : {"a4", "letter"}) {
+        GhostscriptRunner::Options options;
+        options.device = QStringLiteral("pnggray");
+        options.paper = QString::fromLatin1(paper);
+        options.pageSize = QSize(612, 792);
+        const GhostscriptRunner::Result result = GhostscriptRunner(options).run(letter);
+        ASSERT_TRUE(result.succeeded()) << paper << ": " << result.error.toStdString() << result.standardError.toStdString();
+        ASSERT_EQ(result.pages.size(), 1) << paper;
+        EXPECT_EQ(inkIn(result.pages[0], NSMakeRect(0, 772, 100, 20)), 2000) << paper << ": the box at the top";
+        EXPECT_EQ(inkIn(result.pages[0], NSMakeRect(0, 0, 612, 770)), 0) << paper << ": nothing below it";
+    }
+    GhostscriptRunner::Options fixed;
+    fixed.device = QStringLiteral("pnggray");
+    fixed.pageSize = QSize(595, 842);
+    EXPECT_EQ(GhostscriptRunner(fixed).run(letter).pages.size(), 1) << "a device that keeps its paper prints the job";
+}
+
+// The footer goes over everything the page draws, its background picture too.
+TEST_F(Printing, TheFileNameAndDateArePrintedOverTheBackgroundPicture)
+{
+    if (GhostscriptRunner::executable().isEmpty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    document->setName(path("Flyer.quillo"));
+    VDWriteDefaultBoolValue(QStringLiteral("PrintFileNameAndDate"), true);
+    VDWriteDefaultBoolValue(QStringLiteral("PrintBackground"), true);
+    QImage paper(64, 64, QImage::Format_RGB32);
+    paper.fill(QColor(210, 210, 210));
+    ASSERT_TRUE(paper.save(path("Paper.png")));
+    presenter.answerOpenPanel({path("Paper.png")});
+    ASSERT_TRUE(page->performAction(QStringLiteral("loadTemplateImage"), nullptr));
+    const QList<QImage> sheets = rendered(readFile(printToFile("footer.ps")));
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_GT(inkIn(sheets[0], NSMakeRect(18, 24, 150, 12)), 20);
+    EXPECT_LT(qGray(sheets[0].pixel(300, 300)), 230) << "the background picture was printed";
+}
+
 TEST_F(Printing, AZoomedPageWithTheSettingPrintsOnlyItsVisiblePart)
 {
     if (GhostscriptRunner::executable().isEmpty())
