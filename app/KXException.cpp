@@ -2,6 +2,7 @@
 #include "app/AppVorlanDesign.h"
 #include "app/KXError.h"
 #include "platform/appkit/Presenter.h"
+#include "platform/dps/EPSImageCache.h"
 #include <QCoreApplication>
 #include <QThread>
 #include <QtDebug>
@@ -151,6 +152,8 @@ void KXException::describeCurrentException(QString& name, QString& description)
 
 void KXException::exitProgram()
 {
+    // The interpreters rendering pictures run in process groups of their own and would outlive us.
+    EPSImageCache::shared().stopBackground();
     if (auto app = dynamic_cast<AppVorlanDesign*>(NSApp)) app->removeTemporaryFolder();
     std::fflush(stdout);
     std::fflush(stderr);

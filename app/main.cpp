@@ -90,6 +90,9 @@ int main(int argc, char** argv)
         quitTimer.start(0);
     }
     int status = app.run();
+    // No picture is rendered past this point: a run under way is ended and its thread joined, so
+    // that nothing of a worker outlives the objects it uses.
+    EPSImageCache::shared().stopBackground();
     // Documents go while the windows they hold can still leave the window list.
     const QList<Ref<DocumentVorlanDesign>> open = DocumentVorlanDesign::openDocuments();
     for (const Ref<DocumentVorlanDesign>& document : open) document->close();

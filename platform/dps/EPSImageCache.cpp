@@ -19,6 +19,11 @@ EPSImageCache::EPSImageCache(qint64 budgetBytes, GhostscriptRunner::Options runn
 {
 }
 
+EPSImageCache::~EPSImageCache()
+{
+    stopBackground();
+}
+
 EPSImageCache& EPSImageCache::shared()
 {
     static EPSImageCache cache;
@@ -30,9 +35,24 @@ void EPSImageCache::renderInBackground(std::function<void()> rendered)
     background_ = true;
     rendered_ = std::move(rendered);
     if (!workers_) {
-        workers_ = new QThreadPool;
+        workers_ = std::make_unique<QThreadPool>();
         workers_->setMaxThreadCount(2);
+        stopped_ = std::make_shared<std::atomic<bool>>(false);
     }
+}
+
+void EPSImageCache::stopBackground()
+{
+    if (!workers_)
+        return;
+    stopped_->store(true);
+    workers_->clear();
+    workers_->waitForDone();
+    workers_.reset();
+    stopped_.reset();
+    background_ = false;
+    rendered_ = nullptr;
+    pending_.clear();
 }
 
 EPSImageCache::TimeBudget::TimeBudget(EPSImageCache& cache, int milliseconds)
@@ -57,7 +77,7 @@ EPSImageCache::Rendering EPSImageCache::image(const QByteArray& eps, double scal
     }
     if (pending_.contains(key))
         return {QImage(), QString(), true};
-    Job job{key, budget_, runner_, timeBudgetEnd_};
+    Job job{key, budget_, runner_, timeBudgetEnd_, stopped_};
     if (background_ && QCoreApplication::instance()) {
         startInBackground(std::move(job));
         return {QImage(), QString(), true};
@@ -73,9 +93,16 @@ void EPSImageCache::startInBackground(Job job)
     QPointer<QCoreApplication> application = QCoreApplication::instance();
     workers_->start([this, job = std::move(job), application] {
         const Outcome outcome = render(job);
-        if (application)
-            QMetaObject::invokeMethod(
-                application, [this, key = job.key, outcome] { arrived(key, outcome); }, Qt::QueuedConnection);
+        if (job.stopped->load() || !application)
+            return;
+        // Delivered only while the cache has not stopped; after a stop it may be gone.
+        QMetaObject::invokeMethod(
+            application,
+            [this, key = job.key, outcome, stopped = job.stopped] {
+                if (!stopped->load())
+                    arrived(key, outcome);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -125,6 +152,13 @@ EPSImageCache::Outcome EPSImageCache::render(const Job& job)
             return outcome;
         }
         options.wallMilliseconds = int(std::min<qint64>(options.wallMilliseconds, left));
+    }
+    if (job.stopped) {
+        if (job.stopped->load()) {
+            rendering.error = QStringLiteral("the rendering was stopped");
+            return outcome;
+        }
+        options.cancelled = job.stopped.get();
     }
     options.device = QStringLiteral("pngalpha");
     options.resolution = 72 * scale;

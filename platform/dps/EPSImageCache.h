@@ -5,8 +5,10 @@
 #include <QList>
 #include <QString>
 #include <QThreadPool>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // EPS images rendered by Ghostscript once per scale and kept for the next draw. An image covers the
@@ -28,6 +30,7 @@ public:
 
     // `runner` gives the limits and the anti-aliasing; the device, resolution and page are the cache's.
     explicit EPSImageCache(qint64 budgetBytes = qint64(64) << 20, GhostscriptRunner::Options runner = {});
+    ~EPSImageCache();
     EPSImageCache(const EPSImageCache&) = delete;
     EPSImageCache& operator=(const EPSImageCache&) = delete;
 
@@ -37,9 +40,12 @@ public:
     Rendering image(const QByteArray& eps, double scale);
 
     // From now on, pictures are rendered off the calling thread (which runs the Qt event loop), and
-    // `rendered` is called on it each time a rendering has been kept. The worker threads are never
-    // waited for: one still running when the program ends ends with it, its rendering dropped.
+    // `rendered` is called on it each time a rendering has been kept.
     void renderInBackground(std::function<void()> rendered);
+    // Ends the background rendering before the program quits: the runs under way are killed, those
+    // waiting never start, and the worker threads are joined; what they would have delivered is
+    // dropped. Later pictures are rendered on the calling thread again.
+    void stopBackground();
     // While it lives, the Ghostscript runs that pictures start share this much wall-clock time,
     // counted from its making; a run that would start past it is not made, its picture not rendered.
     class TimeBudget {
@@ -85,6 +91,7 @@ private:
         qint64 budgetBytes;
         GhostscriptRunner::Options options;
         std::optional<Clock::time_point> timeBudgetEnd;
+        std::shared_ptr<const std::atomic<bool>> stopped; // set by stopBackground
     };
 
     static Outcome render(const Job& job);
@@ -102,5 +109,7 @@ private:
     std::function<void()> rendered_;
     bool background_ = false;
     std::optional<Clock::time_point> timeBudgetEnd_;
-    QThreadPool* workers_ = nullptr;
+    std::unique_ptr<QThreadPool> workers_;
+    // Shared with the jobs of the worker threads, which outlive neither it nor what they were given.
+    std::shared_ptr<std::atomic<bool>> stopped_;
 };

@@ -269,6 +269,10 @@ void Session::pump()
                 watched.push_back({fd, POLLIN, 0});
         if (exitWatch_ >= 0)
             watched.push_back({exitWatch_, POLLIN, 0});
+        if (launch_.cancelled && launch_.cancelled->load()) {
+            stop();
+            break;
+        }
         auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (remaining <= 0) {
             exit_.timedOut = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -37,6 +38,8 @@ public:
         bool separateRaster = false;
         Limits limits;
         std::function<void(pid_t)> started;
+        // When set, the run is stopped (the group killed) soon after it turns true, from any thread.
+        const std::atomic<bool>* cancelled = nullptr;
     };
 
     struct Exit {

@@ -289,6 +289,7 @@ GhostscriptRunner::Result GhostscriptRunner::run(const QByteArray& program) cons
     launch.limits = {options_.cpuSeconds, options_.memoryBytes, options_.outputBytes, options_.wallMilliseconds,
                      options_.folderBytes};
     launch.started = options_.started;
+    launch.cancelled = options_.cancelled;
 
     std::optional<RasterStream> raster;
     if (device)
@@ -298,6 +299,8 @@ GhostscriptRunner::Result GhostscriptRunner::run(const QByteArray& program) cons
         launch, [&](Channel channel, const char* bytes, qint64 count) { return collector.take(channel, bytes, count); });
     folder.remove();
     takeExit(result, exit);
+    if (options_.cancelled && options_.cancelled->load() && result.error.isEmpty())
+        result.error = QStringLiteral("the run was stopped");
     collector.finish(result);
     if (raster)
         takePages(result, *raster);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -42,6 +43,8 @@ public:
 
         // Called with the process id once Ghostscript has started (after exec).
         std::function<void(pid_t)> started;
+        // When set, the run is stopped soon after it turns true, from whichever thread.
+        const std::atomic<bool>* cancelled = nullptr;
     };
 
     struct Result {

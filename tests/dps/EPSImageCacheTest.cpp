@@ -3,7 +3,9 @@
 #include "platform/dps/RasterDrawContext.h"
 #include "tests/dps/GuiApp.h"
 #include <QCoreApplication>
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -194,6 +196,33 @@ TEST_F(EPSImageCacheTest, BackgroundRenderingAnswersPendingUntilTheRasterArrives
         EXPECT_FALSE(failed.error.isEmpty());
     }
     EXPECT_EQ(arrivals, 4) << "a remembered failure is not run again";
+}
+
+// Stopping, as the program does when it quits, ends the runs under way however long they were given
+// and joins their threads at once; a run still waiting never starts, and nothing arrives afterwards.
+TEST_F(EPSImageCacheTest, StoppingTheBackgroundEndsItsRunsAndDeliversNothing)
+{
+    guiApp();
+    std::atomic<int> started = 0;
+    GhostscriptRunner::Options patient;
+    patient.wallMilliseconds = 600000;
+    patient.cpuSeconds = 600;
+    patient.started = [&started](pid_t) { ++started; };
+    EPSImageCache cache(qint64(64) << 20, patient);
+    int arrivals = 0;
+    cache.renderInBackground([&] { ++arrivals; });
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(cache.image("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n{} loop % " + QByteArray::number(i) + "\n", 1).pending);
+    while (started.load() < 2) // both worker threads are inside a run; the third picture waits
+        std::this_thread::yield();
+    cache.stopBackground();
+    EXPECT_FALSE(cache.hasPending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(arrivals, 0);
+    EXPECT_EQ(started.load(), 2);
+    EPSImageCache::Rendering now = cache.image(square, 1);
+    EXPECT_FALSE(now.pending) << "rendered on the calling thread again";
+    EXPECT_EQ(now.image.size(), QSize(50, 30));
 }
 
 // A picture that cannot be rendered leaves a thin box where it stands and nothing inside it.
