@@ -302,18 +302,21 @@ bool PageDrop::createImageForDraggedFile(const QString& path, NSPoint point, boo
 int PageDrop::createGraphicForDraggedFile(const QString& path, NSPoint point, bool doLink)
 {
     const DroppedFileKind kind = kindOfDroppedFile(path);
-    bool placed = false;
+    bool placed = false, pastLimits = false;
     if (kind == GraphicView::ImageFile) {
         placed = createImageForDraggedFile(path, point, doLink, 0);
     } else if (kind == GraphicView::TextFile) {
         Ref<TextGraphic> text = Graphic::make<TextGraphic>();
-        placed = text->initWithContentsOfFile(path, &page_) && page_.placeGraphic(text.get(), point, true);
+        placed = text->initWithContentsOfFile(path, &page_, &pastLimits) && page_.placeGraphic(text.get(), point, true);
     } else {
         return 0;
     }
     if (placed)
         return 1;
-    showImportFailure(path);
+    if (pastLimits)
+        NSRunAlertPanel(QString(), TextGraphic::pastLimitsMessage(), QString());
+    else
+        showImportFailure(path);
     return -1;
 }
 

@@ -11,6 +11,7 @@
 #include "graphics/TextGraphic.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/appkit/PasteboardOwner.h"
+#include "platform/appkit/Presenter.h"
 #include "platform/foundation/Unarchiver.h"
 #include <QCoreApplication>
 #include <cmath>
@@ -260,8 +261,11 @@ bool PagePasteboard::pasteForeignDataFromPasteboard(Pasteboard* pasteboard, NSPo
         graphic = images.make(pasteboard);
     if (!graphic) {
         Ref<TextGraphic> text = makeRef<TextGraphic>();
-        if (text->initWithPasteboard(pasteboard, &page_))
+        bool pastLimits = false;
+        if (text->initWithPasteboard(pasteboard, &page_, &pastLimits))
             graphic = text;
+        else if (pastLimits)
+            NSRunAlertPanel(QString(), TextGraphic::pastLimitsMessage(), QString());
     }
     if (!graphic)
         return false;

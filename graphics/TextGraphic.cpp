@@ -95,17 +95,33 @@ void TextGraphic::initFromData(const QByteArray& data, View* view)
 
 // A file whose text goes past the reader's limits (RTFReader::Limits) is refused like one that cannot
 // be read; so is such text on a pasteboard.
-bool TextGraphic::initWithContentsOfFile(const QString& path, View* view)
+bool TextGraphic::initWithContentsOfFile(const QString& path, View* view, bool* pastLimits)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const qsizetype most = RTFReader::Limits().maxBytes;
     const QByteArray data = file.read(most + 1);
-    if (data.size() > most)
-        return false;
-    initFromData(data, view);
-    return !measuringText().readPastLimits();
+    bool past = data.size() > most;
+    if (!past) {
+        initFromData(data, view);
+        past = measuringText().readPastLimits();
+    }
+    if (pastLimits)
+        *pastLimits = past;
+    return !past;
+}
+
+QString TextGraphic::pastLimitsMessage()
+{
+    const RTFReader::Limits limits;
+    return localizedString(QStringLiteral("Quillo"),
+                           QStringLiteral("Unable to import that text into Quillo. It is larger than Quillo takes: up to "
+                                          "%1 MB, %2 changes of style, %3 levels of groups and %4 characters."))
+        .arg(limits.maxBytes >> 20)
+        .arg(limits.maxRuns)
+        .arg(limits.maxDepth)
+        .arg(limits.maxLength);
 }
 
 bool TextGraphic::canInitWithPasteboard(Pasteboard* pasteboard)
@@ -113,17 +129,27 @@ bool TextGraphic::canInitWithPasteboard(Pasteboard* pasteboard)
     return pasteboard && !pasteboard->availableTypeFromArray({NSRTFPboardType, NSStringPboardType}).isEmpty();
 }
 
-bool TextGraphic::initWithPasteboard(Pasteboard* pasteboard, View* view)
+bool TextGraphic::initWithPasteboard(Pasteboard* pasteboard, View* view, bool* pastLimits)
 {
+    if (pastLimits)
+        *pastLimits = false;
     if (!pasteboard)
         return false;
     if (!pasteboard->availableTypeFromArray({NSRTFPboardType}).isEmpty()) {
         initFromData(pasteboard->dataForType(NSRTFPboardType), view);
-        return !measuringText().readPastLimits();
+        const bool past = measuringText().readPastLimits();
+        if (pastLimits)
+            *pastLimits = past;
+        return !past;
     }
     const QString string = pasteboard->availableTypeFromArray({NSStringPboardType}).isEmpty()
         ? QString() : pasteboard->stringForType(NSStringPboardType);
-    if (string.isEmpty() || string.size() > RTFReader::Limits().maxLength)
+    if (string.size() > RTFReader::Limits().maxLength) {
+        if (pastLimits)
+            *pastLimits = true;
+        return false;
+    }
+    if (string.isEmpty())
         return false;
     init();
     setText(string, nullptr, TextAttributes::Left, view);

@@ -28,11 +28,15 @@ public:
     // Text from bytes (RTF, or else a nul-terminated string in the user font), sized for the page
     // view when there is one.
     void initFromData(const QByteArray& data, View* view);
-    // False when the file cannot be read.
-    bool initWithContentsOfFile(const QString& path, View* view);
-    // RTF on the pasteboard, else a string; false when it holds neither.
-    bool initWithPasteboard(Pasteboard* pasteboard, View* view);
+    // False when the file cannot be read, or its text goes past the reader's limits (then
+    // *pastLimits is set when given).
+    bool initWithContentsOfFile(const QString& path, View* view, bool* pastLimits = nullptr);
+    // RTF on the pasteboard, else a string; false when it holds neither, or when its text goes past
+    // the reader's limits (then *pastLimits is set when given).
+    bool initWithPasteboard(Pasteboard* pasteboard, View* view, bool* pastLimits = nullptr);
     static bool canInitWithPasteboard(Pasteboard* pasteboard);
+    // The alert's message for text past the reader's limits, which says what the limits are.
+    static QString pastLimitsMessage();
     void initRawRTF(const QString& string, View* view, bool keep);
     static bool isEditable() { return true; }
 

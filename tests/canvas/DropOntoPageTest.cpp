@@ -15,6 +15,7 @@
 #include "platform/appkit/DraggingInfo.h"
 #include "platform/appkit/Event.h"
 #include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/RTFReader.h"
 #include "platform/appkit/ScriptedPresenter.h"
 #include "platform/appkit/WindowHost.h"
 #include "tests/effects/EffectShapeSupport.h"
@@ -200,6 +201,18 @@ TEST_F(DropOntoPageTest, AnImportableFileThatFailsShowsTheImportAlert)
     ASSERT_EQ(presenter.questions().size(), 1u);
     EXPECT_EQ(presenter.questions()[0].message, "Unable to import that image into Quillo.");
     EXPECT_TRUE(presenter.questions()[0].title.isEmpty());
+}
+
+TEST_F(DropOntoPageTest, ATextFilePastTheReadersLimitsShowsTheAlertThatSaysThem)
+{
+    putFiles({writeFile(QStringLiteral("huge.txt"), QByteArray(RTFReader::Limits().maxLength + 1, 'x'))});
+    presenter.answerAlert(NSAlertDefaultReturn);
+    ASSERT_TRUE(drop(dragAt(NSMakePoint(100, 100))));
+    runLoopUntil(GraphicView::DeferredDropDelay);
+
+    EXPECT_TRUE(page->isEmpty());
+    ASSERT_EQ(presenter.questions().size(), 1u);
+    EXPECT_EQ(presenter.questions()[0].message, TextGraphic::pastLimitsMessage());
 }
 
 TEST_F(DropOntoPageTest, FilesDraggedWithinTheProgramLoadAtOnceAndALegacyTextEffectLandsOnePointRight)

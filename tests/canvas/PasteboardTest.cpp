@@ -4,7 +4,10 @@
 #include "graphics/Group.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/MenuItem.h"
+#include "graphics/TextGraphic.h"
 #include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/RTFReader.h"
+#include "platform/appkit/ScriptedPresenter.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/MutableArray.h"
 #include "platform/foundation/Unarchiver.h"
@@ -265,6 +268,50 @@ TEST_F(PasteboardTest, TextFromAnotherProgramIsPlacedAtTheCentreOfTheVisiblePage
     EXPECT_NEAR(NSMidX(placed), NSMidX(visible), 1);
     EXPECT_NEAR(NSMidY(placed), NSMidY(visible), 1);
     EXPECT_TRUE(manager->lastChange()->changeName().startsWith(QStringLiteral("New Text"))) << "placed as one new graphic";
+}
+
+// Text from another program past the reader's limits is refused with the import alert, which says
+// what the limits are, and nothing is placed; text within them is placed without a question.
+TEST_F(PasteboardTest, PastedTextPastTheReadersLimitsIsRefusedWithAnAlert)
+{
+    canvasTestApplication();
+    ScriptedPresenter presenter;
+    Presenter::setCurrent(&presenter);
+    const RTFReader::Limits limits;
+    QByteArray manyRuns = "{\\rtf1\\ansi ";
+    for (int i = 0; i <= limits.maxRuns / 2; ++i)
+        manyRuns += "\\b a\\b0 b";
+    manyRuns += "}";
+    struct Case {
+        const char* what;
+        QString type;
+        QByteArray data;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a longer string", NSStringPboardType, QByteArray(limits.maxLength + 1, 'x'), true},
+        {"RTF of more runs", NSRTFPboardType, manyRuns, true},
+        {"a short string", NSStringPboardType, "Hello", false},
+    };
+    for (const Case& test : cases) {
+        if (test.refused)
+            presenter.answerAlert(NSAlertDefaultReturn);
+        Pasteboard* pasteboard = Pasteboard::named(QStringLiteral("LimitsTest"));
+        pasteboard->declareTypes({test.type}, nullptr);
+        if (test.type == NSStringPboardType)
+            pasteboard->setString(QString::fromLatin1(test.data), test.type);
+        else
+            pasteboard->setData(test.data, test.type);
+        const size_t asked = presenter.questions().size();
+        const qsizetype graphics = view->glist().size();
+        view->pasteFromPasteboard(pasteboard);
+        EXPECT_EQ(view->glist().size(), graphics + (test.refused ? 0 : 1)) << test.what;
+        ASSERT_EQ(presenter.questions().size() - asked, test.refused ? 1u : 0u) << test.what;
+        if (test.refused) {
+            EXPECT_EQ(presenter.questions().back().message, TextGraphic::pastLimitsMessage()) << test.what;
+        }
+    }
+    Presenter::setCurrent(nullptr);
 }
 
 }
