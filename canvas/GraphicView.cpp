@@ -13,7 +13,7 @@
 #include "canvas/SelectionCache.h"
 #include "canvas/SelectionCommands.h"
 #include "canvas/SelectionDrag.h"
-#include "canvas/CacheBudget.h"
+#include "platform/appkit/CacheBudget.h"
 #include "platform/appkit/ViewArchive.h"
 #include "canvas/CanvasServices.h"
 #include "graphics/VDRect.h"

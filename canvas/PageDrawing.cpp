@@ -1,6 +1,6 @@
 #include "canvas/PageDrawing.h"
 #include "graphics/BackgroundImage.h"
-#include "canvas/CacheBudget.h"
+#include "platform/appkit/CacheBudget.h"
 #include "canvas/PageGrid.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/VDDefaults.h"

@@ -9,16 +9,16 @@ public:
 };
 
 NoPatterns noPatterns;
-PatternServices* sharedServices = nullptr;
+PatternServices* sharedPatternServices = nullptr;
 
 }
 
 PatternServices& PatternServices::shared()
 {
-    return sharedServices ? *sharedServices : noPatterns;
+    return sharedPatternServices ? *sharedPatternServices : noPatterns;
 }
 
 void PatternServices::setShared(PatternServices* services)
 {
-    sharedServices = services;
+    sharedPatternServices = services;
 }

@@ -1,4 +1,5 @@
 #include "platform/appkit/BitmapImageRep.h"
+#include "platform/appkit/CacheBudget.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/foundation/StringTable.h"
 #include <QBuffer>
@@ -29,7 +30,14 @@ QByteArray encoded(const QImage& image, const char* format)
 
 }
 
-Ref<BitmapImageRep> BitmapImageRep::imageRepWithData(const QByteArray& data)
+BitmapImageRep::~BitmapImageRep()
+{
+    if (fromData_)
+        CacheBudget::shared().release(this);
+}
+
+// The first frame, or a null image when the bytes do not decode or hold too many pixels.
+QImage BitmapImageRep::decode(const QByteArray& data)
 {
     QBuffer buffer;
     buffer.setData(data);
@@ -37,14 +45,25 @@ Ref<BitmapImageRep> BitmapImageRep::imageRepWithData(const QByteArray& data)
     QImageReader reader(&buffer);
     reader.setAllocationLimit(readerAllocationLimitMB);
     if (tooManyPixels(reader.size()))
-        return nullptr;
+        return {};
     QImage image = reader.read();
     if (image.isNull() || qint64(image.width()) * image.height() > MaxPixels)
+        return {};
+    return image;
+}
+
+// The bytes are decoded once here, so that a picture that does not decode is refused at once.
+Ref<BitmapImageRep> BitmapImageRep::imageRepWithData(const QByteArray& data)
+{
+    QImage image = decode(data);
+    if (image.isNull())
         return nullptr;
     Ref<BitmapImageRep> rep = makeRef<BitmapImageRep>();
-    rep->image_ = std::move(image);
     rep->data_ = data;
-    rep->size_ = NSMakeSize(rep->image_.width(), rep->image_.height());
+    rep->fromData_ = true;
+    rep->opaque_ = !image.hasAlphaChannel();
+    rep->size_ = NSMakeSize(image.width(), image.height());
+    rep->hold(std::move(image));
     return rep;
 }
 
@@ -66,13 +85,35 @@ Ref<BitmapImageRep> BitmapImageRep::imageRepWithImage(const QImage& image)
         return nullptr;
     Ref<BitmapImageRep> rep = makeRef<BitmapImageRep>();
     rep->image_ = image;
+    rep->opaque_ = !image.hasAlphaChannel();
     rep->size_ = NSMakeSize(image.width(), image.height());
     return rep;
 }
 
+// A picture larger than the whole budget is not kept: it is decoded for each drawing.
+void BitmapImageRep::hold(QImage image) const
+{
+    image_ = std::move(image);
+    if (!CacheBudget::shared().admit(this, image_.sizeInBytes(), [this] { image_ = QImage(); }))
+        image_ = QImage();
+}
+
+QImage BitmapImageRep::image() const
+{
+    if (!fromData_)
+        return image_;
+    if (!image_.isNull()) {
+        CacheBudget::shared().touch(this);
+        return image_;
+    }
+    QImage decoded = decode(data_);
+    hold(decoded);
+    return decoded;
+}
+
 void BitmapImageRep::drawInRect(DrawContext& context, const NSRect& rect) const
 {
-    context.image(image_, QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height));
+    context.image(image(), QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height));
 }
 
 QByteArray BitmapImageRep::data() const
@@ -86,5 +127,5 @@ QByteArray BitmapImageRep::TIFFRepresentation() const
 {
     if (data_.startsWith("II*") || data_.startsWith("MM\0*"))
         return data_;
-    return encoded(image_, "tiff");
+    return encoded(image(), "tiff");
 }

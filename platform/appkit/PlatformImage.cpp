@@ -1,4 +1,5 @@
 #include "platform/appkit/PlatformImage.h"
+#include "platform/appkit/CacheBudget.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
@@ -99,15 +100,23 @@ void PlatformImage::setSize(NSSize size)
     recache();
 }
 
+PlatformImage::~PlatformImage()
+{
+    CacheBudget::shared().release(this);
+}
+
 void PlatformImage::recache()
 {
+    CacheBudget::shared().release(this);
     cache_ = QImage();
 }
 
 bool PlatformImage::renderCache()
 {
-    if (!cache_.isNull())
+    if (!cache_.isNull()) {
+        CacheBudget::shared().touch(this);
         return true;
+    }
     ImageRep* rep = bestRepresentation();
     const double w = std::ceil(size_.width), h = std::ceil(size_.height);
     if (!rep || !(w >= 1) || !(h >= 1) || w * h > double(MaxCachePixels))
@@ -125,6 +134,8 @@ bool PlatformImage::renderCache()
             delegate_->imageDidNotDraw(*this, NSMakeRect(0, 0, size_.width, size_.height));
         return false;
     }
+    if (!CacheBudget::shared().admit(this, image.sizeInBytes(), [this] { cache_ = QImage(); }))
+        return false;
     cache_ = std::move(image);
     return true;
 }
@@ -226,5 +237,5 @@ void PlatformImage::initWithCoder(Unarchiver& coder)
             coder.raiseDamaged(QStringLiteral("a picture's representation does not decode"));
         reps_.append(rep);
     }
-    cache_ = QImage();
+    recache();
 }

@@ -17,7 +17,8 @@ public:
 };
 
 // A picture: one or more representations drawn at a size of its own. On screen it is drawn from a
-// cache rendered once at that size, one pixel a unit, and dropped by recache() or a new size; other
+// cache rendered once at that size, one pixel a unit, and dropped by recache(), a new size or the
+// program's memory budget (CacheBudget), which it counts against; other
 // output (printing, EPS, bitmaps made for files) draws the representations themselves, so that EPS
 // reaches PostScript as EPS. Archived as "NSImage".
 //
@@ -34,6 +35,7 @@ public:
     static constexpr qint64 MaxFileBytes = qint64(256) << 20;
 
     PlatformImage() = default;
+    ~PlatformImage() override;
 
     // The extensions of the files pictures are read from: those of Qt's image readers and EPS.
     static QStringList imageFileTypes();

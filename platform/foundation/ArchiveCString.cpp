@@ -1,4 +1,5 @@
 #include "platform/foundation/ArchiveCString.h"
+#include <QList>
 #include "platform/dps/Windows1252Encoding.h"
 
 QByteArray cStringFromText(const QString& text, bool isNil)

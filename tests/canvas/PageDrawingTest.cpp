@@ -1,5 +1,5 @@
 #include "CanvasTestSupport.h"
-#include "canvas/CacheBudget.h"
+#include "platform/appkit/CacheBudget.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/BoxGraphic.h"

@@ -1,4 +1,4 @@
-#include "canvas/CacheBudget.h"
+#include "platform/appkit/CacheBudget.h"
 #include <algorithm>
 
 CacheBudget& CacheBudget::shared()

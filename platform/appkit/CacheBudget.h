@@ -3,10 +3,10 @@
 #include <functional>
 #include <list>
 
-// One memory budget for the offscreen images of the whole program: the cache of every page and the
-// selection cache. A cache enters with its size and the way to drop it; making room for a new one
-// drops the caches shown least recently, so that many pages, or a few huge ones, never take more than
-// the budget together.
+// One memory budget for the images the whole program keeps in memory: the cache of every page, the
+// selection cache, decoded pictures and their rendered caches. An image enters with its size and the
+// way to drop it; making room for a new one drops those shown least recently, so that many pages and
+// pictures, or a few huge ones, never take more than the budget together.
 class CacheBudget {
 public:
     static CacheBudget& shared();

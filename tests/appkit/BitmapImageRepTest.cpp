@@ -1,0 +1,70 @@
+#include "platform/appkit/BitmapImageRep.h"
+#include "platform/appkit/CacheBudget.h"
+#include "platform/appkit/PlatformImage.h"
+#include "platform/dps/RasterDrawContext.h"
+#include "tests/appkit/WindowTestEnvironment.h"
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray pngOf(QColor colour, int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QRgb drawnCentre(const BitmapImageRep& rep)
+{
+    QImage target(8, 8, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::white);
+    {
+        RasterDrawContext context(target, RasterDrawContext::imageBaseMatrix(target), false);
+        rep.drawInRect(context, NSMakeRect(0, 0, 8, 8));
+    }
+    return target.pixel(4, 4);
+}
+
+// Decoded pictures and their rendered caches count against the one budget of the page caches: past
+// it the least recently drawn give their pixels up and are decoded again when next drawn.
+TEST(BitmapImageRepTest, DecodedPicturesShareTheProgramsBudgetAndDecodeAgainWhenDrawn)
+{
+    testApplication();
+    CacheBudget& budget = CacheBudget::shared();
+    const qint64 saved = budget.limit();
+    const qint64 pictureBytes = 200 * 200 * 4;
+    budget.setLimit(budget.used() + 2 * pictureBytes + pictureBytes / 2);
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    QList<Ref<BitmapImageRep>> reps;
+    for (const QColor& colour : colours) {
+        reps.append(BitmapImageRep::imageRepWithData(pngOf(colour, 200)));
+        ASSERT_TRUE(reps.last());
+        EXPECT_LE(budget.used(), budget.limit());
+    }
+    EXPECT_FALSE(reps[0]->isDecoded()) << "the least recently drawn gave its pixels up";
+    EXPECT_FALSE(reps[1]->isDecoded());
+    EXPECT_TRUE(reps[3]->isDecoded());
+    EXPECT_EQ(reps[0]->size(), NSMakeSize(200, 200));
+    EXPECT_TRUE(reps[0]->isOpaque());
+
+    EXPECT_EQ(drawnCentre(*reps[0]), qRgb(255, 0, 0)) << "decoded again to be drawn";
+    EXPECT_TRUE(reps[0]->isDecoded());
+    EXPECT_FALSE(reps[2]->isDecoded()) << "and the next least recently drawn made room";
+    EXPECT_LE(budget.used(), budget.limit());
+
+    Ref<PlatformImage> picture = makeRef<PlatformImage>();
+    ASSERT_TRUE(picture->initWithData(pngOf(Qt::black, 200)));
+    ASSERT_TRUE(picture->renderCache());
+    EXPECT_TRUE(budget.holds(picture.get())) << "a picture's rendered cache counts too";
+    EXPECT_LE(budget.used(), budget.limit());
+    picture = nullptr;
+    reps.clear();
+    budget.setLimit(saved);
+}
+
+} // namespace
