@@ -98,7 +98,8 @@ void GraphicView::initGraphicView()
     arrange_->registerArrangeCommands();
     grouping_->registerGroupingCommands();
     pasteboard_->registerPasteboardCommands();
-    makeCacheImage();
+    // The cache is made when the page is first drawn: a page never shown (one of many added) takes
+    // no image.
     gridSpacing_ = 10;
     flags_.gridDisabled = true;
     gridColor_ = Color::calibratedWhite(0.8333333f, 1);

@@ -26,7 +26,8 @@ GraphicViewVorlanDesign::GraphicViewVorlanDesign(NSRect frame) : GraphicView(fra
 {
     initDrawingPage();
     setUnits(VDGetDefaultIntValue(QStringLiteral("RulerUnits")));
-    cache(bounds(), false);
+    // Drawn when it is first shown: a page made and never shown (one of many added) fills no image.
+    setNeedsDisplayInRect(bounds());
 }
 
 GraphicViewVorlanDesign::~GraphicViewVorlanDesign() = default;

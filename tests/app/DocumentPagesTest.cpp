@@ -365,6 +365,26 @@ TEST_F(DocumentPages, APageNumberPastTheDocumentsLimitIsRefusedWithAnAlert)
 
 namespace {
 
+// A new page takes no image until it is shown: of a hundred blank pages added, only the one gone to
+// holds a cache, and a page gone to later makes its own, drawn whole.
+TEST_F(DocumentPages, BlankPagesMakeNoImageUntilTheyAreShown)
+{
+    const qsizetype before = document->numberPages();
+    document->addPages(100);
+    ASSERT_EQ(document->numberPages(), before + 100);
+    int cached = 0;
+    for (const Ref<GraphicViewGravix>& added : document->pageList().mid(before))
+        cached += added->cacheImage().isNull() ? 0 : 1;
+    EXPECT_LE(cached, 1) << "at most the page shown";
+    GraphicViewGravix* later = document->pageList()[before + 50].get();
+    ASSERT_TRUE(later->cacheImage().isNull());
+    document->goToPage(int(before) + 51);
+    ASSERT_FALSE(later->cacheImage().isNull());
+    EXPECT_EQ(later->cacheImage().size(), QSize(int(later->bounds().size.width), int(later->bounds().size.height)));
+    EXPECT_EQ(qAlpha(later->cacheImage().pixel(later->cacheImage().width() / 2, later->cacheImage().height() / 2)), 255)
+        << "the page colour is drawn over the whole cache";
+}
+
 TEST_F(DocumentPages, CopyPageAndPastePageMakeANewLastPageOfTheCopiedGraphicsAsOneChange)
 {
     usePages({"A", "B"}, 1);
