@@ -7,10 +7,12 @@
 #include "platform/appkit/Window.h"
 #include "platform/foundation/StringTable.h"
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
 
 QUILLO_DEFINE_CLASS(ZoomMultiPageAccessory, ZoomScrollerAccessory)
 
@@ -22,6 +24,15 @@ constexpr float ControlsHeight = 18;
 QString quillo(const char* key)
 {
     return localizedString(QStringLiteral("Quillo"), QString::fromLatin1(key));
+}
+
+int widthOfWidest(const QFont& font, std::initializer_list<QString> texts)
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest + 2;
 }
 
 QToolButton* arrowButton(Qt::ArrowType arrow)
@@ -42,10 +53,11 @@ void ZoomMultiPageAccessory::getStuff(TiledScrollView* scrollView)
     ZoomScrollerAccessory::getStuff(scrollView);
     View* popup = ZoomScrollerAccessory::accessoryView();
     const NSSize popupSize = popup->frame().size;
-    container_ = makeRef<View>(NSMakeRect(0, 0, PageControlsWidth + popupSize.width, ControlsHeight));
     makePageControls();
+    const float controlsWidth = pageControls_->frame().size.width;
+    container_ = makeRef<View>(NSMakeRect(0, 0, controlsWidth + popupSize.width, ControlsHeight));
     container_->addSubview(pageControls_);
-    popup->setFrame(NSMakeRect(PageControlsWidth, 0, popupSize.width, popupSize.height));
+    popup->setFrame(NSMakeRect(controlsWidth, 0, popupSize.width, popupSize.height));
     container_->addSubview(Ref<View>(popup));
     showState();
 }
@@ -71,9 +83,11 @@ void ZoomMultiPageAccessory::makePageControls()
         pageField_->setFocusPolicy(Qt::ClickFocus);
         totalField_ = new QLabel;
         nameField_ = new QLabel;
-        nameField_->setMinimumWidth(60);
         for (QWidget* widget : std::initializer_list<QWidget*>{previousButton_, pageField_, totalField_, nextButton_, nameField_})
             widget->setFont(QFont(controls->font().family(), 9));
+        // Wide enough for the longest texts they show, in the font they show them in.
+        totalField_->setMinimumWidth(widthOfWidest(totalField_->font(), {QStringLiteral("/ 10000")}));
+        nameField_->setMinimumWidth(widthOfWidest(nameField_->font(), {quillo("Nothing Selected"), quillo("Multiple Selection")}));
         layout->addWidget(previousButton_);
         layout->addWidget(pageField_);
         layout->addWidget(totalField_);
@@ -89,7 +103,8 @@ void ZoomMultiPageAccessory::makePageControls()
                 window->takeKeyboard();
         });
     }
-    pageControls_ = makeRef<WidgetView>(NSMakeRect(0, 0, PageControlsWidth, ControlsHeight), controls);
+    const float width = controls ? std::max(PageControlsWidth, float(controls->sizeHint().width())) : PageControlsWidth;
+    pageControls_ = makeRef<WidgetView>(NSMakeRect(0, 0, width, ControlsHeight), controls);
 }
 
 // The widgets, when there are any, show what the accessory holds.

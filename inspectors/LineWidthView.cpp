@@ -65,7 +65,8 @@ void LineWidthView::drawRect(NSRect)
         c->stroke();
     }
     c->selectfont(sharedFont()->fontName(), sharedFont()->pointSize());
-    c->setgray(1);
+    // Black: white figures on the strip's light grey could not be read.
+    c->setgray(0);
     c->moveto(labelX(), std::floor((b.size.height - 12) / 2) + 1);
     c->show(QByteArray::number(double(value_), 'f', 2));
 }

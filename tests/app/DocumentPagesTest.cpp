@@ -2,11 +2,14 @@
 #include "MainMenuFixture.h"
 #include "app/ZoomMultiPageAccessory.h"
 #include "platform/appkit/Panel.h"
+#include "platform/appkit/WidgetView.h"
 #include "canvas/TiledScrollView.h"
 #include "graphics/HTMLRecord.h"
 #include "platform/appkit/EventScript.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/appkit/Pasteboard.h"
+#include <QLabel>
+#include <QLayout>
 
 namespace {
 
@@ -364,6 +367,29 @@ TEST_F(DocumentPages, APageNumberPastTheDocumentsLimitIsRefusedWithAnAlert)
 }
 
 namespace {
+
+// The page controls are as wide as the longest names of a selection and the largest page count, in
+// their own font: no label is cut ("Nothing Selec").
+TEST_F(DocumentPages, ThePageControlsShowTheSelectionsNameWhole)
+{
+    ZoomMultiPageAccessory* controls = accessory();
+    ASSERT_TRUE(controls);
+    QWidget* widgets = nullptr; // the page controls' row, beside the zoom pop-up
+    for (const Ref<View>& view : controls->accessoryView()->subviews())
+        if (auto* host = dynamic_cast<WidgetView*>(view.get()); host && host->widget() && host->widget()->layout())
+            widgets = host->widget();
+    ASSERT_TRUE(widgets);
+    widgets->layout()->activate();
+    for (const char* name : {"Nothing Selected", "Multiple Selection"}) {
+        controls->setSelectedGraphicName(QLatin1String(name));
+        QLabel* shown = nullptr;
+        for (QLabel* label : widgets->findChildren<QLabel*>())
+            if (label->text() == QLatin1String(name))
+                shown = label;
+        ASSERT_TRUE(shown) << name;
+        EXPECT_GE(shown->width(), shown->fontMetrics().horizontalAdvance(shown->text())) << name;
+    }
+}
 
 // A new page takes no image until it is shown: of a hundred blank pages added, only the one gone to
 // holds a cache, and a page gone to later makes its own, drawn whole.

@@ -5,6 +5,8 @@
 #include "inspectors/RotSliderView.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/appkit/TextField.h"
+#include "platform/dps/RasterDrawContext.h"
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -53,6 +55,30 @@ TEST_F(LineWidthTest, DraggingPicksAWidthAndSendsTheActionAtTheRelease)
     EXPECT_FLOAT_EQ(view->labelX(), 68);
     view->setFloatValue(10);
     EXPECT_FLOAT_EQ(view->labelX(), 61) << "the label moves left from 10 on";
+}
+
+// The width's figures stand on the strip's light grey right of the bars, and are drawn dark to be read.
+TEST_F(LineWidthTest, TheWidthIsShownDarkOnTheStripsGrey)
+{
+    // Made at its default size and then placed wider, as an interface file places it.
+    Ref<LineWidthView> view = strip(100);
+    view->setFrameSize(NSMakeSize(280, 20));
+    view->setFloatValue(1);
+    QImage pixels(280, 20, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::white);
+    {
+        RasterDrawContext context(pixels, RasterDrawContext::imageBaseMatrix(pixels), true);
+        DrawContext::Focus focus(context);
+        view->drawRect(view->bounds());
+    }
+    int dark = 0, light = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = int(view->labelX()); x < pixels.width(); ++x) {
+            dark += qGray(pixels.pixel(x, y)) < 100 ? 1 : 0;
+            light += qGray(pixels.pixel(x, y)) > 200 ? 1 : 0;
+        }
+    EXPECT_GT(dark, 10) << "the figures";
+    EXPECT_EQ(light, 0) << "nothing white on the grey";
 }
 
 TEST_F(LineWidthTest, ADoubleClickTypesAWidthInTheCustomPanel)
