@@ -9,7 +9,6 @@
 #include "app/ConsoleServices.h"
 #include "app/DocumentFile.h"
 #include "app/DocumentGravix.h"
-#include "app/FolderHelpers.h"
 #include "app/LaunchSequence.h"
 #include "app/PanelWindow.h"
 #include "app/PrintInfoStore.h"
@@ -26,6 +25,7 @@
 #include "platform/appkit/TextView.h"
 #include "platform/appkit/Window.h"
 #include "platform/appkit/WindowDelegate.h"
+#include "platform/foundation/FolderHelpers.h"
 #include "platform/foundation/Resources.h"
 #include "platform/foundation/StringTable.h"
 #include <QDir>

@@ -2,7 +2,6 @@
 #include "app/AppCursor.h"
 #include "app/AppDelegateVorlanDesign.h"
 #include "app/ApplicationDocument.h"
-#include "app/FolderHelpers.h"
 #include "app/PanelWindow.h"
 #include "graphics/Scribble.h"
 #include "graphics/ToolCursors.h"
@@ -11,6 +10,7 @@
 #include "platform/appkit/Color.h"
 #include "platform/appkit/Window.h"
 #include "platform/appkit/WindowDelegate.h"
+#include "platform/foundation/FolderHelpers.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>

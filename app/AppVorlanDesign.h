@@ -1,7 +1,7 @@
 #pragma once
 #include "app/AppCursor.h"
-#include "app/TemporaryFolder.h"
 #include "platform/appkit/Application.h"
+#include "platform/foundation/TemporaryFolder.h"
 #include <QMetaObject>
 #include <QString>
 #include <memory>

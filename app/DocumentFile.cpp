@@ -1,7 +1,8 @@
 #include "app/DocumentFile.h"
-#include "app/FolderHelpers.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/FolderHelpers.h"
 #include "platform/foundation/RegularFile.h"
+#include "platform/foundation/SystemError.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,11 +34,6 @@ bool isFolder(const QString& path)
     return info.exists() && info.isDir();
 }
 
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 // Removes a file, or a folder with everything in it, without following links out of it.
 bool removePath(const QString& path)
 {
@@ -61,15 +57,11 @@ void removeEntriesStartingWith(const QString& folder, const QString& prefix)
 // A folder made beside the package, named so that a killed save's leftover can be found.
 QString makeStagingFolder(const QFileInfo& package, QString* errorText)
 {
-    QByteArray pattern = QFile::encodeName(QDir(package.absolutePath()).filePath(
-                             AtomicFile::temporaryPrefixFor(package.fileName())))
-        + "XXXXXX";
-    if (!::mkdtemp(pattern.data())) {
+    const QString folder = makeUniqueFolder(package.absolutePath(), AtomicFile::temporaryPrefixFor(package.fileName()),
+                                            SharedFolderMode);
+    if (folder.isEmpty())
         *errorText = systemError();
-        return {};
-    }
-    ::chmod(pattern.constData(), 0755);
-    return QFile::decodeName(pattern);
+    return folder;
 }
 
 // A staging folder holding a document that was never saved (a save in progress) carries this member,

@@ -1,5 +1,5 @@
 #include "app/FileOpeners.h"
-#include "app/FolderHelpers.h"
+#include "platform/foundation/FolderHelpers.h"
 #include <QFileInfo>
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include "graphics/LibraryFolders.h"
 #include "platform/appkit/Presenter.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/FolderHelpers.h"
 #include "platform/foundation/Resources.h"
 #include <QDir>
 #include <QFile>
@@ -126,7 +127,7 @@ QString PatternRegistry::userFolder()
     if (library.isEmpty())
         return {};
     const QString folder = QDir(library).filePath(QStringLiteral("patterns"));
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+    if (!createWritableDirectory(folder))
         return {};
     return folder;
 }

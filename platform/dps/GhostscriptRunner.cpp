@@ -1,6 +1,9 @@
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/GhostscriptProcess.h"
 #include "platform/dps/RasterStream.h"
+#include "platform/foundation/FolderHelpers.h"
+#include "platform/foundation/SystemError.h"
+#include "platform/foundation/TemporaryFolder.h"
 #include <QDir>
 #include <QStandardPaths>
 #include <algorithm>
@@ -10,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <ftw.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,37 +21,13 @@ namespace {
 
 using Channel = GhostscriptProcess::Channel;
 
-int removeEntry(const char* path, const struct stat*, int type, struct FTW*)
-{
-    if (type == FTW_DP)
-        ::rmdir(path);
-    else
-        ::unlink(path);
-    return 0;
-}
-
 // A folder only this user can enter, for one run: the program's file and the interpreter's temporary
 // folder inside it. It is removed with what it holds, links not followed, when the run ends.
 class JobFolder {
 public:
-    JobFolder()
+    JobFolder() : path_(QFile::encodeName(folder_.path()))
     {
-        QByteArray base;
-        for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
-            const char* value = std::getenv(variable);
-            struct stat info;
-            if (value && *value == '/' && ::stat(value, &info) == 0 && S_ISDIR(info.st_mode)) {
-                base = value;
-                break;
-            }
-        }
-        if (base.isEmpty())
-            base = "/tmp";
-        QByteArray pattern = base + "/quillo-gs-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            return;
-        path_ = pattern;
-        if (::mkdir(temporaryFolder().constData(), 0700) != 0)
+        if (isValid() && !makeFolder(QFile::decodeName(temporaryFolder()), PrivateFolderMode))
             remove();
     }
     ~JobFolder() { remove(); }
@@ -60,11 +38,12 @@ public:
     void remove()
     {
         if (!path_.isEmpty())
-            ::nftw(path_.constData(), removeEntry, 8, FTW_DEPTH | FTW_PHYS);
+            folder_.remove();
         path_.clear();
     }
 
 private:
+    TemporaryFolder folder_{QStringLiteral("quillo-gs")};
     QByteArray path_;
 };
 
@@ -269,7 +248,7 @@ GhostscriptRunner::Result GhostscriptRunner::run(const QByteArray& program) cons
     }
     JobFolder folder;
     if (!folder.isValid()) {
-        result.error = QStringLiteral("cannot make a private folder: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        result.error = QStringLiteral("cannot make a private folder: %1").arg(systemError());
         return result;
     }
     if (!options_.programOnStandardInput && !writeFile(folder.path() + "/input.ps", program)) {

@@ -1,4 +1,5 @@
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/SystemError.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -9,11 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
 
 bool fail(QString* errorText, const QString& why)
 {

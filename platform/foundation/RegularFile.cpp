@@ -1,4 +1,5 @@
 #include "platform/foundation/RegularFile.h"
+#include "platform/foundation/SystemError.h"
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -13,11 +14,6 @@ QByteArray failure(QString* errorText, const QString& why)
     if (errorText)
         *errorText = why;
     return QByteArray();
-}
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 }

@@ -1,5 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/FolderHelpers.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -234,17 +235,6 @@ std::optional<QVariant> decodeValue(const QJsonValue& json)
     return std::nullopt;
 }
 
-// Makes the folder and any missing parents, private to the user.
-bool makeFolder(const QString& path)
-{
-    if (QFileInfo(path).isDir())
-        return true;
-    QString parent = QFileInfo(path).path();
-    if (parent != path && !makeFolder(parent))
-        return false;
-    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST;
-}
-
 } // namespace
 
 // --- Dictionary -------------------------------------------------------------------------------------
@@ -437,7 +427,7 @@ UserDefaults::StoreState UserDefaults::readStore(QVariantMap* values) const
 // replaced only once a copy of it has been kept.
 void UserDefaults::save()
 {
-    if (!makeFolder(QFileInfo(storePath_).path())) {
+    if (!createWritableDirectory(QFileInfo(storePath_).path())) {
         qWarning("UserDefaults: cannot make the folder of %s", qPrintable(storePath_));
         return;
     }

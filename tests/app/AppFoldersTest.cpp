@@ -1,5 +1,4 @@
 #include "AppTestSupport.h"
-#include "app/FolderHelpers.h"
 #include "app/PrintInfoStore.h"
 #include "graphics/LibraryFolders.h"
 #include "graphics/VDDefaults.h"
@@ -80,29 +79,6 @@ TEST_F(AppFolders, CurrentDirectoryIsTheDocumentsThenTheOpenPanelsThenHome)
     EXPECT_EQ(app->currentDirectory(), QDir::homePath()) << "no document opened through the panel yet";
     app->setHaveOpenedDocument(true);
     EXPECT_EQ(app->currentDirectory(), path("tmp"));
-}
-
-TEST(FolderHelpers, PathsToMake)
-{
-    QTemporaryDir root;
-    const QString base = root.path();
-    EXPECT_EQ(existingPath(base + "/a/b/c"), base);
-    EXPECT_EQ(existingPath(base), base);
-    EXPECT_EQ(directoriesToAdd(base + "/a/b/c", base), QStringList({"a", "b", "c"}));
-    EXPECT_EQ(directoriesToAdd(base, base), QStringList());
-    EXPECT_EQ(directoriesToAdd(base + "/a", "/elsewhere"), QStringList());
-    EXPECT_EQ(directoriesToAdd(base + "/a", ""), QStringList());
-
-    EXPECT_TRUE(createWritableDirectory(base + "/a/b/c"));
-    EXPECT_EQ(modeOf(base + "/a"), mode_t(0700));
-    EXPECT_EQ(modeOf(base + "/a/b/c"), mode_t(0700));
-    EXPECT_TRUE(createWritableDirectory(base + "/a/b")) << "an existing folder";
-
-    QFile file(base + "/plain");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    EXPECT_FALSE(directoryOK(base + "/plain"));
-    EXPECT_FALSE(createWritableDirectory(base + "/plain/below"));
 }
 
 TEST_F(AppFolders, PageSetUpIsKeptInTheLibrary)

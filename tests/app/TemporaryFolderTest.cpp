@@ -1,5 +1,5 @@
 #include "AppTestSupport.h"
-#include "app/TemporaryFolder.h"
+#include "platform/foundation/TemporaryFolder.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

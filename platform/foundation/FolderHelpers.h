@@ -8,6 +8,14 @@
 constexpr mode_t PrivateFolderMode = 0700;
 constexpr mode_t SharedFolderMode = 0755;
 
+// Makes one folder with the given mode (never one writable by others, whatever it is asked); answers
+// whether it was made now. An existing file or folder at the path makes it fail, errno telling why.
+bool makeFolder(const QString& path, mode_t mode);
+
+// Makes a new folder of a name no one can guess, prefix followed by six random characters, in parent,
+// with the given mode; answers its path, or an empty one with errno telling why.
+QString makeUniqueFolder(const QString& parent, const QString& prefix, mode_t mode = PrivateFolderMode);
+
 // True when the path is a folder; otherwise tries to make it one (one level) with the given mode and
 // answers whether that worked. A plain file at the path makes it fail.
 bool directoryOK(const QString& path, mode_t mode = PrivateFolderMode);

@@ -1,14 +1,42 @@
-#include "app/FolderHelpers.h"
+#include "platform/foundation/FolderHelpers.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+mode_t allowedMode(mode_t mode) { return mode == SharedFolderMode ? SharedFolderMode : PrivateFolderMode; }
+
+}
+
+bool makeFolder(const QString& path, mode_t mode)
+{
+    return !path.isEmpty() && ::mkdir(QFile::encodeName(path).constData(), allowedMode(mode)) == 0;
+}
+
+QString makeUniqueFolder(const QString& parent, const QString& prefix, mode_t mode)
+{
+    QByteArray pattern = QFile::encodeName(QDir(parent).filePath(prefix + QStringLiteral("XXXXXX")));
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    if (allowedMode(mode) != PrivateFolderMode && ::chmod(pattern.constData(), allowedMode(mode)) != 0) {
+        const int why = errno;
+        ::rmdir(pattern.constData());
+        errno = why;
+        return {};
+    }
+    return QFile::decodeName(pattern);
+}
 
 bool directoryOK(const QString& path, mode_t mode)
 {
     if (path.isEmpty()) return false;
     if (QFileInfo(path).isDir()) return true;
-    return ::mkdir(QFile::encodeName(path).constData(), mode) == 0;
+    return makeFolder(path, mode) || (errno == EEXIST && QFileInfo(path).isDir());
 }
 
 QString existingPath(const QString& path)

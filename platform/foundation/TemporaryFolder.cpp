@@ -1,5 +1,5 @@
-#include "app/TemporaryFolder.h"
-#include "app/FolderHelpers.h"
+#include "platform/foundation/TemporaryFolder.h"
+#include "platform/foundation/FolderHelpers.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,11 +90,11 @@ QString TemporaryFolder::path()
 bool TemporaryFolder::make()
 {
     for (const QString& parent : parentCandidates()) {
-        QByteArray pattern = QFile::encodeName(QDir(parent).filePath(prefix_ + QStringLiteral("-XXXXXX")));
-        if (!::mkdtemp(pattern.data())) continue;
+        const QString made = makeUniqueFolder(parent, prefix_ + QLatin1Char('-'));
+        if (made.isEmpty()) continue;
         struct stat st;
-        if (::lstat(pattern.constData(), &st) != 0) continue;
-        path_ = QFile::decodeName(pattern);
+        if (::lstat(QFile::encodeName(made).constData(), &st) != 0) continue;
+        path_ = made;
         device_ = st.st_dev;
         inode_ = st.st_ino;
         return true;
