@@ -1,6 +1,7 @@
 #pragma once
 #include "app/PageChange.h"
 #include "platform/foundation/Ref.h"
+#include "platform/foundation/StringTable.h"
 
 class GraphicViewGravix;
 
@@ -10,7 +11,7 @@ class AddPageChange : public PageChange {
 public:
     using PageChange::PageChange;
 
-    QString changeName() const override { return pageOperationName("Add Page"); }
+    QString changeName() const override { return localized(QStringLiteral("Quillo"), QStringLiteral("Add Page")); }
     // The page and its 0-based place in the list.
     void noteView(GraphicViewGravix* page, int position);
     void undoChange() override;

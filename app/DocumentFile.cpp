@@ -155,13 +155,8 @@ QString DocumentFile::archivePathOf(const QString& documentPath)
 
 QString DocumentFile::backupPathFor(const QString& packagePath)
 {
-    QString stem = withoutTrailingSlashes(packagePath);
     const QString suffix = QLatin1Char('.') + QLatin1String(Extension);
-    const qsizetype slash = stem.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = stem.lastIndexOf(QLatin1Char('.'));
-    if (dot > slash + 1)
-        stem.truncate(dot);
-    return stem + QLatin1Char('~') + suffix;
+    return withoutExtension(withoutTrailingSlashes(packagePath)) + QLatin1Char('~') + suffix;
 }
 
 QStringList DocumentFile::foldersForNamedFiles(const QString& archivePath)

@@ -240,7 +240,7 @@ void DocumentGravix::saveTemplate(Object*)
     SaveTemplateAccessory& accessory = SaveTemplateAccessory::instance();
     accessory.updatePath();
     SavePanelRequest request;
-    request.title = localizedString(QStringLiteral("Quillo"), QStringLiteral("Save To Template"));
+    request.title = localized(QStringLiteral("Quillo"), QStringLiteral("Save To Template"));
     request.requiredFileType = fileSuffix();
     request.accessory = accessory.accessoryView();
     request.directory = accessory.currentPath();
@@ -282,8 +282,8 @@ QString DocumentGravix::prepareForMailing(Object*)
     if (!copy)
         return {};
     copy->saveDocument();
-    const QString message = localizedString(QStringLiteral("Quillo"), QStringLiteral("The copy %@ holds everything it needs. Mail it?"));
-    const int answer = NSRunAlertPanel(localizedString(QStringLiteral("Quillo"), QStringLiteral("Links Removed")),
+    const QString message = localized(QStringLiteral("Quillo"), QStringLiteral("The copy %@ holds everything it needs. Mail it?"));
+    const int answer = NSRunAlertPanel(localized(QStringLiteral("Quillo"), QStringLiteral("Links Removed")),
                                        QString(message).replace(QLatin1String("%@"), path), localized("vorlanLib", "OK"), localized("vorlanLib", "Cancel"));
     if (answer == NSAlertDefaultReturn)
         copy->mailFile(path);
@@ -356,11 +356,11 @@ bool DocumentGravix::validateMenuItem(MenuItem& item)
     else
         return DocumentVorlanDesign::validateMenuItem(item);
     if (is("showOrHideTools"))
-        updateMenuCell(item, localizedString(QStringLiteral("Quillo"), toolsHidden_ ? QStringLiteral("Show Tools") : QStringLiteral("Hide Tools")));
+        updateMenuCell(item, localized(QStringLiteral("Quillo"), toolsHidden_ ? QStringLiteral("Show Tools") : QStringLiteral("Hide Tools")));
     if (is("changeShowTables"))
-        updateMenuCell(item, localizedString(QStringLiteral("Quillo"), showTables_ ? QStringLiteral("Hide Table Preview") : QStringLiteral("Show Table Preview")));
+        updateMenuCell(item, localized(QStringLiteral("Quillo"), showTables_ ? QStringLiteral("Hide Table Preview") : QStringLiteral("Show Table Preview")));
     if (is("changeIsHTML"))
-        updateMenuCell(item, localizedString(QStringLiteral("Quillo"), isHTML_ ? QStringLiteral("Forget HTML") : QStringLiteral("Make Doc HTML")));
+        updateMenuCell(item, localized(QStringLiteral("Quillo"), isHTML_ ? QStringLiteral("Forget HTML") : QStringLiteral("Make Doc HTML")));
     return item.enabled;
 }
 

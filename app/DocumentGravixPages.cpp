@@ -25,11 +25,6 @@
 
 namespace {
 
-QString quillo(const char* key)
-{
-    return localizedString(QStringLiteral("Quillo"), QString::fromLatin1(key));
-}
-
 // Presses and keys stop a slide show.
 constexpr unsigned SlideShowStopMask = NSLeftMouseDownMask | NSKeyDownMask;
 
@@ -208,8 +203,8 @@ void DocumentGravix::addPage(Object*)
         addAPage(-1);
         goToPage(numberPages());
     } else {
-        const int answer = NSRunAlertPanel(quillo("Add Page"), quillo("Append a new page at the end of the document, or insert it after current page?"),
-                                           quillo("Append"), quillo("Insert"), localized("vorlanLib", "Cancel"));
+        const int answer = NSRunAlertPanel(localized("Quillo", "Add Page"), localized("Quillo", "Append a new page at the end of the document, or insert it after current page?"),
+                                           localized("Quillo", "Append"), localized("Quillo", "Insert"), localized("vorlanLib", "Cancel"));
         if (answer == NSAlertDefaultReturn) {
             addAPage(-1);
             goToPage(numberPages());
@@ -312,8 +307,8 @@ void DocumentGravix::removeCurrentPage(Object*)
     if (numberPages() < 2)
         return;
     const int i = currentPageIndex();
-    const QString message = quillo("Really remove page %d? (Use Undo if you change your mind later)").replace(QLatin1String("%d"), QString::number(i + 1));
-    if (NSRunAlertPanel(quillo("Remove Page"), message, localized("vorlanLib", "OK"), localized("vorlanLib", "Cancel")) != NSAlertDefaultReturn)
+    const QString message = localized("Quillo", "Really remove page %d? (Use Undo if you change your mind later)").replace(QLatin1String("%d"), QString::number(i + 1));
+    if (NSRunAlertPanel(localized("Quillo", "Remove Page"), message, localized("vorlanLib", "OK"), localized("vorlanLib", "Cancel")) != NSAlertDefaultReturn)
         return;
     Ref<RemovePageChange> change = makeRef<RemovePageChange>(this);
     clearEditor();

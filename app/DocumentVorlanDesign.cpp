@@ -249,8 +249,7 @@ bool DocumentVorlanDesign::isSameAs(const QString& path)
 
 QString DocumentVorlanDesign::nameWithoutExtension() const
 {
-    const qsizetype dot = name_.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name_.left(dot) : name_;
+    return withoutExtension(name_);
 }
 
 void DocumentVorlanDesign::restoreIdentity(const SavedIdentity& saved)
@@ -493,7 +492,7 @@ void DocumentVorlanDesign::revertToSaved(Object*)
         return;
     const QString message = localized("vorlanLib", "%@ has been edited.  Are you sure you want to undo changes?");
     const int answer = NSRunAlertPanel(localized("vorlanLib", "Revert"), QString(message).replace(QLatin1String("%@"), name_),
-                                       localizedString(QStringLiteral("vorlanLib"), QStringLiteral("REVERT_BUTTON"), QStringLiteral("Revert")),
+                                       localized(QStringLiteral("vorlanLib"), QStringLiteral("REVERT_BUTTON"), QStringLiteral("Revert")),
                                        localized("vorlanLib", "Cancel"));
     if (answer != NSAlertDefaultReturn)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/PageChange.h"
+#include "platform/foundation/StringTable.h"
 
 // Going from one page to another: undo shows the page the change started on again.
 class GoToPageChange : public PageChange {
@@ -7,7 +8,7 @@ class GoToPageChange : public PageChange {
 public:
     GoToPageChange(DocumentGravix* document, int oldPageNum) : PageChange(document), oldPageNum_(oldPageNum) {}
 
-    QString changeName() const override { return pageOperationName("Page Change"); }
+    QString changeName() const override { return localized(QStringLiteral("Quillo"), QStringLiteral("Page Change")); }
     void undoChange() override;
     void redoChange() override;
 

@@ -13,7 +13,5 @@ public:
     DocumentGravix* document() const { return document_; }
 
 protected:
-    static QString pageOperationName(const char* name);
-
     DocumentGravix* document_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/PageChange.h"
 #include "platform/foundation/Ref.h"
+#include "platform/foundation/StringTable.h"
 #include <QList>
 
 class GraphicViewGravix;
@@ -11,7 +12,7 @@ class PageReorderChange : public PageChange {
 public:
     using PageChange::PageChange;
 
-    QString changeName() const override { return pageOperationName("Page Order"); }
+    QString changeName() const override { return localized(QStringLiteral("Quillo"), QStringLiteral("Page Order")); }
     void saveBeforeChange() override;
     void undoChange() override;
     void redoChange() override;

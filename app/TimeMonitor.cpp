@@ -47,7 +47,7 @@ QGridLayout* TimeMonitor::makePanel(NSSize size)
     titleTextField_ = new QLabel(host);
     gaugeView_ = new GaugeView(host);
     doneField_ = new QLabel(host);
-    cancelButton_ = new QPushButton(localizedString(QStringLiteral("vorlanLib"), QStringLiteral("Stop")), host);
+    cancelButton_ = new QPushButton(localized(QStringLiteral("vorlanLib"), QStringLiteral("Stop")), host);
     stopConnection_ = QObject::connect(cancelButton_, &QPushButton::clicked, cancelButton_, [this] { stop(); });
     layout->addWidget(appIconButton_, 0, 0, 3, 1);
     layout->addWidget(titleTextField_, 0, 1, 1, 2);

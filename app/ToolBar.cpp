@@ -110,7 +110,7 @@ void ToolBar::layOut(const QByteArray& table)
         cell->imageName = entry.value(QStringLiteral("image")).toString();
         cell->image = toolImage(cell->imageName);
         cell->tag = entry.value(QStringLiteral("tag")).toInt();
-        cell->toolTip = localizedString(QStringLiteral("vorlanLib"), entry.value(QStringLiteral("name")).toString());
+        cell->toolTip = localized(QStringLiteral("vorlanLib"), entry.value(QStringLiteral("name")).toString());
     }
     tools_->sizeToCells();
     tools_->selectCellAt(0, 0);

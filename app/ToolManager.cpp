@@ -82,7 +82,7 @@ void ToolManager::addToolsToToolbar(ToolMatrix* matrix) const
         ToolCell* cell = scrolls ? matrix->cellAt(1 + i / columns, i % columns) : matrix->cellAt(0, columns - 1);
         const ToolBundle& tool = classList_[size_t(i)];
         cell->imageName = tool.toolClass()->name();
-        cell->toolTip = localizedString(QStringLiteral("vorlanLib"), cell->imageName);
+        cell->toolTip = localized(QStringLiteral("vorlanLib"), cell->imageName);
         cell->image = tool.image();
         cell->buttonType = ToolCell::PushOnPushOff;
     }

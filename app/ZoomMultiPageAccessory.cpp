@@ -21,11 +21,6 @@ namespace {
 constexpr float PageControlsWidth = 190;
 constexpr float ControlsHeight = 18;
 
-QString quillo(const char* key)
-{
-    return localizedString(QStringLiteral("Quillo"), QString::fromLatin1(key));
-}
-
 int widthOfWidest(const QFont& font, std::initializer_list<QString> texts)
 {
     const QFontMetrics metrics(font);
@@ -87,7 +82,7 @@ void ZoomMultiPageAccessory::makePageControls()
             widget->setFont(QFont(controls->font().family(), 9));
         // Wide enough for the longest texts they show, in the font they show them in.
         totalField_->setMinimumWidth(widthOfWidest(totalField_->font(), {QStringLiteral("/ 10000")}));
-        nameField_->setMinimumWidth(widthOfWidest(nameField_->font(), {quillo("Nothing Selected"), quillo("Multiple Selection")}));
+        nameField_->setMinimumWidth(widthOfWidest(nameField_->font(), {localized("Quillo", "Nothing Selected"), localized("Quillo", "Multiple Selection")}));
         layout->addWidget(previousButton_);
         layout->addWidget(pageField_);
         layout->addWidget(totalField_);
@@ -184,9 +179,9 @@ void ZoomMultiPageAccessory::goDirectlyToPage(Object*)
         refusePastPageLimit();
     } else {
         const int extra = n - count;
-        const QString message = quillo("There is no page %d - add or duplicate %d extra pages?");
-        const int answer = NSRunAlertPanel(quillo("Page Range"), QString(message).replace(message.indexOf(QLatin1String("%d")), 2, QString::number(n)).replace(QLatin1String("%d"), QString::number(extra)),
-                                           quillo("Add"), quillo("Duplicate"), localized("vorlanLib", "Cancel"));
+        const QString message = localized("Quillo", "There is no page %d - add or duplicate %d extra pages?");
+        const int answer = NSRunAlertPanel(localized("Quillo", "Page Range"), QString(message).replace(message.indexOf(QLatin1String("%d")), 2, QString::number(n)).replace(QLatin1String("%d"), QString::number(extra)),
+                                           localized("Quillo", "Add"), localized("Quillo", "Duplicate"), localized("vorlanLib", "Cancel"));
         if (answer == NSAlertDefaultReturn)
             doc->addPages(extra);
         else if (answer == NSAlertAlternateReturn)
@@ -199,8 +194,8 @@ void ZoomMultiPageAccessory::goDirectlyToPage(Object*)
 
 void ZoomMultiPageAccessory::refusePastPageLimit()
 {
-    const QString message = quillo("A document holds at most %d pages.");
-    NSRunAlertPanel(quillo("Page Range"), QString(message).replace(QLatin1String("%d"), QString::number(DocumentGravix::MaxPages)),
+    const QString message = localized("Quillo", "A document holds at most %d pages.");
+    NSRunAlertPanel(localized("Quillo", "Page Range"), QString(message).replace(QLatin1String("%d"), QString::number(DocumentGravix::MaxPages)),
                     localized("vorlanLib", "OK"));
     updateButtons();
 }

@@ -60,7 +60,7 @@ NSRect rounded(const NSRect& rect)
 
 QString vorlanLibString(const char* key)
 {
-    return localizedString(QStringLiteral("vorlanLib"), QLatin1String(key));
+    return localized(QStringLiteral("vorlanLib"), QLatin1String(key));
 }
 
 }

@@ -7,7 +7,7 @@
 const QList<Ref<Layer>>& PageLayers::layerList()
 {
     if (page_.layerList_.isEmpty())
-        page_.layerList_.append(makeRef<Layer>(0, localizedString(QStringLiteral("vorlanLib"), QStringLiteral("Default layer"))));
+        page_.layerList_.append(makeRef<Layer>(0, localized(QStringLiteral("vorlanLib"), QStringLiteral("Default layer"))));
     return page_.layerList_;
 }
 

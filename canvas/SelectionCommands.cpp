@@ -18,15 +18,15 @@ struct TitlePair {
 
 const TitlePair& hideGridTitles()
 {
-    static const TitlePair titles{localizedString(QStringLiteral("vorlanLib"), QStringLiteral("Hide Grid")),
-                                  localizedString(QStringLiteral("vorlanLib"), QStringLiteral("Show Grid"))};
+    static const TitlePair titles{localized(QStringLiteral("vorlanLib"), QStringLiteral("Hide Grid")),
+                                  localized(QStringLiteral("vorlanLib"), QStringLiteral("Show Grid"))};
     return titles;
 }
 
 const TitlePair& enableGridTitles()
 {
-    static const TitlePair titles{localizedString(QStringLiteral("vorlanLib"), QStringLiteral("Turn Grid Off")),
-                                  localizedString(QStringLiteral("vorlanLib"), QStringLiteral("Turn Grid On"))};
+    static const TitlePair titles{localized(QStringLiteral("vorlanLib"), QStringLiteral("Turn Grid Off")),
+                                  localized(QStringLiteral("vorlanLib"), QStringLiteral("Turn Grid On"))};
     return titles;
 }
 

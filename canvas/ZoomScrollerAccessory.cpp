@@ -31,7 +31,7 @@ bool widgetsAvailable()
 
 QString vorlanLibText(const char* english)
 {
-    return localizedString(QStringLiteral("vorlanLib"), QString::fromLatin1(english));
+    return localized(QStringLiteral("vorlanLib"), QString::fromLatin1(english));
 }
 
 } // namespace

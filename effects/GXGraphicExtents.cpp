@@ -3,19 +3,18 @@
 #include "effects/ComposedCharacter.h"
 #include "graphics/Transform.h"
 #include "platform/dps/Windows1252Encoding.h"
+#include "platform/foundation/Pi.h"
 #include <QDebug>
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
-
 // The direction of a vector; straight down for (0, 0).
 float direction(float x, float y)
 {
     if (x == 0)
-        return y > 0 ? Pi / 2 : -Pi / 2;
+        return y > 0 ? FloatPi / 2 : -FloatPi / 2;
     return std::atan2(y, x);
 }
 
@@ -147,12 +146,12 @@ NSSize GXGraphicExtents::effectedSize(int layout, bool useDefaultRadius, float r
         return NSMakeSize(d, d);
     }
     case GXGraphic::FullCircle: {
-        const float R = (useDefaultRadius ? w / (2 * Pi) : radius) + cap;
+        const float R = (useDefaultRadius ? w / (2 * FloatPi) : radius) + cap;
         return NSMakeSize(2 * R, 2 * R);
     }
     case GXGraphic::UpperHalfCircle:
     case GXGraphic::LowerHalfCircle: {
-        const float R = (useDefaultRadius ? w / Pi : radius) + cap;
+        const float R = (useDefaultRadius ? w / FloatPi : radius) + cap;
         return NSMakeSize(2 * R, R + pad + 0.1f * pointSize);
     }
     default: return basic;
@@ -314,15 +313,15 @@ void GXGraphicExtents::copyRectStraight(GXGraphic& textEffect, float W, float H,
             sy = ky;
         } else {
             kx = -kx;
-            turn = Pi;
+            turn = FloatPi;
             sy = ky < -1 && textEffect.shadow_.y < 0 ? textEffect.shadow_.y + 1 + ky : textEffect.shadow_.y;
         }
         if ((sx > 0 && kx > 0) || (sx < 0 && kx < 0))
             sx += kx;
     }
     const float off = textEffect.shadow_.offset;
-    const float ox = std::cos(theta - Pi / 2) * off * textEffect.xscale_,
-                oy = std::sin(theta - Pi / 2) * off * textEffect.yscale_;
+    const float ox = std::cos(theta - FloatPi / 2) * off * textEffect.xscale_,
+                oy = std::sin(theta - FloatPi / 2) * off * textEffect.yscale_;
     const float psi = direction(sx, sy) + turn - theta;
     const float c2 = std::cos(theta), s2 = std::sin(theta);
     const float ex = (std::fabs(c2 * sx) + std::fabs(s2 * sy)) * textEffect.xscale_;
@@ -404,7 +403,7 @@ float skewReach(float kx, float ky, float A, float lowKy)
 NSRect GXGraphicExtents::copyRectFullCircle(GXGraphic& textEffect, float W, float A, float n, float dx, float dy,
                                             float kx, float ky)
 {
-    float R = textEffect.useDefaultRadius() ? W / (2 * Pi) : textEffect.radial_.radius;
+    float R = textEffect.useDefaultRadius() ? W / (2 * FloatPi) : textEffect.radial_.radius;
     if (textEffect.useShadow()) {
         if (textEffect.shadow_.y > 1)
             R += std::sqrt(textEffect.shadow_.x * textEffect.shadow_.x
@@ -441,7 +440,7 @@ NSRect GXGraphicExtents::copyRectUpperHalf(GXGraphic& textEffect, float W, float
                                            float dy, float kx, float ky)
 {
     const float ps = textEffect.fontSize();
-    float R = textEffect.useDefaultRadius() ? W / Pi : textEffect.radial_.radius;
+    float R = textEffect.useDefaultRadius() ? W / FloatPi : textEffect.radial_.radius;
     if (textEffect.useShadow()) {
         R += halfCircleShadowReach(textEffect, ps, 1 + textEffect.shadow_.y);
         if (textEffect.shadow_.offset > 0)
@@ -465,7 +464,7 @@ NSRect GXGraphicExtents::copyRectLowerHalf(GXGraphic& textEffect, float W, float
                                            float dx, float dy, float kx, float ky)
 {
     const float ps = textEffect.fontSize();
-    float R = textEffect.useDefaultRadius() ? W / Pi : textEffect.radial_.radius;
+    float R = textEffect.useDefaultRadius() ? W / FloatPi : textEffect.radial_.radius;
     if (textEffect.useShadow()) {
         R += halfCircleShadowReach(textEffect, ps, textEffect.shadow_.y);
         if (textEffect.shadow_.offset < 0 && textEffect.useShadowOffset())

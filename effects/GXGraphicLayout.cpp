@@ -5,14 +5,14 @@
 #include "graphics/PSOperations.h"
 #include "graphics/VDDefaults.h"
 #include "platform/dps/DrawContext.h"
+#include "platform/foundation/Pi.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
-constexpr float Degrees = 180 / Pi;
+constexpr float Degrees = 180 / FloatPi;
 
 DrawContext* context() { return DrawContext::current(); }
 
@@ -360,10 +360,10 @@ float GXGraphicLayout::circleStartAngle(const GXGraphic& textEffect, const GXGra
         && (textEffect.effect_ == GXGraphic::UpperHalfCircle || !textEffect.useDefaultRadius());
     switch (textEffect.effect_) {
     case GXGraphic::FullCircle:
-        return (centred ? Pi / 2 + (2 * Pi * r - m.L) / (2 * r) : Pi + textEffect.kernForWhere(0) / r) * Degrees;
+        return (centred ? FloatPi / 2 + (2 * FloatPi * r - m.L) / (2 * r) : FloatPi + textEffect.kernForWhere(0) / r) * Degrees;
     case GXGraphic::UpperHalfCircle:
-        return (centred ? Pi + (Pi * r - m.L) / (2 * r) : Pi + textEffect.kernForWhere(0) / r) * Degrees;
-    default: return (centred ? Pi - (Pi * r - m.L) / (2 * r) : Pi - textEffect.kernForWhere(0) / r) * Degrees;
+        return (centred ? FloatPi + (FloatPi * r - m.L) / (2 * r) : FloatPi + textEffect.kernForWhere(0) / r) * Degrees;
+    default: return (centred ? FloatPi - (FloatPi * r - m.L) / (2 * r) : FloatPi - textEffect.kernForWhere(0) / r) * Degrees;
     }
 }
 
@@ -467,8 +467,8 @@ void GXGraphicLayout::emitPS(GXGraphic& textEffect)
                               textEffect.getNextChar(textEffect.string_, int(textEffect.string_.size()) - 1));
     m.L = m.X - m.lead - m.trail;
     m.r = !textEffect.useDefaultRadius()              ? textEffect.radial_.radius
-        : textEffect.effect_ == GXGraphic::FullCircle ? m.L / (2 * Pi)
-                                                      : m.L / Pi;
+        : textEffect.effect_ == GXGraphic::FullCircle ? m.L / (2 * FloatPi)
+                                                      : m.L / FloatPi;
     if (textEffect.isRadialEffect() && !(m.r > 0))
         return;
 

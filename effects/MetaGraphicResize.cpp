@@ -11,9 +11,9 @@
 #include "platform/appkit/Window.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/dps/PSMatrix.h"
+#include "platform/foundation/ConsoleNote.h"
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -292,7 +292,7 @@ void MetaGraphicResize::setDeltasForCorner(int code, float hw, float hh, NSPoint
     const bool known = movesLeftEdge(code) || movesRightEdge(code) || movesBottomEdge(code) || movesTopEdge(code);
     if (!known) {
         if (!constrain)
-            std::printf("corner == %d\n", code);
+            consoleNote("corner == %d\n", code);
         return;
     }
     if (movesLeftEdge(code))

@@ -1,10 +1,9 @@
 #include "effects/Ramps.h"
+#include "platform/foundation/Pi.h"
 #include <cmath>
 #include <QtGlobal>
 
 namespace {
-
-constexpr double HalfPi = 1.5707963267948966;
 
 // The position of entry i of n as a float fraction.
 float fraction(int i, int n) { return float(i) / float(n - 1); }
@@ -36,7 +35,7 @@ void mirror(T* values, int n)
 float rampCurve(int curve, double t)
 {
     switch (curve) {
-    case SineCurve: return float(std::sin(t * HalfPi));
+    case SineCurve: return float(std::sin(t * (Pi / 2)));
     case ExponentialCurve: return float((std::pow(10.0, t) - 1.0) / 9.0);
     case LogarithmicCurve: return float(std::log10(9.0 * t + 1.0));
     default: return float(t);

@@ -22,25 +22,25 @@ const QStringList& names(int which)
             QStringList list;
             for (const char* name : {"January", "February", "March", "April", "May", "June", "July", "August",
                                      "September", "October", "November", "December"})
-                list << localizedString(QStringLiteral("vorlanLib"), QString::fromLatin1(name));
+                list << localized(QStringLiteral("vorlanLib"), QString::fromLatin1(name));
             return list;
         }(),
         [] {
             QStringList list;
             for (const char* name : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
-                list << localizedString(QStringLiteral("vorlanLib"), QString::fromLatin1(name));
+                list << localized(QStringLiteral("vorlanLib"), QString::fromLatin1(name));
             return list;
         }(),
         [] {
             QStringList list;
             for (const char* name : {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"})
-                list << localizedString(QStringLiteral("vorlanLib"), QString::fromLatin1(name));
+                list << localized(QStringLiteral("vorlanLib"), QString::fromLatin1(name));
             return list;
         }(),
         [] {
             QStringList list;
             for (const char* name : {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"})
-                list << localizedString(QStringLiteral("vorlanLib"), QString::fromLatin1(name));
+                list << localized(QStringLiteral("vorlanLib"), QString::fromLatin1(name));
             return list;
         }(),
     };
@@ -50,7 +50,7 @@ const QStringList& names(int which)
 QString nameOf(int which, int number, int count, const char* illegal)
 {
     if (number < 1 || number > count)
-        return localizedString(QStringLiteral("vorlanLib"), QString::fromLatin1(illegal));
+        return localized(QStringLiteral("vorlanLib"), QString::fromLatin1(illegal));
     return names(which).at(number - 1);
 }
 

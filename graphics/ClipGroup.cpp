@@ -13,7 +13,7 @@ void ClipGroup::init()
 
 QString ClipGroup::title() const
 {
-    return localizedString(QStringLiteral("vorlanLib"), QStringLiteral("Mask Group"));
+    return localized(QStringLiteral("vorlanLib"), QStringLiteral("Mask Group"));
 }
 
 void ClipGroup::changeUseOutline(bool flag)

@@ -78,7 +78,7 @@ bool DateText::draw()
 
 QString DateText::title() const
 {
-    return localizedString(QStringLiteral("vorlanLib"), QStringLiteral("Date Marker"));
+    return localized(QStringLiteral("vorlanLib"), QStringLiteral("Date Marker"));
 }
 
 Object* DateText::defaultInspector()

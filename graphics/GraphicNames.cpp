@@ -1,5 +1,6 @@
 #include "graphics/GraphicNames.h"
 #include "graphics/Graphic.h"
+#include "platform/foundation/FolderHelpers.h"
 #include "platform/foundation/SafeFileName.h"
 #include "graphics/HTMLRecord.h"
 #include "platform/foundation/StringTable.h"
@@ -15,19 +16,11 @@ bool isWhitespaceOrLineEnd(QChar c)
     return c.isSpace() || c == QChar(0x2028) || c == QChar(0x2029);
 }
 
-QString withoutExtension(const QString& fileName)
-{
-    const int slash = int(fileName.lastIndexOf(QLatin1Char('/')));
-    const int dot = int(fileName.lastIndexOf(QLatin1Char('.')));
-    return dot > slash + 1 ? fileName.left(dot) : fileName;
-}
-
-
 }
 
 QString GraphicNames::kindTitle(const Graphic& graphic)
 {
-    return localizedString(QStringLiteral("vorlanLib"), graphic.className());
+    return localized(QStringLiteral("vorlanLib"), graphic.className());
 }
 
 QString GraphicNames::formattedTitle(const QString& text)

@@ -103,7 +103,7 @@ void Group::initList(const GraphicList& graphics, NSRect rect)
 QString Group::title() const
 {
     const QString first = components_.isEmpty() ? QString() : components_.first()->title();
-    return QStringLiteral("%1-%2").arg(first, localizedString(QStringLiteral("vorlanLib"), className()));
+    return QStringLiteral("%1-%2").arg(first, localized(QStringLiteral("vorlanLib"), className()));
 }
 
 void Group::setCacheable(bool flag)

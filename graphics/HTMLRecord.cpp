@@ -2,6 +2,7 @@
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/ArchiveCString.h"
 #include "platform/foundation/Archiver.h"
+#include "platform/foundation/FolderHelpers.h"
 #include "platform/foundation/List.h"
 #include "platform/foundation/MutableArray.h"
 #include "platform/foundation/MutableDictionary.h"
@@ -17,13 +18,6 @@ namespace {
 // Initialisers keep an empty string for a missing one; setHREF and setAltImageURL keep none.
 QString orEmpty(const QString& s) { return s.isEmpty() ? QString(QLatin1String("")) : s; }
 QString orNull(const QString& s) { return s.isEmpty() ? QString() : s; }
-
-QString withoutExtension(const QString& name)
-{
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
-    return dot > slash + 1 ? name.left(dot) : name;
-}
 
 bool isAsciiLetterOrDigit(QChar c)
 {

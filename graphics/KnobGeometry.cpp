@@ -1,11 +1,11 @@
 #include "graphics/KnobGeometry.h"
 #include "graphics/Graphic.h"
 #include "graphics/KnobCodes.h"
+#include "platform/foundation/Pi.h"
 #include <cmath>
 
 namespace {
 
-constexpr double KnobPi = 3.1415927;
 
 bool namesRightSide(int code) { return (code & 12) == 12; }
 bool namesLeftSide(int code) { return (code & 4) == 0; }
@@ -53,7 +53,7 @@ int KnobGeometry::knobAt(NSPoint p, const NSRect& box, int mask)
 int KnobGeometry::moveEdges(NSRect& r, int code, NSPoint p, float rotation)
 {
     const bool rotated = rotation != 0;
-    const double theta = rotation * KnobPi / 180;
+    const double theta = rotation * SevenPlacePi / 180;
     const double sine = std::sin(theta), cosine = std::cos(theta);
 
     if (namesRightSide(code) || namesLeftSide(code)) {

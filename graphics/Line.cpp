@@ -7,6 +7,7 @@
 #include "platform/appkit/Event.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
+#include "platform/foundation/Pi.h"
 #include "platform/foundation/Unarchiver.h"
 #include <cmath>
 
@@ -14,8 +15,6 @@ QUILLO_DEFINE_CLASS(Line, Graphic)
 QUILLO_ARCHIVABLE(Line, Line::ClassVersion)
 
 namespace {
-constexpr double ArrowPi = 3.1415927;
-constexpr double SnapPi = 3.141592653589793;
 constexpr float HitTolerance = 6;
 }
 
@@ -94,7 +93,7 @@ void Line::drawLine()
 
 float Line::arrowAngle(int code) const
 {
-    const float a = float(std::atan2(double(bounds_.size.height), double(bounds_.size.width)) * 180 / ArrowPi);
+    const float a = float(std::atan2(double(bounds_.size.height), double(bounds_.size.width)) * 180 / SevenPlacePi);
     switch (code) {
     case UpperRightKnob: return a;
     case LowerLeftKnob: return 180 + a;
@@ -188,7 +187,7 @@ void Line::constrainCorner(int code, float ratio)
 {
     const double w = bounds_.size.width, h = bounds_.size.height;
     const double length = std::sqrt(w * w + h * h);
-    const double angle = std::floor(std::atan2(h, w) * 180 / SnapPi / 15 + 0.5) * 15 * SnapPi / 180;
+    const double angle = std::floor(std::atan2(h, w) * 180 / Pi / 15 + 0.5) * 15 * Pi / 180;
     float width = float(std::floor(std::cos(angle) * length + 0.5));
     float height = float(std::floor(std::sin(angle) * length + 0.5));
     if (ratio == AxisRatio) {

@@ -115,9 +115,9 @@ bool TextGraphic::initWithContentsOfFile(const QString& path, View* view, bool* 
 QString TextGraphic::pastLimitsMessage()
 {
     const RTFReader::Limits limits;
-    return localizedString(QStringLiteral("Quillo"),
-                           QStringLiteral("Unable to import that text into Quillo. It is larger than Quillo takes: up to "
-                                          "%1 MB, %2 changes of style, %3 levels of groups and %4 characters."))
+    return localized(QStringLiteral("Quillo"),
+                    QStringLiteral("Unable to import that text into Quillo. It is larger than Quillo takes: up to "
+                                   "%1 MB, %2 changes of style, %3 levels of groups and %4 characters."))
         .arg(limits.maxBytes >> 20)
         .arg(limits.maxRuns)
         .arg(limits.maxDepth)
@@ -358,7 +358,7 @@ void TextGraphic::moveBaselineTo(const float* baseline)
 
 QString TextGraphic::title() const
 {
-    return QStringLiteral("%1:%2").arg(localizedString(QStringLiteral("vorlanLibOperations"), QStringLiteral("Text")),
+    return QStringLiteral("%1:%2").arg(localized(QStringLiteral("vorlanLibOperations"), QStringLiteral("Text")),
                                        GraphicNames::formattedTitle(stringValue()));
 }
 

@@ -1,4 +1,5 @@
 #include "graphics/Transform.h"
+#include "platform/foundation/Pi.h"
 #include <algorithm>
 #include <cmath>
 
@@ -30,7 +31,7 @@ struct TransformSteps {
             s = 0;
             c = 1;
         } else {
-            const double radians = double(angle) * 3.1415927 / 180.0;
+            const double radians = double(angle) * SevenPlacePi / 180.0;
             s = std::sin(radians);
             c = std::cos(radians);
         }

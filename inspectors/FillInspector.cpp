@@ -14,8 +14,8 @@
 #include "platform/appkit/RunLoop.h"
 #include "platform/appkit/TextEditingEnd.h"
 #include "platform/appkit/TextField.h"
+#include "platform/foundation/ConsoleNote.h"
 #include "platform/foundation/StringTable.h"
-#include <cstdio>
 
 QUILLO_DEFINE_CLASS(FillInspector, EffectInspector)
 
@@ -212,8 +212,7 @@ void FillInspector::loadValueOf(Object* sender)
             record(w.getter, w.setter, AttributeType::Color, w.name, AttributeValue(w.well->color()));
             return;
         }
-    std::printf("FILL: someone ignored...\n");
-    std::fflush(stdout);
+    consoleNote("FILL: someone ignored...\n");
 }
 
 void FillInspector::recordSwitch(Object* sender, const char* getter, const char* setter, const char* name,
@@ -312,10 +311,10 @@ void FillInspector::changePatternName(Object*)
 void FillInspector::showPatternMissing(const QString& name, bool given)
 {
     const QString table = QStringLiteral("Quillo");
-    const QString argument = given ? name : localizedString(table, QStringLiteral("no value given"));
-    const QString message = localizedString(table, QStringLiteral("No pattern named '%@' exists."));
-    NSRunAlertPanel(localizedString(table, QStringLiteral("Pattern Name")), QString(message).replace(QStringLiteral("%@"), argument),
-                    localizedString(QStringLiteral("vorlanLib"), QStringLiteral("OK")));
+    const QString argument = given ? name : localized(table, QStringLiteral("no value given"));
+    const QString message = localized(table, QStringLiteral("No pattern named '%@' exists."));
+    NSRunAlertPanel(localized(table, QStringLiteral("Pattern Name")), QString(message).replace(QStringLiteral("%@"), argument),
+                    localized(QStringLiteral("vorlanLib"), QStringLiteral("OK")));
 }
 
 void FillInspector::controlTextDidEndEditing(const Notification& notification)

@@ -13,7 +13,7 @@
 #include "platform/appkit/PlainText.h"
 #include "platform/appkit/TextField.h"
 #include "platform/appkit/Window.h"
-#include <cstdio>
+#include "platform/foundation/ConsoleNote.h"
 #include <optional>
 
 QUILLO_DEFINE_CLASS(FontKernInspector, EffectInspector)
@@ -206,8 +206,7 @@ void FontKernInspector::loadValueOf(Object* sender)
     } else if (sender && sender == modeMatrix_.get()) {
         setTextPath(sender);
     } else {
-        std::printf("fontkern isnspect someone called, but no one answereed\n");
-        std::fflush(stdout);
+        consoleNote("fontkern isnspect someone called, but no one answereed\n");
     }
 }
 

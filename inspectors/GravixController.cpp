@@ -19,11 +19,11 @@
 #include "platform/appkit/Matrix.h"
 #include "platform/appkit/Panel.h"
 #include "platform/appkit/Window.h"
+#include "platform/foundation/ConsoleNote.h"
 #include "platform/foundation/StringTable.h"
 #include <QDebug>
 #include <QGuiApplication>
 #include <QScreen>
-#include <cstdio>
 
 QUILLO_DEFINE_CLASS(GravixController, InspectorContGV)
 
@@ -39,16 +39,10 @@ struct StartUpInspector {
     Ref<Inspector> GravixController::*slot;
 };
 
-QString quillo(const QString& key)
-{
-    return localizedString(QStringLiteral("Quillo"), key);
-}
-
 // An action sent by something other than the control it expects: said once on standard output.
 void unexpectedSender(const char* action)
 {
-    std::printf("%s: unexpected sender\n", action);
-    std::fflush(stdout);
+    consoleNote("%s: unexpected sender\n", action);
 }
 
 }
@@ -186,7 +180,7 @@ void GravixController::getNibsInTimeMonitor(TimeMonitor* monitor, float& done)
     };
     const int count = int(std::size(steps));
     for (int i = 0; i < count; ++i) {
-        if (monitor) monitor->nextStep(done, quillo(QString::fromLatin1(steps[i].title)));
+        if (monitor) monitor->nextStep(done, localized("Quillo", QString::fromLatin1(steps[i].title)));
         for (const StartUpInspector& made : steps[i].inspectors)
             this->*made.slot = allocInspectorChild(QString::fromLatin1(made.name), made.bay);
         if (i + 1 < count) done += 0.05f;
@@ -207,7 +201,7 @@ void GravixController::addInspector(Inspector* inspector, View* bay)
     if (bay == bayOne_.get() && inspector != inspectorInBayOne_.get()) {
         if (!inspector) inspector = null1_.get();
         reallyAddInspector(inspector, bay);
-        if (window) window->setTitle(quillo(inspector ? inspector->inspectorName() : NullInspector::Name));
+        if (window) window->setTitle(localized("Quillo", inspector ? inspector->inspectorName() : NullInspector::Name));
         hiliteRightButton(inspector);
     }
     sendLoadInspector(inspector);
@@ -221,7 +215,7 @@ void GravixController::addInspector(Inspector* inspector, View* bay)
 void GravixController::empty()
 {
     InspectorController::empty();
-    if (inspectorPanel_) inspectorPanel_->setTitle(quillo(QStringLiteral("Inspector")));
+    if (inspectorPanel_) inspectorPanel_->setTitle(localized("Quillo", QStringLiteral("Inspector")));
 }
 
 QString GravixController::panelTitle() const
@@ -553,8 +547,7 @@ void GravixController::newGXG(Object*)
 {
     GraphicView* view = graphicView_;
     if (!view) {
-        std::printf("no view to make new one in...\n");
-        std::fflush(stdout);
+        consoleNote("no view to make new one in...\n");
         return;
     }
     // An empty text would make a graphic that draws nothing.

@@ -2,7 +2,7 @@
 #include "canvas/GraphicView.h"
 #include "inspectors/InspectorController.h"
 #include "platform/appkit/Button.h"
-#include <cstdio>
+#include "platform/foundation/ConsoleNote.h"
 
 QUILLO_DEFINE_CLASS(InspectorGV, Inspector)
 
@@ -19,9 +19,8 @@ void InspectorGV::loadGraphic(Graphic* graphic, GraphicView*)
 
 void InspectorGV::loadView(GraphicView*, const QList<Graphic*>&)
 {
-    std::printf("why are you here in Inspector SuperClass? get that fixed now\nYour class is %s\n",
+    consoleNote("why are you here in Inspector SuperClass? get that fixed now\nYour class is %s\n",
                 qPrintable(className()));
-    std::fflush(stdout);
 }
 
 void InspectorGV::changeUseOfOverSample(Object* sender)

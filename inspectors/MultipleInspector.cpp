@@ -5,7 +5,7 @@
 #include "platform/appkit/ColorWell.h"
 #include "platform/appkit/Matrix.h"
 #include "platform/appkit/TextField.h"
-#include <cstdio>
+#include "platform/foundation/ConsoleNote.h"
 
 QUILLO_DEFINE_CLASS(MultipleInspector, EffectInspector)
 
@@ -89,8 +89,7 @@ void MultipleInspector::loadValueOf(Object* sender)
         if (std::optional<float> reduction = reductionField_->numberValue())
             performWithoutRecord("changeMultipleReduction:", AttributeValue(float(*reduction)));
     } else {
-        std::printf("multiple: no one answereed\n");
-        std::fflush(stdout);
+        consoleNote("multiple: no one answereed\n");
     }
 }
 

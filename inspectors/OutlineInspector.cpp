@@ -6,7 +6,7 @@
 #include "platform/appkit/ColorWell.h"
 #include "platform/appkit/Matrix.h"
 #include "platform/appkit/Window.h"
-#include <cstdio>
+#include "platform/foundation/ConsoleNote.h"
 
 QUILLO_DEFINE_CLASS(OutlineInspector, EffectInspector)
 
@@ -150,8 +150,7 @@ void OutlineInspector::loadValueOf(Object* sender)
         record("outlineNeonNumber", "changeOutlineNeonNumber:", AttributeType::Int, "Neon Rings",
                AttributeValue(neonNumberSlider_->intValue()));
     } else {
-        std::printf("someone called, but no one answereed\n");
-        std::fflush(stdout);
+        consoleNote("someone called, but no one answereed\n");
     }
 }
 

@@ -3,7 +3,7 @@
 #include "effects/GXGraphic.h"
 #include "platform/appkit/ColorWell.h"
 #include "platform/appkit/Matrix.h"
-#include <cstdio>
+#include "platform/foundation/ConsoleNote.h"
 
 QUILLO_DEFINE_CLASS(RoseInspector, EffectInspector)
 
@@ -75,8 +75,7 @@ void RoseInspector::loadValueOf(Object* sender)
         record("roseStepMethod", "changeRoseStepMethod:", AttributeType::Int, "Rose Step Method",
                AttributeValue(roseMethodMatrix_->selectedTag()));
     } else {
-        std::printf("Rose: no one answereed\n");
-        std::fflush(stdout);
+        consoleNote("Rose: no one answereed\n");
     }
 }
 

@@ -5,7 +5,7 @@
 #include "platform/appkit/Button.h"
 #include "platform/appkit/ColorWell.h"
 #include "platform/appkit/TextField.h"
-#include <cstdio>
+#include "platform/foundation/ConsoleNote.h"
 
 QUILLO_DEFINE_CLASS(ShadowInspector, ShearInspector)
 
@@ -74,8 +74,7 @@ void ShadowInspector::loadValueOf(Object* sender)
         performWithoutRecord("changeShadColor:", AttributeValue(colorWell_->color()));
         return;
     }
-    std::printf("shadow: no one answereed\n");
-    std::fflush(stdout);
+    consoleNote("shadow: no one answereed\n");
 }
 
 void ShadowInspector::setUseOffset(Object* sender)

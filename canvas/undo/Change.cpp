@@ -100,5 +100,5 @@ void Change::abandonChange()
 
 QString Change::localizedOperationName(const QString& name)
 {
-    return localizedString(QStringLiteral("vorlanLibOperations"), name);
+    return localized(QStringLiteral("vorlanLibOperations"), name);
 }

@@ -13,7 +13,7 @@ const QString OperationsTable = QStringLiteral("Operations");
 // A menu title from the Operations table, with the record's name put in for its %@.
 QString menuTitle(const QString& format, const QString& name)
 {
-    QString title = localizedString(OperationsTable, format);
+    QString title = localized(OperationsTable, format);
     int at = title.indexOf(QLatin1String("%@"));
     return at < 0 ? title : title.replace(at, 2, name);
 }

@@ -18,7 +18,7 @@ UngroupGraphicsChange::~UngroupGraphicsChange()
 
 QString UngroupGraphicsChange::changeName() const
 {
-    return localizedString(QStringLiteral("Operations"), QStringLiteral("Ungroup"));
+    return localized(QStringLiteral("Operations"), QStringLiteral("Ungroup"));
 }
 
 QList<Group*> UngroupGraphicsChange::groups() const

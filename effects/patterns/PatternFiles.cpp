@@ -28,7 +28,7 @@ bool& writeFailureReported()
 
 QString PatternFiles::alertText(const char* english)
 {
-    return localizedString(QStringLiteral("vorlanLib"), QLatin1String(english));
+    return localized(QStringLiteral("vorlanLib"), QLatin1String(english));
 }
 
 bool PatternFiles::isAcceptableName(const QString& name)

@@ -72,8 +72,8 @@ QString BitmapImageRep::refusalReason(const QString& path)
     const QSize size = QImageReader(path).size();
     if (!tooManyPixels(size))
         return {};
-    return localizedString(QStringLiteral("Quillo"),
-                           QStringLiteral("The picture has %1 \u00d7 %2 pixels; Quillo takes pictures of up to %3 million pixels."))
+    return localized(QStringLiteral("Quillo"),
+                     QStringLiteral("The picture has %1 \u00d7 %2 pixels; Quillo takes pictures of up to %3 million pixels."))
         .arg(size.width())
         .arg(size.height())
         .arg(MaxPixels / 1000000);

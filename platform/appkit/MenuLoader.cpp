@@ -34,7 +34,7 @@ struct Reader {
         const QString english = object.value(QLatin1String("title")).toString();
         if (english.isEmpty()) return fail(QStringLiteral("A menu item has no title")), nullptr;
         const QString itemTable = object.value(QLatin1String("table")).toString(table);
-        Ref<MenuItem> item = makeRef<MenuItem>(localizedString(itemTable, english), object.value(QLatin1String("action")).toString());
+        Ref<MenuItem> item = makeRef<MenuItem>(localized(itemTable, english), object.value(QLatin1String("action")).toString());
         QList<KeyEquivalent> keys;
         if (object.contains(QLatin1String("key")) && !key(object.value(QLatin1String("key")), keys, english)) return nullptr;
         for (const QJsonValue& more : object.value(QLatin1String("keys")).toArray())

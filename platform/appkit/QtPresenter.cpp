@@ -118,7 +118,7 @@ int QtPresenter::presentAlert(const AlertRequest& request)
     box.setWindowTitle(request.title);
     box.setText(request.title);
     box.setInformativeText(request.message);
-    const QString cancel = localizedString(QStringLiteral("vorlanLib"), QStringLiteral("Cancel"));
+    const QString cancel = localized(QStringLiteral("vorlanLib"), QStringLiteral("Cancel"));
     auto add = [&box, &cancel](const QString& title) -> QPushButton* {
         if (title.isEmpty()) return nullptr;
         return box.addButton(title, title == cancel ? QMessageBox::RejectRole : QMessageBox::DestructiveRole);

@@ -80,3 +80,10 @@ QString withoutTrailingSlashes(QString path)
         path.chop(1);
     return path;
 }
+
+QString withoutExtension(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot > slash + 1 ? path.left(dot) : path;
+}

@@ -30,6 +30,10 @@ QStringList directoriesToAdd(const QString& path, const QString& existing);
 // The path without the slashes that end it; "/" stays "/".
 QString withoutTrailingSlashes(QString path);
 
+// The path or name without the extension of its last component: "a/b.c" gives "a/b"; a name that only
+// starts with a dot (".profile") has none.
+QString withoutExtension(const QString& path);
+
 // True at once when the path is a writable folder; otherwise makes each missing folder on the way to it
 // with directoryOK, and answers false at the first that fails.
 bool createWritableDirectory(const QString& path, mode_t mode = PrivateFolderMode);

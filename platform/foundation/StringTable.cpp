@@ -180,7 +180,7 @@ QString StringTable::lookup(const QString& key, const QString& fallback) const
     return fallback.isEmpty() ? key : fallback;
 }
 
-QString localizedString(const QString& table, const QString& key, const QString& value)
+QString localized(const QString& table, const QString& key, const QString& value)
 {
     return StringTable::named(table).lookup(key, value);
 }
@@ -199,9 +199,4 @@ QString withArguments(const QString& format, std::initializer_list<QString> argu
     }
     result += QStringView(format).mid(from);
     return result;
-}
-
-QString localized(const char* table, const char* key)
-{
-    return localizedString(QString::fromLatin1(table), QString::fromLatin1(key));
 }

@@ -29,10 +29,7 @@ private:
 };
 
 // The text for key in the named table, falling back to value when it is not empty, else to the key.
-QString localizedString(const QString& table, const QString& key, const QString& value = QString());
-
-// The same for a table and an English key written in the code.
-QString localized(const char* table, const char* key);
+QString localized(const QString& table, const QString& key, const QString& value = QString());
 
 // A format with its "%@" placeholders filled in order by the arguments: only the format is searched,
 // so an argument that itself holds "%@" stays as it is. Placeholders beyond the arguments are kept.

@@ -94,9 +94,9 @@ TEST(StringTable, NamedTablesComeFromTheResourcesFolder)
     TemporaryResources resources;
     writeFile(resources.path("strings/Quillo.strings"), "\"Inspector\" = \"Inspektor\";");
     EXPECT_EQ(Resources::directory(), QDir(resources.path("")).canonicalPath());
-    EXPECT_EQ(localizedString("Quillo", "Inspector"), "Inspektor");
-    EXPECT_EQ(localizedString("Quillo", "Not there"), "Not there");
-    EXPECT_EQ(localizedString("NoSuchTable", "Cancel"), "Cancel");
+    EXPECT_EQ(localized("Quillo", "Inspector"), "Inspektor");
+    EXPECT_EQ(localized("Quillo", "Not there"), "Not there");
+    EXPECT_EQ(localized("NoSuchTable", "Cancel"), "Cancel");
 }
 
 TEST(Resources, PathsStayInsideTheFolder)
