@@ -1,6 +1,6 @@
 #include "app/ZoomMultiPageAccessory.h"
 #include "app/DocumentGravix.h"
-#include "canvas/TiledScrollView.h"
+#include "canvas/ScrollView.h"
 #include "platform/appkit/Panel.h"
 #include "platform/appkit/Presenter.h"
 #include "platform/appkit/WidgetView.h"
@@ -43,7 +43,7 @@ QToolButton* arrowButton(Qt::ArrowType arrow)
 
 ZoomMultiPageAccessory::~ZoomMultiPageAccessory() = default;
 
-void ZoomMultiPageAccessory::getStuff(TiledScrollView* scrollView)
+void ZoomMultiPageAccessory::getStuff(ScrollView* scrollView)
 {
     ZoomScrollerAccessory::getStuff(scrollView);
     View* popup = ZoomScrollerAccessory::accessoryView();

@@ -15,7 +15,7 @@ public:
     ZoomMultiPageAccessory() = default;
     ~ZoomMultiPageAccessory() override;
 
-    void getStuff(TiledScrollView* scrollView) override;
+    void getStuff(ScrollView* scrollView) override;
     View* accessoryView() const override;
     // The document of the window the controls are in; null before the window has one.
     DocumentGravix* document() const;

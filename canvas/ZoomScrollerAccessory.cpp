@@ -1,7 +1,7 @@
 #include "canvas/ZoomScrollerAccessory.h"
 #include "platform/foundation/TypedNumber.h"
 #include "canvas/GraphicViewVorlanDesign.h"
-#include "canvas/TiledScrollView.h"
+#include "canvas/ScrollView.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/ModalSession.h"
 #include "platform/appkit/Panel.h"
@@ -41,14 +41,14 @@ ZoomScrollerAccessory::~ZoomScrollerAccessory()
     freeThings();
 }
 
-Ref<ZoomScrollerAccessory> ZoomScrollerAccessory::newForView(TiledScrollView* scrollView)
+Ref<ZoomScrollerAccessory> ZoomScrollerAccessory::newForView(ScrollView* scrollView)
 {
     auto accessory = makeRef<ZoomScrollerAccessory>();
     accessory->getStuff(scrollView);
     return accessory;
 }
 
-void ZoomScrollerAccessory::getStuff(TiledScrollView* scrollView)
+void ZoomScrollerAccessory::getStuff(ScrollView* scrollView)
 {
     view_ = scrollView;
     titles_ = initialTitles();

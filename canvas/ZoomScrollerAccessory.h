@@ -7,7 +7,7 @@
 class Panel;
 class QLineEdit;
 class QObject;
-class TiledScrollView;
+class ScrollView;
 class View;
 class WidgetView;
 
@@ -24,13 +24,13 @@ public:
     ZoomScrollerAccessory() = default;
     ~ZoomScrollerAccessory() override;
 
-    static Ref<ZoomScrollerAccessory> newForView(TiledScrollView* scrollView);
+    static Ref<ZoomScrollerAccessory> newForView(ScrollView* scrollView);
     // Keeps the scroll view, makes the accessory's view and attaches the list.
-    virtual void getStuff(TiledScrollView* scrollView);
+    virtual void getStuff(ScrollView* scrollView);
     virtual void attachList() { attachList(1.0f, true); }
     void attachList(float zoom, bool readDefaults);
     virtual View* accessoryView() const;
-    TiledScrollView* scrollView() const { return view_; }
+    ScrollView* scrollView() const { return view_; }
 
     // ---- The list
     const QStringList& itemTitles() const { return titles_; }
@@ -86,7 +86,7 @@ private:
     void refreshPopup();
     bool refuseTypedZoom();
 
-    TiledScrollView* view_ = nullptr;
+    ScrollView* view_ = nullptr;
     Ref<WidgetView> accessoryView_;
     QStringList titles_;
     int selected_ = -1;

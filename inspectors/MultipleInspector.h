@@ -1,5 +1,6 @@
 #pragma once
 #include "inspectors/EffectInspector.h"
+#include "inspectors/OffsetPadTarget.h"
 
 class ColorWell;
 class Matrix;
@@ -9,7 +10,7 @@ class TextField;
 
 // The multiple-copies inspector: how many copies, their offset (on a pad or typed), the colour ramp from
 // the farthest copy to the last with its step method, and the reduction (applied without a record).
-class MultipleInspector : public EffectInspector {
+class MultipleInspector : public EffectInspector, public OffsetPadTarget {
     QUILLO_CLASS(MultipleInspector)
 public:
     MultipleInspector();
@@ -28,8 +29,8 @@ public:
     // Records the offset on the selection as one change; the pad shows it.
     void changeBoth(float x, float y);
     // The fields show the offset, which is then recorded.
-    void changeOffsets(float x, float y);
-    void updateOffsets(float x, float y);
+    void changeOffsets(float x, float y) override;
+    void updateOffsets(float x, float y) override;
     // Both fields' offset; false when either holds no number.
     bool offset(float* x, float* y) const;
     void setOffset(const NSPoint* offset);

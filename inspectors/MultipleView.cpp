@@ -1,6 +1,5 @@
 #include "inspectors/MultipleView.h"
 #include "graphics/PSOperations.h"
-#include "inspectors/MultipleInspector.h"
 #include "platform/dps/DrawContext.h"
 #include <cmath>
 
@@ -28,7 +27,7 @@ void MultipleView::setOffset(float x, float y)
     if (window()) display();
 }
 
-MultipleView* MultipleView::setMultController(MultipleInspector* controller)
+MultipleView* MultipleView::setMultController(OffsetPadTarget* controller)
 {
     multController_ = controller;
     return this;

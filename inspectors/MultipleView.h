@@ -1,7 +1,6 @@
 #pragma once
+#include "inspectors/OffsetPadTarget.h"
 #include "inspectors/TrackingPad.h"
-
-class MultipleInspector;
 
 // The pad of the copies' offset: three pad units to one point, centred, y up. Dragging shows the offset in
 // the inspector's fields; the release records it as one change.
@@ -14,7 +13,7 @@ public:
     void setOffset(float x, float y);
     float deltaX() const { return deltaX_; }
     float deltaY() const { return deltaY_; }
-    MultipleView* setMultController(MultipleInspector* controller);
+    MultipleView* setMultController(OffsetPadTarget* controller);
     // The whole-point offset of a pointer offset from the centre.
     static NSPoint offsetFor(NSPoint fromCentre);
 
@@ -24,5 +23,5 @@ public:
 private:
     float deltaX_ = 0;
     float deltaY_ = 0;
-    MultipleInspector* multController_ = nullptr;  // not retained
+    OffsetPadTarget* multController_ = nullptr;  // not retained
 };

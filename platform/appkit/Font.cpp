@@ -1,5 +1,5 @@
 #include "platform/appkit/Font.h"
-#include "platform/appkit/FontManager.h"
+#include "platform/appkit/StandardFaces.h"
 #include "platform/dps/FontFace.h"
 #include "platform/dps/FontService.h"
 #include "platform/dps/Windows1252Encoding.h"
@@ -23,7 +23,7 @@ Ref<Font> Font::userFixedPitchFontOfSize(float size)
 
 QString Font::familyName() const
 {
-    return FontManager::shared().familyOfFont(name_);
+    return StandardFaces::familyOf(name_);
 }
 
 const FontFace* Font::face() const

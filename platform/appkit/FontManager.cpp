@@ -4,40 +4,6 @@
 
 namespace {
 
-struct StandardFace {
-    const char* name;
-    const char* family;
-    int traits;
-    int weight;
-};
-
-constexpr int I = FontManager::ItalicTrait, B = FontManager::BoldTrait;
-
-const StandardFace standardFaces[] = {
-    {"Times-Roman", "Times", 0, 5}, {"Times-Bold", "Times", B, 9},
-    {"Times-Italic", "Times", I, 5}, {"Times-BoldItalic", "Times", B | I, 9},
-    {"Helvetica", "Helvetica", 0, 5}, {"Helvetica-Bold", "Helvetica", B, 9},
-    {"Helvetica-Oblique", "Helvetica", I, 5}, {"Helvetica-BoldOblique", "Helvetica", B | I, 9},
-    {"Helvetica-Narrow", "Helvetica Narrow", 0, 5}, {"Helvetica-Narrow-Bold", "Helvetica Narrow", B, 9},
-    {"Helvetica-Narrow-Oblique", "Helvetica Narrow", I, 5},
-    {"Helvetica-Narrow-BoldOblique", "Helvetica Narrow", B | I, 9},
-    {"Courier", "Courier", 0, 5}, {"Courier-Bold", "Courier", B, 9},
-    {"Courier-Oblique", "Courier", I, 5}, {"Courier-BoldOblique", "Courier", B | I, 9},
-    {"AvantGarde-Book", "Avant Garde", 0, 5}, {"AvantGarde-Demi", "Avant Garde", B, 8},
-    {"AvantGarde-BookOblique", "Avant Garde", I, 5}, {"AvantGarde-DemiOblique", "Avant Garde", B | I, 8},
-    {"Bookman-Light", "Bookman", 0, 3}, {"Bookman-Demi", "Bookman", B, 8},
-    {"Bookman-LightItalic", "Bookman", I, 3}, {"Bookman-DemiItalic", "Bookman", B | I, 8},
-    {"NewCenturySchlbk-Roman", "New Century Schoolbook", 0, 5},
-    {"NewCenturySchlbk-Bold", "New Century Schoolbook", B, 9},
-    {"NewCenturySchlbk-Italic", "New Century Schoolbook", I, 5},
-    {"NewCenturySchlbk-BoldItalic", "New Century Schoolbook", B | I, 9},
-    {"Palatino-Roman", "Palatino", 0, 5}, {"Palatino-Bold", "Palatino", B, 9},
-    {"Palatino-Italic", "Palatino", I, 5}, {"Palatino-BoldItalic", "Palatino", B | I, 9},
-    {"ZapfChancery-MediumItalic", "Zapf Chancery", I, 5},
-    {"Symbol", "Symbol", 0, 5},
-    {"ZapfDingbats", "Zapf Dingbats", 0, 5},
-};
-
 // Families other programs name for the metric-compatible standard ones.
 struct FamilyAlias {
     const char* alias;
@@ -49,20 +15,12 @@ const FamilyAlias familyAliases[] = {
     {"Arial Narrow", "Helvetica Narrow"}, {"Book Antiqua", "Palatino"}, {"Century Schoolbook", "New Century Schoolbook"},
 };
 
-const StandardFace* standardFace(const QString& name)
-{
-    for (const StandardFace& face : standardFaces)
-        if (name == QLatin1String(face.name))
-            return &face;
-    return nullptr;
-}
-
 QString familyForAlias(const QString& name)
 {
     for (const FamilyAlias& alias : familyAliases)
         if (name.compare(QLatin1String(alias.alias), Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(alias.family);
-    for (const StandardFace& face : standardFaces)
+    for (const StandardFace& face : StandardFaces::all())
         if (name.compare(QLatin1String(face.family), Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(face.family);
     return {};
@@ -131,7 +89,7 @@ FontManager::Conversion::~Conversion()
 QStringList FontManager::availableFontFamilies() const
 {
     QStringList families;
-    for (const StandardFace& face : standardFaces)
+    for (const StandardFace& face : StandardFaces::all())
         if (!families.contains(QLatin1String(face.family)))
             families.append(QString::fromLatin1(face.family));
     return families;
@@ -140,7 +98,7 @@ QStringList FontManager::availableFontFamilies() const
 QStringList FontManager::facesOfFamily(const QString& family) const
 {
     QStringList faces;
-    for (const StandardFace& face : standardFaces)
+    for (const StandardFace& face : StandardFaces::all())
         if (family == QLatin1String(face.family))
             faces.append(QString::fromLatin1(face.name));
     return faces;
@@ -148,7 +106,7 @@ QStringList FontManager::facesOfFamily(const QString& family) const
 
 QString FontManager::faceLabel(const QString& name) const
 {
-    const StandardFace* face = standardFace(name);
+    const StandardFace* face = StandardFaces::named(name);
     const int dash = name.lastIndexOf(QLatin1Char('-'));
     const QString suffix = dash < 0 ? QString() : name.mid(dash + 1);
     if (!face || suffix.isEmpty() || suffix == QLatin1String("Narrow"))
@@ -166,7 +124,7 @@ QString FontManager::postScriptName(const QString& family, int traits, int weigh
 {
     const StandardFace* best = nullptr;
     int bestScore = 1 << 30;
-    for (const StandardFace& face : standardFaces) {
+    for (const StandardFace& face : StandardFaces::all()) {
         if (family != QLatin1String(face.family))
             continue;
         const int score = (face.traits == traits ? 0 : 100 * __builtin_popcount(unsigned(face.traits ^ traits)))
@@ -187,25 +145,24 @@ Ref<Font> FontManager::fontWithFamily(const QString& family, int traits, int wei
 
 QString FontManager::familyOfFont(const QString& name) const
 {
-    const StandardFace* face = standardFace(name);
-    return face ? QString::fromLatin1(face->family) : name;
+    return StandardFaces::familyOf(name);
 }
 
 int FontManager::traitsOfFont(const QString& name) const
 {
-    const StandardFace* face = standardFace(name);
+    const StandardFace* face = StandardFaces::named(name);
     return face ? face->traits : 0;
 }
 
 int FontManager::weightOfFont(const QString& name) const
 {
-    const StandardFace* face = standardFace(name);
+    const StandardFace* face = StandardFaces::named(name);
     return face ? face->weight : 5;
 }
 
 QString FontManager::fontWithAddedTraits(const QString& name, int traits) const
 {
-    const StandardFace* face = standardFace(name);
+    const StandardFace* face = StandardFaces::named(name);
     if (!face || (face->traits & traits) == traits)
         return name;
     const int wanted = face->traits | traits;
@@ -255,7 +212,7 @@ QString asPostScriptName(const QString& name)
 
 QString FontManager::standardFaceFor(const QString& name) const
 {
-    if (standardFace(name))
+    if (StandardFaces::named(name))
         return name;
     QString found = lookUpStandardFace(*this, name);
     if (found.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/appkit/Font.h"
+#include "platform/appkit/StandardFaces.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -9,7 +10,7 @@
 // Weights follow the platform's scale: 5 is regular, 3 light, 8 demi, 9 bold.
 class FontManager {
 public:
-    enum Trait { ItalicTrait = 1, BoldTrait = 2 };
+    enum Trait { ItalicTrait = StandardFace::Italic, BoldTrait = StandardFace::Bold };
 
     static FontManager& shared();
 
