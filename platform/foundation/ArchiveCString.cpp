@@ -1,6 +1,7 @@
 #include "platform/foundation/ArchiveCString.h"
 #include <QList>
 #include "platform/dps/Windows1252Encoding.h"
+#include <QList>
 
 QByteArray cStringFromText(const QString& text, bool isNil)
 {
