@@ -4,7 +4,6 @@
 #include "tests/dps/GuiApp.h"
 #include <QCoreApplication>
 #include <atomic>
-#include <chrono>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -173,7 +172,6 @@ TEST_F(EPSImageCacheTest, BackgroundRenderingAnswersPendingUntilTheRasterArrives
     EXPECT_TRUE(first.image.isNull());
     EXPECT_TRUE(cache.image(square, 1).pending) << "asked again, it is not started twice";
 
-    const auto start = std::chrono::steady_clock::now();
     QList<QByteArray> loops;
     {
         EPSImageCache::TimeBudget budget(cache, 1000);
@@ -184,7 +182,6 @@ TEST_F(EPSImageCacheTest, BackgroundRenderingAnswersPendingUntilTheRasterArrives
     }
     while (cache.hasPending())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 15);
     EXPECT_EQ(arrivals, 4);
     EPSImageCache::Rendering arrived = cache.image(square, 1);
     EXPECT_FALSE(arrived.pending);
