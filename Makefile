@@ -70,7 +70,7 @@ fuzz: setup
 	if [ -n "$$failed" ]; then echo "fuzz targets with findings:$$failed (inputs in $(FUZZ_BUILD)/findings-*)"; exit 1; fi
 
 bench: build
-	@for b in $(BUILD)/bench_*; do $$b; done
+	@for b in $(BUILD)/bench_*; do QT_QPA_PLATFORM=offscreen $$b; done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
