@@ -334,10 +334,13 @@ void View::unlockFocus()
     auto& stack = focusStack();
     auto it = std::find_if(stack.rbegin(), stack.rend(), [this](const auto& f) { return f->view == this; });
     if (it == stack.rend()) return;
-    // Focus is a stack: unlocking an outer focus ends the inner ones too.
+    // Focus is a stack: unlocking an outer focus ends the inner ones too. A flush while the focus was
+    // locked may have come before its last drawing (a tracking loop erasing its last mark at the end),
+    // so its area is shown again at the next flush.
     size_t index = size_t(stack.rend() - it) - 1;
     while (stack.size() > index) {
         Window* window = stack.back()->window;
+        window->markBackingDirty(stack.back()->area);
         stack.pop_back();
         window->focusEnded();
     }

@@ -54,6 +54,27 @@ TEST_F(WindowTest, FlushShowsWhatViewsDrewAndNothingWhileFlushingIsDisabled)
     EXPECT_EQ(hostPixel(window.get(), 25, 15), QColor(Qt::blue));
 }
 
+// A tracking loop flushes each step while its focus stays locked, then erases its last mark and unlocks:
+// the erasure must reach the screen at the next flush (a rubber band's frame stayed after release).
+TEST_F(WindowTest, WhatAFocusDrewAfterItsLastFlushReachesTheScreenAfterUnlocking)
+{
+    Ref<Window> window = makeKeyWindow(100, 80);
+    window->setBackgroundColor(Qt::white);
+    Ref<View> view = makeRef<View>(NSMakeRect(20, 10, 50, 50));
+    window->contentView()->addSubview(view);
+    window->display();
+    window->flushWindow();
+
+    view->lockFocus();
+    View::fillRectWithColor(NSMakeRect(0, 0, 10, 10), Qt::red);
+    window->flushWindow();
+    EXPECT_EQ(hostPixel(window.get(), 25, 15), QColor(Qt::red));
+    View::fillRectWithColor(NSMakeRect(0, 0, 10, 10), Qt::white);
+    view->unlockFocus();
+    window->flushWindow();
+    EXPECT_EQ(hostPixel(window.get(), 25, 15), QColor(Qt::white));
+}
+
 TEST_F(WindowTest, DrawingUnderFocusStaysInsideTheView)
 {
     Ref<Window> window = makeKeyWindow(100, 100);
