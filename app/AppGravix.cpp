@@ -116,6 +116,12 @@ View* AppGravix::mainPageView() const
     return document ? document->view() : nullptr;
 }
 
+bool AppGravix::mainPageIsCacheingSelection() const
+{
+    auto* page = dynamic_cast<GraphicView*>(mainPageView());
+    return page && page->isCacheingSelection();
+}
+
 void AppGravix::forEachDocumentFromTheLast(const std::function<void(ApplicationDocument*)>& action)
 {
     std::vector<int> numbers;

@@ -186,6 +186,7 @@ public:
     void graphicNotValid() override;
     InspectorServices* inspector() const override { return AppVorlanDesign::inspector(); }
     View* mainPageView() const override;
+    bool mainPageIsCacheingSelection() const override;
 
 protected:
     Ref<Object> toolCursor() const override;

@@ -10,6 +10,7 @@
 #include "canvas/undo/SelectorChange.h"
 #include "canvas/undo/SendToBackGraphicsChange.h"
 #include "canvas/undo/UnlockGraphicsChange.h"
+#include "graphics/GraphicCapabilities.h"
 #include "platform/appkit/FontManager.h"
 #include "platform/appkit/MenuItem.h"
 #include "platform/appkit/Window.h"
@@ -334,8 +335,8 @@ std::optional<bool> ArrangeCommands::validateArrangeItem(const MenuItem* item) c
     if (isAlignment(action))
         return noClip && page_.slist_.size() > 1;
     if (action == QLatin1String("joinPaths"))
-        return page_.slist_.size() == 2 && GraphicKinds::isKindNamed(page_.slist_[0].get(), "MPoly")
-            && GraphicKinds::isKindNamed(page_.slist_[1].get(), "MPoly");
+        return page_.slist_.size() == 2 && GraphicCapabilities::can(page_.slist_[0].get(), Capability::JoinsPaths)
+            && GraphicCapabilities::can(page_.slist_[1].get(), Capability::JoinsPaths);
     if (action == QLatin1String("changeAspectRatio"))
         return some;
     if (action == QLatin1String("lock"))

@@ -1,6 +1,7 @@
 #include "canvas/DrawingPageArchive.h"
 #include "canvas/PageArchive.h"
 #include "graphics/BackgroundImage.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/Guide.h"
 #include "graphics/SwapBits.h"
 #include "platform/foundation/ArchiveCString.h"
@@ -68,7 +69,7 @@ void DrawingPageArchive::decode(Unarchiver& coder)
     }
     page_.pageHtmlRecord_ = {};
     if (version >= 411) {
-        const Class* recordClass = Class::named(QStringLiteral("PageHtmlRecord"));
+        const Class* recordClass = GraphicCapabilities::classThat(Capability::HoldsPageHtml);
         page_.pageHtmlRecord_ = coder.decodeObjectExpecting(recordClass ? recordClass : &Object::staticClass());
     }
     for (const Ref<Graphic>& graphic : page_.glist_)

@@ -1,6 +1,8 @@
 #include "canvas/GraphicKinds.h"
 #include "graphics/Graphic.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/Group.h"
+#include "graphics/TextGraphic.h"
 #include "platform/foundation/Class.h"
 #include <algorithm>
 #include <array>
@@ -13,21 +15,18 @@ bool GraphicKinds::isKindNamed(const Graphic* graphic, const char* className)
 
 bool GraphicKinds::isGroupLike(const Graphic* graphic)
 {
-    return isGroup(graphic) || isKindNamed(graphic, "PathText");
+    return GraphicCapabilities::can(graphic, Capability::HoldsGraphics);
 }
 
 bool GraphicKinds::needsExtendedBounds(const Graphic* graphic)
 {
-    if (isKindNamed(graphic, "MLine") || isKindNamed(graphic, "Arc") || isKindNamed(graphic, "PaintBrush"))
+    if (GraphicCapabilities::can(graphic, Capability::ReachesOutside))
         return true;
-    if (isKindNamed(graphic, "TextGraphic"))
+    if (dynamic_cast<const TextGraphic*>(graphic))
         return graphic->isFramed();
     if (graphic->lineArrow() <= 0)
         return false;
-    for (const char* boxed : {"Group", "MRectangle", "GXGraphic", "Image", "BoxGraphic"})
-        if (isKindNamed(graphic, boxed))
-            return false;
-    return true;
+    return !GraphicCapabilities::can(graphic, Capability::ArrowsInside);
 }
 
 QList<Graphic*> GraphicKinds::components(const Graphic* graphic)
@@ -99,9 +98,8 @@ NSRect GraphicKinds::strokedBoxBounds(const Graphic& graphic)
     const NSRect box = boxBounds(graphic);
     if (!graphic.useOutline())
         return box;
-    for (const char* inside : {"TextGraphic", "GXGraphic", "Image"})
-        if (isKindNamed(&graphic, inside))
-            return box;
+    if (GraphicCapabilities::can(&graphic, Capability::DrawsInsideBox))
+        return box;
     const float reach = std::max(graphic.lineWidth(), 1.0f) / 2;
     return NSInsetRect(box, -reach, -reach);
 }

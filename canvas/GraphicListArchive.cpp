@@ -2,6 +2,7 @@
 // graphic-list files, with the patterns they use.
 #include "canvas/GraphicListArchive.h"
 #include "canvas/undo/ChangeScope.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/Group.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/AtomicFile.h"
@@ -18,8 +19,7 @@ constexpr qint64 MaxListFileSize = qint64(256) << 20;
 
 bool isPattern(const Object* object)
 {
-    const Class* pattern = Class::named(QStringLiteral("Pattern"));
-    return object && pattern && object->isKindOfClass(pattern);
+    return GraphicCapabilities::can(object, Capability::IsPattern);
 }
 
 Ref<MutableArray> arrayOfGraphics(const GraphicView::GraphicList& graphics)

@@ -113,7 +113,7 @@ bool GraphicView::makeCacheImage(bool roundUp)
     const NSSize size = bounds().size;
     auto pixels = [roundUp](double extent) { return int(roundUp ? std::ceil(extent) : std::floor(extent)); };
     const int width = pixels(zoom_ * size.width), height = pixels(zoom_ * size.height);
-    if (width <= 0 || height <= 0 || double(width) * height > MaxCachePixels)
+    if (width <= 0 || height <= 0 || double(width) * height > CacheBudget::MaxCachePixels)
         return false;
     if (!CacheBudget::shared().admit(this, qint64(width) * height * 4, [this] { cacheImage_ = QImage(); }))
         return false;
@@ -907,7 +907,7 @@ void GraphicView::deselectGraphic(Graphic* graphic) { mouse_->deselectGraphic(gr
 bool GraphicView::move(Event* event) { return selectionDrag_->move(event); }
 void GraphicView::moveGraphicsBy(NSPoint vector, bool draw) { selectionDrag_->moveGraphicsBy(vector, draw); }
 void GraphicView::moveGraphicsAlongGridBy(NSPoint vector, bool draw) { selectionDrag_->moveGraphicsAlongGridBy(vector, draw); }
-void GraphicView::setResizeChangeMaker(const QString& kind, std::function<Ref<Change>(GraphicView*, Graphic*)> maker)
+void GraphicView::setResizeChangeMaker(const Class* kind, std::function<Ref<Change>(GraphicView*, Graphic*)> maker)
 {
     PageMouseHandler::setResizeChangeMaker(kind, std::move(maker));
 }

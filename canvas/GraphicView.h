@@ -19,6 +19,7 @@
 class ArrangeCommands;
 class Archiver;
 class Change;
+class Class;
 class GroupingCommands;
 class MenuItem;
 class PageDrop;
@@ -237,14 +238,12 @@ public:
     void updateRulers(VDRect* rect) override;
     void lockFocus() override { View::lockFocus(); }
     void unlockFocus() override { View::unlockFocus(); }
-    // The largest offscreen cache a page or a graphic makes (in pixels); a larger one draws directly.
-    static constexpr double MaxCachePixels = 64.0 * 1024 * 1024;
 
 protected:
     // Makes the page's cache at the current zoom within the program's cache budget; NO, leaving no
-    // cache, when the page would need more than MaxCachePixels or the budget cannot make room. The
-    // budget may drop the cache again for a page shown more recently. A new page size rounds the
-    // pixels up, the zoom down.
+    // cache, when the page would need more than CacheBudget::MaxCachePixels or the budget cannot make
+    // room. The budget may drop the cache again for a page shown more recently. A new page size rounds
+    // the pixels up, the zoom down.
     bool makeCacheImage(bool roundUp = false);
     void dropCacheImage();
     void flushWindow();
@@ -287,8 +286,11 @@ public:
     virtual bool handleDoubleClick(Event* event);
     virtual bool tryToEditText(NSPoint* point, Event* event);
     virtual bool handleCommandClick(Event*, NSPoint*) { return false; }
+    // The undo record for resizing the graphic by a knob, by the graphic's kind: the record the
+    // graphic's subsystem registered for the nearest of its classes (its path classes), else a
+    // ResizeGraphicsChange.
     virtual Ref<Change> resizeChangeFor(Graphic* graphic);
-    static void setResizeChangeMaker(const QString& kind, std::function<Ref<Change>(GraphicView*, Graphic*)> maker);
+    static void setResizeChangeMaker(const Class* kind, std::function<Ref<Change>(GraphicView*, Graphic*)> maker);
     virtual bool move(Event* event);
     virtual bool firstChanceInMove() { return true; }
     virtual bool lastChanceInMove() { return true; }

@@ -1,4 +1,5 @@
 #include "canvas/GraphicViewGravix.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/VDDefaults.h"
 #include "canvas/GraphicKinds.h"
 #include "canvas/undo/ChangeScope.h"
@@ -40,7 +41,7 @@ Ref<Graphic>& copiedEffectsGraphic()
 
 bool isMetaGraphic(const Graphic* graphic)
 {
-    return GraphicKinds::isKindNamed(graphic, "MetaGraphic");
+    return GraphicCapabilities::can(graphic, Capability::CarriesEffects);
 }
 
 // A group's components take the effects, each on its own, as the undo record saves them.
@@ -184,7 +185,7 @@ Ref<Graphic> GraphicViewGravix::graphicFromFXFile(const QString& path)
         return {};
     try {
         Unarchiver unarchiver(data);
-        return refCast<Graphic>(unarchiver.decodeObjectExpecting(Class::named(QStringLiteral("MetaGraphic"))));
+        return refCast<Graphic>(unarchiver.decodeObjectExpecting(GraphicCapabilities::classThat(Capability::CarriesEffects)));
     } catch (const Exception& e) {
         qWarning("The effects file %s does not decode: %s", qPrintable(path), qPrintable(e.reason()));
         return {};
@@ -275,7 +276,7 @@ bool GraphicViewGravix::validateMenuItem(MenuItem* item)
             return isMetaGraphic(graphic.get()) && (graphic->xscale() != 1 || graphic->yscale() != 1);
         });
     if (action == QLatin1String("makeOutline"))
-        return GraphicKinds::isKindNamed(selectedGraphic(), "GXGraphic");
+        return GraphicCapabilities::can(selectedGraphic(), Capability::IsTextEffect);
     return GraphicViewVorlanDesign::validateMenuItem(item);
 }
 

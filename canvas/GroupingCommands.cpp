@@ -8,6 +8,7 @@
 #include "canvas/undo/UngroupGraphicsChange.h"
 #include "graphics/BoxGroup.h"
 #include "graphics/ClipGroup.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/Group.h"
 #include <algorithm>
 
@@ -31,11 +32,7 @@ GraphicView::GraphicList GroupingCommands::selectionInPageOrder() const
 bool GroupingCommands::canGroupSelection() const
 {
     if (page_.slist_.size() == 1) {
-        const Graphic* only = page_.slist_.first().get();
-        for (const char* kind : {"MPoly", "MLine", "TextGraphic", "Arc"})
-            if (GraphicKinds::isKindNamed(only, kind))
-                return true;
-        return false;
+        return GraphicCapabilities::can(page_.slist_.first().get(), Capability::GroupsAlone);
     }
     return page_.slist_.size() >= 2
            && std::all_of(page_.slist_.cbegin(), page_.slist_.cend(), [](const Ref<Graphic>& g) { return g->canBeGrouped(); });
@@ -126,7 +123,7 @@ bool GroupingCommands::canClipGroupSelection() const
     if (page_.slist_.size() < 2)
         return false;
     const Graphic* mask = page_.slist_.first().get();
-    if (GraphicKinds::isKindNamed(mask, "MetaGraphic"))
+    if (GraphicCapabilities::can(mask, Capability::CarriesEffects))
         return true;
     const auto* group = dynamic_cast<const Group*>(mask);
     return group && group->canClipGroup();

@@ -8,6 +8,7 @@
 #include "canvas/undo/CreateGraphicsChange.h"
 #include "canvas/undo/ResizeGraphicsChange.h"
 #include "graphics/ApplicationServices.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/LinkServices.h"
 #include "platform/appkit/Window.h"
@@ -24,12 +25,7 @@ InspectorServices* inspector()
 // Tools whose class edits graphics of its kind in place instead of drawing a new one.
 bool toolIsEditable(const Class* tool)
 {
-    for (const char* name : {"TextGraphic", "GXGraphic"}) {
-        const Class* editable = Class::named(QLatin1String(name));
-        if (editable && tool->isSubclassOf(editable))
-            return true;
-    }
-    return false;
+    return GraphicCapabilities::can(tool, Capability::EditsInPlace);
 }
 
 // A freehand stroke answers its smoothed path, which is inserted in its place.
@@ -44,14 +40,13 @@ Ref<Graphic> smoothedReplacement(const Ref<Graphic>& graphic)
     return replacement ? replacement : graphic;
 }
 
-// Resize records of the path graphics, registered by their subsystem; the kinds are tried in this order
-// because a Bezier path is also a polygon.
+// Resize records of the path graphics, registered by their subsystem for their classes. A graphic takes
+// the record of its nearest class that has one, as a Bezier path is also a polygon.
 using ResizeChangeMaker = std::function<Ref<Change>(GraphicView*, Graphic*)>;
-const char* const ResizeChangeKinds[] = {"MBezier", "MPoly", "Arc"};
 
-QHash<QString, ResizeChangeMaker>& resizeChangeMakers()
+QHash<const Class*, ResizeChangeMaker>& resizeChangeMakers()
 {
-    static QHash<QString, ResizeChangeMaker> makers;
+    static QHash<const Class*, ResizeChangeMaker> makers;
     return makers;
 }
 
@@ -79,7 +74,7 @@ bool passingClickOn = false;
 
 } // namespace
 
-void PageMouseHandler::setResizeChangeMaker(const QString& kind, std::function<Ref<Change>(GraphicView*, Graphic*)> maker)
+void PageMouseHandler::setResizeChangeMaker(const Class* kind, std::function<Ref<Change>(GraphicView*, Graphic*)> maker)
 {
     resizeChangeMakers().insert(kind, std::move(maker));
 }
@@ -247,8 +242,9 @@ bool PageMouseHandler::pressUnselectedGraphic(Event* event, NSPoint point, bool 
             page_.slist_ = {graphic};
             page_.flags_.groupInSlist = GraphicKinds::isGroupLike(graphic.get());
         } else {
-            const bool joinsPaths = page_.slist_.size() == 1 && GraphicKinds::isKindNamed(page_.slist_.first().get(), "MPoly")
-                && GraphicKinds::isKindNamed(graphic.get(), "MPoly");
+            const bool joinsPaths = page_.slist_.size() == 1
+                && GraphicCapabilities::can(page_.slist_.first().get(), Capability::JoinsPaths)
+                && GraphicCapabilities::can(graphic.get(), Capability::JoinsPaths);
             graphic->select();
             if (joinsPaths) {
                 page_.insertIntoSlist(graphic.get(), 0);
@@ -268,9 +264,9 @@ bool PageMouseHandler::pressUnselectedGraphic(Event* event, NSPoint point, bool 
 
 Ref<Change> PageMouseHandler::resizeChangeFor(Graphic* graphic)
 {
-    for (const char* kind : ResizeChangeKinds) {
-        auto maker = resizeChangeMakers().constFind(QLatin1String(kind));
-        if (maker != resizeChangeMakers().constEnd() && GraphicKinds::isKindNamed(graphic, kind))
+    for (const Class* kind = graphic ? graphic->isa() : nullptr; kind; kind = kind->superclass()) {
+        auto maker = resizeChangeMakers().constFind(kind);
+        if (maker != resizeChangeMakers().constEnd())
             return (*maker)(&page_, graphic);
     }
     return makeRef<ResizeGraphicsChange>(&page_, graphic);
@@ -344,8 +340,7 @@ bool PageMouseHandler::tryToEditText(NSPoint* point, Event* event)
 {
     for (auto it = page_.glist_.crbegin(); it != page_.glist_.crend(); ++it) {
         Ref<Graphic> graphic = *it;
-        const bool text = GraphicKinds::isKindNamed(graphic.get(), "TextGraphic")
-            || GraphicKinds::isKindNamed(graphic.get(), "GXGraphic");
+        const bool text = GraphicCapabilities::can(graphic.get(), Capability::CarriesText);
         if (!text || !graphic->hit(*point))
             continue;
         if (graphic->isSelected()) {

@@ -21,9 +21,10 @@ public:
     bool handleDoubleClick(Event* event);
     bool tryToEditText(NSPoint* point, Event* event);
     // The undo record for resizing the graphic by a knob, by the graphic's kind: the record the
-    // graphic's subsystem registered for "MBezier", "MPoly" or "Arc", else a ResizeGraphicsChange.
+    // graphic's subsystem registered for the nearest of its classes (its path classes), else a
+    // ResizeGraphicsChange.
     Ref<Change> resizeChangeFor(Graphic* graphic);
-    static void setResizeChangeMaker(const QString& kind, std::function<Ref<Change>(GraphicView*, Graphic*)> maker);
+    static void setResizeChangeMaker(const Class* kind, std::function<Ref<Change>(GraphicView*, Graphic*)> maker);
     // The rubber band; at its end the selector gets the band's rectangle and its answer is returned.
     bool dragSelect(Event* event);
     bool dragSelect(Event* event, const std::function<bool(NSRect*)>& selector);

@@ -1,4 +1,5 @@
 #include "canvas/SelectionCache.h"
+#include "platform/appkit/CacheBudget.h"
 #include "platform/dps/RasterDrawContext.h"
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,7 @@ double& selectionCacheScale()
 void SelectionCache::createCacheImage(QImage& image) const
 {
     const NSRect area = GraphicView::getBBoxOfArray(page_.slist_);
-    const double scale = selectionScale(area, page_.zoom_, GraphicView::MaxCachePixels);
+    const double scale = selectionScale(area, page_.zoom_, CacheBudget::MaxCachePixels);
     selectionCacheScale() = scale;
     const QSize wanted(std::max(1, int(std::ceil(area.size.width * scale))), std::max(1, int(std::ceil(area.size.height * scale))));
     if (image.size() == wanted)

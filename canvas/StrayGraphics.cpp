@@ -1,5 +1,6 @@
 #include "canvas/StrayGraphics.h"
 #include "canvas/GraphicKinds.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/Group.h"
 
 namespace {
@@ -26,7 +27,7 @@ bool StrayGraphics::isStray(const Graphic& graphic) const
     if (thinX && thinY)
         return true;
     // A horizontal or vertical line is thin in one direction by nature; the plain line is one too.
-    const bool isLine = GraphicKinds::isKindNamed(&graphic, "MLine") || GraphicKinds::isKindNamed(&graphic, "Line");
+    const bool isLine = GraphicCapabilities::can(&graphic, Capability::IsLine);
     if ((thinX || thinY) && !isLine)
         return true;
     return !meetsPage(bounds, page_);

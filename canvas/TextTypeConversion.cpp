@@ -1,5 +1,6 @@
 #include "canvas/TextTypeConversion.h"
 #include "canvas/GraphicKinds.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/TextGraphic.h"
 #include <cmath>
 
@@ -14,7 +15,7 @@ const GraphicViewGravix::EffectHooks& effects()
 
 Ref<Graphic> TextTypeConversion::replacementFor(Graphic* graphic, View* page)
 {
-    if (GraphicKinds::isKindNamed(graphic, "GXGraphic"))
+    if (GraphicCapabilities::can(graphic, Capability::IsTextEffect))
         return richTextFor(graphic, page);
     if (dynamic_cast<TextGraphic*>(graphic))
         return textEffectFor(graphic);

@@ -8,6 +8,8 @@
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
 #include "graphics/GraphicNames.h"
+#include "effects/EffectInspectorServices.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/PageViewServices.h"
 #include "graphics/TextGraphic.h"
@@ -26,6 +28,7 @@
 
 QUILLO_DEFINE_CLASS(GXGraphic, MetaGraphic)
 QUILLO_ARCHIVABLE(GXGraphic, GXGraphic::ClassVersion)
+QUILLO_CAPABILITIES(GXGraphic, Capability::EditsInPlace, Capability::CarriesText, Capability::IsTextEffect, Capability::ArrowsInside, Capability::DrawsInsideBox)
 
 static const bool gxGraphicRegistered = (GXGraphic::registerAttributes(),
                                          Graphic::setPlainGraphic(GXGraphic::staticClass(), TextGraphic::staticClass()),
@@ -190,7 +193,7 @@ void GXGraphic::changeFont()
     if (Ref<Font> converted = FontManager::shared().convertFont(font_ ? *font_ : *Font::userFontOfSize(0)))
         setFont(converted);
     getDrawRect();
-    if (InspectorServices* controller = inspector())
+    if (EffectInspectorServices* controller = EffectInspectorServices::shared())
         controller->updateFontSize(fontSize());
 }
 
@@ -305,7 +308,7 @@ bool GXGraphic::noSpecialEffects() const
 
 Object* GXGraphic::defaultInspector()
 {
-    InspectorServices* controller = inspector();
+    EffectInspectorServices* controller = EffectInspectorServices::shared();
     if (!controller)
         return nullptr;
     if (isRadialEffect())
@@ -326,7 +329,7 @@ Object* GXGraphic::firstInspector()
 Object* GXGraphic::secondInspector()
 {
     if (effect_ >= Rose && effect_ <= LowerHalfCircle) {
-        InspectorServices* controller = inspector();
+        EffectInspectorServices* controller = EffectInspectorServices::shared();
         return controller ? controller->fontKern() : nullptr;
     }
     return MetaGraphic::secondInspector();

@@ -2,16 +2,13 @@
 #include "canvas/GraphicView.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/EditingGraphicsChange.h"
+#include "effects/EffectInspectorServices.h"
 #include "effects/GXGraphic.h"
-#include "graphics/ApplicationServices.h"
-#include "graphics/InspectorServices.h"
 #include "graphics/TextEditingServices.h"
 #include "platform/appkit/FontManager.h"
 #include "platform/appkit/Window.h"
 
 namespace {
-
-InspectorServices* inspector() { return ApplicationServices::shared().inspector(); }
 
 TextEditingServices& services() { return TextEditingServices::shared(); }
 
@@ -122,7 +119,7 @@ void GXGraphicEditing::resignFieldEditor(GXGraphic& textEffect)
     TextEditingServices::checkEditorPlacement(textEffect.fe_.get(), textEffect.editView_, textEffect.pageView_,
                                               QStringLiteral("Super Text Graphic"));
     NSRect redraw = NSInsetRect(textEffect.bounds_, -20, -20);
-    InspectorServices* controller = inspector();
+    EffectInspectorServices* controller = EffectInspectorServices::shared();
     if (textEffect.fe_->string().isEmpty()) {
         if (controller)
             controller->setCurrGXG(nullptr);
@@ -185,7 +182,7 @@ void GXGraphicEditing::updateEditingViewRect(GXGraphic& textEffect, NSRect rect)
 
 void GXGraphicEditing::updateTheInspector(GXGraphic& textEffect)
 {
-    InspectorServices* controller = inspector();
+    EffectInspectorServices* controller = EffectInspectorServices::shared();
     if (!controller)
         return;
     controller->setCurrGXG(&textEffect);

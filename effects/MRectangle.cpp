@@ -1,4 +1,5 @@
 #include "effects/MRectangle.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/PSOperations.h"
 #include "graphics/Rectangle.h"
 #include "platform/foundation/Archivable.h"
@@ -6,6 +7,7 @@
 
 QUILLO_DEFINE_CLASS(MRectangle, MetaGraphic)
 QUILLO_ARCHIVABLE(MRectangle, MetaGraphic::ClassVersion)
+QUILLO_CAPABILITIES(MRectangle, Capability::ArrowsInside)
 
 static const bool mRectangleTwinRegistered
     = (Graphic::setPlainGraphic(MRectangle::staticClass(), Rectangle::staticClass()), true);

@@ -1,6 +1,5 @@
 #include "effects/MRoundBox.h"
-#include "graphics/ApplicationServices.h"
-#include "graphics/InspectorServices.h"
+#include "effects/EffectInspectorServices.h"
 #include "graphics/PSOperations.h"
 #include "graphics/RoundBox.h"
 #include "platform/foundation/Archivable.h"
@@ -93,7 +92,7 @@ bool MRoundBox::isValid()
 
 Object* MRoundBox::firstInspector()
 {
-    InspectorServices* controller = ApplicationServices::shared().inspector();
+    EffectInspectorServices* controller = EffectInspectorServices::shared();
     return controller ? controller->objectRadiusInspector() : nullptr;
 }
 

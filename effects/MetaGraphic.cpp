@@ -7,6 +7,8 @@
 #include "effects/patterns/Pattern.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
+#include "effects/EffectInspectorServices.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
 #include "platform/foundation/Archivable.h"
@@ -14,6 +16,7 @@
 
 QUILLO_DEFINE_CLASS(MetaGraphic, Graphic)
 QUILLO_ARCHIVABLE(MetaGraphic, MetaGraphic::ClassVersion)
+QUILLO_CAPABILITIES(MetaGraphic, Capability::CarriesEffects)
 
 static const bool metaGraphicAttributesRegistered = (MetaGraphic::registerAttributes(), true);
 
@@ -37,7 +40,7 @@ void MetaGraphic::init()
 {
     Graphic::init();
     getDefaultValues();
-    if (InspectorServices* controller = inspector()) {
+    if (EffectInspectorServices* controller = EffectInspectorServices::shared()) {
         controller->setCurrGXG(this);
         controller->loadValuesIntoGXG(this);
     }
@@ -49,7 +52,7 @@ void MetaGraphic::init()
     }
     gx2Flags_.set(MustRedrawCache, false);
     gx2Flags_.set(MustResizeCache, false);
-    if (InspectorServices* controller = inspector())
+    if (EffectInspectorServices* controller = EffectInspectorServices::shared())
         controller->setInspectorsOf(this);
 }
 
@@ -174,7 +177,7 @@ Object* MetaGraphic::firstInspector()
 {
     if (lastFirstInspector_ && VDGetDefaultBoolValue(QStringLiteral("RemembersLastLoadedInspector")))
         return lastFirstInspector_;
-    InspectorServices* controller = inspector();
+    EffectInspectorServices* controller = EffectInspectorServices::shared();
     return controller ? controller->findFirstAppropriateInspectorFor(this) : nullptr;
 }
 
@@ -182,7 +185,7 @@ Object* MetaGraphic::secondInspector()
 {
     if (lastSecondInspector_)
         return lastSecondInspector_;
-    InspectorServices* controller = inspector();
+    EffectInspectorServices* controller = EffectInspectorServices::shared();
     return controller ? controller->findSecondAppropriateInspectorFor(this) : nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "effects/MetaGraphicDisplay.h"
 #include "effects/MetaGraphic.h"
-#include "canvas/GraphicView.h"
+#include "platform/appkit/CacheBudget.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/PSOperations.h"
@@ -97,7 +97,7 @@ bool MetaGraphicDisplay::cacheSuits(const MetaGraphic& graphic, const DrawContex
 {
     const double pixels = std::ceil(double(z) * graphic.bounds_.size.width + 1)
         * std::ceil(double(z) * graphic.bounds_.size.height + 1);
-    if (!(pixels <= GraphicView::MaxCachePixels))
+    if (!(pixels <= CacheBudget::MaxCachePixels))
         return false;
     const PSMatrix m = ctx.currentmatrix();
     const double tolerance = 1e-6 * z;

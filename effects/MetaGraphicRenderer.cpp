@@ -1,6 +1,5 @@
 #include "effects/MetaGraphicRenderer.h"
 #include "effects/MetaGraphic.h"
-#include "canvas/GraphicView.h"
 #include "effects/patterns/Pattern.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/GraphicDrawing.h"
@@ -387,8 +386,7 @@ void MetaGraphicRenderer::setPatternNamed(MetaGraphic& graphic, const QString& n
         return;
     if (!VDGetDefaultBoolValue(QStringLiteral("NoPhaseAdjustment"))) {
         float px = 1, py = std::floor(graphic.bounds_.size.height / 2);
-        auto* page = dynamic_cast<GraphicView*>(ApplicationServices::shared().mainPageView());
-        const bool viewCaches = page && page->isCacheingSelection();
+        const bool viewCaches = ApplicationServices::shared().mainPageIsCacheingSelection();
         if ((!graphic.isCacheable() && !viewCaches) || !ctx->isDrawingToScreen()) {
             px += graphic.bounds_.origin.x;
             py += graphic.bounds_.origin.y;

@@ -39,6 +39,8 @@ public:
     virtual bool okToDeletePatternNamed(const QString&) { return true; }
     // The page view of the document that owns the main window, null when there is none.
     virtual View* mainPageView() const { return nullptr; }
+    // Whether that page is drawing its selection into the selection cache (false without a page).
+    virtual bool mainPageIsCacheingSelection() const { return false; }
 
     // The application's services, or the neutral stand-in when none is set.
     static ApplicationServices& shared();

@@ -1,6 +1,8 @@
 #include "graphics/BoxGraphic.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
+#include "graphics/AttributeTable.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/InspectorServices.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/foundation/Archivable.h"
@@ -11,6 +13,7 @@
 
 QUILLO_DEFINE_CLASS(BoxGraphic, Graphic)
 QUILLO_ARCHIVABLE(BoxGraphic, BoxGraphic::ClassVersion)
+QUILLO_CAPABILITIES(BoxGraphic, Capability::ArrowsInside)
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include "graphics/Group.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
+#include "graphics/AttributeTable.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/Transform.h"
 #include "graphics/VDDefaults.h"
@@ -16,6 +18,7 @@
 
 QUILLO_DEFINE_CLASS(Group, Graphic)
 QUILLO_ARCHIVABLE(Group, Group::ClassVersion)
+QUILLO_CAPABILITIES(Group, Capability::HoldsGraphics, Capability::ArrowsInside, Capability::DrawsInsideBox)
 
 namespace {
 
@@ -497,7 +500,7 @@ void Group::readLinkFromPasteboard(Pasteboard* pasteboard, Object* manager, bool
 bool Group::canClipGroup() const
 {
     return std::all_of(components_.cbegin(), components_.cend(),
-                       [](const Ref<Graphic>& c) { return isKindNamed(*c, "MBezier"); });
+                       [](const Ref<Graphic>& c) { return GraphicCapabilities::can(c.get(), Capability::IsPointPath); });
 }
 
 Ref<Graphic> Group::replaceWithImage()

@@ -1,6 +1,8 @@
 #include "graphics/Image.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
+#include "graphics/AttributeTable.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/SwapBits.h"
@@ -24,6 +26,7 @@
 
 QUILLO_DEFINE_CLASS(Image, Graphic)
 QUILLO_ARCHIVABLE(Image, Image::ClassVersion)
+QUILLO_CAPABILITIES(Image, Capability::ArrowsInside, Capability::DrawsInsideBox)
 
 namespace {
 

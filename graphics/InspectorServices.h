@@ -64,24 +64,4 @@ public:
 
     // Whether the inspector can show the graphic; NO for a null inspector.
     virtual bool applies(Object* inspector, Graphic* graphic) = 0;
-
-    // What effect graphics ask. Until the inspector panel answers them they do nothing and answer no
-    // inspector. A new effect graphic becomes the current one, takes the panel's current effect
-    // settings, and then has the inspectors shown for it.
-    virtual void setCurrGXG(Graphic*) {}
-    virtual void loadValuesIntoGXG(Graphic*) {}
-    virtual void setInspectorsOf(Graphic*) {}
-    virtual Object* findFirstAppropriateInspectorFor(Graphic*) { return nullptr; }
-    virtual Object* findSecondAppropriateInspectorFor(Graphic*) { return nullptr; }
-    virtual Object* objectRadiusInspector() { return nullptr; }
-    virtual Object* radiusObj() { return nullptr; }
-    virtual Object* roseObj() { return nullptr; }
-    virtual Object* fontKern() { return nullptr; }
-    // A text effect's font size changed to the given points.
-    virtual void updateFontSize(float) {}
-    // Editing a text effect in place: the text inspector is shown, the panel shows the effect's values,
-    // and when editing ends the panel's values go to the selection.
-    virtual void hideShowFontKern(Object*) {}
-    virtual void takeValuesFromGXG(Graphic*) {}
-    virtual void loadValues() {}
 };

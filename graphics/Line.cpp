@@ -1,5 +1,6 @@
 #include "graphics/Line.h"
 #include "graphics/ApplicationServices.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/PSOperations.h"
 #include "graphics/PageViewServices.h"
@@ -13,6 +14,7 @@
 
 QUILLO_DEFINE_CLASS(Line, Graphic)
 QUILLO_ARCHIVABLE(Line, Line::ClassVersion)
+QUILLO_CAPABILITIES(Line, Capability::IsLine)
 
 namespace {
 constexpr float HitTolerance = 6;

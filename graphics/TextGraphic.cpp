@@ -3,6 +3,8 @@
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
 #include "graphics/GraphicNames.h"
+#include "graphics/AttributeTable.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/PageViewServices.h"
 #include "platform/appkit/EventQueue.h"
@@ -28,6 +30,7 @@
 
 QUILLO_DEFINE_CLASS(TextGraphic, Graphic)
 QUILLO_ARCHIVABLE(TextGraphic, TextGraphic::ClassVersion)
+QUILLO_CAPABILITIES(TextGraphic, Capability::EditsInPlace, Capability::CarriesText, Capability::GroupsAlone, Capability::DrawsInsideBox)
 
 namespace {
 
@@ -394,7 +397,7 @@ void TextGraphic::setLink(Object* link)
 
 bool TextGraphic::canBeEditedBy(const Class* editor) const
 {
-    return editor && editor->name() == QLatin1String("GXGraphic");
+    return GraphicCapabilities::can(editor, Capability::IsTextEffect);
 }
 
 Object* TextGraphic::defaultInspector()

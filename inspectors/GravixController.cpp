@@ -68,6 +68,7 @@ GravixController::GravixController(TimeMonitor* monitor, float& done)
 GravixController::~GravixController()
 {
     if (AppVorlanDesign* app = application(); app && app->inspector() == this) app->setInspector(nullptr);
+    if (EffectInspectorServices::shared() == this) EffectInspectorServices::setShared(nullptr);
 }
 
 void GravixController::setUp(TimeMonitor* monitor, float& done)
@@ -84,6 +85,8 @@ void GravixController::setUp(TimeMonitor* monitor, float& done)
     }
     numberBays_ = 1;
     if (AppVorlanDesign* app = application()) app->setInspector(this);
+    // The effect graphics ask the panel's controller, whichever application shows it.
+    EffectInspectorServices::setShared(this);
     getNibsInTimeMonitor(monitor, done);
     finalInit();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "effects/EffectInspectorServices.h"
 #include "graphics/AttributeTable.h"
 #include "graphics/InspectorServices.h"
 #include "platform/appkit/InterfaceOwner.h"
@@ -13,7 +14,8 @@ class View;
 // The inspector panel: one or two bays that each show one inspector, the inspector views swapped in and
 // out of them, the current page view and graphic, and the relay through which inspectors send setters
 // to the page's selection. InspectorContGV adds the table of inspectors and the choice of inspector.
-class InspectorController : public InterfaceOwner, public WindowDelegate, public InspectorServices {
+class InspectorController : public InterfaceOwner, public WindowDelegate, public InspectorServices,
+                            public EffectInspectorServices {
     QUILLO_CLASS(InspectorController)
 public:
     InspectorController();

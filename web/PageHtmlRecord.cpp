@@ -1,4 +1,5 @@
 #include "web/PageHtmlRecord.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/VDDefaults.h"
 #include "platform/foundation/Archivable.h"
@@ -8,6 +9,7 @@
 
 QUILLO_DEFINE_CLASS(PageHtmlRecord, Object)
 QUILLO_ARCHIVABLE(PageHtmlRecord, PageHtmlRecord::ClassVersion)
+QUILLO_CAPABILITIES(PageHtmlRecord, Capability::HoldsPageHtml)
 
 QString colorStringForRGB(int red, int green, int blue)
 {

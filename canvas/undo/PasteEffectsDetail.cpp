@@ -1,6 +1,7 @@
 #include "canvas/undo/PasteEffectsDetail.h"
 #include "canvas/GraphicKinds.h"
 #include "graphics/Graphic.h"
+#include "graphics/GraphicCapabilities.h"
 
 QUILLO_DEFINE_CLASS(PasteEffectsDetail, ChangeDetail)
 
@@ -96,7 +97,7 @@ const QList<PasteEffectsDetail::Attribute>& PasteEffectsDetail::attributes()
 void PasteEffectsDetail::initGraphic(Graphic* graphic, GraphicsChange* change)
 {
     ChangeDetail::initGraphic(graphic, change);
-    isMetaGraphic_ = GraphicKinds::isKindNamed(graphic, "MetaGraphic");
+    isMetaGraphic_ = GraphicCapabilities::can(graphic, Capability::CarriesEffects);
 }
 
 void PasteEffectsDetail::undoIt()

@@ -2,6 +2,7 @@
 #include "effects/patterns/PatternFiles.h"
 #include "graphics/PSOperations.h"
 #include "graphics/drawAll.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/SwapBits.h"
 #include "graphics/VDDefaults.h"
 #include "platform/foundation/Archivable.h"
@@ -15,6 +16,7 @@
 
 QUILLO_DEFINE_CLASS(Pattern, Object)
 QUILLO_ARCHIVABLE(Pattern, Pattern::ClassVersion)
+QUILLO_CAPABILITIES(Pattern, Capability::IsPattern)
 
 namespace {
 

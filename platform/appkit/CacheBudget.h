@@ -11,6 +11,8 @@ class CacheBudget {
 public:
     static CacheBudget& shared();
     static constexpr qint64 DefaultLimit = 768LL * 1024 * 1024;
+    // The largest offscreen cache a page or a graphic makes (in pixels); a larger one draws directly.
+    static constexpr double MaxCachePixels = 64.0 * 1024 * 1024;
 
     qint64 limit() const { return limit_; }
     // A smaller limit drops caches until the ones left fit.

@@ -1,4 +1,5 @@
 #include "effects/ComposedCharacter.h"
+#include "effects/EffectInspectorServices.h"
 #include "effects/GXGraphic.h"
 #include "platform/appkit/RichText.h"
 #include "platform/dps/FontFace.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // The inspector controller's answers for text effects.
-class TextEffectInspectors : public FakeInspectorServices {
+class TextEffectInspectors : public FakeInspectorServices, public EffectInspectorServices {
 public:
     Ref<Object> radius = makeRef<Object>(), rose = makeRef<Object>(), kern = makeRef<Object>();
     Object* radiusObj() override { return radius.get(); }
@@ -22,6 +23,8 @@ public:
 
 class TextEffectServices : public FakeApplicationServices {
 public:
+    TextEffectServices() { EffectInspectorServices::setShared(&inspectors); }
+    ~TextEffectServices() override { EffectInspectorServices::setShared(nullptr); }
     TextEffectInspectors inspectors;
     InspectorServices* inspector() const override { return const_cast<TextEffectInspectors*>(&inspectors); }
 };

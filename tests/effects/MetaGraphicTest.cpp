@@ -1,3 +1,4 @@
+#include "effects/EffectInspectorServices.h"
 #include "effects/MetaGraphic.h"
 #include "effects/patterns/Pattern.h"
 #include "graphics/AttributeTable.h"
@@ -11,7 +12,7 @@ namespace {
 
 // The inspector controller as a new effect graphic sees it: it records the calls and, like a panel
 // whose outline switch is off, turns the outline off when it loads its values.
-class EffectInspector : public FakeInspectorServices {
+class EffectInspector : public FakeInspectorServices, public EffectInspectorServices {
 public:
     void setCurrGXG(Graphic*) override { calls << "setCurrGXG"; }
     void loadValuesIntoGXG(Graphic* graphic) override
@@ -27,6 +28,8 @@ public:
 
 class EffectServices : public FakeApplicationServices {
 public:
+    EffectServices() { EffectInspectorServices::setShared(&effectInspector); }
+    ~EffectServices() override { EffectInspectorServices::setShared(nullptr); }
     EffectInspector effectInspector;
     InspectorServices* inspector() const override { return const_cast<EffectInspector*>(&effectInspector); }
 };

@@ -1,4 +1,5 @@
 #include "tests/dps/QtPrinting.h"
+#include "effects/EffectInspectorServices.h"
 #include "effects/MCircle.h"
 #include "effects/MRectangle.h"
 #include "effects/MRoundBox.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-class RadiusInspector : public FakeInspectorServices {
+class RadiusInspector : public FakeInspectorServices, public EffectInspectorServices {
 public:
     Ref<Object> radius = makeRef<Object>();
     Object* objectRadiusInspector() override { return radius.get(); }
@@ -25,6 +26,8 @@ public:
 
 class ShapeServices : public FakeApplicationServices {
 public:
+    ShapeServices() { EffectInspectorServices::setShared(&radiusInspector); }
+    ~ShapeServices() override { EffectInspectorServices::setShared(nullptr); }
     RadiusInspector radiusInspector;
     InspectorServices* inspector() const override { return const_cast<RadiusInspector*>(&radiusInspector); }
 };
