@@ -3,10 +3,10 @@
 #include "app/DocumentZone.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/undo/ChangeManager.h"
-#include "platform/appkit/Geometry.h"
 #include "platform/appkit/PrintInfo.h"
 #include "platform/appkit/Presenter.h"
 #include "platform/appkit/WindowDelegate.h"
+#include "platform/foundation/Geometry.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>

@@ -7,7 +7,7 @@
 #include "platform/appkit/ClipView.h"
 #include "platform/appkit/Window.h"
 #include "platform/dps/RasterDrawContext.h"
-#include "platform/dps/Windows1252Encoding.h"
+#include "platform/foundation/Windows1252Encoding.h"
 #include <QDateTime>
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/appkit/Color.h"
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include <QByteArray>
 #include <QList>
 

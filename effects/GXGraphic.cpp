@@ -20,8 +20,8 @@
 #include "platform/appkit/View.h"
 #include "platform/appkit/Window.h"
 #include "platform/dps/PSSyntax.h"
-#include "platform/dps/Windows1252Encoding.h"
 #include "platform/foundation/Archivable.h"
+#include "platform/foundation/Windows1252Encoding.h"
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 #include "effects/GXGraphic.h"
 #include "platform/appkit/FontManager.h"
 #include "platform/dps/FontService.h"
-#include "platform/dps/Windows1252Encoding.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/String.h"
 #include "platform/foundation/Unarchiver.h"
+#include "platform/foundation/Windows1252Encoding.h"
 #include <QDebug>
 #include <cmath>
 #include <vector>

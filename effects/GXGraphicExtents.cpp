@@ -2,8 +2,8 @@
 #include "effects/GXGraphic.h"
 #include "effects/ComposedCharacter.h"
 #include "graphics/Transform.h"
-#include "platform/dps/Windows1252Encoding.h"
 #include "platform/foundation/Pi.h"
+#include "platform/foundation/Windows1252Encoding.h"
 #include <QDebug>
 #include <algorithm>
 #include <cmath>

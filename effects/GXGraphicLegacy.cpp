@@ -3,9 +3,9 @@
 #include "canvas/GravixImageFiles.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/FontManager.h"
-#include "platform/dps/Windows1252Encoding.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
+#include "platform/foundation/Windows1252Encoding.h"
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/appkit/Color.h"
-#include "platform/appkit/Geometry.h"
 #include "platform/foundation/Class.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/foundation/Object.h"
 #include <QByteArray>
 #include <QHash>

@@ -8,7 +8,7 @@
 #include "graphics/KnobCodes.h"
 #include "graphics/HTMLRecord.h"
 #include "platform/appkit/Color.h"
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/foundation/Object.h"
 #include <QByteArray>
 #include <QList>

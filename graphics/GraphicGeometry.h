@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 
 // What move and resize records save and restore: the bounds, and what a graphic derives them from
 // (an effect graphic's own rectangle and its scales).

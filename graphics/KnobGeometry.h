@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 
 // The geometry of a graphic's selection knobs: which knob square around a box holds a point, and how a
 // box changes when the edges a knob names move to a point or are held to a width / height ratio.

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 
 // The end points of a path graphic, which a legacy path joins to its neighbours. The path graphics of
 // the effects subsystem answer it, and so does the legacy path itself.

@@ -16,12 +16,12 @@
 #include "platform/appkit/View.h"
 #include "platform/appkit/Window.h"
 #include "platform/dps/DrawContext.h"
-#include "platform/dps/Windows1252Encoding.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/String.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/Unarchiver.h"
+#include "platform/foundation/Windows1252Encoding.h"
 #include <QDebug>
 #include <QFile>
 #include <algorithm>

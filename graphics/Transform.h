@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 
 // Transforms shared by graphics, groups and images: shear, scale, rotation (degrees) and flips about a
 // pivot, then a translation. Points are (x, y) float pairs; a null pivot coordinate means the middle of

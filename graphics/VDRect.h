@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/foundation/Object.h"
 
 // A rectangle wrapped as an object, so that it can travel through messages that take an object (ruler

@@ -1,7 +1,7 @@
 #pragma once
 #include "canvas/undo/ChangeDetail.h"
 #include "graphics/Graphic.h"
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 
 // Saves its graphic's bounds at start; the move-to and size-to details restore them on undo and apply
 // their record's value on redo. A group is moved or sized as one graphic.

@@ -1,7 +1,7 @@
 #pragma once
 #include "canvas/undo/ChangeDetail.h"
 #include "graphics/Graphic.h"
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 
 // Saves its graphic's bounds at start and, at undo, the bounds the edit gave it; a group is one graphic.
 class DimensionsChangeDetail : public ChangeDetail {

@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/undo/SimpleGraphicsChange.h"
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 
 // A move of the selection by a vector (mouse, arrow keys, the inspector's nudge). A later move of the
 // same selection merges into it, so a series of nudges is one undo step. Undo and redo restore the

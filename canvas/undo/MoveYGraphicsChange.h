@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/undo/SimpleGraphicsChange.h"
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 
 // A move of the selection to a top edge (the y field of the size-and-location inspector).
 class MoveYGraphicsChange : public SimpleGraphicsChange {

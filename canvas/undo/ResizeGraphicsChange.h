@@ -1,7 +1,7 @@
 #pragma once
 #include "canvas/undo/GraphicsChange.h"
 #include "graphics/Graphic.h"
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 
 // Resizing one graphic by a knob: its bounds before, and at undo its bounds after.
 class ResizeGraphicsChange : public GraphicsChange {

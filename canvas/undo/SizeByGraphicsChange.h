@@ -1,7 +1,7 @@
 #pragma once
 #include "canvas/undo/GraphicsChange.h"
 #include "graphics/Graphic.h"
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 
 // The size nudge of the size-and-location inspector: every selected graphic grew by the vector. Undo
 // gives each its bounds from before exactly, as shrinking again would round the sizes once more.

@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/undo/SimpleGraphicsChange.h"
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 
 // A new height for the selection (the height field of the size-and-location inspector).
 class SizeHeightGraphicsChange : public SimpleGraphicsChange {

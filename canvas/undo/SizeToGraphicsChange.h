@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/undo/SimpleGraphicsChange.h"
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 
 // A new size for the selection (the size fields of the size-and-location inspector).
 class SizeToGraphicsChange : public SimpleGraphicsChange {

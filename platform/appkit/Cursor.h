@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/foundation/Object.h"
 #include <QCursor>
 

@@ -2,7 +2,7 @@
 #include "platform/appkit/StandardFaces.h"
 #include "platform/dps/FontFace.h"
 #include "platform/dps/FontService.h"
-#include "platform/dps/Windows1252Encoding.h"
+#include "platform/foundation/Windows1252Encoding.h"
 
 QUILLO_DEFINE_NAMED_CLASS(Font, Object, "NSFont")
 

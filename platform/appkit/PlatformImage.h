@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/appkit/Geometry.h"
 #include "platform/appkit/ImageRep.h"
 #include "platform/dps/DrawContext.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/foundation/Object.h"
 #include <QImage>
 #include <QList>

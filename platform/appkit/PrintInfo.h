@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/appkit/Geometry.h"
 #include "platform/appkit/ViewArchive.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/foundation/MutableDictionary.h"
 #include "platform/foundation/Object.h"
 #include <QString>

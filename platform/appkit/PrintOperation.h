@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/appkit/Geometry.h"
 #include "platform/appkit/PrintInfo.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/foundation/Object.h"
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "platform/appkit/RTFReader.h"
 #include "platform/appkit/FontManager.h"
-#include "platform/dps/Windows1252Encoding.h"
+#include "platform/foundation/Windows1252Encoding.h"
 #include <QHash>
 #include <QVector>
 #include <algorithm>

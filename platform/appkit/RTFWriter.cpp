@@ -1,5 +1,5 @@
 #include "platform/appkit/RTFWriter.h"
-#include "platform/dps/Windows1252Encoding.h"
+#include "platform/foundation/Windows1252Encoding.h"
 #include <QList>
 #include <algorithm>
 #include <cmath>

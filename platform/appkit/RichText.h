@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/appkit/AttributedString.h"
 #include "platform/appkit/Font.h"
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include <QByteArray>
 #include <QByteArrayView>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include <QString>
 
 // A first responder that takes text from the window's input method: the text it committed, the text

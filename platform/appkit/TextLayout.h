@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/appkit/AttributedString.h"
-#include "platform/appkit/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include <QList>
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/appkit/Geometry.h"
 #include "platform/appkit/Responder.h"
+#include "platform/foundation/Geometry.h"
 #include <QColor>
 #include <QCursor>
 #include <QRect>

@@ -1,5 +1,5 @@
 #include "platform/dps/FontFace.h"
-#include "platform/dps/Windows1252Encoding.h"
+#include "platform/foundation/Windows1252Encoding.h"
 #include <QTransform>
 
 FontFace::FontFace(const QString& postScriptName, const QString& fileName, bool symbolic)

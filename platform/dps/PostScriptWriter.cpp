@@ -2,7 +2,7 @@
 #include "platform/dps/EPSDocument.h"
 #include "platform/dps/FontService.h"
 #include "platform/dps/PSSyntax.h"
-#include "platform/dps/Windows1252Encoding.h"
+#include "platform/foundation/Windows1252Encoding.h"
 #include <QIODevice>
 #include <QPainter>
 #include <cmath>

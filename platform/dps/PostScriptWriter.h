@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/appkit/Geometry.h"
 #include "platform/dps/DrawContext.h"
+#include "platform/foundation/Geometry.h"
 #include <QByteArray>
 #include <QSet>
 #include <QStringList>

@@ -1,6 +1,5 @@
 #include "platform/foundation/ArchiveCString.h"
-#include <QList>
-#include "platform/dps/Windows1252Encoding.h"
+#include "platform/foundation/Windows1252Encoding.h"
 #include <QList>
 
 QByteArray cStringFromText(const QString& text, bool isNil)

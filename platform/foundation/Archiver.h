@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/appkit/Geometry.h"
 #include "platform/foundation/ArchiveValue.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/foundation/Ref.h"
 #include <QByteArray>
 #include <QString>

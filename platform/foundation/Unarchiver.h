@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/appkit/Geometry.h"
 #include "platform/foundation/ArchiveValue.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Ref.h"
 #include <QByteArray>

@@ -1,5 +1,5 @@
 #include "platform/dps/FontService.h"
-#include "platform/dps/Windows1252Encoding.h"
+#include "platform/foundation/Windows1252Encoding.h"
 #include "tests/dps/GuiApp.h"
 #include "tests/dps/QtPrinting.h"
 #include "tests/dps/WarningCatcher.h"

@@ -1,4 +1,4 @@
-#include "platform/dps/Windows1252Encoding.h"
+#include "platform/foundation/Windows1252Encoding.h"
 
 static const char16_t highControlRange[32] = {
     0x20ac, 0, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017d, 0,
