@@ -9,8 +9,10 @@
 #include "app/ConsoleServices.h"
 #include "app/DocumentFile.h"
 #include "app/DocumentGravix.h"
+#include "app/FindCommands.h"
 #include "app/LaunchSequence.h"
 #include "app/PanelWindow.h"
+#include "app/PicturePlacement.h"
 #include "app/PrintInfoStore.h"
 #include "app/TracerServices.h"
 #include "canvas/GraphicViewGravix.h"
@@ -74,7 +76,8 @@ void AppGravix::registerCommands()
     for (const auto& command : commands)
         addAction(QString::fromLatin1(command.first),
                   [this, method = command.second](Object* sender) { (this->*method)(sender); });
-    registerFindCommands();
+    for (const QString& command : FindCommands::names())
+        addAction(command, [command](Object* sender) { FindCommands::perform(command, sender); });
     addAction(QStringLiteral("newOrTemplate"), [this](Object* sender) { newOrTemplate(sender); });
     addAction(QStringLiteral("autoLoadEffects"), [this](Object* sender) { autoLoadEffects(sender); });
 }
@@ -705,4 +708,52 @@ int AppGravix::screenDepth() const
 {
     QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
     return screen ? screen->depth() : 24;
+}
+
+Ref<Object> AppGravix::placeImageFromFile(const QString& path)
+{
+    return PicturePlacement::placeFromFile(*this, path);
+}
+
+Ref<Object> AppGravix::newOrTemplate(Object*)
+{
+    return templateChooser_.newOrTemplate();
+}
+
+// The demonstration document plays as a slide show; the art menus that would take its place come later.
+Ref<Object> AppGravix::autoLoadEffects(Object*)
+{
+    const QString demo = Resources::pathFor(QStringLiteral("QuilloImages/Demo.quillo"));
+    Ref<Object> opened = demo.isEmpty() ? nullptr : openFile(QFileInfo(demo).path(), QFileInfo(demo).fileName());
+    if (auto* document = dynamic_cast<DocumentGravix*>(opened.get())) {
+        document->animatePagesWithTime(VDGetDefaultIntValue(QStringLiteral("DemoTimeInterval")));
+        return opened;
+    }
+    qInfo("The sample art has no demonstration document; the art menus are not built yet");
+    return nullptr;
+}
+
+SavePanelRequest AppGravix::saveAsPanel()
+{
+    return savePanels_.saveAsPanel();
+}
+
+bool AppGravix::saveToPanel(SavePanelRequest* request)
+{
+    return savePanels_.saveToPanel(request);
+}
+
+bool AppGravix::saveSelection() const
+{
+    return savePanels_.saveSelection();
+}
+
+SavePanelRequest AppGravix::saveToPanelEff()
+{
+    return savePanels_.saveImagePanel();
+}
+
+bool AppGravix::autoAddImage() const
+{
+    return savePanels_.autoAddImage();
 }

@@ -2,6 +2,8 @@
 #include "canvas/CanvasServices.h"
 #include "app/AppVorlanDesign.h"
 #include "app/FileOpeners.h"
+#include "app/SharedSavePanels.h"
+#include "app/TemplateChooser.h"
 #include "canvas/undo/ChangeManager.h"
 #include "graphics/ApplicationServices.h"
 #include "platform/appkit/PrintInfo.h"
@@ -75,7 +77,7 @@ public:
     // when there are no templates or the accessory's button asked for one.
     Ref<Object> newOrTemplate(Object* sender = nullptr);
     // The template accessory's button: no file was chosen.
-    void noFileSelected() { noFileSelected_ = true; }
+    void noFileSelected() { templateChooser_.noFileSelected(); }
     // The sample art: the demonstration document played as a slide show.
     Ref<Object> autoLoadEffects(Object* sender = nullptr);
 
@@ -193,8 +195,6 @@ protected:
 
 private:
     void registerCommands();
-    // The find panel's commands, answered for whichever text has the keyboard.
-    void registerFindCommands();
     void registerDocumentOpeners();
     Ref<Object> openProductDocument(const QString& path);
     Ref<Object> openEarlierProductDocument(const QString& path);
@@ -227,9 +227,6 @@ private:
     bool needsUntitledDocument_ = true;
     bool openPanelUsed_ = false;
     bool fontPanelShown_ = false;
-    // Which accessory the shared save panel holds: none, the Save To one or the Save Image one.
-    enum class SavePanelAccessory { None, SaveTo, SaveImage };
-    SavePanelAccessory savePanelAccessory_ = SavePanelAccessory::None;
-    bool saveToPanelUsed_ = false;
-    bool noFileSelected_ = false;
+    SharedSavePanels savePanels_;
+    TemplateChooser templateChooser_{*this};
 };

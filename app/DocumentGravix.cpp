@@ -1,4 +1,12 @@
 #include "app/DocumentGravix.h"
+#include "app/BogonView.h"
+#include "app/DocumentExport.h"
+#include "app/DocumentImport.h"
+#include "app/DocumentPages.h"
+#include "app/DocumentPrinting.h"
+#include "app/DocumentWindowTools.h"
+#include "app/PageNumberMarkers.h"
+#include "app/PrintJobScope.h"
 #include "app/AppGravix.h"
 #include "app/DocumentFile.h"
 #include "app/OpenTemplateAccessory.h"
@@ -8,6 +16,7 @@
 #include "canvas/GraphicKinds.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/PlatformImage.h"
 #include "platform/appkit/Presenter.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/ListConversion.h"
@@ -576,4 +585,429 @@ void DocumentGravix::adjustPrintInfoToPage()
     if (size.width > size.height)
         printInfo_->setOrientation(PrintInfo::Landscape);
     printInfo_->setPaperSize(size);
+}
+
+bool DocumentGravix::inPrint()
+{
+    return PrintJobScope::inPrint();
+}
+
+void DocumentGravix::printDocument(Object* sender)
+{
+    DocumentPrinting(*this).printDocument(sender);
+}
+
+bool DocumentGravix::printGuts(Object*, const QString& path)
+{
+    return DocumentPrinting(*this).printGuts(path);
+}
+
+bool DocumentGravix::printZoomed()
+{
+    return DocumentPrinting(*this).printZoomed();
+}
+
+Ref<Window> DocumentGravix::getVirtualWindow()
+{
+    return DocumentPrinting(*this).getVirtualWindow();
+}
+
+Ref<BogonView> DocumentGravix::getBogusIn(Window* window)
+{
+    return DocumentPrinting(*this).getBogusIn(window);
+}
+
+void DocumentGravix::changeLayout(Object*)
+{
+    DocumentPrinting(*this).changeLayout();
+}
+
+void DocumentGravix::doLayoutChanges(NSSize size, int units, float dy)
+{
+    DocumentPrinting(*this).doLayoutChanges(size, units, dy);
+}
+
+void DocumentGravix::registerPageCommands()
+{
+    addAction(QStringLiteral("nextPage"), [this](Object* s) { nextPage(s); });
+    addAction(QStringLiteral("previousPage"), [this](Object* s) { previousPage(s); });
+    addAction(QStringLiteral("addPage"), [this](Object* s) { addPage(s); });
+    addAction(QStringLiteral("duplicatePage"), [this](Object* s) { duplicatePage(s); });
+    addAction(QStringLiteral("removeCurrentPage"), [this](Object* s) { removeCurrentPage(s); });
+    addAction(QStringLiteral("reorderPages"), [this](Object* s) { reorderPages(s); });
+    addAction(QStringLiteral("animatePages"), [this](Object* s) { animatePages(s); });
+    addAction(QStringLiteral("insertPageNum"), [this](Object* s) { insertPageNum(s); });
+    addAction(QStringLiteral("copyPage"), [this](Object* s) { copyPage(s); });
+    addAction(QStringLiteral("pastePage"), [this](Object* s) { pastePage(s); });
+}
+
+// ---- The page list and the page shown
+
+int DocumentGravix::currentPageNumber() const
+{
+    if (auto* app = dynamic_cast<AppGravix*>(NSApp); app && app->isExportingHTML())
+        return currentHTMLPage_;
+    return currentPageIndex() + 1;
+}
+
+// ---- Titles
+
+QString DocumentGravix::titleForPage(int index) const
+{
+    if (index < 0 || index >= numberPages() || pageList_[index]->pageTitle().isEmpty())
+        return QString();
+    return firstUnique(pageList_[index]->pageTitle(), pageList_, index);
+}
+
+QString DocumentGravix::stringForHits(const QString& title, int hits)
+{
+    return QStringLiteral("%1-%2").arg(title).arg(hits + 1);
+}
+
+QString DocumentGravix::firstUnique(const QString& title, const PageList& pages, int n)
+{
+    if (n <= 0 || pages.isEmpty())
+        return title;
+    QString candidate = title;
+    int hits = 0;
+    const int last = std::min(n, int(pages.size()));
+    for (int i = 0; i < last; ++i)
+        if (pages[i]->pageTitle() == candidate)
+            candidate = stringForHits(title, ++hits);
+    return hits == 0 ? title : stringForHits(title, hits);
+}
+
+void DocumentGravix::setPageList(const PageList& pages)
+{
+    DocumentPages(*this).setPageList(pages);
+}
+
+void DocumentGravix::updatePages()
+{
+    DocumentPages(*this).updatePages();
+}
+
+void DocumentGravix::setSelectedGraphicName(const QString& name)
+{
+    DocumentPages(*this).setSelectedGraphicName(name);
+}
+
+void DocumentGravix::fitWindowToPage(GraphicViewGravix* page)
+{
+    DocumentPages(*this).fitWindowToPage(page);
+}
+
+void DocumentGravix::goToPage(int n)
+{
+    DocumentPages(*this).goToPage(n);
+}
+
+void DocumentGravix::setCurrentPageNumber(int n)
+{
+    DocumentPages(*this).setCurrentPageNumber(n);
+}
+
+void DocumentGravix::nextPage(Object*)
+{
+    DocumentPages(*this).nextPage();
+}
+
+void DocumentGravix::previousPage(Object*)
+{
+    DocumentPages(*this).previousPage();
+}
+
+void DocumentGravix::addView(GraphicViewGravix* page, int index)
+{
+    DocumentPages(*this).addView(page, index);
+}
+
+void DocumentGravix::removeView(GraphicViewGravix* page, int index)
+{
+    DocumentPages(*this).removeView(page, index);
+}
+
+void DocumentGravix::tellPagesToDeselect()
+{
+    DocumentPages(*this).tellPagesToDeselect();
+}
+
+void DocumentGravix::addPage(Object*)
+{
+    DocumentPages(*this).addPage();
+}
+
+void DocumentGravix::addAPage(int index)
+{
+    DocumentPages(*this).addAPage(index);
+}
+
+void DocumentGravix::addPages(int count)
+{
+    DocumentPages(*this).addPages(count);
+}
+
+void DocumentGravix::duplicatePage(Object*)
+{
+    DocumentPages(*this).duplicatePage();
+}
+
+void DocumentGravix::duplicatePages(int count)
+{
+    DocumentPages(*this).duplicatePages(count);
+}
+
+void DocumentGravix::duplicateAPage(const QByteArray& archive, int index)
+{
+    DocumentPages(*this).duplicateAPage(archive, index);
+}
+
+void DocumentGravix::afterDuplication(GraphicViewGravix* page, int index)
+{
+    DocumentPages(*this).afterDuplication(page, index);
+}
+
+void DocumentGravix::reorderPages(Object*)
+{
+    DocumentPages(*this).reorderPages();
+}
+
+void DocumentGravix::removeCurrentPage(Object*)
+{
+    DocumentPages(*this).removeCurrentPage();
+}
+
+void DocumentGravix::copyPage(Object*)
+{
+    DocumentPages(*this).copyPage();
+}
+
+void DocumentGravix::pastePage(Object*)
+{
+    DocumentPages(*this).pastePage();
+}
+
+void DocumentGravix::animatePages(Object*)
+{
+    DocumentPages(*this).animatePages();
+}
+
+void DocumentGravix::animatePagesWithTime(int seconds)
+{
+    DocumentPages(*this).animatePagesWithTime(seconds);
+}
+
+void DocumentGravix::updateAnchorsFromOldPageList(const PageList& oldList)
+{
+    DocumentPages(*this).updateAnchorsFromOldPageList(oldList);
+}
+
+PageNumText* DocumentGravix::pageMarkerFor(const GraphicView* page) const
+{
+    if (!page)
+        return nullptr;
+    QList<Graphic*> graphics;
+    for (const Ref<Graphic>& graphic : page->glist())
+        graphics.append(graphic.get());
+    return PageNumberMarkers::markerAmong(graphics);
+}
+
+bool DocumentGravix::canUsePageNumMarker() const
+{
+    for (const Ref<GraphicViewGravix>& page : pageList_)
+        if (noPageMarkerIn(page.get()))
+            return true;
+    return false;
+}
+
+PageNumText* DocumentGravix::firstPageMarker() const
+{
+    for (const Ref<GraphicViewGravix>& page : pageList_)
+        if (PageNumText* marker = pageMarkerFor(page.get()))
+            return marker;
+    return nullptr;
+}
+
+int DocumentGravix::pageNumberForMarker(const PageNumText* marker) const
+{
+    if (auto* app = dynamic_cast<AppGravix*>(NSApp); app && app->isExportingHTML())
+        return currentPageNumber();
+    for (int i = 0; i < pageList_.size(); ++i)
+        if (pageMarkerFor(pageList_[i].get()) == marker)
+            return i + 1;
+    return currentPageNumber();
+}
+
+void DocumentGravix::movePageNums(PageNumText* marker, NSPoint delta)
+{
+    PageNumberMarkers(*this).movePageNums(marker, delta);
+}
+
+void DocumentGravix::sizePageNums(PageNumText* marker, NSSize size)
+{
+    PageNumberMarkers(*this).sizePageNums(marker, size);
+}
+
+void DocumentGravix::changeFontPageNums(PageNumText* marker)
+{
+    PageNumberMarkers(*this).changeFontPageNums(marker);
+}
+
+void DocumentGravix::setColorPageNums(PageNumText* marker, const Ref<Color>& color)
+{
+    PageNumberMarkers(*this).setColorPageNums(marker, color);
+}
+
+void DocumentGravix::setAlignPageNums(PageNumText* marker, int alignment)
+{
+    PageNumberMarkers(*this).setAlignPageNums(marker, alignment);
+}
+
+void DocumentGravix::updatePageNumTexts()
+{
+    PageNumberMarkers(*this).updatePageNumTexts();
+}
+
+void DocumentGravix::updatePageNumTextsNow()
+{
+    PageNumberMarkers(*this).updatePageNumTextsNow();
+}
+
+void DocumentGravix::insertPageNum(Object*)
+{
+    PageNumberMarkers(*this).insertPageNum();
+}
+
+void DocumentGravix::addMarkersToNewPages()
+{
+    PageNumberMarkers(*this).addMarkersToNewPages();
+}
+
+NSSize DocumentGravix::getContentSize(GraphicViewVorlanDesign* page, View* scrollView) const
+{
+    NSSize size = scrollFrameSizeForContentSize(page ? page->frame().size : NSSize(), true, true);
+    if (scrollView)
+        size = withVisibleRulers(size);
+    if (!(scrollView && toolsHidden_))
+        size.height += ToolBar::height();
+    return size;
+}
+
+NSSize DocumentGravix::resetScrollersAndGetSize()
+{
+    return DocumentWindowTools(*this).resetScrollersAndGetSize();
+}
+
+void DocumentGravix::moveTools()
+{
+    DocumentWindowTools(*this).moveTools();
+}
+
+void DocumentGravix::windowDidBecomeKey(Window*)
+{
+    DocumentWindowTools(*this).windowDidBecomeKey();
+}
+
+void DocumentGravix::addToolsInWindow(Window* window, View* scrollView)
+{
+    DocumentWindowTools(*this).addToolsInWindow(window, scrollView);
+}
+
+void DocumentGravix::showTheTools(bool show)
+{
+    DocumentWindowTools(*this).showTheTools(show);
+}
+
+void DocumentGravix::showOrHideTools(Object*)
+{
+    DocumentWindowTools(*this).showOrHideTools();
+}
+
+void DocumentGravix::setCurrentGraphic(ToolMatrix* matrix)
+{
+    DocumentWindowTools(*this).setCurrentGraphic(matrix);
+}
+
+void DocumentGravix::selectEditTool(int tag)
+{
+    DocumentWindowTools(*this).selectEditTool(tag);
+}
+
+void DocumentGravix::updateUseCache(bool flag)
+{
+    DocumentWindowTools(*this).updateUseCache(flag);
+}
+
+void DocumentGravix::updateUnits(int units)
+{
+    DocumentWindowTools(*this).updateUnits(units);
+}
+
+SavePanelRequest DocumentGravix::saveAsPanel() const
+{
+    AppGravix* app = productApp();
+    return app ? app->saveAsPanel() : DocumentVorlanDesign::saveAsPanel();
+}
+
+DocumentVorlanDesign::PageData DocumentGravix::dataForPS() const
+{
+    return [](GraphicView* page, const GraphicView::GraphicList& graphics) { return page->dataForPSUsingList(graphics); };
+}
+
+DocumentVorlanDesign::PageData DocumentGravix::dataForTIFF() const
+{
+    return [](GraphicView* page, const GraphicView::GraphicList& graphics) { return page->dataForTIFFUsingList(graphics); };
+}
+
+void DocumentGravix::saveTo(Object*)
+{
+    DocumentExport(*this).saveTo();
+}
+
+bool DocumentGravix::writeImageTo(const QString& path)
+{
+    return DocumentExport(*this).writeImageTo(path);
+}
+
+void DocumentGravix::saveImage(Object*)
+{
+    DocumentExport(*this).saveImage();
+}
+
+void DocumentGravix::saveFX(Object*)
+{
+    DocumentExport(*this).saveFX();
+}
+
+bool DocumentGravix::saveRTForAscii(bool rich, const QString& path)
+{
+    return DocumentExport(*this).saveRTForAscii(rich, path);
+}
+
+QStringList DocumentGravix::openFileTypes()
+{
+    static const QStringList types = PlatformImage::imageFileTypes()
+                                     + QStringList{QStringLiteral("quilloImage"), QStringLiteral("ps"),
+                                                   QStringLiteral("GXimage")};
+    return types;
+}
+
+void DocumentGravix::openImage(Object*)
+{
+    DocumentImport(*this).openImage();
+}
+
+bool DocumentGravix::readImage(const QString& path)
+{
+    return DocumentImport(*this).readImage(path);
+}
+
+void DocumentGravix::import(Object*)
+{
+    DocumentImport(*this).import();
+}
+
+bool DocumentGravix::importFile(const QString& path, NSPoint point)
+{
+    return DocumentImport(*this).importFile(path, point);
 }

@@ -8,7 +8,6 @@
 
 class Archiver;
 class BogonView;
-class PrintOperation;
 class PageNumText;
 class ToolBar;
 
@@ -62,7 +61,7 @@ public:
     // ---- Saving
     // Writes a copy of the document at the path and leaves the document as it was.
     bool saveToFile(const QString& path);
-    // ==== Save To, Save Image, Save Effects and text export (app/DocumentGravixExport.cpp) ====
+    // ---- Save To, Save Image, Save Effects and text export (bodies in DocumentExport)
     // Save To: a document copy, EPS, TIFF or a graphic list of the page or of its selection, as the
     // panel's accessory says.
     void saveTo(Object* sender) override;
@@ -75,7 +74,6 @@ public:
     // The text of the selected graphics that hold text, or else of every page, as RTF or plain text
     // written atomically to the path; NO when there is no text or the write failed.
     bool saveRTForAscii(bool rich, const QString& path);
-    // ==== end of the export block ====
     void saveCopyTo(const QString& path) override { saveToFile(path); }
     // The file type the Save To accessory's tag stands for; empty for an unknown tag.
     static QString saveTypeForTag(int tag);
@@ -124,7 +122,7 @@ public:
     // Writes the document to its file, with the alerts of a failed save.
     bool saveDocument() override;
 
-    // ==== Reading pictures and graphics into the document (app/DocumentGravixImages.cpp) ====
+    // ---- Reading pictures and graphics into the document (bodies in DocumentImport)
     // Open Image: a graphic-list file's graphics onto the current page.
     void openImage(Object* sender = nullptr);
     // NO, after telling the user, when the file gave no graphics.
@@ -135,9 +133,8 @@ public:
     bool importFile(const QString& path, NSPoint point);
     // The kinds Import offers: the picture files, graphic lists, PostScript and legacy text effects.
     static QStringList openFileTypes();
-    // ==== end of the reading block ====
 
-    // ==== Printing and page layout (app/DocumentGravixPrinting.cpp) ====
+    // ---- Printing and page layout (bodies in DocumentPrinting)
     // Print: the visible part when the page is zoomed above 1 and PrintVisibleWhenZoomed is on, else
     // every page.
     void printDocument(Object* sender = nullptr);
@@ -154,9 +151,8 @@ public:
     // distance from the top; not undoable, and the document is marked changed.
     void changeLayout(Object* sender = nullptr);
     void doLayoutChanges(NSSize size, int units, float dy);
-    // ==== end of the printing block ====
 
-    // ==== Pages and page commands (app/DocumentGravixPages.cpp) ====
+    // ---- Pages and page commands (bodies in DocumentPages)
     // Posted with the document as object each time another page is shown.
     static inline const QString PageChangedNotification = QStringLiteral("VDPageChangedNotification");
     int numberPages() const { return int(pageList_.size()); }
@@ -211,9 +207,8 @@ public:
     void animatePagesWithTime(int seconds);
     // The in-document links follow their pages to their places in the new order.
     void updateAnchorsFromOldPageList(const PageList& oldList);
-    // ==== end of the pages block ====
 
-    // ==== Page-number markers (app/DocumentGravixPageNumbers.cpp) ====
+    // ---- Page-number markers (bodies in PageNumberMarkers)
     // The page's marker: the first met searching its graphics from the back, groups included.
     PageNumText* pageMarkerFor(const GraphicView* page) const;
     bool noPageMarkerIn(const GraphicView* page) const { return !pageMarkerFor(page); }
@@ -233,9 +228,8 @@ public:
     void updatePageNumTextsNow();
     // Insert Page Number: a marker on every page that has none, like the first one there is.
     void insertPageNum(Object* sender = nullptr);
-    // ==== end of the page-number block ====
 
-    // ==== The window and its tool bar (app/DocumentGravixWindow.cpp) ====
+    // ---- The window and its tool bar (bodies in DocumentWindowTools)
     NSSize getContentSize(GraphicViewVorlanDesign* page, View* scrollView) const override;
     NSSize resetScrollersAndGetSize() override;
     void moveTools() override;
@@ -263,17 +257,20 @@ protected:
     void addToolsInWindow(Window* window, View* scrollView) override;
 
 private:
+    // The helpers that hold the bodies of the large parts reach the document's state.
+    friend class DocumentExport;
+    friend class DocumentImport;
+    friend class DocumentPages;
+    friend class DocumentPrinting;
+    friend class DocumentWindowTools;
+    friend class PageNumberMarkers;
+
     void readStream(Unarchiver& coder, NSRect* frame);
     void readVFive(Unarchiver& coder);
     void registerPageCommands();
-    void setCurrentPageNumberRecorded(int n);
     // After pages were added: when the document numbers its pages, the new ones get markers too.
     void addMarkersToNewPages();
     void adjustPrintInfoToPage();
-    bool runPrintJob(PrintOperation& job);
-    bool printOnePage(const QString& path);
-    bool printSeveralPages(const QString& path);
-    Ref<PrintOperation> operationFor(View* view, const QString& path);
 
     PageList pageList_;
     bool toolsHidden_ = false;

@@ -1,13 +1,18 @@
 #include "app/DocumentVorlanDesign.h"
 #include "app/AppGravix.h"
 #include "app/DocumentFile.h"
+#include "app/DocumentWindowPlacement.h"
+#include "app/DrawSpellText.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/DateText.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/CreateGraphicsChange.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
+#include "canvas/GraphicKinds.h"
+#include "canvas/RulerView.h"
 #include "canvas/TiledScrollView.h"
+#include "canvas/ZoomScrollerAccessory.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/appkit/RunLoop.h"
 #include "platform/appkit/Window.h"
@@ -18,12 +23,13 @@
 #include "platform/foundation/Unarchiver.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtDebug>
 
 QUILLO_DEFINE_CLASS(DocumentVorlanDesign, ChangeManager)
 
 namespace {
-
 
 int& untitledCounter()
 {
@@ -710,4 +716,386 @@ bool DocumentVorlanDesign::validateMenuItem(MenuItem& item)
     else
         return ChangeManager::validateMenuItem(item);
     return item.enabled;
+}
+
+int DocumentVorlanDesign::docCount()
+{
+    return DocumentWindowPlacement::cascadeStep();
+}
+
+void DocumentVorlanDesign::setDocCount(int count)
+{
+    DocumentWindowPlacement::cascadeStep() = count;
+}
+
+NSRect DocumentVorlanDesign::mainScreenFrame()
+{
+    QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+    if (!screen)
+        return NSRect();
+    const QRect area = screen->geometry();
+    return NSMakeRect(0, 0, float(area.width()), float(area.height()));
+}
+
+void DocumentVorlanDesign::finishInitializing()
+{
+    setNameAndDirectory(QString(), QString());
+    if (application() && application()->startWithRulers())
+        hideRuler(this);
+    else
+        resetScrollers();
+    if (view_)
+        view_->display();
+}
+
+void DocumentVorlanDesign::addToolsInWindow(Window* window, View* scrollView)
+{
+    scrollView->setFrame(NSMakeRect(0, 0, window->contentSize().width, window->contentSize().height));
+    window->setContentView(Ref<View>(scrollView));
+}
+
+NSSize DocumentVorlanDesign::getContentSize(GraphicViewVorlanDesign* page, View* scrollView) const
+{
+    const NSRect frame = NSIntegralRect(page ? page->frame() : NSRect());
+    NSSize size = scrollFrameSizeForContentSize(frame.size, false, false);
+    return scrollView ? withVisibleRulers(size) : size;
+}
+
+NSSize DocumentVorlanDesign::withVisibleRulers(NSSize size) const
+{
+    if (horizontalRulerVisible())
+        size.height += rulerWidth();
+    if (verticalRulerVisible())
+        size.width += rulerWidth();
+    return size;
+}
+
+// Keeps the frame on the screen, with a band free at the right for the panels.
+void DocumentVorlanDesign::validateRect(NSRect* frame, Window*)
+{
+    if (!frame)
+        return;
+    const NSRect screen = mainScreenFrame();
+    if (NSIsEmptyRect(screen))
+        return;
+    if (NSMaxY(*frame) > NSMaxY(screen)) {
+        if (frame->size.height > screen.size.height) {
+            frame->size.height = screen.size.height;
+            frame->origin.y = 0;
+        } else {
+            frame->origin.y = NSMaxY(screen) - frame->size.height;
+        }
+    }
+    if (frame->origin.y < 0) {
+        frame->origin.y = 0;
+        if (frame->size.height > screen.size.height)
+            frame->size.height = screen.size.height;
+    }
+    const float usableWidth = screen.size.width - RightScreenBand;
+    if (NSMaxX(*frame) > NSMaxX(screen)) {
+        if (frame->size.width > usableWidth) {
+            frame->size.width = usableWidth;
+            frame->origin.x = 0;
+        } else {
+            frame->origin.x = NSMaxX(screen) - RightScreenBand - frame->size.width;
+        }
+    }
+    if (frame->origin.x < 0) {
+        frame->origin.x = 0;
+        if (frame->size.width > usableWidth)
+            frame->size.width = usableWidth;
+    }
+}
+
+void DocumentVorlanDesign::windowDidResize(Window* window)
+{
+    if (window != window_.get())
+        return;
+    resetScrollersAfterResize();
+    moveTools();
+}
+
+void DocumentVorlanDesign::windowDidMove(Window*)
+{
+    moveTools();
+}
+
+void DocumentVorlanDesign::moveTools()
+{
+    Window* panel = toolsPanel();
+    if (!panel || !window_)
+        return;
+    const NSRect frame = window_->frame();
+    panel->setFrameTopLeftPoint({frame.origin.x - panel->frame().size.width - 10, NSMaxY(frame) + 10});
+}
+
+void DocumentVorlanDesign::scrollToTop()
+{
+    if (view_)
+        view_->scrollRectToVisible(NSMakeRect(0, view_->frame().size.height - 1, 1, 1));
+}
+
+void DocumentVorlanDesign::refreshWindow(Object*)
+{
+    if (!window_)
+        return;
+    window_->disableFlushWindow();
+    window_->display();
+    window_->enableFlushWindow();
+    window_->flushWindow();
+}
+
+void DocumentVorlanDesign::clearEditor()
+{
+    if (!window_)
+        return;
+    window_->endEditingFor(nullptr);
+    if (view_)
+        window_->makeFirstResponder(view_.get());
+}
+
+bool DocumentVorlanDesign::isEditingText() const
+{
+    return view_ && view_->editView() && !view_->editView()->subviews().empty();
+}
+
+bool DocumentVorlanDesign::needsAnotherDisplay() const
+{
+    if (!view_)
+        return false;
+    if (view_->zoom() != 1)
+        return true;
+    for (const Ref<Graphic>& graphic : view_->glist())
+        if (GraphicKinds::isKindNamed(graphic.get(), "TextGraphic") && graphic->overSample())
+            return true;
+    return false;
+}
+
+QString DocumentVorlanDesign::miniwindowTitle() const
+{
+    const QString suffix = QLatin1Char('.') + fileSuffix();
+    return name_.endsWith(suffix) ? name_.left(name_.size() - suffix.size()) : name_;
+}
+
+// ---- Rulers
+
+bool DocumentVorlanDesign::rulerIsShown() const
+{
+    return horizontalRulerVisible() || verticalRulerVisible();
+}
+
+void DocumentVorlanDesign::hideRuler(Object* sender)
+{
+    bool changed = false;
+    if (sender) {
+        if (!verticalRulerVisible())
+            changed = showRulers(!isEditingText(), true);
+        else
+            changed = showRulers(false, false);
+    } else if (verticalRulerVisible()) {
+        changed = showRulers(true, true);
+    }
+    if (changed)
+        resetScrollers();
+    if (view_ && view_->hasGuides())
+        view_->cleanUpDirt();
+    if (window_)
+        window_->setAcceptsMouseMovedEvents(sender && verticalRulerVisible());
+}
+
+void DocumentVorlanDesign::showTextRuler(Object*)
+{
+    if (horizontalRulerVisible() && verticalRulerVisible())
+        showRulers(false, true);
+}
+
+// ---- Field editors and cursor
+
+View* DocumentVorlanDesign::windowWillReturnFieldEditor(Window*, Object* object)
+{
+    // Each editor is made on first use with a zero frame.
+    auto* graphic = dynamic_cast<Graphic*>(object);
+    if ((graphic && GraphicKinds::isKindNamed(graphic, "TextGraphic")) || (object && object == NSApp)) {
+        if (!drawFieldEditor_)
+            drawFieldEditor_ = makeRef<DrawSpellText>(NSRect());
+        return drawFieldEditor_.get();
+    }
+    if (graphic) {
+        if (!plainFieldEditor_)
+            plainFieldEditor_ = makeRef<DrawSpellText>(NSRect());
+        return plainFieldEditor_.get();
+    }
+    return nullptr;
+}
+
+Ref<Object> DocumentVorlanDesign::cursor() const
+{
+    if (isEditingText())
+        return Ref<Object>(AppCursor::shared(AppCursor::IBeam));
+    AppVorlanDesign* app = application();
+    return app ? Ref<Object>(app->cursor()) : Ref<Object>(AppCursor::shared(AppCursor::Arrow));
+}
+
+void DocumentVorlanDesign::resetCursor(int countdown)
+{
+    if (scrollView_) {
+        Ref<Object> shown = cursor();
+        setDocumentCursor(shown);
+        auto* appCursor = dynamic_cast<AppCursor*>(shown.get());
+        if (window_ && view_
+            && (!window_->firstResponder() || window_->firstResponder() == window_.get()
+                || (appCursor && appCursor->kind() == AppCursor::Arrow)))
+            window_->makeFirstResponder(view_.get());
+        return;
+    }
+    if (countdown > 0)
+        RunLoop::current().performAfterDelay([this, countdown] { resetCursor(countdown - 1); }, 0.1,
+                                             {RunLoop::DefaultMode}, this);
+}
+
+void DocumentVorlanDesign::windowDidBecomeKey(Window*)
+{
+    PrintInfo::setSharedPrintInfo(printInfo_);
+    if (window_ && view_)
+        window_->makeFirstResponder(view_.get());
+    if (window_ && rulerIsShown())
+        window_->setAcceptsMouseMovedEvents(true);
+    RunLoop::current().performAfterDelay([this] { resetCursor(50); }, 0.1, {RunLoop::DefaultMode}, this);
+    moveTools();
+}
+
+void DocumentVorlanDesign::windowDidResignKey(Window*)
+{
+    if (window_)
+        window_->setAcceptsMouseMovedEvents(false);
+}
+
+void DocumentVorlanDesign::changeGrid(Object*)
+{
+    if (InspectorServices* inspector = inspectorServices(); inspector && view_)
+        inspector->loadGridInspectorForView(view_.get());
+}
+
+void DocumentVorlanDesign::changeAlign(Object*)
+{
+    if (InspectorServices* inspector = inspectorServices(); inspector && view_)
+        inspector->loadAlignInspector(view_.get());
+}
+
+void DocumentVorlanDesign::runInspectorPanel(Object*)
+{
+    if (InspectorServices* inspector = inspectorServices())
+        inspector->orderFront();
+}
+
+// ---- The scroll view
+
+const Class* DocumentVorlanDesign::scrollClass() const
+{
+    return &TiledScrollView::staticClass();
+}
+
+const Class* DocumentVorlanDesign::zoomClass() const
+{
+    return &ZoomScrollerAccessory::staticClass();
+}
+
+float DocumentVorlanDesign::rulerWidth()
+{
+    return RulerView::width();
+}
+
+TiledScrollView* DocumentVorlanDesign::tiledScrollView() const
+{
+    return dynamic_cast<TiledScrollView*>(scrollView_.get());
+}
+
+View* DocumentVorlanDesign::scrollContentView() const
+{
+    TiledScrollView* scroll = tiledScrollView();
+    return scroll ? scroll->contentView() : nullptr;
+}
+
+bool DocumentVorlanDesign::horizontalRulerVisible() const
+{
+    TiledScrollView* scroll = tiledScrollView();
+    return scroll && scroll->horizontalRulerIsVisible();
+}
+
+bool DocumentVorlanDesign::verticalRulerVisible() const
+{
+    TiledScrollView* scroll = tiledScrollView();
+    return scroll && scroll->verticalRulerIsVisible();
+}
+
+bool DocumentVorlanDesign::showRulers(bool horizontal, bool vertical)
+{
+    TiledScrollView* scroll = tiledScrollView();
+    if (!scroll)
+        return false;
+    const bool before[2] = {scroll->horizontalRulerIsVisible(), scroll->verticalRulerIsVisible()};
+    scroll->showHorizontalRuler(horizontal);
+    scroll->showVerticalRuler(vertical);
+    return before[0] != scroll->horizontalRulerIsVisible() || before[1] != scroll->verticalRulerIsVisible();
+}
+
+void DocumentVorlanDesign::setScrollers(bool horizontal, bool vertical)
+{
+    if (TiledScrollView* scroll = tiledScrollView()) {
+        scroll->setHasHorizontalScroller(horizontal);
+        scroll->setHasVerticalScroller(vertical);
+    }
+}
+
+NSSize DocumentVorlanDesign::scrollFrameSizeForContentSize(NSSize content, bool horizontalScroller, bool verticalScroller) const
+{
+    return ScrollView::frameSizeForContentSize(content, horizontalScroller, verticalScroller, NSNoBorder);
+}
+
+void DocumentVorlanDesign::setDocumentCursor(Ref<Object> cursor)
+{
+    TiledScrollView* scroll = tiledScrollView();
+    auto* appCursor = dynamic_cast<AppCursor*>(cursor.get());
+    if (scroll && appCursor)
+        scroll->setDocumentCursor(appCursor->cursor());
+}
+
+void DocumentVorlanDesign::initThings()
+{
+    DocumentWindowPlacement(*this).initThings();
+}
+
+Window* DocumentVorlanDesign::createWindowForView(GraphicViewVorlanDesign* page, const NSRect* rect)
+{
+    return DocumentWindowPlacement(*this).createWindowForView(page, rect);
+}
+
+NSSize DocumentVorlanDesign::resetScrollersAndGetSize()
+{
+    return DocumentWindowPlacement(*this).resetScrollersAndGetSize();
+}
+
+void DocumentVorlanDesign::resetScrollers()
+{
+    DocumentWindowPlacement(*this).resetScrollers();
+}
+
+void DocumentVorlanDesign::resetScrollersAfterResize()
+{
+    DocumentWindowPlacement(*this).resetScrollersAfterResize();
+}
+
+void DocumentVorlanDesign::sizeWindow(Window* window, float width, float height)
+{
+    DocumentWindowPlacement(*this).sizeWindow(window, width, height);
+}
+
+NSSize DocumentVorlanDesign::windowWillResizeToSize(Window* window, NSSize proposed)
+{
+    return DocumentWindowPlacement(*this).windowWillResizeToSize(window, proposed);
+}
+
+Ref<View> DocumentVorlanDesign::makeScrollView(NSRect frame)
+{
+    return DocumentWindowPlacement(*this).makeScrollView(frame);
 }

@@ -160,7 +160,7 @@ public:
 
     bool validateMenuItem(MenuItem& item) override;
 
-    // ==== The window (app/DocumentVorlanDesignWindow.cpp) ====
+    // ---- The window (the making, placing and fitting in DocumentWindowPlacement)
     virtual void initThings();
     void finishInitializing();
     Window* createWindowForView(GraphicViewVorlanDesign* page, const NSRect* contentRect);
@@ -205,6 +205,7 @@ public:
     virtual const Class* zoomClass() const;
 
 protected:
+    friend class DocumentWindowPlacement;
     // The base allocation of every factory: a zone, the print settings, the services registration.
     template <class T>
     static Ref<T> allocDocument()

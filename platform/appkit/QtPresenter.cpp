@@ -1,6 +1,7 @@
 #include "platform/appkit/QtPresenter.h"
 #include "platform/appkit/DocumentFileDialog.h"
 #include "platform/appkit/ModeScope.h"
+#include "platform/appkit/PrintDialogs.h"
 #include "platform/foundation/StringTable.h"
 #include <QFileDialog>
 #include <QFileInfo>
@@ -166,4 +167,19 @@ PanelAnswer QtPresenter::presentSavePanel(const SavePanelRequest& request)
 int QtPresenter::presentModal(Window* window)
 {
     return runSessionUntilStopped(window);
+}
+
+PrintPanelAnswer QtPresenter::presentPrintPanel(const PrintPanelRequest& request)
+{
+    return PrintDialogs::runPrintPanel(request);
+}
+
+int QtPresenter::presentPageLayout(const PageLayoutRequest& request)
+{
+    return PrintDialogs::runPageLayout(request);
+}
+
+bool QtPresenter::presentAccessoryPanel(const QString& title, QWidget* accessory)
+{
+    return PrintDialogs::runAccessoryPanel(title, accessory);
 }

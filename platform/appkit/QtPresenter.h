@@ -2,7 +2,7 @@
 #include "platform/appkit/Presenter.h"
 
 // The presenter on screen: alerts are message boxes, panels are file dialogs, the print and page
-// layout panels small dialogs of their own (platform/appkit/QtPrintPanels.cpp).
+// layout panels small dialogs of their own (PrintDialogs).
 class QtPresenter : public Presenter {
 protected:
     int presentAlert(const AlertRequest& request) override;

@@ -1,12 +1,11 @@
+#include "app/TemplateChooser.h"
 #include "app/AppGravix.h"
-#include "app/DocumentGravix.h"
 #include "app/OpenTemplateAccessory.h"
-#include "graphics/VDDefaults.h"
+#include "platform/appkit/Presenter.h"
 #include "platform/appkit/Window.h"
-#include "platform/foundation/Resources.h"
+#include "platform/appkit/WindowDelegate.h"
 #include "platform/foundation/StringTable.h"
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 Ref<Object> documentOf(Window* window)
@@ -21,10 +20,10 @@ bool holdsTemplates(const QString& folder)
 }
 }
 
-Ref<Object> AppGravix::newOrTemplate(Object*)
+Ref<Object> TemplateChooser::newOrTemplate()
 {
-    if (!holdsTemplates(templateDirectory(false)) && !holdsTemplates(templateDirectory(true)))
-        return documentOf(newDocument());
+    if (!holdsTemplates(app_.templateDirectory(false)) && !holdsTemplates(app_.templateDirectory(true)))
+        return documentOf(app_.newDocument());
     OpenTemplateAccessory& accessory = OpenTemplateAccessory::shared();
     accessory.updatePath();
     noFileSelected_ = false;
@@ -35,21 +34,8 @@ Ref<Object> AppGravix::newOrTemplate(Object*)
     request.accessory = accessory.accessoryView();
     const PanelAnswer answer = Presenter::current()->runOpenPanel(request);
     if (noFileSelected_)
-        return documentOf(newDocument());
+        return documentOf(app_.newDocument());
     if (!answer.ok || answer.path().isEmpty())
         return nullptr;
-    return cloneFile(answer.path());
-}
-
-// The demonstration document plays as a slide show; the art menus that would take its place come later.
-Ref<Object> AppGravix::autoLoadEffects(Object*)
-{
-    const QString demo = Resources::pathFor(QStringLiteral("QuilloImages/Demo.quillo"));
-    Ref<Object> opened = demo.isEmpty() ? nullptr : openFile(QFileInfo(demo).path(), QFileInfo(demo).fileName());
-    if (auto* document = dynamic_cast<DocumentGravix*>(opened.get())) {
-        document->animatePagesWithTime(VDGetDefaultIntValue(QStringLiteral("DemoTimeInterval")));
-        return opened;
-    }
-    qInfo("The sample art has no demonstration document; the art menus are not built yet");
-    return nullptr;
+    return app_.cloneFile(answer.path());
 }

@@ -1,3 +1,4 @@
+#include "app/DocumentPrinting.h"
 #include "app/BogonView.h"
 #include "app/DocumentGravix.h"
 #include "app/DrawPageLayout.h"
@@ -12,56 +13,51 @@
 #include "platform/foundation/StringTable.h"
 #include <QtDebug>
 
-bool DocumentGravix::inPrint()
+void DocumentPrinting::printDocument(Object* sender)
 {
-    return PrintJobScope::inPrint();
-}
-
-void DocumentGravix::printDocument(Object* sender)
-{
-    GraphicViewGravix* page = currentPage();
+    GraphicViewGravix* page = document_.currentPage();
     if (page && page->zoom() > 1 && VDGetDefaultBoolValue(QStringLiteral("PrintVisibleWhenZoomed")))
-        printZoomed();
+        document_.printZoomed();
     else
-        printGuts(sender);
+        document_.printGuts(sender);
 }
 
-bool DocumentGravix::printGuts(Object*, const QString& path)
+bool DocumentPrinting::printGuts(const QString& path)
 {
-    clearEditor();
-    if (!currentPage())
+    document_.clearEditor();
+    if (!document_.currentPage())
         return false;
-    return numberPages() <= 1 ? printOnePage(path) : printSeveralPages(path);
+    return document_.numberPages() <= 1 ? printOnePage(path) : printSeveralPages(path);
 }
 
 // The job for the view: to the file at the path without panels, or through the print panel with the
 // switch for the file name and date.
-Ref<PrintOperation> DocumentGravix::operationFor(View* view, const QString& path)
+Ref<PrintOperation> DocumentPrinting::operationFor(View* view, const QString& path)
 {
     if (!path.isEmpty())
-        return VDPrintOperation::printOperationWithView(view, printInfo_.get(), path);
-    Ref<PrintOperation> job = PrintOperation::printOperationWithView(view, printInfo_.get());
+        return VDPrintOperation::printOperationWithView(view, document_.printInfo_.get(), path);
+    Ref<PrintOperation> job = PrintOperation::printOperationWithView(view, document_.printInfo_.get());
     job->setShowPanels(true);
     job->setAccessoryView(PrintPanelAccessory::instance().accessoryView());
     return job;
 }
 
 // A job that fails is told with the reason the printer or the program gives; a cancelled one is not.
-bool DocumentGravix::runPrintJob(PrintOperation& job)
+bool DocumentPrinting::runPrintJob(PrintOperation& job)
 {
-    job.setJobTitle(name_);
+    job.setJobTitle(document_.name_);
     if (job.runOperation())
         return true;
     if (!job.wasCancelled()) {
-        qWarning().noquote() << "Printing" << name_ << "failed:" << job.failureReason();
+        qWarning().noquote() << "Printing" << document_.name_ << "failed:" << job.failureReason();
         NSRunAlertPanel(localized("vorlanLib", "Print"), job.failureReason(), localized("vorlanLib", "OK"));
     }
     return false;
 }
 
-bool DocumentGravix::printOnePage(const QString& path)
+bool DocumentPrinting::printOnePage(const QString& path)
 {
-    GraphicViewGravix* page = currentPage();
+    GraphicViewGravix* page = document_.currentPage();
     PrintJobScope scope({page});
     Ref<PrintOperation> job = operationFor(page, path);
     return runPrintJob(*job);
@@ -69,37 +65,37 @@ bool DocumentGravix::printOnePage(const QString& path)
 
 // The pages print from a view of their own in an off-screen window; the page shown leaves its scroll
 // view for the job and comes back afterwards, whatever happened.
-bool DocumentGravix::printSeveralPages(const QString& path)
+bool DocumentPrinting::printSeveralPages(const QString& path)
 {
     std::vector<GraphicViewVorlanDesign*> pages;
-    for (const Ref<GraphicViewGravix>& page : pageList_)
+    for (const Ref<GraphicViewGravix>& page : document_.pageList_)
         pages.push_back(page.get());
     PrintJobScope scope(pages);
-    const Ref<GraphicViewVorlanDesign> shown = view_;
-    TiledScrollView* scroll = tiledScrollView();
-    if (window_)
-        window_->disableFlushWindow();
+    const Ref<GraphicViewVorlanDesign> shown = document_.view_;
+    TiledScrollView* scroll = document_.tiledScrollView();
+    if (document_.window_)
+        document_.window_->disableFlushWindow();
     shown->removeFromSuperview();
     scope.atEnd([this, shown, scroll] {
         if (scroll)
             scroll->setDocumentView(Ref<View>(shown.get()));
-        if (window_) {
-            window_->enableFlushWindow();
-            window_->flushWindow();
-            window_->makeFirstResponder(shown.get());
+        if (document_.window_) {
+            document_.window_->enableFlushWindow();
+            document_.window_->flushWindow();
+            document_.window_->makeFirstResponder(shown.get());
         }
     });
-    const Ref<Window> offScreen = getVirtualWindow();
-    const Ref<BogonView> sheets = getBogusIn(offScreen.get());
+    const Ref<Window> offScreen = document_.getVirtualWindow();
+    const Ref<BogonView> sheets = document_.getBogusIn(offScreen.get());
     scope.atEnd([sheets] { sheets->removePage(); });
     Ref<PrintOperation> job = operationFor(sheets.get(), path);
     return runPrintJob(*job);
 }
 
-bool DocumentGravix::printZoomed()
+bool DocumentPrinting::printZoomed()
 {
-    clearEditor();
-    GraphicViewGravix* page = currentPage();
+    document_.clearEditor();
+    GraphicViewGravix* page = document_.currentPage();
     if (!page)
         return false;
     PrintJobScope scope({page}, false);
@@ -108,20 +104,20 @@ bool DocumentGravix::printZoomed()
     return runPrintJob(*job);
 }
 
-Ref<Window> DocumentGravix::getVirtualWindow()
+Ref<Window> DocumentPrinting::getVirtualWindow()
 {
-    const NSRect frame = view_ ? view_->frame() : NSRect();
+    const NSRect frame = document_.view_ ? document_.view_->frame() : NSRect();
     return makeRef<Window>(NSMakeRect(0, 0, frame.size.width, frame.size.height), NSBorderlessWindowMask,
                            NSBackingStoreRetained, false);
 }
 
-Ref<BogonView> DocumentGravix::getBogusIn(Window* window)
+Ref<BogonView> DocumentPrinting::getBogusIn(Window* window)
 {
     Ref<BogonView> sheets = makeRef<BogonView>();
     QList<GraphicViewGravix*> pages;
-    for (const Ref<GraphicViewGravix>& page : pageList_)
+    for (const Ref<GraphicViewGravix>& page : document_.pageList_)
         pages.append(page.get());
-    sheets->initFrame(view_ ? view_->frame() : NSRect(), pages, this);
+    sheets->initFrame(document_.view_ ? document_.view_->frame() : NSRect(), pages, &document_);
     if (window)
         window->setContentView(sheets);
     return sheets;
@@ -129,43 +125,43 @@ Ref<BogonView> DocumentGravix::getBogusIn(Window* window)
 
 // ---- Page layout
 
-void DocumentGravix::changeLayout(Object*)
+void DocumentPrinting::changeLayout()
 {
-    GraphicViewGravix* page = currentPage();
+    GraphicViewGravix* page = document_.currentPage();
     if (!page)
         return;
     const float zoom = page->zoom();
     DrawPageLayout& panel = DrawPageLayout::pageLayout();
-    clearEditor();
-    if (panel.runModalForUnits(page->units(), printInfo_.get()) != 1)
+    document_.clearEditor();
+    if (panel.runModalForUnits(page->units(), document_.printInfo_.get()) != 1)
         return;
-    const NSSize paper = printInfo_->usablePaperSize();
-    const NSSize frame = NSMakeSize(paper.width - printInfo_->leftMargin() - printInfo_->rightMargin(),
-                                    paper.height - printInfo_->topMargin() - printInfo_->bottomMargin());
+    const NSSize paper = document_.printInfo_->usablePaperSize();
+    const NSSize frame = NSMakeSize(paper.width - document_.printInfo_->leftMargin() - document_.printInfo_->rightMargin(),
+                                    paper.height - document_.printInfo_->topMargin() - document_.printInfo_->bottomMargin());
     if (!(frame.width >= 1 && frame.height >= 1)) {
         NSRunAlertPanel(localized("vorlanLib", "Page Layout"), localized("vorlanLib", "The margins leave no room for the page."),
                         localized("vorlanLib", "OK"));
         return;
     }
     const float dy = frame.height - page->bounds().size.height;
-    doLayoutChanges(NSMakeSize(zoom * frame.width, zoom * frame.height), panel.pickedUnits(), dy);
-    if (TiledScrollView* scroll = tiledScrollView())
+    document_.doLayoutChanges(NSMakeSize(zoom * frame.width, zoom * frame.height), panel.pickedUnits(), dy);
+    if (TiledScrollView* scroll = document_.tiledScrollView())
         scroll->resizeRulers(zoom, panel.pickedUnits());
-    updateInspector();
+    document_.updateInspector();
 }
 
-void DocumentGravix::doLayoutChanges(NSSize size, int units, float dy)
+void DocumentPrinting::doLayoutChanges(NSSize size, int units, float dy)
 {
     const NSPoint offset = NSMakePoint(0, dy);
-    for (auto page = pageList_.crbegin(); page != pageList_.crend(); ++page) {
+    for (auto page = document_.pageList_.crbegin(); page != document_.pageList_.crend(); ++page) {
         (*page)->setFrameSize(size);
         (*page)->setUnits(units);
         for (const Ref<Graphic>& graphic : (*page)->glist())
             graphic->moveBy(&offset);
     }
-    if (view_)
-        view_->cleanUpDirt();
-    resetScrollers();
-    scrollToTop();
-    dirty(this);
+    if (document_.view_)
+        document_.view_->cleanUpDirt();
+    document_.resetScrollers();
+    document_.scrollToTop();
+    document_.dirty(&document_);
 }

@@ -1,3 +1,4 @@
+#include "app/PicturePlacement.h"
 #include "app/AppGravix.h"
 #include "app/DocumentGravix.h"
 #include "canvas/GraphicViewGravix.h"
@@ -7,14 +8,14 @@
 #include "platform/foundation/StringTable.h"
 #include <QFileInfo>
 
-Ref<Object> AppGravix::placeImageFromFile(const QString& path)
+Ref<Object> PicturePlacement::placeFromFile(AppGravix& app, const QString& path)
 {
     Ref<Image> image = Graphic::make<Image>();
     if (!image->initWithFile(path)) {
         NSRunAlertPanel(localized("vorlanLib", "Open"), Image::importFailureMessage(path), localized("vorlanLib", "OK"));
         return nullptr;
     }
-    Window* window = topDocument();
+    Window* window = app.topDocument();
     Ref<DocumentGravix> document(window ? dynamic_cast<DocumentGravix*>(window->delegate()) : nullptr);
     if (!document)
         document = DocumentGravix::newDocument();

@@ -1,33 +1,33 @@
-#include "app/AppGravix.h"
+#include "app/SharedSavePanels.h"
 #include "app/EffectSavePanelAccessory.h"
 #include "app/SaveAccessory.h"
 #include "graphics/VDDefaults.h"
 #include "platform/foundation/StringTable.h"
 #include <QDir>
 
-SavePanelRequest AppGravix::saveAsPanel()
+SavePanelRequest SharedSavePanels::saveAsPanel()
 {
-    savePanelAccessory_ = SavePanelAccessory::None;
+    accessory_ = Accessory::None;
     SavePanelRequest request;
     request.title = localized("vorlanLib", "Save");
     request.requiredFileType = QStringLiteral("quillo");
     return request;
 }
 
-bool AppGravix::saveToPanel(SavePanelRequest* request)
+bool SharedSavePanels::saveToPanel(SavePanelRequest* request)
 {
     SaveAccessory& accessory = SaveAccessory::instance();
     *request = SavePanelRequest();
-    if (!saveToPanelUsed_) {
-        saveToPanelUsed_ = true;
+    if (!saveToUsed_) {
+        saveToUsed_ = true;
         accessory.spaMatrix().selectCellWithTag(0);
         accessory.docSelectionMatrix().selectCellWithTag(0);
         const QString savePath = VDGetDefaultStringValue(QStringLiteral("DefaultSavePath"));
         request->directory = savePath.isEmpty() ? QDir::homePath() : savePath;
-        savePanelAccessory_ = SavePanelAccessory::SaveTo;
+        accessory_ = Accessory::SaveTo;
     }
     request->title = localized("vorlanLib", "Save To");
-    if (savePanelAccessory_ == SavePanelAccessory::SaveTo) {
+    if (accessory_ == Accessory::SaveTo) {
         request->accessory = accessory.accessoryView();
     } else if (!Presenter::current()->runAccessoryPanel(localized("vorlanLib", "Save To Options"), accessory.accessoryView())) {
         return false;
@@ -37,15 +37,15 @@ bool AppGravix::saveToPanel(SavePanelRequest* request)
     return true;
 }
 
-bool AppGravix::saveSelection() const
+bool SharedSavePanels::saveSelection() const
 {
     return SaveAccessory::instance().saveSelection();
 }
 
-SavePanelRequest AppGravix::saveToPanelEff()
+SavePanelRequest SharedSavePanels::saveImagePanel()
 {
     EffectSavePanelAccessory& accessory = EffectSavePanelAccessory::instance();
-    savePanelAccessory_ = SavePanelAccessory::SaveImage;
+    accessory_ = Accessory::SaveImage;
     SavePanelRequest request;
     request.title = localized("Quillo", "Save Image");
     request.accessory = accessory.accessoryView();
@@ -53,7 +53,7 @@ SavePanelRequest AppGravix::saveToPanelEff()
     return request;
 }
 
-bool AppGravix::autoAddImage() const
+bool SharedSavePanels::autoAddImage() const
 {
     return EffectSavePanelAccessory::instance().addImageToMenu();
 }

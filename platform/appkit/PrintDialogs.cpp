@@ -1,6 +1,6 @@
+#include "platform/appkit/PrintDialogs.h"
 #include "platform/appkit/ModeScope.h"
 #include "platform/appkit/PageLayout.h"
-#include "platform/appkit/QtPresenter.h"
 #include "platform/foundation/StringTable.h"
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -60,8 +60,7 @@ QDialogButtonBox* okCancel(QDialog& dialog, const QString& okTitle)
 
 }
 
-// The destinations, a file instead of them, and the accessory. Without printers only a file is offered.
-PrintPanelAnswer QtPresenter::presentPrintPanel(const PrintPanelRequest& request)
+PrintPanelAnswer PrintDialogs::runPrintPanel(const PrintPanelRequest& request)
 {
     ModeScope inMode(RunLoop::ModalPanelMode);
     QDialog dialog;
@@ -108,8 +107,7 @@ PrintPanelAnswer QtPresenter::presentPrintPanel(const PrintPanelRequest& request
     return PrintPanelAnswer::toPrinter(printers->currentText());
 }
 
-// The choices go into the request's paper as they are made.
-int QtPresenter::presentPageLayout(const PageLayoutRequest& request)
+int PrintDialogs::runPageLayout(const PageLayoutRequest& request)
 {
     if (!request.paper)
         return 0;
@@ -161,7 +159,7 @@ int QtPresenter::presentPageLayout(const PageLayoutRequest& request)
     return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }
 
-bool QtPresenter::presentAccessoryPanel(const QString& title, QWidget* accessoryWidget)
+bool PrintDialogs::runAccessoryPanel(const QString& title, QWidget* accessoryWidget)
 {
     ModeScope inMode(RunLoop::ModalPanelMode);
     QDialog dialog;

@@ -1,3 +1,4 @@
+#include "app/DocumentExport.h"
 #include "app/AppGravix.h"
 #include "app/DocumentGravix.h"
 #include "canvas/ReadingOrder.h"
@@ -16,46 +17,30 @@ AppGravix* productApp()
 }
 }
 
-SavePanelRequest DocumentGravix::saveAsPanel() const
+void DocumentExport::saveTo()
 {
-    AppGravix* app = productApp();
-    return app ? app->saveAsPanel() : DocumentVorlanDesign::saveAsPanel();
-}
-
-DocumentVorlanDesign::PageData DocumentGravix::dataForPS() const
-{
-    return [](GraphicView* page, const GraphicView::GraphicList& graphics) { return page->dataForPSUsingList(graphics); };
-}
-
-DocumentVorlanDesign::PageData DocumentGravix::dataForTIFF() const
-{
-    return [](GraphicView* page, const GraphicView::GraphicList& graphics) { return page->dataForTIFFUsingList(graphics); };
-}
-
-void DocumentGravix::saveTo(Object*)
-{
-    clearEditor();
-    ensureFilename();
-    SavePanelRequest request = saveToPanel();
+    document_.clearEditor();
+    document_.ensureFilename();
+    SavePanelRequest request = document_.saveToPanel();
     AppGravix* app = productApp();
     if (app && !app->saveToPanel(&request))
         return;
-    const QString path = askSaveToPath(request);
+    const QString path = document_.askSaveToPath(request);
     if (path.isEmpty())
         return;
     const bool selection = app && app->saveSelection();
-    if (saveToPath(path, selection))
+    if (document_.saveToPath(path, selection))
         return;
     if (QFileInfo(path).suffix() == QLatin1String("quilloImage")) {
-        if (!selection && view_)
-            view_->selectAll();
-        writeImageTo(path);
+        if (!selection && document_.view_)
+            document_.view_->selectAll();
+        document_.writeImageTo(path);
     }
 }
 
-bool DocumentGravix::writeImageTo(const QString& path)
+bool DocumentExport::writeImageTo(const QString& path)
 {
-    GraphicView* page = currentPage();
+    GraphicView* page = document_.currentPage();
     if (page && !page->slist().isEmpty() && GraphicView::writeQuilloListToFile(page->slist(), path, page))
         return true;
     NSRunAlertPanel(localized("Quillo", "Save Image"), localized("vorlanLib", "Can't save file."), localized("vorlanLib", "OK"));
@@ -63,9 +48,9 @@ bool DocumentGravix::writeImageTo(const QString& path)
 }
 
 // The art menu that would take the saved file is not built yet; the wish is logged.
-void DocumentGravix::saveImage(Object*)
+void DocumentExport::saveImage()
 {
-    clearEditor();
+    document_.clearEditor();
     AppGravix* app = productApp();
     SavePanelRequest request;
     if (app) {
@@ -74,16 +59,16 @@ void DocumentGravix::saveImage(Object*)
         request.title = localized("Quillo", "Save Image");
         request.requiredFileType = QStringLiteral("quilloImage");
     }
-    request.directory = directory_;
+    request.directory = document_.directory_;
     const PanelAnswer answer = Presenter::current()->runSavePanel(request);
-    if (!answer.ok || answer.path().isEmpty() || !writeImageTo(answer.path()))
+    if (!answer.ok || answer.path().isEmpty() || !document_.writeImageTo(answer.path()))
         return;
     if (app && app->autoAddImage())
         qInfo().noquote() << "Save Image: the art menu does not take" << answer.path() << "yet";
 }
 
 // Saved effects go to a file of their own; the effects library that would list it is not built yet.
-void DocumentGravix::saveFX(Object*)
+void DocumentExport::saveFX()
 {
     SavePanelRequest request;
     request.title = localized("Quillo", "Save Effects");
@@ -93,7 +78,7 @@ void DocumentGravix::saveFX(Object*)
     const PanelAnswer answer = Presenter::current()->runSavePanel(request);
     if (!answer.ok || answer.path().isEmpty())
         return;
-    GraphicViewGravix* page = currentPage();
+    GraphicViewGravix* page = document_.currentPage();
     if (page && page->saveFXFile(answer.path())) {
         qInfo().noquote() << "Save Effects: the effects library is not told of" << answer.path() << "yet";
         return;
@@ -102,15 +87,15 @@ void DocumentGravix::saveFX(Object*)
     NSRunAlertPanel(localized("vorlanLib", "Save To"), localized("vorlanLib", "Can't save file."), localized("vorlanLib", "OK"));
 }
 
-bool DocumentGravix::saveRTForAscii(bool rich, const QString& path)
+bool DocumentExport::saveRTForAscii(bool rich, const QString& path)
 {
     QList<const TextGraphic*> texts;
-    if (GraphicView* page = currentPage())
+    if (GraphicView* page = document_.currentPage())
         for (const Ref<Graphic>& graphic : ReadingOrder::textGraphics(page->slist()))
             if (auto* text = dynamic_cast<const TextGraphic*>(graphic.get()))
                 texts.append(text);
     if (texts.isEmpty())
-        for (const Ref<GraphicViewGravix>& page : pageList_)
+        for (const Ref<GraphicViewGravix>& page : document_.pageList_)
             for (const Ref<Graphic>& graphic : page->textGraphicsInReadingOrder())
                 if (auto* text = dynamic_cast<const TextGraphic*>(graphic.get()))
                     texts.append(text);

@@ -1,3 +1,4 @@
+#include "app/DocumentImport.h"
 #include "app/DocumentGravix.h"
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Image.h"
@@ -6,50 +7,50 @@
 #include "platform/foundation/StringTable.h"
 #include <QFileInfo>
 
-void DocumentGravix::openImage(Object*)
+void DocumentImport::openImage()
 {
     OpenPanelRequest request;
     request.title = localized("Quillo", "Open Image");
     request.allowedFileTypes = {QStringLiteral("quilloImage")};
-    clearEditor();
+    document_.clearEditor();
     const PanelAnswer answer = Presenter::current()->runOpenPanel(request);
     if (answer.ok && !answer.path().isEmpty())
-        readImage(answer.path());
+        document_.readImage(answer.path());
 }
 
-bool DocumentGravix::readImage(const QString& path)
+bool DocumentImport::readImage(const QString& path)
 {
-    if (GraphicView::loadQuilloListFromFile(path, currentPage()))
+    if (GraphicView::loadQuilloListFromFile(path, document_.currentPage()))
         return true;
     NSRunAlertPanel(localized("Quillo", "Open Image"), localized("vorlanLib", "Can't open file."),
                     localized("vorlanLib", "OK"));
     return false;
 }
 
-void DocumentGravix::import(Object*)
+void DocumentImport::import()
 {
     OpenPanelRequest request;
     request.title = localized("Quillo", "Import");
-    request.allowedFileTypes = openFileTypes();
+    request.allowedFileTypes = document_.openFileTypes();
     request.allowsMultipleSelection = true;
-    clearEditor();
+    document_.clearEditor();
     const PanelAnswer answer = Presenter::current()->runOpenPanel(request);
-    GraphicView* page = currentPage();
+    GraphicView* page = document_.currentPage();
     if (!answer.ok || !page)
         return;
     const NSRect visible = page->visibleRect();
     for (const QString& path : answer.paths)
-        importFile(path, NSMakePoint(NSMidX(visible), NSMidY(visible)));
+        document_.importFile(path, NSMakePoint(NSMidX(visible), NSMidY(visible)));
     page->updateInspector();
 }
 
-bool DocumentGravix::importFile(const QString& path, NSPoint point)
+bool DocumentImport::importFile(const QString& path, NSPoint point)
 {
-    GraphicView* page = currentPage();
+    GraphicView* page = document_.currentPage();
     if (!page)
         return false;
     if (QFileInfo(path).suffix() == QLatin1String("quilloImage"))
-        return readImage(path);
+        return document_.readImage(path);
     Ref<Image> image = Graphic::make<Image>();
     if (!image->initWithFile(path)) {
         NSRunAlertPanel(localized("Quillo", "Import"), Image::importFailureMessage(path), localized("vorlanLib", "OK"));
@@ -60,12 +61,4 @@ bool DocumentGravix::importFile(const QString& path, NSPoint point)
         image->zoomGraphicTo(&zoom, &one);
     page->deselectAll(page);
     return page->placeGraphic(image.get(), point, true);
-}
-
-QStringList DocumentGravix::openFileTypes()
-{
-    static const QStringList types = PlatformImage::imageFileTypes()
-                                     + QStringList{QStringLiteral("quilloImage"), QStringLiteral("ps"),
-                                                   QStringLiteral("GXimage")};
-    return types;
 }

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+
+class DocumentGravix;
+
+// What a document writes besides itself: Save To (a document copy, EPS, TIFF or a graphic list of
+// the page or its selection), Save Image, Save Effects and the text of its pages as RTF or plain text.
+class DocumentExport {
+public:
+    explicit DocumentExport(DocumentGravix& document) : document_(document) {}
+    void saveTo();
+    bool writeImageTo(const QString& path);
+    void saveImage();
+    void saveFX();
+    bool saveRTForAscii(bool rich, const QString& path);
+
+private:
+    DocumentGravix& document_;
+};
