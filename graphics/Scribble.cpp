@@ -6,6 +6,7 @@
 #include "platform/dps/DrawContext.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
+#include "platform/foundation/Pi.h"
 #include "platform/foundation/Unarchiver.h"
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,6 @@ QUILLO_ARCHIVABLE(Scribble, 0)
 
 namespace {
 
-constexpr double ArrowPi = 3.1415;
 // An arrow head points along the stroke from the first point at least this far from its end.
 constexpr double ArrowReach = 7;
 constexpr unsigned char MoveTo = DrawContext::dps_moveto;
@@ -235,7 +235,7 @@ void Scribble::drawArrowHead(const std::vector<NSPoint>& mapped, bool atStart) c
         if (std::hypot(double(from.x - tip.x), double(from.y - tip.y)) >= ArrowReach)
             break;
     }
-    const double angle = std::atan2(double(tip.y - from.y), double(tip.x - from.x)) * 180 / ArrowPi;
+    const double angle = std::atan2(double(tip.y - from.y), double(tip.x - from.x)) * 180 / FourPlacePi;
     PSArrow(tip.x, tip.y, float(angle));
 }
 
