@@ -1,6 +1,6 @@
 #include "app/AppDelegateQuillo.h"
 #include "app/AppGravix.h"
-#include "app/ApplicationPanels.h"
+#include "app/panels/ApplicationPanels.h"
 #include "app/KXException.h"
 #include "app/QuilloApplication.h"
 #include "graphics/VDDefaults.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include "canvas/CanvasServices.h"
 #include "app/AppVorlanDesign.h"
-#include "app/FileOpeners.h"
-#include "app/SharedSavePanels.h"
-#include "app/TemplateChooser.h"
+#include "app/documents/FileOpeners.h"
+#include "app/documents/SharedSavePanels.h"
+#include "app/documents/TemplateChooser.h"
 #include "canvas/undo/ChangeManager.h"
 #include "graphics/ApplicationServices.h"
 #include "platform/appkit/PrintInfo.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/AppCursor.h"
+#include "app/tools/AppCursor.h"
 #include "platform/appkit/Application.h"
 #include "platform/foundation/TemporaryFolder.h"
 #include <QMetaObject>

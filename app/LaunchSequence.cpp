@@ -1,6 +1,6 @@
 #include "app/LaunchSequence.h"
 #include "app/AppGravix.h"
-#include "app/ApplicationPanels.h"
+#include "app/panels/ApplicationPanels.h"
 #include "app/SplashTimeMonitor.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"

@@ -1,6 +1,6 @@
 #include "app/TimeMonitor.h"
-#include "app/GaugeView.h"
-#include "app/PanelWindow.h"
+#include "app/controls/GaugeView.h"
+#include "app/panels/PanelWindow.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/WindowHost.h"
 #include "platform/foundation/StringTable.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/PanelWindow.h"
+#include "app/panels/PanelWindow.h"
 #include "platform/foundation/Object.h"
 #include <QMetaObject>
 #include <QString>

@@ -1,7 +1,7 @@
 // Printing a document of 20 pages of 1,000 shapes each to a PostScript file as one job, and beside it
 // Ghostscript rendering that file, every sheet at 72 dpi.
-#include "app/BogonView.h"
-#include "app/VDPrintOperation.h"
+#include "app/documents/BogonView.h"
+#include "app/printing/VDPrintOperation.h"
 #include "canvas/GraphicViewGravix.h"
 #include "bench/BenchSupport.h"
 #include <QFile>

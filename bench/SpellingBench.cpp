@@ -2,7 +2,7 @@
 // all: one search from the top of the page walks every text and stops at the last.
 #include "app/AppGravix.h"
 #include "app/DefaultsQL.h"
-#include "app/DocumentGravix.h"
+#include "app/documents/DocumentGravix.h"
 #include "app/QuilloApplication.h"
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/TextGraphic.h"

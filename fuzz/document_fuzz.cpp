@@ -4,7 +4,7 @@
 // would: its window is made and its page displayed, and it is written again.
 #include "app/AppGravix.h"
 #include "app/DefaultsQL.h"
-#include "app/DocumentGravix.h"
+#include "app/documents/DocumentGravix.h"
 #include "app/QuilloApplication.h"
 #include "platform/appkit/ModalSession.h"
 #include "platform/appkit/Presenter.h"

@@ -1,6 +1,6 @@
 #include "inspectors/FillInspector.h"
-#include "app/ApplicationPanels.h"
-#include "app/SliderDualActing.h"
+#include "app/panels/ApplicationPanels.h"
+#include "app/controls/SliderDualActing.h"
 #include "canvas/GraphicView.h"
 #include "effects/patterns/Pattern.h"
 #include "graphics/Graphic.h"

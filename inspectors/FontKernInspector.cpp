@@ -1,5 +1,5 @@
 #include "inspectors/FontKernInspector.h"
-#include "app/SliderDualActing.h"
+#include "app/controls/SliderDualActing.h"
 #include "canvas/GraphicView.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"

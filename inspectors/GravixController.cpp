@@ -1,6 +1,6 @@
 #include "inspectors/GravixController.h"
 #include "app/AppVorlanDesign.h"
-#include "app/ApplicationDocument.h"
+#include "app/documents/ApplicationDocument.h"
 #include "app/TimeMonitor.h"
 #include "canvas/GraphicKinds.h"
 #include "canvas/GraphicView.h"

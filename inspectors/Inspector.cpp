@@ -1,5 +1,5 @@
 #include "inspectors/Inspector.h"
-#include "app/SliderDualActing.h"
+#include "app/controls/SliderDualActing.h"
 #include "inspectors/InspectorController.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/ColorWell.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/ApplicationPanels.h"
+#include "app/panels/ApplicationPanels.h"
 
 // The application's panels as far as the inspector subsystem makes them: the inspector controller, made
 // once and kept for the run.

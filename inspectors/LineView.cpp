@@ -1,5 +1,5 @@
 #include "inspectors/LineView.h"
-#include "app/SliderDualActing.h"
+#include "app/controls/SliderDualActing.h"
 #include "platform/appkit/Window.h"
 #include "platform/dps/DrawContext.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/SliderDualActing.h"
+#include "app/controls/SliderDualActing.h"
 #include "platform/appkit/OutletTable.h"
 #include "platform/appkit/View.h"
 

@@ -1,5 +1,5 @@
 #include "inspectors/MultipleInspector.h"
-#include "app/SliderDualActing.h"
+#include "app/controls/SliderDualActing.h"
 #include "graphics/Graphic.h"
 #include "inspectors/MultipleView.h"
 #include "platform/appkit/ColorWell.h"

@@ -1,5 +1,5 @@
 #include "inspectors/ObjectRadiusInspector.h"
-#include "app/SliderDualActing.h"
+#include "app/controls/SliderDualActing.h"
 #include "graphics/Graphic.h"
 #include "platform/appkit/Matrix.h"
 #include <cmath>

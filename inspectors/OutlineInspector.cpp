@@ -1,5 +1,5 @@
 #include "inspectors/OutlineInspector.h"
-#include "app/SliderDualActing.h"
+#include "app/controls/SliderDualActing.h"
 #include "graphics/Graphic.h"
 #include "inspectors/LineWidthView.h"
 #include "platform/appkit/Button.h"

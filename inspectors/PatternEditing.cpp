@@ -1,5 +1,5 @@
 #include "inspectors/PatternEditing.h"
-#include "app/ApplicationPanels.h"
+#include "app/panels/ApplicationPanels.h"
 
 namespace {
 PatternEditing* current = nullptr;

@@ -1,5 +1,5 @@
 #include "inspectors/RadiusInspector.h"
-#include "app/SliderDualActing.h"
+#include "app/controls/SliderDualActing.h"
 #include "graphics/Graphic.h"
 #include "inspectors/InspectorController.h"
 #include "platform/appkit/Button.h"

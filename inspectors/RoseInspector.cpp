@@ -1,5 +1,5 @@
 #include "inspectors/RoseInspector.h"
-#include "app/SliderDualActing.h"
+#include "app/controls/SliderDualActing.h"
 #include "effects/GXGraphic.h"
 #include "platform/appkit/ColorWell.h"
 #include "platform/appkit/Matrix.h"

@@ -1,5 +1,5 @@
 #include "inspectors/ShadowInspector.h"
-#include "app/SliderDualActing.h"
+#include "app/controls/SliderDualActing.h"
 #include "graphics/Graphic.h"
 #include "inspectors/ShearPad.h"
 #include "platform/appkit/Button.h"

@@ -1,5 +1,5 @@
 #include "inspectors/TrackingPad.h"
-#include "app/AppCursor.h"
+#include "app/tools/AppCursor.h"
 #include "app/AppVorlanDesign.h"
 #include "canvas/TrackingEvents.h"
 #include "platform/appkit/Cursor.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/DocumentHtmlSettings.h"
+#include "app/documents/DocumentHtmlSettings.h"
 #include "web/PageHtmlRecord.h"
 #include "web/PRecord.h"
 #include <QList>

@@ -1,5 +1,5 @@
 // A sample drawing tool delivered as a tool bundle: a five-pointed star filling its bounds.
-#include "app/ToolBundleEntry.h"
+#include "app/tools/ToolBundleEntry.h"
 #include "graphics/Graphic.h"
 #include "platform/dps/DrawContext.h"
 #include <QPainter>

@@ -1,5 +1,5 @@
 #include "AppTestSupport.h"
-#include "app/AppCursor.h"
+#include "app/tools/AppCursor.h"
 #include "graphics/Graphic.h"
 #include "graphics/Line.h"
 #include "graphics/Polygon.h"

@@ -1,5 +1,5 @@
 #include "AppTestSupport.h"
-#include "app/PrintInfoStore.h"
+#include "app/printing/PrintInfoStore.h"
 #include "graphics/LibraryFolders.h"
 #include "graphics/VDDefaults.h"
 #include <QFile>

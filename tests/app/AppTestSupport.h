@@ -1,8 +1,8 @@
 #pragma once
 #include "app/AppGravix.h"
-#include "app/ApplicationDocument.h"
+#include "app/documents/ApplicationDocument.h"
 #include "app/DefaultsQL.h"
-#include "app/DocumentVorlanDesign.h"
+#include "app/documents/DocumentVorlanDesign.h"
 #include "app/QuilloApplication.h"
 #include "platform/appkit/EventClock.h"
 #include "platform/appkit/EventQueue.h"

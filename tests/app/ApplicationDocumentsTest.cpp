@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
-#include "app/DocumentFile.h"
-#include "app/DocumentGravix.h"
+#include "app/documents/DocumentFile.h"
+#include "app/documents/DocumentGravix.h"
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Rectangle.h"
 #include <QFile>

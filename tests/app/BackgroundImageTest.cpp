@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
 #include "DocumentTestSupport.h"
-#include "app/DocumentGravix.h"
+#include "app/documents/DocumentGravix.h"
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/BackgroundImage.h"
 #include "graphics/Rectangle.h"

@@ -1,5 +1,5 @@
 #include "AppTestSupport.h"
-#include "app/DocumentGravix.h"
+#include "app/documents/DocumentGravix.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"

@@ -1,4 +1,4 @@
-#include "app/DocumentFile.h"
+#include "app/documents/DocumentFile.h"
 #include "tests/app/DocumentTestSupport.h"
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "DocumentTestSupport.h"
 #include "MainMenuFixture.h"
-#include "app/ZoomMultiPageAccessory.h"
+#include "app/pages/ZoomMultiPageAccessory.h"
 #include "platform/appkit/Panel.h"
 #include "platform/appkit/WidgetView.h"
 #include "canvas/TiledScrollView.h"

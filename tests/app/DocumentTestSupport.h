@@ -1,5 +1,5 @@
 #pragma once
-#include "app/DocumentGravix.h"
+#include "app/documents/DocumentGravix.h"
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Circle.h"
 #include "graphics/Guide.h"

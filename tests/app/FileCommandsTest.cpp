@@ -1,6 +1,6 @@
 #include "MainMenuFixture.h"
-#include "app/OpenTemplateAccessory.h"
-#include "app/SaveAccessory.h"
+#include "app/documents/OpenTemplateAccessory.h"
+#include "app/documents/SaveAccessory.h"
 #include "canvas/GraphicKinds.h"
 #include "effects/MRectangle.h"
 #include "graphics/TextGraphic.h"

@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
-#include "app/SliderCellFine.h"
-#include "app/SliderDualActing.h"
+#include "app/controls/SliderCellFine.h"
+#include "app/controls/SliderDualActing.h"
 #include "platform/appkit/Matrix.h"
 #include "platform/appkit/TextField.h"
 #include "platform/appkit/ViewArchive.h"

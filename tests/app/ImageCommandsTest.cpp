@@ -1,5 +1,5 @@
 #include "AppTestSupport.h"
-#include "app/DocumentGravix.h"
+#include "app/documents/DocumentGravix.h"
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Image.h"
 #include "graphics/Rectangle.h"

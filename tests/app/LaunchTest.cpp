@@ -1,10 +1,10 @@
 #include "AppTestSupport.h"
 #include "app/AppDelegateQuillo.h"
-#include "app/ApplicationPanels.h"
+#include "app/panels/ApplicationPanels.h"
 #include "app/KXException.h"
-#include "app/LastDocumentWatcher.h"
+#include "app/documents/LastDocumentWatcher.h"
 #include "app/LaunchSequence.h"
-#include "app/PanelWindow.h"
+#include "app/panels/PanelWindow.h"
 #include "platform/foundation/Exception.h"
 #include <QDir>
 #include <QFile>

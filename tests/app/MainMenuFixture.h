@@ -1,6 +1,6 @@
 #pragma once
 #include "AppTestSupport.h"
-#include "app/DocumentGravix.h"
+#include "app/documents/DocumentGravix.h"
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/Menu.h"

@@ -1,6 +1,6 @@
 #include "DocumentTestSupport.h"
 #include "MainMenuFixture.h"
-#include "app/PageNumText.h"
+#include "app/pages/PageNumText.h"
 #include "platform/appkit/EventScript.h"
 #include "platform/appkit/Font.h"
 #include "platform/appkit/PrintOperation.h"

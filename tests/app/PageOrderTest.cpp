@@ -1,6 +1,6 @@
 #include "DocumentTestSupport.h"
 #include "MainMenuFixture.h"
-#include "app/PageOrder.h"
+#include "app/pages/PageOrder.h"
 #include "platform/appkit/Matrix.h"
 #include "platform/appkit/Nifty2DMatrix.h"
 #include "platform/appkit/Panel.h"

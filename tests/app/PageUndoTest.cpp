@@ -1,5 +1,5 @@
 #include "AppTestSupport.h"
-#include "app/DocumentGravix.h"
+#include "app/documents/DocumentGravix.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/undo/Change.h"
 #include "effects/AutoCreate.h"

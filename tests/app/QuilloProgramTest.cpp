@@ -1,4 +1,4 @@
-#include "app/DocumentClasses.h"
+#include "app/documents/DocumentClasses.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "web/PageHtmlRecord.h"
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "AppTestSupport.h"
-#include "app/PanelWindow.h"
+#include "app/panels/PanelWindow.h"
 #include <QFileInfo>
 
 namespace {

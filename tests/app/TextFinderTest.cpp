@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
-#include "app/StringTextFinding.h"
-#include "app/TextFinder.h"
+#include "app/panels/StringTextFinding.h"
+#include "app/panels/TextFinder.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/Button.h"
 #include "platform/appkit/Matrix.h"

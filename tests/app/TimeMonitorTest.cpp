@@ -1,5 +1,5 @@
 #include "AppTestSupport.h"
-#include "app/GaugeView.h"
+#include "app/controls/GaugeView.h"
 #include "app/SplashTimeMonitor.h"
 #include "app/TimeMonitor.h"
 #include <QLabel>

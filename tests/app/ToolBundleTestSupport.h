@@ -1,5 +1,5 @@
 #pragma once
-#include "app/ToolManager.h"
+#include "app/tools/ToolManager.h"
 #include <QDir>
 #include <QFile>
 #include <QStringList>

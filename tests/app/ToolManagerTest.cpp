@@ -1,4 +1,4 @@
-#include "app/ToolManager.h"
+#include "app/tools/ToolManager.h"
 #include "graphics/Graphic.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/dps/RecordingDrawContext.h"

@@ -1,6 +1,6 @@
 #include "EffectInspectorFixture.h"
 #include "effects/patterns/Pattern.h"
-#include "app/ApplicationPanels.h"
+#include "app/panels/ApplicationPanels.h"
 #include "inspectors/FillOffsetView.h"
 #include "inspectors/PatternEditing.h"
 #include "platform/appkit/RunLoop.h"

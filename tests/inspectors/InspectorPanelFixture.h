@@ -1,8 +1,8 @@
 #pragma once
 #include "InspectorStandIns.h"
-#include "app/SliderDualActing.h"
+#include "app/controls/SliderDualActing.h"
 #include "inspectors/FillInspector.h"
-#include "app/ApplicationDocument.h"
+#include "app/documents/ApplicationDocument.h"
 #include "app/TimeMonitor.h"
 #include "canvas/GraphicView.h"
 #include "canvas/undo/ChangeManager.h"

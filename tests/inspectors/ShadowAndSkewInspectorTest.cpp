@@ -1,5 +1,5 @@
 #include "EffectInspectorFixture.h"
-#include "app/SliderDualActing.h"
+#include "app/controls/SliderDualActing.h"
 #include "inspectors/ShadowInspector.h"
 #include "inspectors/ShearPad.h"
 #include "inspectors/SkewInspector.h"

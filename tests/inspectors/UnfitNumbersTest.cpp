@@ -1,5 +1,5 @@
 #include "EffectInspectorFixture.h"
-#include "app/SliderDualActing.h"
+#include "app/controls/SliderDualActing.h"
 #include "effects/GXGraphic.h"
 #include "effects/MRoundBox.h"
 #include "inspectors/OutlineInspector.h"

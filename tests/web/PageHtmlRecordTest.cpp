@@ -1,4 +1,4 @@
-#include "app/DocumentHtmlSettings.h"
+#include "app/documents/DocumentHtmlSettings.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/List.h"

@@ -1,3 +1,0 @@
-#include "app/DuplicatePageChange.h"
-
-QUILLO_DEFINE_ABSTRACT_CLASS(DuplicatePageChange, AddPageChange)

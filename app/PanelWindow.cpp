@@ -1,3 +1,0 @@
-#include "app/PanelWindow.h"
-
-QUILLO_DEFINE_CLASS(PanelWindow, Window)

@@ -1,3 +1,0 @@
-#include "app/PastePageChange.h"
-
-QUILLO_DEFINE_ABSTRACT_CLASS(PastePageChange, AddPageChange)

@@ -1,0 +1,119 @@
+#include "app/documents/DocumentExport.h"
+#include "app/AppGravix.h"
+#include "app/documents/DocumentGravix.h"
+#include "canvas/ReadingOrder.h"
+#include "graphics/TextGraphic.h"
+#include "platform/appkit/Presenter.h"
+#include "platform/appkit/RichText.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/StringTable.h"
+#include <QFileInfo>
+#include <QtDebug>
+
+namespace {
+AppGravix* productApp()
+{
+    return dynamic_cast<AppGravix*>(NSApp);
+}
+}
+
+void DocumentExport::saveTo()
+{
+    document_.clearEditor();
+    document_.ensureFilename();
+    SavePanelRequest request = document_.saveToPanel();
+    AppGravix* app = productApp();
+    if (app && !app->saveToPanel(&request))
+        return;
+    const QString path = document_.askSaveToPath(request);
+    if (path.isEmpty())
+        return;
+    const bool selection = app && app->saveSelection();
+    if (document_.saveToPath(path, selection))
+        return;
+    if (QFileInfo(path).suffix() == QLatin1String("quilloImage")) {
+        if (!selection && document_.view_)
+            document_.view_->selectAll();
+        document_.writeImageTo(path);
+    }
+}
+
+bool DocumentExport::writeImageTo(const QString& path)
+{
+    GraphicView* page = document_.currentPage();
+    if (page && !page->slist().isEmpty() && GraphicView::writeQuilloListToFile(page->slist(), path, page))
+        return true;
+    NSRunAlertPanel(localized("Quillo", "Save Image"), localized("vorlanLib", "Can't save file."), localized("vorlanLib", "OK"));
+    return false;
+}
+
+// The art menu that would take the saved file is not built yet; the wish is logged.
+void DocumentExport::saveImage()
+{
+    document_.clearEditor();
+    AppGravix* app = productApp();
+    SavePanelRequest request;
+    if (app) {
+        request = app->saveToPanelEff();
+    } else {
+        request.title = localized("Quillo", "Save Image");
+        request.requiredFileType = QStringLiteral("quilloImage");
+    }
+    request.directory = document_.directory_;
+    const PanelAnswer answer = Presenter::current()->runSavePanel(request);
+    if (!answer.ok || answer.path().isEmpty() || !document_.writeImageTo(answer.path()))
+        return;
+    if (app && app->autoAddImage())
+        qInfo().noquote() << "Save Image: the art menu does not take" << answer.path() << "yet";
+}
+
+// Saved effects go to a file of their own; the effects library that would list it is not built yet.
+void DocumentExport::saveFX()
+{
+    SavePanelRequest request;
+    request.title = localized("Quillo", "Save Effects");
+    request.requiredFileType = QStringLiteral("quilloFX");
+    if (AppGravix* app = productApp())
+        request.directory = app->libraryDirectory();
+    const PanelAnswer answer = Presenter::current()->runSavePanel(request);
+    if (!answer.ok || answer.path().isEmpty())
+        return;
+    GraphicViewGravix* page = document_.currentPage();
+    if (page && page->saveFXFile(answer.path())) {
+        qInfo().noquote() << "Save Effects: the effects library is not told of" << answer.path() << "yet";
+        return;
+    }
+    qWarning().noquote() << "could not save:" << answer.path();
+    NSRunAlertPanel(localized("vorlanLib", "Save To"), localized("vorlanLib", "Can't save file."), localized("vorlanLib", "OK"));
+}
+
+bool DocumentExport::saveRTForAscii(bool rich, const QString& path)
+{
+    QList<const TextGraphic*> texts;
+    if (GraphicView* page = document_.currentPage())
+        for (const Ref<Graphic>& graphic : ReadingOrder::textGraphics(page->slist()))
+            if (auto* text = dynamic_cast<const TextGraphic*>(graphic.get()))
+                texts.append(text);
+    if (texts.isEmpty())
+        for (const Ref<GraphicViewGravix>& page : document_.pageList_)
+            for (const Ref<Graphic>& graphic : page->textGraphicsInReadingOrder())
+                if (auto* text = dynamic_cast<const TextGraphic*>(graphic.get()))
+                    texts.append(text);
+    if (texts.isEmpty())
+        return false;
+    QByteArray data;
+    if (rich) {
+        RichText text;
+        for (const TextGraphic* graphic : texts)
+            graphic->writeRTFToText(text);
+        data = text.RTF();
+    } else {
+        for (const TextGraphic* graphic : texts)
+            graphic->writeASCIIToData(data);
+    }
+    QString error;
+    if (AtomicFile::write(path, data, &error))
+        return true;
+    qWarning().noquote() << "The text could not be written to" << path << ":" << error;
+    return false;
+}

@@ -1,0 +1,33 @@
+#include "app/documents/FileOpeners.h"
+#include "platform/foundation/FolderHelpers.h"
+#include <QFileInfo>
+#include <algorithm>
+
+void FileOpeners::setOpener(const QString& extension, Opener opener)
+{
+    if (opener)
+        openers_.insert(extension, std::move(opener));
+    else
+        openers_.remove(extension);
+}
+
+const FileOpeners::Opener* FileOpeners::openerFor(const QString& extension) const
+{
+    auto found = openers_.constFind(extension);
+    if (found != openers_.constEnd()) return &found.value();
+    return fallback_ ? &fallback_ : nullptr;
+}
+
+QStringList FileOpeners::extensions() const
+{
+    QStringList all = openers_.keys();
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+QString FileOpeners::extensionOf(const QString& path)
+{
+    QString name = QFileInfo(withoutTrailingSlashes(path)).fileName();
+    int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot <= 0 ? QString() : name.mid(dot + 1);
+}

@@ -1,0 +1,3 @@
+#include "app/pages/DuplicatePageChange.h"
+
+QUILLO_DEFINE_ABSTRACT_CLASS(DuplicatePageChange, AddPageChange)

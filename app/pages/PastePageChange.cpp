@@ -1,0 +1,3 @@
+#include "app/pages/PastePageChange.h"
+
+QUILLO_DEFINE_ABSTRACT_CLASS(PastePageChange, AddPageChange)

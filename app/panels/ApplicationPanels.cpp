@@ -1,0 +1,30 @@
+#include "app/panels/ApplicationPanels.h"
+#include "platform/appkit/ColorPanel.h"
+#include "platform/appkit/FontPanel.h"
+
+namespace {
+ApplicationPanels* installedPanels = nullptr;
+}
+
+ApplicationPanels& ApplicationPanels::shared()
+{
+    static ApplicationPanels standIn;
+    return installedPanels ? *installedPanels : standIn;
+}
+
+void ApplicationPanels::setShared(ApplicationPanels* panels)
+{
+    installedPanels = panels;
+}
+
+void ApplicationPanels::orderFrontColorPanel(bool showsAlpha)
+{
+    ColorPanel::shared().orderFront(showsAlpha);
+}
+
+void ApplicationPanels::orderFrontFontPanel(bool floating)
+{
+    FontPanel& panel = FontPanel::shared();
+    panel.setFloating(floating);
+    panel.orderFront();
+}

@@ -1,0 +1,3 @@
+#include "app/panels/PanelWindow.h"
+
+QUILLO_DEFINE_CLASS(PanelWindow, Window)
