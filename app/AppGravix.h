@@ -6,8 +6,8 @@
 #include "app/documents/TemplateChooser.h"
 #include "canvas/undo/ChangeManager.h"
 #include "graphics/ApplicationServices.h"
-#include "platform/appkit/PrintInfo.h"
-#include "platform/appkit/Presenter.h"
+#include "platform/appkit/printing/PrintInfo.h"
+#include "platform/appkit/presenters/Presenter.h"
 #include <functional>
 
 // The product's application object. It answers the graphic model's questions (it is the application

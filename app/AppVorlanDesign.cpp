@@ -8,8 +8,8 @@
 #include "graphics/LibraryFolders.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Color.h"
-#include "platform/appkit/Window.h"
-#include "platform/appkit/WindowDelegate.h"
+#include "platform/appkit/views/Window.h"
+#include "platform/appkit/views/WindowDelegate.h"
 #include "platform/foundation/FolderHelpers.h"
 #include <QDir>
 #include <QFileInfo>

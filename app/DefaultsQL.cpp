@@ -1,7 +1,7 @@
 #include "app/DefaultsQL.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Color.h"
-#include "platform/appkit/Event.h"
+#include "platform/appkit/events/Event.h"
 
 QUILLO_DEFINE_CLASS(DefaultsQL, DefaultsVD)
 

@@ -1,7 +1,7 @@
 #include "app/KXException.h"
 #include "app/AppVorlanDesign.h"
 #include "app/KXError.h"
-#include "platform/appkit/Presenter.h"
+#include "platform/appkit/presenters/Presenter.h"
 #include "platform/dps/EPSImageCache.h"
 #include <QCoreApplication>
 #include <QThread>

@@ -2,7 +2,7 @@
 #include "app/controls/GaugeView.h"
 #include "app/panels/PanelWindow.h"
 #include "platform/appkit/Application.h"
-#include "platform/appkit/WindowHost.h"
+#include "platform/appkit/views/WindowHost.h"
 #include "platform/foundation/StringTable.h"
 #include <QApplication>
 #include <QGridLayout>

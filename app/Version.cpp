@@ -1,7 +1,7 @@
 #include "app/Version.h"
-#include "platform/appkit/InterfaceLoader.h"
-#include "platform/appkit/Panel.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/interface/InterfaceLoader.h"
+#include "platform/appkit/views/Panel.h"
+#include "platform/appkit/controls/TextField.h"
 #include <QtDebug>
 
 QUILLO_DEFINE_CLASS(Version, InterfaceOwner)

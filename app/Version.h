@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/appkit/InterfaceOwner.h"
+#include "platform/appkit/interface/InterfaceOwner.h"
 #include "platform/foundation/Ref.h"
-#include "platform/appkit/Panel.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/views/Panel.h"
+#include "platform/appkit/controls/TextField.h"
 
 
 // The program's version, kept in the interface file "Version": a major number, a minor number and a

@@ -8,9 +8,9 @@
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "effects/patterns/PatternLibrary.h"
 #include "inspectors/InspectorPanels.h"
-#include "platform/appkit/ConsolePresenter.h"
-#include "platform/appkit/QtPresenter.h"
-#include "platform/appkit/TerminationSignal.h"
+#include "platform/appkit/presenters/ConsolePresenter.h"
+#include "platform/appkit/presenters/QtPresenter.h"
+#include "platform/appkit/events/TerminationSignal.h"
 #include "platform/dps/EPSImageCache.h"
 #include "platform/foundation/Resources.h"
 #include <QSessionManager>

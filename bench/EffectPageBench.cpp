@@ -8,7 +8,7 @@
 #include "effects/MRoundBox.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/drawAll.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/foundation/UserDefaults.h"
 #include "bench/BenchSupport.h"

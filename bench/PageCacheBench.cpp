@@ -2,7 +2,7 @@
 // whole page from its offscreen cache, showing it drawn straight from the graphics, and redrawing a
 // small rectangle into the cache and onto the screen.
 #include "canvas/GraphicViewVorlanDesign.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/Window.h"
 #include "bench/BenchSupport.h"
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // another program reading the clipboard would ask for them.
 #include "canvas/GraphicViewGravix.h"
 #include "canvas/PasteboardTypes.h"
-#include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
 #include "bench/BenchSupport.h"
 #include <benchmark/benchmark.h>
 

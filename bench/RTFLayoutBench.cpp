@@ -1,7 +1,7 @@
 // Rich text from outside read and laid out as a dropped or pasted text block is: many paragraphs, and
 // many runs (every other word bold), each at two sizes a tenth apart, so that the growth with the size
 // shows beside the time.
-#include "platform/appkit/RichText.h"
+#include "platform/appkit/text/RichText.h"
 #include "bench/BenchSupport.h"
 #include <benchmark/benchmark.h>
 

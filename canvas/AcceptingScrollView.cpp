@@ -2,7 +2,7 @@
 #include "canvas/PasteboardTypes.h"
 #include "canvas/PatternDropOwner.h"
 #include "canvas/PatternServices.h"
-#include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
 
 QUILLO_DEFINE_CLASS(AcceptingScrollView, TiledScrollView)
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/View.h"
+#include "platform/appkit/views/View.h"
 
 // A plain view that is flipped and takes the first mouse-down; interface files name it.
 class AcceptingView : public View {

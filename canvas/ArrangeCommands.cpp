@@ -11,9 +11,9 @@
 #include "canvas/undo/SendToBackGraphicsChange.h"
 #include "canvas/undo/UnlockGraphicsChange.h"
 #include "graphics/GraphicCapabilities.h"
-#include "platform/appkit/FontManager.h"
-#include "platform/appkit/MenuItem.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/text/FontManager.h"
+#include "platform/appkit/menus/MenuItem.h"
+#include "platform/appkit/views/Window.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/View.h"
+#include "platform/appkit/views/View.h"
 
 // A plain view that is flipped and takes the first mouse-down; it hosts the field editor of a text
 // graphic edited on a page.

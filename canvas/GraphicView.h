@@ -6,8 +6,8 @@
 #include "graphics/Layer.h"
 #include "graphics/PageViewServices.h"
 #include "platform/appkit/Color.h"
-#include "platform/appkit/DraggingDestination.h"
-#include "platform/appkit/View.h"
+#include "platform/appkit/pasteboard/DraggingDestination.h"
+#include "platform/appkit/views/View.h"
 #include "platform/foundation/Dictionary.h"
 #include <QImage>
 #include <QList>

@@ -4,9 +4,9 @@
 #include "canvas/GraphicKinds.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/PasteEffectsChange.h"
-#include "platform/appkit/Event.h"
-#include "platform/appkit/MenuItem.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/events/Event.h"
+#include "platform/appkit/menus/MenuItem.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Class.h"
@@ -20,8 +20,8 @@
 #include "canvas/TextTypeConversion.h"
 #include "graphics/Image.h"
 #include "platform/appkit/Application.h"
-#include "platform/appkit/Presenter.h"
-#include "platform/appkit/WindowDelegate.h"
+#include "platform/appkit/presenters/Presenter.h"
+#include "platform/appkit/views/WindowDelegate.h"
 #include "platform/foundation/StringTable.h"
 #include <algorithm>
 

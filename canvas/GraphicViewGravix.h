@@ -1,7 +1,7 @@
 #pragma once
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "graphics/LinkServices.h"
-#include "platform/appkit/AttributedString.h"
+#include "platform/appkit/text/AttributedString.h"
 #include <functional>
 
 class Font;

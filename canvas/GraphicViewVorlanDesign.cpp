@@ -8,9 +8,9 @@
 #include "canvas/PageZoom.h"
 #include "graphics/VDDefaults.h"
 #include "graphics/VDRect.h"
-#include "platform/appkit/Event.h"
-#include "platform/appkit/MenuItem.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/events/Event.h"
+#include "platform/appkit/menus/MenuItem.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/foundation/Archivable.h"
 
 QUILLO_DEFINE_CLASS(GraphicViewVorlanDesign, GraphicView)

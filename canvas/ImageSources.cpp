@@ -2,7 +2,7 @@
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/PasteboardTypes.h"
 #include "graphics/Image.h"
-#include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
 

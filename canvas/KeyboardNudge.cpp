@@ -2,10 +2,10 @@
 #include "canvas/GraphicView.h"
 #include "canvas/PageGrid.h"
 #include "graphics/VDDefaults.h"
-#include "platform/appkit/Event.h"
-#include "platform/appkit/EventClock.h"
-#include "platform/appkit/EventQueue.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/events/Event.h"
+#include "platform/appkit/events/EventClock.h"
+#include "platform/appkit/events/EventQueue.h"
+#include "platform/appkit/views/Window.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "canvas/PageArchive.h"
 #include "graphics/Layer.h"
 #include "graphics/SwapBits.h"
-#include "platform/appkit/ViewArchive.h"
+#include "platform/appkit/views/ViewArchive.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/ListConversion.h"

@@ -7,8 +7,8 @@
 #include "canvas/ReadingOrder.h"
 #include "graphics/TextGraphic.h"
 #include "graphics/VDDefaults.h"
-#include "platform/appkit/Pasteboard.h"
-#include "platform/appkit/RichText.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
+#include "platform/appkit/text/RichText.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/foundation/AtomicFile.h"
 #include <QBuffer>

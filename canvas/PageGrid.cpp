@@ -5,8 +5,8 @@
 #include "graphics/ApplicationServices.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/InspectorServices.h"
-#include "platform/appkit/Event.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/events/Event.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/dps/DrawContext.h"
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "graphics/PSOperations.h"
 #include "graphics/VDRect.h"
 #include "platform/appkit/Application.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/dps/DrawContext.h"
 #include <cmath>
 

@@ -11,7 +11,7 @@
 #include "graphics/GraphicCapabilities.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/LinkServices.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/Window.h"
 #include <QHash>
 #include <cmath>
 

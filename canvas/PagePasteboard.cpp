@@ -9,9 +9,9 @@
 #include "canvas/undo/MultipleChange.h"
 #include "canvas/undo/PasteGraphicsChange.h"
 #include "graphics/TextGraphic.h"
-#include "platform/appkit/Pasteboard.h"
-#include "platform/appkit/PasteboardOwner.h"
-#include "platform/appkit/Presenter.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
+#include "platform/appkit/pasteboard/PasteboardOwner.h"
+#include "platform/appkit/presenters/Presenter.h"
 #include "platform/foundation/Unarchiver.h"
 #include <QCoreApplication>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The product page's spelling commands, on the program's shared spell checker.
 #include "canvas/PageSpelling.h"
 #include "canvas/SpellingSearch.h"
-#include "platform/appkit/SpellChecker.h"
-#include "platform/appkit/SpellingPanel.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/text/SpellChecker.h"
+#include "platform/appkit/text/SpellingPanel.h"
+#include "platform/appkit/controls/TextField.h"
 #include "platform/foundation/String.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "canvas/PageTemplateImage.h"
-#include "platform/appkit/MenuItem.h"
-#include "platform/appkit/PlatformImage.h"
-#include "platform/appkit/Presenter.h"
+#include "platform/appkit/menus/MenuItem.h"
+#include "platform/appkit/images/PlatformImage.h"
+#include "platform/appkit/presenters/Presenter.h"
 #include "platform/foundation/NamedFileFolders.h"
 #include "platform/foundation/StringTable.h"
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 #include "canvas/RubberBand.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/ValueChange.h"
-#include "platform/appkit/Event.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/events/Event.h"
+#include "platform/appkit/views/Window.h"
 #include <QtDebug>
 #include <algorithm>
 #include <cmath>

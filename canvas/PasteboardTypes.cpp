@@ -1,6 +1,6 @@
 #include "canvas/PasteboardTypes.h"
 #include "graphics/Graphic.h"
-#include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
 
 namespace {
 // The private type's MIME name is known from the start, so that a list another running copy of the

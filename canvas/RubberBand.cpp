@@ -3,7 +3,7 @@
 #include "canvas/TrackingEvents.h"
 #include "graphics/PSOperations.h"
 #include "graphics/VDRect.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/dps/DrawContext.h"
 #include <cmath>
 

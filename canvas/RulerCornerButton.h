@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/View.h"
+#include "platform/appkit/views/View.h"
 #include <functional>
 
 // The button where the two rulers meet; a click cycles the measuring units. It draws a small circular

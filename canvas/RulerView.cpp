@@ -2,8 +2,8 @@
 #include "canvas/RulerGuideTarget.h"
 #include "canvas/TiledScrollView.h"
 #include "graphics/VDRect.h"
-#include "platform/appkit/ClipView.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/ClipView.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/dps/FontService.h"
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 #include "canvas/Scroller.h"
-#include "platform/appkit/ClipView.h"
-#include "platform/appkit/DraggingDestination.h"
+#include "platform/appkit/views/ClipView.h"
+#include "platform/appkit/pasteboard/DraggingDestination.h"
 
 enum {
     NSNoBorder = 0,

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/WidgetView.h"
+#include "platform/appkit/views/WidgetView.h"
 #include <functional>
 
 class QScrollBar;

@@ -1,5 +1,5 @@
 #include "canvas/SelectionCache.h"
-#include "platform/appkit/CacheBudget.h"
+#include "platform/appkit/images/CacheBudget.h"
 #include "platform/dps/RasterDrawContext.h"
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "canvas/PasteboardTypes.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/DeleteGraphicsChange.h"
-#include "platform/appkit/Pasteboard.h"
-#include "platform/appkit/MenuItem.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
+#include "platform/appkit/menus/MenuItem.h"
 #include "platform/foundation/StringTable.h"
 
 namespace {

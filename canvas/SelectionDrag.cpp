@@ -9,7 +9,7 @@
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
 #include "graphics/VDRect.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/Window.h"
 #include <cmath>
 
 namespace {

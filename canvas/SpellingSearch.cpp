@@ -2,10 +2,10 @@
 #include "canvas/GraphicViewGravix.h"
 #include "canvas/ReadingOrder.h"
 #include "graphics/TextGraphic.h"
-#include "platform/appkit/SpellChecker.h"
-#include "platform/appkit/SpellingPanel.h"
-#include "platform/appkit/TextView.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/text/SpellChecker.h"
+#include "platform/appkit/text/SpellingPanel.h"
+#include "platform/appkit/text/TextView.h"
+#include "platform/appkit/views/Window.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "canvas/RulerView.h"
 #include "canvas/ZoomScrollerAccessory.h"
 #include "graphics/VDRect.h"
-#include "platform/appkit/Window.h"
-#include "platform/appkit/WindowDelegate.h"
+#include "platform/appkit/views/Window.h"
+#include "platform/appkit/views/WindowDelegate.h"
 #include "platform/foundation/Class.h"
 
 QUILLO_DEFINE_CLASS(TiledScrollView, ScrollView)

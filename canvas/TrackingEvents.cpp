@@ -1,7 +1,7 @@
 #include "canvas/TrackingEvents.h"
-#include "platform/appkit/EventClock.h"
-#include "platform/appkit/EventQueue.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/events/EventClock.h"
+#include "platform/appkit/events/EventQueue.h"
+#include "platform/appkit/views/Window.h"
 
 Ref<Event> TrackingEvents::next(unsigned mask)
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/Event.h"
+#include "platform/appkit/events/Event.h"
 
 class Window;
 

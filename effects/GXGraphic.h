@@ -1,8 +1,8 @@
 #pragma once
 #include "effects/MetaGraphic.h"
-#include "platform/appkit/AttributedString.h"
-#include "platform/appkit/Font.h"
-#include "platform/appkit/TextView.h"
+#include "platform/appkit/text/AttributedString.h"
+#include "platform/appkit/text/Font.h"
+#include "platform/appkit/text/TextView.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "effects/GXGraphicArchive.h"
 #include "effects/GXGraphic.h"
-#include "platform/appkit/FontManager.h"
+#include "platform/appkit/text/FontManager.h"
 #include "platform/dps/FontService.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/String.h"

@@ -5,8 +5,8 @@
 #include "effects/EffectInspectorServices.h"
 #include "effects/GXGraphic.h"
 #include "graphics/TextEditingServices.h"
-#include "platform/appkit/FontManager.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/text/FontManager.h"
+#include "platform/appkit/views/Window.h"
 
 namespace {
 

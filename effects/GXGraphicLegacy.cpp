@@ -2,7 +2,7 @@
 #include "effects/GXGraphic.h"
 #include "canvas/GravixImageFiles.h"
 #include "platform/appkit/Color.h"
-#include "platform/appkit/FontManager.h"
+#include "platform/appkit/text/FontManager.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
 #include "platform/foundation/Windows1252Encoding.h"

@@ -1,6 +1,6 @@
 #include "effects/MetaGraphicDisplay.h"
 #include "effects/MetaGraphic.h"
-#include "platform/appkit/CacheBudget.h"
+#include "platform/appkit/images/CacheBudget.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/PSOperations.h"

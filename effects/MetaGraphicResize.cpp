@@ -8,7 +8,7 @@
 #include "graphics/PageViewServices.h"
 #include "graphics/Transform.h"
 #include "graphics/VDRect.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/dps/PSMatrix.h"
 #include "platform/foundation/ConsoleNote.h"

@@ -5,8 +5,8 @@
 #include "canvas/GraphicViewGravix.h"
 #include "effects/MRectangle.h"
 #include "effects/patterns/PatternLibrary.h"
-#include "platform/appkit/DraggingInfo.h"
-#include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/pasteboard/DraggingInfo.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/foundation/Exception.h"
 #include <QGuiApplication>
 #include <QImage>

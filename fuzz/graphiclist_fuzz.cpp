@@ -3,7 +3,7 @@
 // a list archive written again and read back. Damage must end in no graphic, never a crash.
 #include "canvas/GraphicView.h"
 #include "canvas/PasteboardTypes.h"
-#include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/foundation/Exception.h"
 #include <QtGlobal>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // an EPS picture in rather than running it), its decoded bitmaps drawn into pixels (a background
 // image's dissolved copy too), a copy through the archive. Damage must end in an Exception.
 #include "graphics/BackgroundImage.h"
-#include "platform/appkit/ImageRep.h"
+#include "platform/appkit/images/ImageRep.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/Archiver.h"

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the RTF reader as text from a pasteboard or a document, then uses what it
 // read: lays it out and draws it into a small image, and writes it again. What the writer makes must
 // read back to the same text, and nothing may crash.
-#include "platform/appkit/RTFReader.h"
-#include "platform/appkit/RTFWriter.h"
-#include "platform/appkit/TextLayout.h"
+#include "platform/appkit/text/RTFReader.h"
+#include "platform/appkit/text/RTFWriter.h"
+#include "platform/appkit/text/TextLayout.h"
 #include "platform/dps/RasterDrawContext.h"
 #include <QGuiApplication>
 #include <QImage>

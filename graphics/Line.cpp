@@ -5,7 +5,7 @@
 #include "graphics/PSOperations.h"
 #include "graphics/PageViewServices.h"
 #include "graphics/ResizeTracking.h"
-#include "platform/appkit/Event.h"
+#include "platform/appkit/events/Event.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Pi.h"

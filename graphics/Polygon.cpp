@@ -3,9 +3,9 @@
 #include "graphics/PageViewServices.h"
 #include "graphics/ResizeTracking.h"
 #include "graphics/ToolCursors.h"
-#include "platform/appkit/Event.h"
-#include "platform/appkit/EventQueue.h"
-#include "platform/appkit/View.h"
+#include "platform/appkit/events/Event.h"
+#include "platform/appkit/events/EventQueue.h"
+#include "platform/appkit/views/View.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/foundation/Archivable.h"
 #include <cmath>

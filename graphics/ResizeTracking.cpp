@@ -5,9 +5,9 @@
 #include "graphics/PSOperations.h"
 #include "graphics/PageViewServices.h"
 #include "graphics/VDRect.h"
-#include "platform/appkit/Event.h"
-#include "platform/appkit/EventQueue.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/events/Event.h"
+#include "platform/appkit/events/EventQueue.h"
+#include "platform/appkit/views/Window.h"
 
 namespace {
 constexpr double PeriodicDelay = 0.1;

@@ -1,6 +1,6 @@
 #include "graphics/RotImage.h"
 #include "graphics/Image.h"
-#include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/foundation/Archivable.h"
 #include <QFileInfo>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/PlatformImage.h"
+#include "platform/appkit/images/PlatformImage.h"
 #include <functional>
 
 class Image;

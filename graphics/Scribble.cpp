@@ -2,7 +2,7 @@
 #include "graphics/ToolCursors.h"
 #include "graphics/PSOperations.h"
 #include "graphics/PageViewServices.h"
-#include "platform/appkit/Event.h"
+#include "platform/appkit/events/Event.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"

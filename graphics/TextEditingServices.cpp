@@ -1,7 +1,7 @@
 #include "graphics/TextEditingServices.h"
 #include "graphics/PageViewServices.h"
-#include "platform/appkit/View.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/View.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Object.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 #include "graphics/Graphic.h"
 #include "graphics/TextLinkRecord.h"
-#include "platform/appkit/AttributedString.h"
-#include "platform/appkit/Font.h"
-#include "platform/appkit/TextView.h"
+#include "platform/appkit/text/AttributedString.h"
+#include "platform/appkit/text/Font.h"
+#include "platform/appkit/text/TextView.h"
 #include <QByteArray>
 #include <QList>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "graphics/PageViewServices.h"
 #include "graphics/TextGraphic.h"
 #include "platform/appkit/Application.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/Window.h"
 #include <cmath>
 
 namespace {

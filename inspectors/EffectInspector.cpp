@@ -3,8 +3,8 @@
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"
 #include "inspectors/GravixController.h"
-#include "platform/appkit/ColorWell.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/controls/ColorWell.h"
+#include "platform/appkit/views/Window.h"
 #include <algorithm>
 
 QUILLO_DEFINE_CLASS(EffectInspector, InspectorGV)

@@ -1,6 +1,6 @@
 #pragma once
 #include "inspectors/EffectInspector.h"
-#include "platform/appkit/TextEditingDelegate.h"
+#include "platform/appkit/text/TextEditingDelegate.h"
 
 class Button;
 class ColorWell;

@@ -1,5 +1,5 @@
 #include "inspectors/FillOffsetView.h"
-#include "platform/appkit/Responder.h"
+#include "platform/appkit/events/Responder.h"
 #include "platform/dps/DrawContext.h"
 #include <cmath>
 

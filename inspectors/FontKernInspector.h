@@ -2,7 +2,7 @@
 #include "effects/GXGraphic.h"
 #include "inspectors/EffectInspector.h"
 #include "inspectors/TextEffectSettings.h"
-#include "platform/appkit/TextEditingDelegate.h"
+#include "platform/appkit/text/TextEditingDelegate.h"
 
 class Button;
 class ColorWell;

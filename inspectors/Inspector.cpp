@@ -2,11 +2,11 @@
 #include "app/controls/SliderDualActing.h"
 #include "inspectors/InspectorController.h"
 #include "platform/appkit/Color.h"
-#include "platform/appkit/ColorWell.h"
-#include "platform/appkit/InterfaceLoader.h"
-#include "platform/appkit/Matrix.h"
-#include "platform/appkit/Slider.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/controls/ColorWell.h"
+#include "platform/appkit/interface/InterfaceLoader.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/controls/Slider.h"
+#include "platform/appkit/controls/TextField.h"
 #include <QDebug>
 #include <cmath>
 

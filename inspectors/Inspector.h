@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/appkit/InterfaceOwner.h"
-#include "platform/appkit/View.h"
+#include "platform/appkit/interface/InterfaceOwner.h"
+#include "platform/appkit/views/View.h"
 #include <QString>
 
 class ColorWell;

@@ -3,9 +3,9 @@
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"
 #include "inspectors/InspectorGV.h"
-#include "platform/appkit/Panel.h"
-#include "platform/appkit/View.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/Panel.h"
+#include "platform/appkit/views/View.h"
+#include "platform/appkit/views/Window.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(InspectorController, InterfaceOwner)
 

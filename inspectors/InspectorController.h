@@ -2,9 +2,9 @@
 #include "effects/EffectInspectorServices.h"
 #include "graphics/AttributeTable.h"
 #include "graphics/InspectorServices.h"
-#include "platform/appkit/InterfaceOwner.h"
+#include "platform/appkit/interface/InterfaceOwner.h"
 #include "inspectors/Inspector.h"
-#include "platform/appkit/WindowDelegate.h"
+#include "platform/appkit/views/WindowDelegate.h"
 
 class Graphic;
 class GraphicView;

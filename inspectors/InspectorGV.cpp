@@ -1,7 +1,7 @@
 #include "inspectors/InspectorGV.h"
 #include "canvas/GraphicView.h"
 #include "inspectors/InspectorController.h"
-#include "platform/appkit/Button.h"
+#include "platform/appkit/controls/Button.h"
 #include "platform/foundation/ConsoleNote.h"
 
 QUILLO_DEFINE_CLASS(InspectorGV, Inspector)

@@ -1,6 +1,6 @@
 #include "inspectors/LineView.h"
 #include "app/controls/SliderDualActing.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/dps/DrawContext.h"
 
 QUILLO_DEFINE_CLASS(LineView, View)

@@ -1,7 +1,7 @@
 #pragma once
 #include "app/controls/SliderDualActing.h"
-#include "platform/appkit/OutletTable.h"
-#include "platform/appkit/View.h"
+#include "platform/appkit/interface/OutletTable.h"
+#include "platform/appkit/views/View.h"
 
 // A preview of a line as wide as its companion slider says; the slider's up action redraws it and tells
 // the inspector that owns it. In an interface file its outlet "slider" names the slider.

@@ -1,10 +1,10 @@
 #include "inspectors/LineWidthCustom.h"
 #include "platform/appkit/Application.h"
-#include "platform/appkit/InterfaceLoader.h"
-#include "platform/appkit/Matrix.h"
-#include "platform/appkit/Panel.h"
-#include "platform/appkit/TextEditingEnd.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/interface/InterfaceLoader.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/views/Panel.h"
+#include "platform/appkit/text/TextEditingEnd.h"
+#include "platform/appkit/controls/TextField.h"
 #include <QDebug>
 #include <cmath>
 

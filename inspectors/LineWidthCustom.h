@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/appkit/InterfaceOwner.h"
-#include "platform/appkit/Matrix.h"
-#include "platform/appkit/Panel.h"
-#include "platform/appkit/TextField.h"
-#include "platform/appkit/TextEditingDelegate.h"
+#include "platform/appkit/interface/InterfaceOwner.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/views/Panel.h"
+#include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/text/TextEditingDelegate.h"
 #include <optional>
 
 

@@ -1,8 +1,8 @@
 #include "inspectors/LineWidthView.h"
 #include "canvas/TrackingEvents.h"
 #include "inspectors/LineWidthCustom.h"
-#include "platform/appkit/Font.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/text/Font.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/dps/DrawContext.h"
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/Control.h"
+#include "platform/appkit/controls/Control.h"
 
 class Font;
 

@@ -2,9 +2,9 @@
 #include "app/controls/SliderDualActing.h"
 #include "graphics/Graphic.h"
 #include "inspectors/MultipleView.h"
-#include "platform/appkit/ColorWell.h"
-#include "platform/appkit/Matrix.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/controls/ColorWell.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/controls/TextField.h"
 #include "platform/foundation/ConsoleNote.h"
 
 QUILLO_DEFINE_CLASS(MultipleInspector, EffectInspector)

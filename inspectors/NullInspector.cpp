@@ -1,5 +1,5 @@
 #include "inspectors/NullInspector.h"
-#include "platform/appkit/Button.h"
+#include "platform/appkit/controls/Button.h"
 
 QUILLO_DEFINE_CLASS(NullInspector, InspectorGV)
 

@@ -1,7 +1,7 @@
 #include "inspectors/ObjectRadiusInspector.h"
 #include "app/controls/SliderDualActing.h"
 #include "graphics/Graphic.h"
-#include "platform/appkit/Matrix.h"
+#include "platform/appkit/views/Matrix.h"
 #include <cmath>
 
 QUILLO_DEFINE_CLASS(ObjectRadiusInspector, EffectInspector)

@@ -2,10 +2,10 @@
 #include "app/controls/SliderDualActing.h"
 #include "graphics/Graphic.h"
 #include "inspectors/LineWidthView.h"
-#include "platform/appkit/Button.h"
-#include "platform/appkit/ColorWell.h"
-#include "platform/appkit/Matrix.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/controls/Button.h"
+#include "platform/appkit/controls/ColorWell.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/foundation/ConsoleNote.h"
 
 QUILLO_DEFINE_CLASS(OutlineInspector, EffectInspector)

@@ -2,7 +2,7 @@
 #include "app/controls/SliderDualActing.h"
 #include "graphics/Graphic.h"
 #include "inspectors/InspectorController.h"
-#include "platform/appkit/Button.h"
+#include "platform/appkit/controls/Button.h"
 
 QUILLO_DEFINE_CLASS(RadiusInspector, EffectInspector)
 

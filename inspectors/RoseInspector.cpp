@@ -1,8 +1,8 @@
 #include "inspectors/RoseInspector.h"
 #include "app/controls/SliderDualActing.h"
 #include "effects/GXGraphic.h"
-#include "platform/appkit/ColorWell.h"
-#include "platform/appkit/Matrix.h"
+#include "platform/appkit/controls/ColorWell.h"
+#include "platform/appkit/views/Matrix.h"
 #include "platform/foundation/ConsoleNote.h"
 
 QUILLO_DEFINE_CLASS(RoseInspector, EffectInspector)

@@ -2,10 +2,10 @@
 #include "canvas/TrackingEvents.h"
 #include "inspectors/DialAngle.h"
 #include "platform/appkit/Application.h"
-#include "platform/appkit/Matrix.h"
-#include "platform/appkit/NamedImage.h"
-#include "platform/appkit/TextField.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/images/NamedImage.h"
+#include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/dps/DrawContext.h"
 #include <cmath>
 

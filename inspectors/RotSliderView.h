@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/appkit/OutletTable.h"
-#include "platform/appkit/TextField.h"
-#include "platform/appkit/View.h"
+#include "platform/appkit/interface/OutletTable.h"
+#include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/views/View.h"
 #include <QImage>
 
 

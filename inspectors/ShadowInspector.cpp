@@ -2,9 +2,9 @@
 #include "app/controls/SliderDualActing.h"
 #include "graphics/Graphic.h"
 #include "inspectors/ShearPad.h"
-#include "platform/appkit/Button.h"
-#include "platform/appkit/ColorWell.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/controls/Button.h"
+#include "platform/appkit/controls/ColorWell.h"
+#include "platform/appkit/controls/TextField.h"
 #include "platform/foundation/ConsoleNote.h"
 
 QUILLO_DEFINE_CLASS(ShadowInspector, ShearInspector)

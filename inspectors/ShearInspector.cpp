@@ -1,6 +1,6 @@
 #include "inspectors/ShearInspector.h"
 #include "inspectors/ShearPad.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/controls/TextField.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(ShearInspector, EffectInspector)
 

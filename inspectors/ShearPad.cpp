@@ -1,7 +1,7 @@
 #include "inspectors/ShearPad.h"
 #include "graphics/PSOperations.h"
 #include "inspectors/ShearInspector.h"
-#include "platform/appkit/Event.h"
+#include "platform/appkit/events/Event.h"
 #include "platform/dps/DrawContext.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(ShearPad, TrackingPad)

@@ -1,7 +1,7 @@
 #include "inspectors/SkewInspector.h"
 #include "graphics/Graphic.h"
 #include "inspectors/ShearPad.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/controls/TextField.h"
 #include <cmath>
 
 QUILLO_DEFINE_CLASS(SkewInspector, ShearInspector)

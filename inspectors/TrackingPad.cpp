@@ -2,8 +2,8 @@
 #include "app/tools/AppCursor.h"
 #include "app/AppVorlanDesign.h"
 #include "canvas/TrackingEvents.h"
-#include "platform/appkit/Cursor.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/events/Cursor.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/dps/DrawContext.h"
 
 QUILLO_DEFINE_CLASS(TrackingPad, View)

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/View.h"
+#include "platform/appkit/views/View.h"
 
 // The data well of a tool strip. For now a square that draws its bezel; dragging the page out as a
 // file comes with the well itself.

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/SliderCell.h"
+#include "platform/appkit/controls/SliderCell.h"
 
 class TextField;
 

@@ -1,6 +1,6 @@
 #include "app/controls/SliderDualActing.h"
-#include "platform/appkit/Matrix.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/controls/TextField.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Number.h"

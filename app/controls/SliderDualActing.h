@@ -1,8 +1,8 @@
 #pragma once
 #include "app/controls/SliderCellFine.h"
-#include "platform/appkit/OutletTable.h"
-#include "platform/appkit/Slider.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/interface/OutletTable.h"
+#include "platform/appkit/controls/Slider.h"
+#include "platform/appkit/controls/TextField.h"
 
 
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/View.h"
+#include "platform/appkit/views/View.h"
 #include <QList>
 
 class DocumentGravix;

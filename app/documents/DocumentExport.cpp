@@ -3,8 +3,8 @@
 #include "app/documents/DocumentGravix.h"
 #include "canvas/ReadingOrder.h"
 #include "graphics/TextGraphic.h"
-#include "platform/appkit/Presenter.h"
-#include "platform/appkit/RichText.h"
+#include "platform/appkit/presenters/Presenter.h"
+#include "platform/appkit/text/RichText.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/StringTable.h"
 #include <QFileInfo>

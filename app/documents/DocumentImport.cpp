@@ -2,8 +2,8 @@
 #include "app/documents/DocumentGravix.h"
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Image.h"
-#include "platform/appkit/PlatformImage.h"
-#include "platform/appkit/Presenter.h"
+#include "platform/appkit/images/PlatformImage.h"
+#include "platform/appkit/presenters/Presenter.h"
 #include "platform/foundation/StringTable.h"
 #include <QFileInfo>
 

@@ -3,9 +3,9 @@
 #include "app/documents/DocumentZone.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/undo/ChangeManager.h"
-#include "platform/appkit/PrintInfo.h"
-#include "platform/appkit/Presenter.h"
-#include "platform/appkit/WindowDelegate.h"
+#include "platform/appkit/printing/PrintInfo.h"
+#include "platform/appkit/presenters/Presenter.h"
+#include "platform/appkit/views/WindowDelegate.h"
 #include "platform/foundation/Geometry.h"
 #include <QByteArray>
 #include <QList>

@@ -7,10 +7,10 @@
 #include "canvas/RulerView.h"
 #include "canvas/TiledScrollView.h"
 #include "canvas/ZoomScrollerAccessory.h"
-#include "platform/appkit/ClipView.h"
-#include "platform/appkit/Menu.h"
-#include "platform/appkit/RunLoop.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/ClipView.h"
+#include "platform/appkit/menus/Menu.h"
+#include "platform/appkit/events/RunLoop.h"
+#include "platform/appkit/views/Window.h"
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>

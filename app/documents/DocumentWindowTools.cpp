@@ -5,7 +5,7 @@
 #include "app/tools/ToolMatrix.h"
 #include "canvas/TiledScrollView.h"
 #include "graphics/VDDefaults.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/Window.h"
 
 // The window only shrinks to the page; the scrollers stay as they are.
 NSSize DocumentWindowTools::resetScrollersAndGetSize()

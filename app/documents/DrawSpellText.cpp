@@ -1,7 +1,7 @@
 #include "app/documents/DrawSpellText.h"
 #include "app/documents/DocumentVorlanDesign.h"
 #include "canvas/GraphicViewVorlanDesign.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/Window.h"
 
 QUILLO_DEFINE_CLASS(DrawSpellText, TextView)
 

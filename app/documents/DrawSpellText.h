@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/TextView.h"
+#include "platform/appkit/text/TextView.h"
 
 // The text view that documents hand out as the field editors of their windows and that text graphics
 // edit in. The spelling commands it receives go on to the current page of its window's document.

@@ -3,8 +3,8 @@
 #include "app/documents/DocumentGravix.h"
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Image.h"
-#include "platform/appkit/Presenter.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/presenters/Presenter.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/foundation/StringTable.h"
 #include <QFileInfo>
 

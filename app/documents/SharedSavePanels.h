@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/Presenter.h"
+#include "platform/appkit/presenters/Presenter.h"
 
 // The application's save panel as the documents borrow it: Save As plain, Save To with its format and
 // page-or-selection accessory, Save Image with its art-menu switch. It remembers which accessory the

@@ -1,9 +1,9 @@
 #include "app/documents/TemplateChooser.h"
 #include "app/AppGravix.h"
 #include "app/documents/OpenTemplateAccessory.h"
-#include "platform/appkit/Presenter.h"
-#include "platform/appkit/Window.h"
-#include "platform/appkit/WindowDelegate.h"
+#include "platform/appkit/presenters/Presenter.h"
+#include "platform/appkit/views/Window.h"
+#include "platform/appkit/views/WindowDelegate.h"
 #include "platform/foundation/StringTable.h"
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "app/pages/DrawPageLayout.h"
 #include "app/AppGravix.h"
-#include "platform/appkit/InterfaceLoader.h"
+#include "platform/appkit/interface/InterfaceLoader.h"
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>

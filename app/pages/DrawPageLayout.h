@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/PageLayout.h"
+#include "platform/appkit/printing/PageLayout.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,9 +1,9 @@
 #include "app/pages/PageNumText.h"
 #include "app/documents/DocumentGravix.h"
 #include "platform/appkit/Application.h"
-#include "platform/appkit/Event.h"
-#include "platform/appkit/PrintOperation.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/events/Event.h"
+#include "platform/appkit/printing/PrintOperation.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/foundation/Archivable.h"
 

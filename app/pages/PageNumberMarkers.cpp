@@ -4,7 +4,7 @@
 #include "app/pages/PageNumText.h"
 #include "canvas/GraphicKinds.h"
 #include "canvas/undo/CreateGraphicsChange.h"
-#include "platform/appkit/Font.h"
+#include "platform/appkit/text/Font.h"
 #include <cmath>
 
 namespace {

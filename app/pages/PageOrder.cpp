@@ -1,10 +1,10 @@
 #include "app/pages/PageOrder.h"
 #include "app/documents/DocumentGravix.h"
 #include "app/pages/PageReorderChange.h"
-#include "platform/appkit/Matrix.h"
-#include "platform/appkit/ModalSession.h"
-#include "platform/appkit/Nifty2DMatrix.h"
-#include "platform/appkit/Panel.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/events/ModalSession.h"
+#include "platform/appkit/views/Nifty2DMatrix.h"
+#include "platform/appkit/views/Panel.h"
 #include "platform/dps/RasterDrawContext.h"
 #include <cmath>
 

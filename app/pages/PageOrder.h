@@ -3,8 +3,8 @@
 #include "canvas/GraphicViewGravix.h"
 #include <QImage>
 #include <QList>
-#include "platform/appkit/Matrix.h"
-#include "platform/appkit/Nifty2DMatrix.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/views/Nifty2DMatrix.h"
 
 class DocumentGravix;
 

@@ -1,10 +1,10 @@
 #include "app/pages/ZoomMultiPageAccessory.h"
 #include "app/documents/DocumentGravix.h"
 #include "canvas/ScrollView.h"
-#include "platform/appkit/Panel.h"
-#include "platform/appkit/Presenter.h"
-#include "platform/appkit/WidgetView.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/Panel.h"
+#include "platform/appkit/presenters/Presenter.h"
+#include "platform/appkit/views/WidgetView.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/foundation/StringTable.h"
 #include <QApplication>
 #include <QFontMetrics>

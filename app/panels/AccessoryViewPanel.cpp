@@ -1,9 +1,9 @@
 #include "app/panels/AccessoryViewPanel.h"
 #include "platform/appkit/Application.h"
-#include "platform/appkit/InterfaceLoader.h"
-#include "platform/appkit/Matrix.h"
-#include "platform/appkit/ModalSession.h"
-#include "platform/appkit/Panel.h"
+#include "platform/appkit/interface/InterfaceLoader.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/events/ModalSession.h"
+#include "platform/appkit/views/Panel.h"
 #include <QtDebug>
 
 QUILLO_DEFINE_CLASS(AccessoryViewPanel, InterfaceOwner)

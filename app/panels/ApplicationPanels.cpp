@@ -1,6 +1,6 @@
 #include "app/panels/ApplicationPanels.h"
-#include "platform/appkit/ColorPanel.h"
-#include "platform/appkit/FontPanel.h"
+#include "platform/appkit/controls/ColorPanel.h"
+#include "platform/appkit/text/FontPanel.h"
 
 namespace {
 ApplicationPanels* installedPanels = nullptr;

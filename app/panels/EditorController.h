@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/appkit/InterfaceOwner.h"
+#include "platform/appkit/interface/InterfaceOwner.h"
 #include "platform/foundation/Ref.h"
-#include "platform/appkit/Matrix.h"
-#include "platform/appkit/Panel.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/views/Panel.h"
 
 
 // The base of the dialogs that run modally with OK and Revert: OK stops the run, Revert aborts it.

@@ -1,6 +1,6 @@
 #include "app/panels/GetValue.h"
-#include "platform/appkit/ModalSession.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/events/ModalSession.h"
+#include "platform/appkit/controls/TextField.h"
 
 QUILLO_DEFINE_CLASS(GetValue, EditorController)
 

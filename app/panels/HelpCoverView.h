@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/View.h"
+#include "platform/appkit/views/View.h"
 
 // A transparent view over a control that passes the control every press inside the view's frame.
 class HelpCoverView : public View {

@@ -1,7 +1,7 @@
 #include "app/panels/Info.h"
 #include "app/Version.h"
-#include "platform/appkit/Panel.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/views/Panel.h"
+#include "platform/appkit/controls/TextField.h"
 #include <QtGlobal>
 #include <pwd.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/panels/EditorController.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/controls/TextField.h"
 
 
 // The information panel: who is using the program, and its version.

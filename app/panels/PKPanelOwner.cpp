@@ -1,5 +1,5 @@
 #include "app/panels/PKPanelOwner.h"
-#include "platform/appkit/Panel.h"
+#include "platform/appkit/views/Panel.h"
 
 QUILLO_DEFINE_CLASS(PKPanelOwner, InterfaceOwner)
 

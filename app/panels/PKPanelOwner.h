@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/appkit/InterfaceOwner.h"
+#include "platform/appkit/interface/InterfaceOwner.h"
 #include "platform/foundation/Ref.h"
-#include "platform/appkit/Panel.h"
+#include "platform/appkit/views/Panel.h"
 
 
 // The owner of a panel that each subclass has once and loads from its interface file on first use:

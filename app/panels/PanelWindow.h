@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/Window.h"
 
 // A window of a panel (progress, alerts of the program's own, palettes): it becomes key but never the
 // main window, so the document in front stays the current one while the panel shows.

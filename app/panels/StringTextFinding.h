@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/AttributedString.h"
+#include "platform/appkit/text/AttributedString.h"
 #include <QString>
 
 // Searching a text for a string from its selection, as the find panel does: forwards from the end of

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/appkit/AttributedString.h"
-#include "platform/appkit/InterfaceOwner.h"
+#include "platform/appkit/text/AttributedString.h"
+#include "platform/appkit/interface/InterfaceOwner.h"
 #include "platform/foundation/Ref.h"
 #include <QString>
 

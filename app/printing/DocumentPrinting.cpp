@@ -7,9 +7,9 @@
 #include "app/printing/VDPrintOperation.h"
 #include "canvas/TiledScrollView.h"
 #include "graphics/VDDefaults.h"
-#include "platform/appkit/PrintOperation.h"
-#include "platform/appkit/Presenter.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/printing/PrintOperation.h"
+#include "platform/appkit/presenters/Presenter.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/foundation/StringTable.h"
 #include <QtDebug>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/PrintInfo.h"
+#include "platform/appkit/printing/PrintInfo.h"
 #include <QString>
 
 // The default page set-up kept in a file: an archive whose root object is a print information object.

@@ -1,5 +1,5 @@
 #include "app/printing/VDPanelAccessory.h"
-#include "platform/appkit/InterfaceLoader.h"
+#include "platform/appkit/interface/InterfaceLoader.h"
 #include <QtDebug>
 
 QUILLO_DEFINE_CLASS(VDPanelAccessory, Object)

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/PrintOperation.h"
+#include "platform/appkit/printing/PrintOperation.h"
 
 // A print operation that writes its job to a file and shows no panels (the data wells and printing to
 // a path use it).

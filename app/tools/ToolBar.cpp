@@ -4,8 +4,8 @@
 #include "app/tools/ToolManager.h"
 #include "app/tools/ToolMatrix.h"
 #include "graphics/Graphic.h"
-#include "platform/appkit/Window.h"
-#include "platform/appkit/WindowDelegate.h"
+#include "platform/appkit/views/Window.h"
+#include "platform/appkit/views/WindowDelegate.h"
 #include "platform/foundation/Resources.h"
 #include "platform/foundation/StringTable.h"
 #include <QFile>

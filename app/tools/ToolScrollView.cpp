@@ -1,6 +1,6 @@
 #include "app/tools/ToolScrollView.h"
-#include "platform/appkit/ClipView.h"
-#include "platform/appkit/WidgetView.h"
+#include "platform/appkit/views/ClipView.h"
+#include "platform/appkit/views/WidgetView.h"
 #include "platform/dps/DrawContext.h"
 #include <QScrollBar>
 #include <QSignalBlocker>

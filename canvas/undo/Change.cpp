@@ -1,9 +1,9 @@
 #include "canvas/undo/Change.h"
 #include "canvas/undo/ChangeManager.h"
 #include "platform/appkit/Application.h"
-#include "platform/appkit/View.h"
-#include "platform/appkit/Window.h"
-#include "platform/appkit/WindowDelegate.h"
+#include "platform/appkit/views/View.h"
+#include "platform/appkit/views/Window.h"
+#include "platform/appkit/views/WindowDelegate.h"
 #include "platform/foundation/StringTable.h"
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #include "canvas/undo/ChangeManager.h"
 #include "canvas/undo/Change.h"
-#include "platform/appkit/MenuItem.h"
+#include "platform/appkit/menus/MenuItem.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/StringTable.h"
 

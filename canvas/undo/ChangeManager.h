@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appkit/Responder.h"
+#include "platform/appkit/events/Responder.h"
 #include <QList>
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "graphics/ApplicationServices.h"
 #include "graphics/Graphic.h"
 #include "graphics/InspectorServices.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/Window.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(GraphicsChange, Change)
 

@@ -3,7 +3,7 @@
 #include "canvas/GraphicView.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/InspectorServices.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/foundation/StringTable.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(UngroupGraphicsChange, Change)

@@ -3,7 +3,7 @@
 #include "effects/patterns/PatternFiles.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/LibraryFolders.h"
-#include "platform/appkit/Presenter.h"
+#include "platform/appkit/presenters/Presenter.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/FolderHelpers.h"
 #include "platform/foundation/Resources.h"

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/appkit/EventClock.h"
-#include "platform/appkit/ModalSession.h"
-#include "platform/appkit/Responder.h"
-#include "platform/appkit/RunLoop.h"
+#include "platform/appkit/events/EventClock.h"
+#include "platform/appkit/events/ModalSession.h"
+#include "platform/appkit/events/Responder.h"
+#include "platform/appkit/events/RunLoop.h"
 #include <memory>
 #include <vector>
 

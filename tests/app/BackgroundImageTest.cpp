@@ -4,7 +4,7 @@
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/BackgroundImage.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/MenuItem.h"
+#include "platform/appkit/menus/MenuItem.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/foundation/MutableArray.h"
 #include "platform/foundation/String.h"

@@ -2,7 +2,7 @@
 #include "app/documents/DocumentFile.h"
 #include "app/documents/DocumentGravix.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
 #include <QFile>
 #include <QFileInfo>
 #include <unistd.h>

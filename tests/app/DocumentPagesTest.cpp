@@ -1,13 +1,13 @@
 #include "DocumentTestSupport.h"
 #include "MainMenuFixture.h"
 #include "app/pages/ZoomMultiPageAccessory.h"
-#include "platform/appkit/Panel.h"
-#include "platform/appkit/WidgetView.h"
+#include "platform/appkit/views/Panel.h"
+#include "platform/appkit/views/WidgetView.h"
 #include "canvas/TiledScrollView.h"
 #include "graphics/HTMLRecord.h"
-#include "platform/appkit/EventScript.h"
+#include "platform/appkit/events/EventScript.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
 #include <QLabel>
 #include <QLayout>
 

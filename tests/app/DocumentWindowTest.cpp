@@ -5,7 +5,7 @@
 #include "canvas/RulerView.h"
 #include "canvas/TiledScrollView.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/WindowHost.h"
+#include "platform/appkit/views/WindowHost.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "canvas/GraphicKinds.h"
 #include "effects/MRectangle.h"
 #include "graphics/TextGraphic.h"
-#include "platform/appkit/Font.h"
+#include "platform/appkit/text/Font.h"
 #include "platform/dps/GhostscriptRunner.h"
 #include <QBuffer>
 #include <QDir>

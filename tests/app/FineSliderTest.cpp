@@ -1,9 +1,9 @@
 #include "AppTestSupport.h"
 #include "app/controls/SliderCellFine.h"
 #include "app/controls/SliderDualActing.h"
-#include "platform/appkit/Matrix.h"
-#include "platform/appkit/TextField.h"
-#include "platform/appkit/ViewArchive.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/views/ViewArchive.h"
 #include "platform/foundation/Unarchiver.h"
 #include "tests/graphics/GraphicArchiveFixture.h"
 #include <QLineEdit>

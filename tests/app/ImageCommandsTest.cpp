@@ -3,7 +3,7 @@
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Image.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/BitmapImageRep.h"
+#include "platform/appkit/images/BitmapImageRep.h"
 #include <QBuffer>
 #include <QFile>
 #include <QImage>

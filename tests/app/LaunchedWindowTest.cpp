@@ -8,9 +8,9 @@
 #include "canvas/ZoomScrollerAccessory.h"
 #include "effects/MCircle.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/EventScript.h"
+#include "platform/appkit/events/EventScript.h"
 #include "platform/appkit/Color.h"
-#include "platform/appkit/WindowHost.h"
+#include "platform/appkit/views/WindowHost.h"
 #include <QImage>
 
 namespace {

@@ -3,7 +3,7 @@
 #include "app/documents/DocumentGravix.h"
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/Menu.h"
+#include "platform/appkit/menus/Menu.h"
 
 // A document window with the main menu loaded, whose keys and items the tests press.
 class MainMenuFixture : public DocumentsAppTest {

@@ -1,5 +1,5 @@
 #include "MainMenuFixture.h"
-#include "platform/appkit/WindowHost.h"
+#include "platform/appkit/views/WindowHost.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "DocumentTestSupport.h"
 #include "MainMenuFixture.h"
 #include "app/pages/PageNumText.h"
-#include "platform/appkit/EventScript.h"
-#include "platform/appkit/Font.h"
-#include "platform/appkit/PrintOperation.h"
+#include "platform/appkit/events/EventScript.h"
+#include "platform/appkit/text/Font.h"
+#include "platform/appkit/printing/PrintOperation.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/Unarchiver.h"
 #include <cmath>

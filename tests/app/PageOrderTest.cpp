@@ -1,9 +1,9 @@
 #include "DocumentTestSupport.h"
 #include "MainMenuFixture.h"
 #include "app/pages/PageOrder.h"
-#include "platform/appkit/Matrix.h"
-#include "platform/appkit/Nifty2DMatrix.h"
-#include "platform/appkit/Panel.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/views/Nifty2DMatrix.h"
+#include "platform/appkit/views/Panel.h"
 
 namespace {
 

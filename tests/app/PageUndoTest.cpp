@@ -5,7 +5,7 @@
 #include "effects/AutoCreate.h"
 #include "effects/GXGraphic.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/EventScript.h"
+#include "platform/appkit/events/EventScript.h"
 #include "platform/foundation/Exception.h"
 
 namespace {

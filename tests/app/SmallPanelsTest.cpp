@@ -6,9 +6,9 @@
 #include "app/panels/Info.h"
 #include "app/panels/PKPanelOwner.h"
 #include "app/Version.h"
-#include "platform/appkit/Matrix.h"
-#include "platform/appkit/Panel.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/views/Panel.h"
+#include "platform/appkit/controls/TextField.h"
 #include <QLineEdit>
 
 namespace {

@@ -1,11 +1,11 @@
 #include "MainMenuFixture.h"
 #include "graphics/TextGraphic.h"
-#include "platform/appkit/Font.h"
-#include "platform/appkit/SpellChecker.h"
-#include "platform/appkit/SpellingDictionary.h"
-#include "platform/appkit/SpellingPanel.h"
-#include "platform/appkit/TextField.h"
-#include "platform/appkit/TextView.h"
+#include "platform/appkit/text/Font.h"
+#include "platform/appkit/text/SpellChecker.h"
+#include "platform/appkit/text/SpellingDictionary.h"
+#include "platform/appkit/text/SpellingPanel.h"
+#include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/text/TextView.h"
 
 namespace {
 

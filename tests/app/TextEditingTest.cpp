@@ -9,11 +9,11 @@
 #include "graphics/HTMLRecord.h"
 #include "graphics/TextGraphic.h"
 #include "graphics/TextLinkRecord.h"
-#include "platform/appkit/EventScript.h"
-#include "platform/appkit/FontManager.h"
-#include "platform/appkit/FontPanel.h"
-#include "platform/appkit/RichText.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/events/EventScript.h"
+#include "platform/appkit/text/FontManager.h"
+#include "platform/appkit/text/FontPanel.h"
+#include "platform/appkit/text/RichText.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/foundation/Exception.h"
 #include <QTemporaryDir>
 

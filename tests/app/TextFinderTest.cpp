@@ -2,12 +2,12 @@
 #include "app/panels/StringTextFinding.h"
 #include "app/panels/TextFinder.h"
 #include "platform/appkit/Application.h"
-#include "platform/appkit/Button.h"
-#include "platform/appkit/Matrix.h"
-#include "platform/appkit/Pasteboard.h"
-#include "platform/appkit/TextField.h"
-#include "platform/appkit/TextView.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/controls/Button.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
+#include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/text/TextView.h"
+#include "platform/appkit/views/Window.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "effects/MRectangle.h"
 #include "effects/MRoundBox.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/ClipView.h"
-#include "platform/appkit/Event.h"
+#include "platform/appkit/views/ClipView.h"
+#include "platform/appkit/events/Event.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ToolBundleTestSupport.h"
 #include <QScrollBar>

@@ -1,4 +1,4 @@
-#include "platform/appkit/AttributedString.h"
+#include "platform/appkit/text/AttributedString.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/appkit/BitmapImageRep.h"
-#include "platform/appkit/CacheBudget.h"
-#include "platform/appkit/PlatformImage.h"
+#include "platform/appkit/images/BitmapImageRep.h"
+#include "platform/appkit/images/CacheBudget.h"
+#include "platform/appkit/images/PlatformImage.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "tests/appkit/WindowTestEnvironment.h"
 #include <QBuffer>

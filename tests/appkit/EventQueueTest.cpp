@@ -1,7 +1,7 @@
 #include "WindowTestEnvironment.h"
-#include "platform/appkit/EventQueue.h"
-#include "platform/appkit/RunLoop.h"
-#include "platform/appkit/WindowHost.h"
+#include "platform/appkit/events/EventQueue.h"
+#include "platform/appkit/events/RunLoop.h"
+#include "platform/appkit/views/WindowHost.h"
 #include "platform/foundation/Exception.h"
 #include <QApplication>
 #include <QMouseEvent>

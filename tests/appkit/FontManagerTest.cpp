@@ -1,4 +1,4 @@
-#include "platform/appkit/FontManager.h"
+#include "platform/appkit/text/FontManager.h"
 #include "tests/appkit/WindowTestEnvironment.h"
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "WindowTestEnvironment.h"
-#include "platform/appkit/InterfaceLoader.h"
-#include "platform/appkit/InterfaceOwner.h"
-#include "platform/appkit/Matrix.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/interface/InterfaceLoader.h"
+#include "platform/appkit/interface/InterfaceOwner.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/controls/TextField.h"
 #include <QAbstractButton>
 #include <QTest>
 

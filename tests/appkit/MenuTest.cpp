@@ -1,8 +1,8 @@
 #include "WindowTestEnvironment.h"
-#include "platform/appkit/Menu.h"
-#include "platform/appkit/MenuLoader.h"
-#include "platform/appkit/ModifierMapping.h"
-#include "platform/appkit/WindowHost.h"
+#include "platform/appkit/menus/Menu.h"
+#include "platform/appkit/menus/MenuLoader.h"
+#include "platform/appkit/events/ModifierMapping.h"
+#include "platform/appkit/views/WindowHost.h"
 #include <QMenuBar>
 
 namespace {

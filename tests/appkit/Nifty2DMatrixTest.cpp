@@ -1,5 +1,5 @@
 #include "WindowTestEnvironment.h"
-#include "platform/appkit/Nifty2DMatrix.h"
+#include "platform/appkit/views/Nifty2DMatrix.h"
 #include <algorithm>
 
 namespace {

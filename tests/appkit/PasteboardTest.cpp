@@ -1,6 +1,6 @@
 #include "WindowTestEnvironment.h"
-#include "platform/appkit/Pasteboard.h"
-#include "platform/appkit/PasteboardOwner.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
+#include "platform/appkit/pasteboard/PasteboardOwner.h"
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>

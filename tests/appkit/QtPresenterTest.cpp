@@ -1,6 +1,6 @@
 #include "WindowTestEnvironment.h"
-#include "platform/appkit/DocumentFileDialog.h"
-#include "platform/appkit/QtPresenter.h"
+#include "platform/appkit/presenters/DocumentFileDialog.h"
+#include "platform/appkit/presenters/QtPresenter.h"
 #include <QDialogButtonBox>
 #include <QStandardPaths>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "platform/appkit/RTFReader.h"
-#include "platform/appkit/RTFWriter.h"
+#include "platform/appkit/text/RTFReader.h"
+#include "platform/appkit/text/RTFWriter.h"
 #include "tests/appkit/WindowTestEnvironment.h"
 #include <QFile>
 #include <gtest/gtest.h>

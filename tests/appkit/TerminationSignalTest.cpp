@@ -1,5 +1,5 @@
 #include "WindowTestEnvironment.h"
-#include "platform/appkit/TerminationSignal.h"
+#include "platform/appkit/events/TerminationSignal.h"
 #include <QCoreApplication>
 #include <csignal>
 #include <gtest/gtest.h>

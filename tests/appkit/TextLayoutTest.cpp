@@ -1,5 +1,5 @@
-#include "platform/appkit/Font.h"
-#include "platform/appkit/TextLayout.h"
+#include "platform/appkit/text/Font.h"
+#include "platform/appkit/text/TextLayout.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "tests/appkit/WindowTestEnvironment.h"
 #include "tests/graphics/PSTestSupport.h"

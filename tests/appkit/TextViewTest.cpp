@@ -1,9 +1,9 @@
 #include "WindowTestEnvironment.h"
-#include "platform/appkit/FontManager.h"
-#include "platform/appkit/TextEditingEnd.h"
-#include "platform/appkit/TextLayout.h"
-#include "platform/appkit/TextView.h"
-#include "platform/appkit/WindowDelegate.h"
+#include "platform/appkit/text/FontManager.h"
+#include "platform/appkit/text/TextEditingEnd.h"
+#include "platform/appkit/text/TextLayout.h"
+#include "platform/appkit/text/TextView.h"
+#include "platform/appkit/views/WindowDelegate.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "WindowTestEnvironment.h"
-#include "platform/appkit/ClipView.h"
+#include "platform/appkit/views/ClipView.h"
 
 namespace {
 

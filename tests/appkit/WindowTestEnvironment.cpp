@@ -1,7 +1,7 @@
 #include "WindowTestEnvironment.h"
-#include "platform/appkit/EventClock.h"
-#include "platform/appkit/EventQueue.h"
-#include "platform/appkit/RunLoop.h"
+#include "platform/appkit/events/EventClock.h"
+#include "platform/appkit/events/EventQueue.h"
+#include "platform/appkit/events/RunLoop.h"
 #include <QApplication>
 #include <QTemporaryDir>
 

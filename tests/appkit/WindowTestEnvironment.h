@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/appkit/Application.h"
-#include "platform/appkit/EventScript.h"
-#include "platform/appkit/ScriptedPresenter.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/events/EventScript.h"
+#include "platform/appkit/presenters/ScriptedPresenter.h"
+#include "platform/appkit/views/Window.h"
 #include <gtest/gtest.h>
 
 class QApplication;

@@ -1,7 +1,7 @@
 #include "CanvasTestSupport.h"
 #include "canvas/undo/Change.h"
 #include "canvas/undo/ChangeManager.h"
-#include "platform/appkit/MenuItem.h"
+#include "platform/appkit/menus/MenuItem.h"
 #include <functional>
 
 namespace {

@@ -1,8 +1,8 @@
 #include "CanvasTestSupport.h"
 #include "canvas/undo/MoveGraphicsChange.h"
 #include "platform/appkit/Application.h"
-#include "platform/appkit/Window.h"
-#include "platform/appkit/WindowDelegate.h"
+#include "platform/appkit/views/Window.h"
+#include "platform/appkit/views/WindowDelegate.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "canvas/GraphicViewGravix.h"
 #include "canvas/PasteboardTypes.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/foundation/Exception.h"
 #include <QBuffer>

@@ -2,7 +2,7 @@
 #include "graphics/VDDefaults.h"
 #include "canvas/PatternServices.h"
 #include "graphics/drawAll.h"
-#include "platform/appkit/ScriptedPresenter.h"
+#include "platform/appkit/presenters/ScriptedPresenter.h"
 #include "platform/dps/PostScriptWriter.h"
 #include <QImage>
 

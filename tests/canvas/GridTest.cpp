@@ -1,7 +1,7 @@
 #include "CanvasTestSupport.h"
 #include "canvas/PageGrid.h"
 #include "canvas/undo/ValueChange.h"
-#include "platform/appkit/Event.h"
+#include "platform/appkit/events/Event.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include <functional>
 

@@ -8,7 +8,7 @@
 #include "graphics/ClipGroup.h"
 #include "graphics/Group.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/MenuItem.h"
+#include "platform/appkit/menus/MenuItem.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Unarchiver.h"
 

@@ -1,7 +1,7 @@
 #include "PageWindowFixture.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/WindowDelegate.h"
+#include "platform/appkit/views/WindowDelegate.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "canvas/PasteboardTypes.h"
 #include "graphics/Image.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/EPSImageRep.h"
-#include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/images/EPSImageRep.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
 #include <QBuffer>
 #include <QTemporaryDir>
 

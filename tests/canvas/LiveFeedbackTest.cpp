@@ -1,7 +1,7 @@
 #include "PageWindowFixture.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/WindowHost.h"
+#include "platform/appkit/views/WindowHost.h"
 
 namespace {
 

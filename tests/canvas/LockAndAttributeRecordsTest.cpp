@@ -9,7 +9,7 @@
 #include "canvas/undo/LineWidthGraphicsChange.h"
 #include "canvas/undo/PatternChange.h"
 #include "canvas/undo/UnlockGraphicsChange.h"
-#include "platform/appkit/MenuItem.h"
+#include "platform/appkit/menus/MenuItem.h"
 #include <functional>
 
 // A graphic that keeps a pattern name of its own, which may be absent.

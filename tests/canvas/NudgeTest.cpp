@@ -1,8 +1,8 @@
 #include "CanvasTestSupport.h"
 #include "canvas/KeyboardNudge.h"
 #include "graphics/VDDefaults.h"
-#include "platform/appkit/Event.h"
-#include "platform/appkit/EventQueue.h"
+#include "platform/appkit/events/Event.h"
+#include "platform/appkit/events/EventQueue.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 #include "CanvasTestSupport.h"
 #include "canvas/CanvasServices.h"
 #include "platform/appkit/Application.h"
-#include "platform/appkit/ClipView.h"
-#include "platform/appkit/EventClock.h"
-#include "platform/appkit/EventQueue.h"
-#include "platform/appkit/EventScript.h"
-#include "platform/appkit/RunLoop.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/ClipView.h"
+#include "platform/appkit/events/EventClock.h"
+#include "platform/appkit/events/EventQueue.h"
+#include "platform/appkit/events/EventScript.h"
+#include "platform/appkit/events/RunLoop.h"
+#include "platform/appkit/views/Window.h"
 #include <QApplication>
 
 // The tool the application has chosen, as the tests set it.

@@ -3,8 +3,8 @@
 #include "canvas/ZoomScrollerAccessory.h"
 #include "graphics/Rectangle.h"
 #include "graphics/VDRect.h"
-#include "platform/appkit/WindowDelegate.h"
-#include "platform/appkit/WindowHost.h"
+#include "platform/appkit/views/WindowDelegate.h"
+#include "platform/appkit/views/WindowHost.h"
 #include <QScrollBar>
 
 namespace {

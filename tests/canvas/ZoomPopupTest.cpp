@@ -1,6 +1,6 @@
 #include "ScrollTestSupport.h"
 #include "canvas/ZoomScrollerAccessory.h"
-#include "platform/appkit/Panel.h"
+#include "platform/appkit/views/Panel.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "CanvasTestSupport.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/undo/ValueChange.h"
-#include "platform/appkit/ClipView.h"
-#include "platform/appkit/Window.h"
+#include "platform/appkit/views/ClipView.h"
+#include "platform/appkit/views/Window.h"
 #include <cmath>
 #include <limits>
 

@@ -1,5 +1,5 @@
 #include "effects/GXGraphic.h"
-#include "platform/appkit/TextLayout.h"
+#include "platform/appkit/text/TextLayout.h"
 #include "platform/dps/FontFace.h"
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/PostScriptWriter.h"

@@ -1,7 +1,7 @@
 #include "effects/ComposedCharacter.h"
 #include "effects/EffectInspectorServices.h"
 #include "effects/GXGraphic.h"
-#include "platform/appkit/RichText.h"
+#include "platform/appkit/text/RichText.h"
 #include "platform/dps/FontFace.h"
 #include "platform/dps/FontService.h"
 #include "platform/dps/GhostscriptRunner.h"

@@ -5,7 +5,7 @@
 #include "canvas/undo/PasteEffectsDetail.h"
 #include "graphics/Group.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/MenuItem.h"
+#include "platform/appkit/menus/MenuItem.h"
 #include <QTemporaryDir>
 
 namespace {

@@ -9,10 +9,10 @@
 #include "graphics/Rectangle.h"
 #include "graphics/TextGraphic.h"
 #include "platform/appkit/Application.h"
-#include "platform/appkit/MenuItem.h"
-#include "platform/appkit/ScriptedPresenter.h"
-#include "platform/appkit/Window.h"
-#include "platform/appkit/WindowDelegate.h"
+#include "platform/appkit/menus/MenuItem.h"
+#include "platform/appkit/presenters/ScriptedPresenter.h"
+#include "platform/appkit/views/Window.h"
+#include "platform/appkit/views/WindowDelegate.h"
 #include "platform/appkit/Workspace.h"
 #include <QApplication>
 #include <functional>

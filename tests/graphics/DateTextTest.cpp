@@ -1,7 +1,7 @@
 #include "graphics/AddressGraphic.h"
 #include "graphics/Calendar.h"
 #include "graphics/DateText.h"
-#include "platform/appkit/RTFReader.h"
+#include "platform/appkit/text/RTFReader.h"
 #include "platform/foundation/Unarchiver.h"
 #include "tests/dps/GuiApp.h"
 #include "tests/graphics/FakeServices.h"

@@ -2,7 +2,7 @@
 #include "graphics/Graphic.h"
 #include "graphics/PageViewServices.h"
 #include "graphics/VDRect.h"
-#include "platform/appkit/EventClock.h"
+#include "platform/appkit/events/EventClock.h"
 #include <QStringList>
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "FakeServices.h"
 #include "KnobFakePageView.h"
 #include "graphics/Graphic.h"
-#include "platform/appkit/EventClock.h"
-#include "platform/appkit/EventQueue.h"
-#include "platform/appkit/EventScript.h"
+#include "platform/appkit/events/EventClock.h"
+#include "platform/appkit/events/EventQueue.h"
+#include "platform/appkit/events/EventScript.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include <gtest/gtest.h>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "graphics/HTMLRecord.h"
 #include "graphics/LinkServices.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/Event.h"
+#include "platform/appkit/events/Event.h"
 #include <gtest/gtest.h>
 
 namespace {

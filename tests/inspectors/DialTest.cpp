@@ -1,7 +1,7 @@
 #include "InspectorTestSupport.h"
 #include "inspectors/RotSliderView.h"
-#include "platform/appkit/Matrix.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/controls/TextField.h"
 #include <QLineEdit>
 #include <QTest>
 

@@ -3,9 +3,9 @@
 #include "canvas/undo/Change.h"
 #include "graphics/AttributeTable.h"
 #include "platform/appkit/Color.h"
-#include "platform/appkit/ColorWell.h"
-#include "platform/appkit/EventClock.h"
-#include "platform/appkit/Panel.h"
+#include "platform/appkit/controls/ColorWell.h"
+#include "platform/appkit/events/EventClock.h"
+#include "platform/appkit/views/Panel.h"
 #include <functional>
 
 // One row of an inspector's change table: what each of two selected graphics holds first (set through

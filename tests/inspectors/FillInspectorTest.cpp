@@ -3,10 +3,10 @@
 #include "app/panels/ApplicationPanels.h"
 #include "inspectors/FillOffsetView.h"
 #include "inspectors/PatternEditing.h"
-#include "platform/appkit/RunLoop.h"
+#include "platform/appkit/events/RunLoop.h"
 #include "inspectors/LineWidthView.h"
-#include "platform/appkit/TextEditingEnd.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/text/TextEditingEnd.h"
+#include "platform/appkit/controls/TextField.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "inspectors/RadiusInspector.h"
 #include "inspectors/RoseInspector.h"
 #include "platform/appkit/Application.h"
-#include "platform/appkit/FontManager.h"
-#include "platform/appkit/PlainText.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/text/FontManager.h"
+#include "platform/appkit/text/PlainText.h"
+#include "platform/appkit/controls/TextField.h"
 #include <QPlainTextEdit>
 #include <QTest>
 

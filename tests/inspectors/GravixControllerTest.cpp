@@ -1,7 +1,7 @@
 #include "InspectorPanelFixture.h"
 #include "canvas/undo/Change.h"
 #include "inspectors/FontKernInspector.h"
-#include "platform/appkit/Button.h"
+#include "platform/appkit/controls/Button.h"
 #include "platform/appkit/Color.h"
 
 namespace {

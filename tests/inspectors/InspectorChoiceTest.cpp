@@ -1,7 +1,7 @@
 #include "InspectorPanelFixture.h"
 #include "graphics/Rectangle.h"
 #include "inspectors/NullInspector.h"
-#include "platform/appkit/Panel.h"
+#include "platform/appkit/views/Panel.h"
 #include <functional>
 
 namespace {

@@ -6,11 +6,11 @@
 #include "app/TimeMonitor.h"
 #include "canvas/GraphicView.h"
 #include "canvas/undo/ChangeManager.h"
-#include "platform/appkit/Button.h"
-#include "platform/appkit/Matrix.h"
-#include "platform/appkit/View.h"
-#include "platform/appkit/Window.h"
-#include "platform/appkit/WindowDelegate.h"
+#include "platform/appkit/controls/Button.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/views/View.h"
+#include "platform/appkit/views/Window.h"
+#include "platform/appkit/views/WindowDelegate.h"
 #include "tests/appkit/WindowTestEnvironment.h"
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "tests/appkit/WindowTestEnvironment.h"
-#include "platform/appkit/EventClock.h"
+#include "platform/appkit/events/EventClock.h"
 
 // A scripted application test with one key window whose content view holds the control under test.
 class InspectorControlTest : public ScriptedAppTest {

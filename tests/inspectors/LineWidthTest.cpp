@@ -3,8 +3,8 @@
 #include "inspectors/LineWidthCustom.h"
 #include "inspectors/LineWidthView.h"
 #include "inspectors/RotSliderView.h"
-#include "platform/appkit/InterfaceLoader.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/interface/InterfaceLoader.h"
+#include "platform/appkit/controls/TextField.h"
 #include "platform/dps/RasterDrawContext.h"
 #include <QImage>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "inspectors/MultipleInspector.h"
 #include "inspectors/MultipleView.h"
 #include "inspectors/OutlineInspector.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/controls/TextField.h"
 
 namespace {
 

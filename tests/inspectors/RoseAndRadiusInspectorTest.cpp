@@ -3,7 +3,7 @@
 #include "inspectors/ObjectRadiusInspector.h"
 #include "inspectors/RadiusInspector.h"
 #include "inspectors/RoseInspector.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/controls/TextField.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "inspectors/ShadowInspector.h"
 #include "inspectors/ShearPad.h"
 #include "inspectors/SkewInspector.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/controls/TextField.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "effects/GXGraphic.h"
 #include "effects/MRoundBox.h"
 #include "inspectors/OutlineInspector.h"
-#include "platform/appkit/TextEditingEnd.h"
-#include "platform/appkit/TextField.h"
+#include "platform/appkit/text/TextEditingEnd.h"
+#include "platform/appkit/controls/TextField.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/Archiver.h"
 #include <cmath>

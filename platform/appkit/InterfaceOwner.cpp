@@ -1,3 +1,0 @@
-#include "platform/appkit/InterfaceOwner.h"
-
-QUILLO_DEFINE_CLASS(InterfaceOwner, Responder)

@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/appkit/controls/Control.h"
+
+class QAbstractButton;
+
+// A push button on a QPushButton (or whatever button an interface file gave it): a click sends the action.
+class Button : public Control {
+    QUILLO_CLASS(Button)
+public:
+    Button() = default;
+    Button(NSRect frame, const QString& title);
+
+    QAbstractButton* button() const;
+    QString title() const;
+    void setTitle(const QString& title);
+    // Clicks the button as the user would.
+    void performClick();
+    // A switch's state: 1 on, 0 off. Setting it sends no action.
+    int state() const;
+    void setState(int state);
+
+    void awakeFromInterface(QWidget* widget) override;
+
+protected:
+    QWidget* makeWidget() override;
+
+private:
+    void connectButton(QAbstractButton* button);
+};

@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/appkit/images/ImageRep.h"
+#include <QImage>
+
+// A bitmap read through Qt's image readers (PNG, JPEG, TIFF, GIF, BMP and what else the plugins
+// read); the first frame of an animation. One pixel is one point.
+//
+// A picture read from bytes keeps the bytes; its decoded pixels count against the program's memory
+// budget (CacheBudget, shared with the page caches), which drops the least recently drawn when it
+// needs room, and are decoded again when the picture is next drawn.
+class BitmapImageRep : public ImageRep {
+    QUILLO_CLASS(BitmapImageRep)
+public:
+    ~BitmapImageRep() override;
+
+    // Pictures larger than this many pixels are refused rather than decoded.
+    static constexpr qint64 MaxPixels = qint64(64) << 20;
+
+    static Ref<BitmapImageRep> imageRepWithData(const QByteArray& data);
+    // Why the picture of the file is not taken: its size when it has more pixels than MaxPixels, else
+    // nothing.
+    static QString refusalReason(const QString& path);
+    static Ref<BitmapImageRep> imageRepWithImage(const QImage& image);
+
+    Kind kind() const override { return Kind::Bitmap; }
+    bool isOpaque() const override { return opaque_; }
+    void drawInRect(DrawContext& context, const NSRect& rect) const override;
+    QByteArray data() const override;
+    // The decoded picture; null only when bytes that once decoded no longer do.
+    QImage image() const;
+    // Whether the decoded pixels are held now.
+    bool isDecoded() const { return !image_.isNull(); }
+    // The picture as TIFF.
+    QByteArray TIFFRepresentation() const;
+
+private:
+    static QImage decode(const QByteArray& data);
+    void hold(QImage image) const;
+
+    mutable QImage image_;
+    mutable QByteArray data_;
+    bool fromData_ = false;
+    bool opaque_ = true;
+};

@@ -1,0 +1,3 @@
+#include "platform/appkit/interface/InterfaceOwner.h"
+
+QUILLO_DEFINE_CLASS(InterfaceOwner, Responder)

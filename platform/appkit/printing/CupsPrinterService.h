@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/appkit/printing/PrinterService.h"
+
+// Printing through the CUPS scheduler of the machine (libcups).
+class CupsPrinterService : public PrinterService {
+public:
+    Destinations destinations() override;
+    bool submit(const QString& printer, const QString& title, const QByteArray& postScript, QString* error) override;
+};

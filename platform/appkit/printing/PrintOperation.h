@@ -1,0 +1,77 @@
+#pragma once
+#include "platform/appkit/printing/PrintInfo.h"
+#include "platform/foundation/Geometry.h"
+#include "platform/foundation/Object.h"
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class QWidget;
+#include "platform/appkit/views/View.h"
+
+// A print or EPS job. A print job writes its view as PostScript, one sheet per page the view gives (or
+// per piece of its bounds that fits the printable area), and sends the text where its print info says:
+// to a printer through the printer service, or to a file. With panels shown, the print panel chooses
+// the destination first. While a job runs, what draws can ask which sheet is being made.
+class PrintOperation : public Object {
+    QUILLO_CLASS(PrintOperation)
+public:
+    explicit PrintOperation(bool isEPS = false) : isEPS_(isEPS) {}
+
+    // A job for the view with its own copy of the print info (of the shared one when none is given).
+    static Ref<PrintOperation> printOperationWithView(View* view, const PrintInfo* printInfo);
+    void initWithView(View* view, const PrintInfo* printInfo);
+
+    // The job running, or null; a job runs from beginOperation to endOperation.
+    static PrintOperation* currentOperation();
+    void beginOperation();
+    void endOperation();
+
+    bool isEPSOperation() const { return isEPS_; }
+    // The sheet being made, 1-based; 0 before the first.
+    int currentPage() const { return currentPage_; }
+    void setCurrentPage(int page) { currentPage_ = page; }
+
+    View* view() const { return view_.get(); }
+    PrintInfo* printInfo() const { return printInfo_.get(); }
+    // Missing entries take their defaults: the paper of the default print info, the spool disposition.
+    void setUpPrintOperationDefaultValues();
+    bool showPanels() const { return showPanels_; }
+    void setShowPanels(bool flag) { showPanels_ = flag; }
+    // Shown below the print panel's own choices; stays the caller's.
+    void setAccessoryView(QWidget* accessory) { accessory_ = accessory; }
+    QWidget* accessoryView() const { return accessory_; }
+    const QString& jobTitle() const { return jobTitle_; }
+    void setJobTitle(const QString& title) { jobTitle_ = title; }
+
+    // Runs the job: the print panel (when shown), the sheets, the delivery. NO when the panel was
+    // cancelled (wasCancelled) or the job failed (failureReason says why); nothing is then delivered.
+    bool runOperation();
+    bool wasCancelled() const { return cancelled_; }
+    const QString& failureReason() const { return failureReason_; }
+
+    // The sheets of the view as PostScript, without running the panel or delivering them. A view that
+    // paginates itself is asked for each sheet's rectangle just before the sheet is drawn.
+    QByteArray postScriptForView();
+
+    // The message of the print panel when no printer can take a job.
+    static QString noPrinterMessage();
+
+private:
+    bool runPrintPanel();
+    // Pieces of the bounds the size of the printable area, from the top left, rows downwards.
+    QList<NSRect> tileRects() const;
+    bool deliver(const QByteArray& postScript);
+    void writeSheet(class PostScriptWriter& writer, int ordinal, const NSRect& rect);
+    bool fail(const QString& reason);
+
+    bool isEPS_;
+    int currentPage_ = 0;
+    Ref<View> view_;
+    Ref<PrintInfo> printInfo_;
+    bool showPanels_ = true;
+    QWidget* accessory_ = nullptr;
+    QString jobTitle_;
+    bool cancelled_ = false;
+    QString failureReason_;
+};

@@ -1,0 +1,169 @@
+#include "platform/appkit/views/Nifty2DMatrix.h"
+#include "platform/appkit/events/Cursor.h"
+#include "platform/appkit/events/Event.h"
+#include "platform/appkit/events/EventQueue.h"
+#include "platform/appkit/views/Window.h"
+#include "platform/dps/DrawContext.h"
+#include <algorithm>
+
+QUILLO_DEFINE_CLASS(Nifty2DMatrix, View)
+
+Nifty2DMatrix::Nifty2DMatrix(NSRect frame, NSSize cellSize, NSSize intercellSpacing)
+    : View(frame), cellSize_(cellSize), spacing_(intercellSpacing)
+{
+}
+
+void Nifty2DMatrix::renewRows(int rows, int columns)
+{
+    rows_ = std::max(rows, 0);
+    columns_ = std::max(columns, 0);
+    cells_.assign(size_t(rows_ * columns_), Cell());
+}
+
+Nifty2DMatrix::Cell* Nifty2DMatrix::cellAt(int row, int column)
+{
+    if (row < 0 || column < 0 || row >= rows_ || column >= columns_)
+        return nullptr;
+    return &cells_[size_t(positionForRow(row, column))];
+}
+
+const Nifty2DMatrix::Cell* Nifty2DMatrix::cellAt(int row, int column) const
+{
+    return const_cast<Nifty2DMatrix*>(this)->cellAt(row, column);
+}
+
+void Nifty2DMatrix::getRowAndCol(int* row, int* column, int position) const
+{
+    *row = columns_ > 0 ? position / columns_ : 0;
+    *column = columns_ > 0 ? position % columns_ : 0;
+}
+
+void Nifty2DMatrix::putCellAt(int from, int to)
+{
+    if (from >= 0 && to >= 0 && size_t(from) < cells_.size() && size_t(to) < cells_.size())
+        cells_[size_t(to)] = cells_[size_t(from)];
+}
+
+NSRect Nifty2DMatrix::cellFrameAt(int row, int column) const
+{
+    const float height = bounds().size.height;
+    const float x = column * (cellSize_.width + spacing_.width);
+    const float top = height - row * (cellSize_.height + spacing_.height);
+    return NSMakeRect(x, top - cellSize_.height, cellSize_.width, cellSize_.height);
+}
+
+bool Nifty2DMatrix::getRowAndColumnForPoint(NSPoint point, int* row, int* column) const
+{
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < columns_; ++c)
+            if (NSPointInRect(point, cellFrameAt(r, c))) {
+                *row = r;
+                *column = c;
+                return true;
+            }
+    return false;
+}
+
+void Nifty2DMatrix::sizeToCells()
+{
+    const float width = columns_ * cellSize_.width + std::max(columns_ - 1, 0) * spacing_.width;
+    const float height = rows_ * cellSize_.height + std::max(rows_ - 1, 0) * spacing_.height;
+    setFrameSize(NSMakeSize(width, height));
+}
+
+bool Nifty2DMatrix::moveCell(int from, int to)
+{
+    const int count = int(cells_.size());
+    if (from == to || from < 0 || to < 0 || from >= count || to >= count || !cells_[size_t(to)].enabled)
+        return false;
+    const Cell active = cells_[size_t(from)];
+    if (!shiftCells_) {
+        putCellAt(to, from);
+    } else if (to > from) {
+        for (int p = from + 1; p <= to; ++p)
+            putCellAt(p, p - 1);
+    } else {
+        for (int p = from - 1; p >= to; --p)
+            putCellAt(p, p + 1);
+    }
+    cells_[size_t(to)] = active;
+    if (cellDidMove_)
+        cellDidMove_(this);
+    return true;
+}
+
+NSRect Nifty2DMatrix::keptInside(NSRect frame) const
+{
+    const NSRect area = bounds();
+    frame.origin.x = std::clamp(frame.origin.x, area.origin.x, std::max(area.origin.x, NSMaxX(area) - frame.size.width));
+    frame.origin.y = std::clamp(frame.origin.y, area.origin.y, std::max(area.origin.y, NSMaxY(area) - frame.size.height));
+    return frame;
+}
+
+void Nifty2DMatrix::mouseDown(Event* event)
+{
+    if (!doesntNeedControl_ && !(event->modifierFlags() & NSControlKeyMask))
+        return;
+    const NSPoint press = convertPointFromView(event->locationInWindow(), nullptr);
+    int row = 0, column = 0;
+    if (!getRowAndColumnForPoint(press, &row, &column) || !cellAt(row, column)->enabled)
+        return;
+    trackDrag(row, column, press);
+}
+
+void Nifty2DMatrix::trackDrag(int row, int column, NSPoint press)
+{
+    const NSRect start = cellFrameAt(row, column);
+    const NSPoint offset = NSMakePoint(press.x - start.origin.x, press.y - start.origin.y);
+    draggedPosition_ = positionForRow(row, column);
+    dragFrame_ = start;
+    static Ref<Cursor> hand = makeRef<Cursor>(QCursor(Qt::ClosedHandCursor));
+    hand->push();
+    display();
+    NSPoint release = press;
+    for (;;) {
+        Ref<Event> next = EventQueue::shared().nextEvent(NSLeftMouseDraggedMask | NSLeftMouseUpMask);
+        if (!next)
+            break;
+        release = convertPointFromView(next->locationInWindow(), nullptr);
+        dragFrame_ = keptInside(NSMakeRect(release.x - offset.x, release.y - offset.y, start.size.width, start.size.height));
+        display();
+        if (next->type() == NSLeftMouseUp)
+            break;
+    }
+    Cursor::pop();
+    const int from = draggedPosition_;
+    draggedPosition_ = -1;
+    int targetRow = 0, targetColumn = 0;
+    if (getRowAndColumnForPoint(release, &targetRow, &targetColumn) || getRowAndColumnForPoint(dragFrame_.origin, &targetRow, &targetColumn))
+        moveCell(from, positionForRow(targetRow, targetColumn));
+    display();
+}
+
+void Nifty2DMatrix::drawRect(NSRect)
+{
+    DrawContext* context = DrawContext::current();
+    if (!context)
+        return;
+    auto drawCell = [&](const Cell& cell, NSRect frame) {
+        if (!cell.image.isNull())
+            context->image(cell.image, QRectF(frame.origin.x, frame.origin.y, cell.image.width(), cell.image.height()));
+        if (cell.bordered) {
+            context->setgray(0.33);
+            context->setlinewidth(1);
+            context->rectstroke(frame.origin.x + 0.5, frame.origin.y + 0.5, frame.size.width - 1, frame.size.height - 1);
+        }
+    };
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < columns_; ++c) {
+            const NSRect frame = cellFrameAt(r, c);
+            if (positionForRow(r, c) == draggedPosition_) {
+                context->setgray(0.17);
+                context->rectfill(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
+            } else {
+                drawCell(*cellAt(r, c), frame);
+            }
+        }
+    if (draggedPosition_ >= 0)
+        drawCell(cells_[size_t(draggedPosition_)], dragFrame_);
+}
