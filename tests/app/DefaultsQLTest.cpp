@@ -2,7 +2,7 @@
 #include "graphics/DefaultsVD.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Color.h"
-#include "tests/graphics/DefaultsExpectation.h"
+#include "tests/support/DefaultsExpectation.h"
 #include <gtest/gtest.h>
 
 namespace {

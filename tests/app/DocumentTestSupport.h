@@ -10,7 +10,7 @@
 #include "platform/appkit/views/ViewArchive.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/UserDefaults.h"
-#include "tests/graphics/GraphicArchiveFixture.h"
+#include "tests/support/GraphicArchiveFixture.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/views/ViewArchive.h"
 #include "platform/foundation/Unarchiver.h"
-#include "tests/graphics/GraphicArchiveFixture.h"
+#include "tests/support/GraphicArchiveFixture.h"
 #include <QLineEdit>
 #include <QTest>
 

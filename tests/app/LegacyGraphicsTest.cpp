@@ -9,7 +9,7 @@
 #include "graphics/Scribble.h"
 #include "platform/foundation/Unarchiver.h"
 #include "tests/app/DocumentTestSupport.h"
-#include "tests/effects/GXImageRecord.h"
+#include "tests/support/GXImageRecord.h"
 #include "platform/foundation/Archivable.h"
 #include <QFile>
 #include <cmath>

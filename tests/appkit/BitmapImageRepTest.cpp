@@ -2,7 +2,7 @@
 #include "platform/appkit/images/CacheBudget.h"
 #include "platform/appkit/images/PlatformImage.h"
 #include "platform/dps/RasterDrawContext.h"
-#include "tests/appkit/WindowTestEnvironment.h"
+#include "tests/support/WindowTestEnvironment.h"
 #include <QBuffer>
 #include <gtest/gtest.h>
 

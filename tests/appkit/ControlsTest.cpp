@@ -1,4 +1,4 @@
-#include "WindowTestEnvironment.h"
+#include "tests/support/WindowTestEnvironment.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/controls/ColorPanel.h"
 #include "platform/appkit/controls/ColorWell.h"

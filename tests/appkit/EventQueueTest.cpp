@@ -1,4 +1,4 @@
-#include "WindowTestEnvironment.h"
+#include "tests/support/WindowTestEnvironment.h"
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/events/RunLoop.h"
 #include "platform/appkit/views/WindowHost.h"

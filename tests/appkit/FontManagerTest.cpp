@@ -1,5 +1,5 @@
 #include "platform/appkit/text/FontManager.h"
-#include "tests/appkit/WindowTestEnvironment.h"
+#include "tests/support/WindowTestEnvironment.h"
 #include <gtest/gtest.h>
 
 TEST(FontManager, FamilyTraitsAndWeightNameTheStandardFaces)

@@ -1,4 +1,4 @@
-#include "WindowTestEnvironment.h"
+#include "tests/support/WindowTestEnvironment.h"
 #include "platform/appkit/interface/InterfaceLoader.h"
 #include "platform/appkit/interface/InterfaceOwner.h"
 #include "platform/appkit/views/Matrix.h"

@@ -1,4 +1,4 @@
-#include "WindowTestEnvironment.h"
+#include "tests/support/WindowTestEnvironment.h"
 #include "platform/appkit/menus/Menu.h"
 #include "platform/appkit/menus/MenuLoader.h"
 #include "platform/appkit/events/ModifierMapping.h"

@@ -1,4 +1,4 @@
-#include "WindowTestEnvironment.h"
+#include "tests/support/WindowTestEnvironment.h"
 #include "platform/appkit/views/Nifty2DMatrix.h"
 #include <algorithm>
 

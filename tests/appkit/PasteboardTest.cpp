@@ -1,4 +1,4 @@
-#include "WindowTestEnvironment.h"
+#include "tests/support/WindowTestEnvironment.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/appkit/pasteboard/PasteboardOwner.h"
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "WindowTestEnvironment.h"
+#include "tests/support/WindowTestEnvironment.h"
 #include "platform/appkit/presenters/DocumentFileDialog.h"
 #include "platform/appkit/presenters/QtPresenter.h"
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "platform/appkit/text/RTFReader.h"
 #include "platform/appkit/text/RTFWriter.h"
-#include "tests/appkit/WindowTestEnvironment.h"
+#include "tests/support/WindowTestEnvironment.h"
 #include <QFile>
 #include <gtest/gtest.h>
 

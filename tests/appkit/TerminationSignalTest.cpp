@@ -1,4 +1,4 @@
-#include "WindowTestEnvironment.h"
+#include "tests/support/WindowTestEnvironment.h"
 #include "platform/appkit/events/TerminationSignal.h"
 #include <QCoreApplication>
 #include <csignal>

@@ -1,8 +1,8 @@
 #include "platform/appkit/text/Font.h"
 #include "platform/appkit/text/TextLayout.h"
 #include "platform/dps/RecordingDrawContext.h"
-#include "tests/appkit/WindowTestEnvironment.h"
-#include "tests/graphics/PSTestSupport.h"
+#include "tests/support/WindowTestEnvironment.h"
+#include "tests/support/PSTestSupport.h"
 #include <gtest/gtest.h>
 
 namespace {

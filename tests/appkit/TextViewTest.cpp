@@ -1,4 +1,4 @@
-#include "WindowTestEnvironment.h"
+#include "tests/support/WindowTestEnvironment.h"
 #include "platform/appkit/text/FontManager.h"
 #include "platform/appkit/text/TextEditingEnd.h"
 #include "platform/appkit/text/TextLayout.h"

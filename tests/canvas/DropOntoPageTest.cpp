@@ -18,8 +18,8 @@
 #include "platform/appkit/text/RTFReader.h"
 #include "platform/appkit/presenters/ScriptedPresenter.h"
 #include "platform/appkit/views/WindowHost.h"
-#include "tests/effects/EffectShapeSupport.h"
-#include "tests/effects/GXImageRecord.h"
+#include "tests/support/EffectShapeSupport.h"
+#include "tests/support/GXImageRecord.h"
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>

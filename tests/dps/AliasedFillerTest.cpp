@@ -1,7 +1,7 @@
 #include "platform/dps/AliasedFiller.h"
 #include "platform/dps/CubicFlattener.h"
 #include "platform/dps/PSPath.h"
-#include "tests/dps/GuiApp.h"
+#include "tests/support/GuiApp.h"
 #include <gtest/gtest.h>
 #include <QPainter>
 #include <QPainterPathStroker>

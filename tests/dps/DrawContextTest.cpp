@@ -1,7 +1,7 @@
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/RecordingDrawContext.h"
-#include "tests/dps/QtPrinting.h"
-#include "tests/dps/WarningCatcher.h"
+#include "tests/support/QtPrinting.h"
+#include "tests/support/WarningCatcher.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "platform/dps/EPSDocument.h"
 #include "platform/dps/EPSImageCache.h"
 #include "platform/dps/RasterDrawContext.h"
-#include "tests/dps/GuiApp.h"
+#include "tests/support/GuiApp.h"
 #include <QCoreApplication>
 #include <atomic>
 #include <thread>

@@ -1,8 +1,8 @@
 #include "platform/dps/FontService.h"
 #include "platform/foundation/Windows1252Encoding.h"
-#include "tests/dps/GuiApp.h"
-#include "tests/dps/QtPrinting.h"
-#include "tests/dps/WarningCatcher.h"
+#include "tests/support/GuiApp.h"
+#include "tests/support/QtPrinting.h"
+#include "tests/support/WarningCatcher.h"
 #include <gtest/gtest.h>
 #include <QFileInfo>
 

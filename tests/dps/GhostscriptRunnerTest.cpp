@@ -1,5 +1,5 @@
 #include "platform/dps/GhostscriptRunner.h"
-#include "tests/dps/QtPrinting.h"
+#include "tests/support/QtPrinting.h"
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>

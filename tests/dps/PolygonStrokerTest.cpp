@@ -2,8 +2,8 @@
 #include "platform/dps/PSPath.h"
 #include "platform/dps/PolygonStroker.h"
 #include "platform/dps/RasterDrawContext.h"
-#include "tests/dps/GuiApp.h"
-#include "tests/dps/ImageComparison.h"
+#include "tests/support/GuiApp.h"
+#include "tests/support/ImageComparison.h"
 #include <gtest/gtest.h>
 #include <QPainter>
 #include <QPainterPathStroker>

@@ -1,7 +1,7 @@
 #include "platform/dps/RasterDrawContext.h"
-#include "tests/dps/GuiApp.h"
-#include "tests/dps/ImageComparison.h"
-#include "tests/dps/QtPrinting.h"
+#include "tests/support/GuiApp.h"
+#include "tests/support/ImageComparison.h"
+#include "tests/support/QtPrinting.h"
 #include <gtest/gtest.h>
 #include <QPainter>
 #include <QSet>

@@ -6,10 +6,10 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/String.h"
 #include "platform/foundation/Unarchiver.h"
-#include "tests/dps/GuiApp.h"
-#include "tests/dps/WarningCatcher.h"
-#include "tests/graphics/FakeServices.h"
-#include "tests/graphics/GraphicArchiveFixture.h"
+#include "tests/support/GuiApp.h"
+#include "tests/support/WarningCatcher.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/GraphicArchiveFixture.h"
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>

@@ -5,10 +5,10 @@
 #include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/dps/RecordingDrawContext.h"
-#include "tests/dps/GuiApp.h"
-#include "tests/dps/ImageComparison.h"
-#include "tests/graphics/FakeServices.h"
-#include "tests/graphics/PSTestSupport.h"
+#include "tests/support/GuiApp.h"
+#include "tests/support/ImageComparison.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/PSTestSupport.h"
 #include <gtest/gtest.h>
 #include <QPainter>
 #include <QRegularExpression>

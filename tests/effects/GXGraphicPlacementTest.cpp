@@ -2,8 +2,8 @@
 #include "platform/appkit/events/EventClock.h"
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/events/EventScript.h"
-#include "tests/dps/GuiApp.h"
-#include "tests/graphics/FakeServices.h"
+#include "tests/support/GuiApp.h"
+#include "tests/support/FakeServices.h"
 #include "tests/graphics/KnobFakePageView.h"
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "platform/dps/FontFace.h"
 #include "platform/dps/FontService.h"
 #include "platform/dps/GhostscriptRunner.h"
-#include "tests/dps/GuiApp.h"
-#include "tests/graphics/FakeServices.h"
+#include "tests/support/GuiApp.h"
+#include "tests/support/FakeServices.h"
 #include <gtest/gtest.h>
 #include <cmath>
 

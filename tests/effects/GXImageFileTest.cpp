@@ -1,10 +1,10 @@
-#include "GXImageRecord.h"
+#include "tests/support/GXImageRecord.h"
 #include "effects/GXGraphic.h"
 #include "effects/GravixGraphic.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
-#include "tests/dps/GuiApp.h"
-#include "tests/graphics/GraphicArchiveFixture.h"
+#include "tests/support/GuiApp.h"
+#include "tests/support/GraphicArchiveFixture.h"
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RasterDrawContext.h"
-#include "tests/graphics/FakeServices.h"
+#include "tests/support/FakeServices.h"
 #include <gtest/gtest.h>
 
 namespace {

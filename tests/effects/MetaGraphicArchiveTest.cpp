@@ -4,8 +4,8 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/MutableString.h"
 #include "platform/foundation/Unarchiver.h"
-#include "tests/graphics/FakeServices.h"
-#include "tests/graphics/GraphicArchiveFixture.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/GraphicArchiveFixture.h"
 #include <gtest/gtest.h>
 #include <climits>
 #include <cmath>

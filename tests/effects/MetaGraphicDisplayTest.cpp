@@ -1,4 +1,4 @@
-#include "tests/effects/EffectShapeSupport.h"
+#include "tests/support/EffectShapeSupport.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "tests/effects/EffectShapeSupport.h"
+#include "tests/support/EffectShapeSupport.h"
 #include "effects/patterns/PatternLibrary.h"
 #include "graphics/drawAll.h"
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RasterDrawContext.h"
-#include "tests/dps/ImageComparison.h"
+#include "tests/support/ImageComparison.h"
 #include "tests/effects/PatternTestSupport.h"
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "tests/effects/EffectShapeSupport.h"
+#include "tests/support/EffectShapeSupport.h"
 #include "graphics/drawAll.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/dps/RecordingDrawContext.h"
-#include "tests/dps/ImageComparison.h"
+#include "tests/support/ImageComparison.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/dps/QtPrinting.h"
+#include "tests/support/QtPrinting.h"
 #include "effects/MCircle.h"
 #include "effects/MRectangle.h"
 #include "effects/MRoundBox.h"
@@ -6,7 +6,7 @@
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/events/EventScript.h"
 #include "platform/dps/RecordingDrawContext.h"
-#include "tests/graphics/FakeServices.h"
+#include "tests/support/FakeServices.h"
 #include "tests/graphics/KnobFakePageView.h"
 #include <gtest/gtest.h>
 #include <cmath>

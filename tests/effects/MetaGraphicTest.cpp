@@ -2,7 +2,7 @@
 #include "effects/MetaGraphic.h"
 #include "effects/patterns/Pattern.h"
 #include "graphics/AttributeTable.h"
-#include "tests/graphics/FakeServices.h"
+#include "tests/support/FakeServices.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "EffectShapeSupport.h"
+#include "tests/support/EffectShapeSupport.h"
 #include "canvas/GraphicViewGravix.h"
 #include "canvas/undo/Change.h"
 #include "canvas/undo/ChangeManager.h"

@@ -6,7 +6,7 @@
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RasterDrawContext.h"
-#include "tests/dps/ImageComparison.h"
+#include "tests/support/ImageComparison.h"
 #include "tests/effects/PatternTestSupport.h"
 #include <gtest/gtest.h>
 

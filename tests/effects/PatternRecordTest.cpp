@@ -8,7 +8,7 @@
 #include "platform/foundation/MutableString.h"
 #include "platform/foundation/Unarchiver.h"
 #include "platform/foundation/UserDefaults.h"
-#include "tests/graphics/GraphicArchiveFixture.h"
+#include "tests/support/GraphicArchiveFixture.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 #include "effects/patterns/Pattern.h"
 #include "graphics/Rectangle.h"
-#include "tests/graphics/FakeServices.h"
+#include "tests/support/FakeServices.h"
 #include <QStringList>
 #include <QTemporaryDir>
 

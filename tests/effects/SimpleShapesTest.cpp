@@ -1,4 +1,4 @@
-#include "tests/dps/QtPrinting.h"
+#include "tests/support/QtPrinting.h"
 #include "effects/EffectInspectorServices.h"
 #include "effects/MCircle.h"
 #include "effects/MRectangle.h"
@@ -10,7 +10,7 @@
 #include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Unarchiver.h"
-#include "tests/graphics/FakeServices.h"
+#include "tests/support/FakeServices.h"
 #include <gtest/gtest.h>
 #include <QImage>
 #include <functional>

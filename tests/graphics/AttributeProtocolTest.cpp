@@ -1,4 +1,4 @@
-#include "FakeServices.h"
+#include "tests/support/FakeServices.h"
 #include "graphics/AttributeRows.h"
 #include "graphics/AttributeTable.h"
 #include "graphics/BoxGraphic.h"

@@ -1,5 +1,5 @@
 #include "DrawingSettings.h"
-#include "FakeServices.h"
+#include "tests/support/FakeServices.h"
 #include "ImageTestSupport.h"
 #include "graphics/BackgroundImage.h"
 #include "platform/dps/RasterDrawContext.h"

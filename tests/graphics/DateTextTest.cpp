@@ -3,9 +3,9 @@
 #include "graphics/DateText.h"
 #include "platform/appkit/text/RTFReader.h"
 #include "platform/foundation/Unarchiver.h"
-#include "tests/dps/GuiApp.h"
-#include "tests/graphics/FakeServices.h"
-#include "tests/graphics/GraphicArchiveFixture.h"
+#include "tests/support/GuiApp.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/GraphicArchiveFixture.h"
 #include <gtest/gtest.h>
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Color.h"
 #include "platform/foundation/Archiver.h"
-#include "tests/graphics/DefaultsExpectation.h"
+#include "tests/support/DefaultsExpectation.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,7 +2,7 @@
 #include "graphics/Graphic.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/MutableArray.h"
-#include "tests/graphics/FakeServices.h"
+#include "tests/support/FakeServices.h"
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
-#include "FakeServices.h"
-#include "GraphicArchiveFixture.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/GraphicArchiveFixture.h"
 #include "graphics/Graphic.h"
 #include "platform/foundation/List.h"
 #include "platform/foundation/MutableDictionary.h"

@@ -1,6 +1,6 @@
-#include "tests/dps/QtPrinting.h"
+#include "tests/support/QtPrinting.h"
 #include "DrawingSettings.h"
-#include "FakeServices.h"
+#include "tests/support/FakeServices.h"
 #include "graphics/Graphic.h"
 #include "graphics/PSOperations.h"
 #include "platform/appkit/Color.h"

@@ -1,6 +1,6 @@
 #include "DrawingSettings.h"
-#include "FakeServices.h"
-#include "GraphicArchiveFixture.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/GraphicArchiveFixture.h"
 #include "ImageTestSupport.h"
 #include "graphics/Group.h"
 #include "graphics/Rectangle.h"

@@ -1,4 +1,4 @@
-#include "FakeServices.h"
+#include "tests/support/FakeServices.h"
 #include "KnobFakePageView.h"
 #include "graphics/Graphic.h"
 #include "platform/appkit/events/EventClock.h"

@@ -4,7 +4,7 @@
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/String.h"
 #include "platform/foundation/Unarchiver.h"
-#include "tests/graphics/GraphicArchiveFixture.h"
+#include "tests/support/GraphicArchiveFixture.h"
 #include <gtest/gtest.h>
 
 namespace {

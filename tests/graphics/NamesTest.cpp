@@ -1,4 +1,4 @@
-#include "FakeServices.h"
+#include "tests/support/FakeServices.h"
 #include "graphics/Graphic.h"
 #include "graphics/GraphicNames.h"
 #include "graphics/HTMLRecord.h"

@@ -1,6 +1,6 @@
 #include "graphics/PSOperations.h"
 #include "platform/dps/RecordingDrawContext.h"
-#include "tests/graphics/PSTestSupport.h"
+#include "tests/support/PSTestSupport.h"
 #include <gtest/gtest.h>
 #include <QFile>
 

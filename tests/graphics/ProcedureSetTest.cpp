@@ -1,7 +1,7 @@
 #include "graphics/PSOperations.h"
 #include "graphics/PSProcedureSet.h"
 #include "platform/dps/RecordingDrawContext.h"
-#include "tests/graphics/PSTestSupport.h"
+#include "tests/support/PSTestSupport.h"
 #include <gtest/gtest.h>
 #include <QRegularExpression>
 

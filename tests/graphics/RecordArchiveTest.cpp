@@ -1,4 +1,4 @@
-#include "GraphicArchiveFixture.h"
+#include "tests/support/GraphicArchiveFixture.h"
 #include "graphics/AnimationRecord.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/TextLinkRecord.h"

@@ -1,5 +1,5 @@
-#include "FakeServices.h"
-#include "GraphicArchiveFixture.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/GraphicArchiveFixture.h"
 #include "KnobFakePageView.h"
 #include "graphics/Polygon.h"
 #include "graphics/Scribble.h"

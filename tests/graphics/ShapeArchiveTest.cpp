@@ -1,5 +1,5 @@
-#include "FakeServices.h"
-#include "GraphicArchiveFixture.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/GraphicArchiveFixture.h"
 #include "graphics/Circle.h"
 #include "graphics/Rectangle.h"
 #include "graphics/RoundBox.h"

@@ -1,4 +1,4 @@
-#include "FakeServices.h"
+#include "tests/support/FakeServices.h"
 #include "graphics/Circle.h"
 #include "graphics/Rectangle.h"
 #include "graphics/RoundBox.h"

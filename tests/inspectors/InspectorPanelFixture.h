@@ -11,7 +11,7 @@
 #include "platform/appkit/views/View.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/appkit/views/WindowDelegate.h"
-#include "tests/appkit/WindowTestEnvironment.h"
+#include "tests/support/WindowTestEnvironment.h"
 #include <memory>
 
 // The document of the test page: its undo list, and a count of the attribute changes it hears of.

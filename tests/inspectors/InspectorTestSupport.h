@@ -1,5 +1,5 @@
 #pragma once
-#include "tests/appkit/WindowTestEnvironment.h"
+#include "tests/support/WindowTestEnvironment.h"
 #include "platform/appkit/events/EventClock.h"
 
 // A scripted application test with one key window whose content view holds the control under test.

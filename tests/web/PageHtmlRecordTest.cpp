@@ -4,7 +4,7 @@
 #include "platform/foundation/List.h"
 #include "platform/foundation/Unarchiver.h"
 #include "platform/foundation/UserDefaults.h"
-#include "tests/graphics/GraphicArchiveFixture.h"
+#include "tests/support/GraphicArchiveFixture.h"
 #include "web/PRecord.h"
 #include "web/PageHtmlManager.h"
 #include "web/PageHtmlRecord.h"

@@ -5,10 +5,10 @@
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RasterDrawContext.h"
-#include "tests/dps/GuiApp.h"
-#include "tests/dps/ImageComparison.h"
-#include "tests/dps/QtPrinting.h"
-#include "tests/dps/WarningCatcher.h"
+#include "tests/support/GuiApp.h"
+#include "tests/support/ImageComparison.h"
+#include "tests/support/QtPrinting.h"
+#include "tests/support/WarningCatcher.h"
 #include <QList>
 #include <QSize>
 #include <functional>

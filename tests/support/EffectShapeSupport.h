@@ -4,7 +4,7 @@
 #include "effects/MetaGraphic.h"
 #include "graphics/PSOperations.h"
 #include "platform/dps/DrawContext.h"
-#include "tests/graphics/FakeServices.h"
+#include "tests/support/FakeServices.h"
 #include <gtest/gtest.h>
 
 class EffectBox : public MetaGraphic {
