@@ -10,11 +10,11 @@
 #include "tests/support/WarningCatcher.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/GraphicArchiveFixture.h"
+#include "tests/support/ChildTestRun.h"
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <fontconfig/fontconfig.h>
 #include <cmath>
@@ -260,19 +260,11 @@ TEST_F(GXGraphicArchive, AMissingFontKeepsTheWantedNameInTheNoteAndComesBackOnce
     QTemporaryDir folder;
     const QString savedPath = QDir(folder.path()).filePath(QStringLiteral("saved.archive"));
     QFile savedFile(savedPath);
-    ASSERT_TRUE(savedFile.open(QIODevice::WriteOnly));
-    savedFile.write(saved);
+    ASSERT_TRUE(savedFile.open(QIODevice::WriteOnly) && savedFile.write(saved) == saved.size());
     savedFile.close();
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QUILLO_SAVED_TEXT"), savedPath);
-    child.setProcessEnvironment(environment);
-    child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                {QStringLiteral("--gtest_filter=GXGraphicReopenHelper.ReadSavedText")});
-    ASSERT_TRUE(child.waitForFinished(-1));
-    const QByteArray output = child.readAllStandardOutput();
-    ASSERT_EQ(child.exitCode(), 0) << output.constData() << child.readAllStandardError().constData();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+    const ChildTestRun child = runTestInChild(QStringLiteral("GXGraphicReopenHelper.ReadSavedText"),
+                                              {{QStringLiteral("QUILLO_SAVED_TEXT"), savedPath}});
+    EXPECT_TRUE(child.passed()) << child.output.constData() << child.errors.constData();
 
     // A note of the user's is never overwritten.
     const QString missing = QStringLiteral("QuilloNoSuchFace-Regular");

@@ -12,10 +12,10 @@
 #include "platform/dps/PostScriptWriter.h"
 #include "platform/foundation/Resources.h"
 #include "tests/effects/PatternTestSupport.h"
+#include "tests/support/ChildTestRun.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -257,19 +257,12 @@ TEST_F(PatternFolders, APageBringsItsPatternBackIntoTheLibrary)
     ASSERT_TRUE(QFile::remove(file));
     const QString pagePath = root.filePath(QStringLiteral("page.archive"));
     QFile pageFile(pagePath);
-    ASSERT_TRUE(pageFile.open(QIODevice::WriteOnly));
-    pageFile.write(saved);
+    ASSERT_TRUE(pageFile.open(QIODevice::WriteOnly) && pageFile.write(saved) == saved.size());
     pageFile.close();
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QUILLO_PATTERN_PAGE"), pagePath);
-    environment.insert(QStringLiteral("QUILLO_PATTERN_LIBRARY"), services.library);
-    child.setProcessEnvironment(environment);
-    child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                {QStringLiteral("--gtest_filter=PatternReopenHelper.ReadSavedPage")});
-    ASSERT_TRUE(child.waitForFinished(-1));
-    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().constData() << child.readAllStandardError().constData();
-    EXPECT_TRUE(child.readAllStandardOutput().contains("[  PASSED  ] 1 test"));
+    const ChildTestRun child = runTestInChild(QStringLiteral("PatternReopenHelper.ReadSavedPage"),
+                                              {{QStringLiteral("QUILLO_PATTERN_PAGE"), pagePath},
+                                               {QStringLiteral("QUILLO_PATTERN_LIBRARY"), services.library}});
+    EXPECT_TRUE(child.passed()) << child.output.constData() << child.errors.constData();
     EXPECT_TRUE(QFile::exists(file));
 }
 
