@@ -18,7 +18,7 @@ SHELL := /bin/bash
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLO_WERROR=$(WERROR)
 
-.PHONY: setup build run test asan fuzz bench clean
+.PHONY: setup build run test asan fuzz bench screenshot clean
 
 setup:
 	@scripts/setup
@@ -71,6 +71,11 @@ fuzz: setup
 
 bench: build
 	@for b in $(BUILD)/bench_*; do QT_QPA_PLATFORM=offscreen $$b; done
+
+# The README's picture: the readme-shot X session draws it, and its window goes to docs/screenshot.png.
+screenshot: build
+	tests/session/readme-shot $(BUILD)/quillo $(BUILD)/readme-shot
+	cp $(BUILD)/readme-shot/window.png docs/screenshot.png
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
