@@ -19,15 +19,15 @@ bool tooManyPixels(QSize size)
     return size.isValid() && qint64(size.width()) * size.height() > BitmapImageRep::MaxPixels;
 }
 
-QByteArray encoded(const QImage& image, const char* format)
+}
+
+QByteArray BitmapImageRep::encoded(const QImage& image, const char* format)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     return writer.write(image) ? bytes : QByteArray();
-}
-
 }
 
 BitmapImageRep::~BitmapImageRep()

@@ -21,6 +21,8 @@ public:
     // nothing.
     static QString refusalReason(const QString& path);
     static Ref<BitmapImageRep> imageRepWithImage(const QImage& image);
+    // The picture's bytes in a format of Qt's image writers ("png", "tiff", "bmp"); empty when it fails.
+    static QByteArray encoded(const QImage& image, const char* format);
 
     Kind kind() const override { return Kind::Bitmap; }
     bool isOpaque() const override { return opaque_; }

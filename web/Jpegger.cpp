@@ -1,0 +1,55 @@
+// The JPEG writer's conversions of pictures, TIFF files and graphics.
+#include "web/Jpegger.h"
+#include "app/AppGravix.h"
+#include "platform/appkit/images/PlatformImage.h"
+#include "platform/foundation/Exception.h"
+#include "web/ImageBitmaps.h"
+#include <QFile>
+#include <functional>
+
+Jpegger& Jpegger::shared()
+{
+    static Jpegger jpegger;
+    return jpegger;
+}
+
+bool Jpegger::convertImageToJPEGFile(PlatformImage& image, const QString& path, float* width, float* height, bool,
+                                     int quality)
+{
+    if (!width || !height)
+        return false;
+    size_ = image.size();
+    *width = size_.width;
+    *height = size_.height;
+    QFile::remove(path);
+    return ImageBitmaps::saveJPEG(image, path, quality);
+}
+
+bool Jpegger::convertTiffToJPEGFile(const QString& tiffPath, const QString& jpegPath, float* width, float* height,
+                                    bool withAlpha, int quality)
+{
+    Ref<PlatformImage> image = makeRef<PlatformImage>();
+    return image->initWithContentsOfFile(tiffPath)
+           && convertImageToJPEGFile(*image, jpegPath, width, height, withAlpha, quality);
+}
+
+bool Jpegger::writeList(const GraphicView::GraphicList& graphics, GraphicView& view, const QString& path,
+                        float* width, float* height, bool withAlpha, int quality)
+{
+    auto* app = dynamic_cast<AppGravix*>(NSApp);
+    std::function<void()> restoreFlags = app ? app->exportFlagsRestorer() : [] {};
+    if (app) {
+        app->setIsMakingJPEG(true);
+        app->setWantsAlpha(withAlpha);
+    }
+    bool written = false;
+    try {
+        Ref<PlatformImage> image = makeRef<PlatformImage>();
+        written = image->initWithData(view.dataForTIFFUsingList(graphics))
+                  && convertImageToJPEGFile(*image, path, width, height, withAlpha, quality);
+    } catch (const Exception&) {
+        written = false;
+    }
+    restoreFlags();
+    return written;
+}

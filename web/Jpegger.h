@@ -1,0 +1,30 @@
+#pragma once
+#include "canvas/GraphicView.h"
+#include "platform/foundation/Geometry.h"
+#include <QString>
+
+class PlatformImage;
+
+// The one JPEG writer: pictures, TIFF files and graphics rendered by their page written as JPEG files of a
+// quality from 0 to 100. Files are written whole or not at all (AtomicFile).
+class Jpegger {
+public:
+    static Jpegger& shared();
+
+    // The width and height in points go through the pointers, which are required.
+    bool convertImageToJPEGFile(PlatformImage& image, const QString& path, float* width, float* height,
+                                bool withAlpha, int quality);
+    // False when the file holds no picture.
+    bool convertTiffToJPEGFile(const QString& tiffPath, const QString& jpegPath, float* width, float* height,
+                               bool withAlpha, int quality);
+    // The graphics rendered by the page on its opaque background (the application's JPEG flag is on
+    // meanwhile) and written as JPEG.
+    bool writeList(const GraphicView::GraphicList& graphics, GraphicView& view, const QString& path, float* width,
+                   float* height, bool withAlpha, int quality);
+
+    float width() const { return size_.width; }
+    float height() const { return size_.height; }
+
+private:
+    NSSize size_;
+};
