@@ -1,6 +1,7 @@
 #include "platform/dps/FontService.h"
 #include <QCoreApplication>
 #include <QDebug>
+#include <QGuiApplication>
 #include <fontconfig/fontconfig.h>
 #include <utility>
 
@@ -170,6 +171,13 @@ QString FontService::closestFile(const QString& postScriptName)
 
 std::unique_ptr<FontFace> FontService::load(const QString& postScriptName, bool* standIn)
 {
+    // Faces load through QRawFont, which needs the GUI application; a program without one (a tool
+    // reading archives) loads no face.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        static const bool warned = (qWarning("FontService: no GUI application, so no font is loaded"), true);
+        (void)warned;
+        return nullptr;
+    }
     QString faceName = standardFaceName(postScriptName);
     if (faceName.isEmpty())
         faceName = postScriptName;
