@@ -53,15 +53,8 @@ GraphicView::GraphicList readOlderList(Unarchiver& unarchiver, const Ref<Object>
     return typedElementsOfList<Graphic>(first, "graphic list");
 }
 
-}
-
-void GraphicListArchive::coreWrite(Archiver& archiver, const GraphicList& graphics, GraphicView*)
-{
-    QList<Ref<Object>> root{makeRef<MutableArray>(getPatternListOf(graphics)), arrayOfGraphics(graphics)};
-    archiver.encodeRootObject(makeRef<MutableArray>(std::move(root)));
-}
-
-std::optional<GraphicView::GraphicList> GraphicListArchive::coreRead(Unarchiver& unarchiver)
+// The graphics of a list archive as stored; none when the root is not a list.
+std::optional<GraphicView::GraphicList> readGraphics(Unarchiver& unarchiver)
 {
     const Ref<Object> root = unarchiver.decodeObject();
     if (!root || !isListOrArray(root.get()))
@@ -72,9 +65,28 @@ std::optional<GraphicView::GraphicList> GraphicListArchive::coreRead(Unarchiver&
     if (parts.size() != 2)
         unarchiver.raiseDamaged(QStringLiteral("a graphic list holds %1 parts, not 2").arg(parts.size()));
     const QList<Ref<Object>> patterns = patternsOfList(parts[0]);
-    GraphicList graphics = typedElementsOfList<Graphic>(parts[1], "graphic list");
+    GraphicView::GraphicList graphics = typedElementsOfList<Graphic>(parts[1], "graphic list");
     if (!patterns.isEmpty())
-        checkAndLoadPatterns(patterns);
+        GraphicListArchive::checkAndLoadPatterns(patterns);
+    return graphics;
+}
+
+}
+
+void GraphicListArchive::coreWrite(Archiver& archiver, const GraphicList& graphics, GraphicView*)
+{
+    QList<Ref<Object>> root{makeRef<MutableArray>(getPatternListOf(graphics)), arrayOfGraphics(graphics)};
+    archiver.encodeRootObject(makeRef<MutableArray>(std::move(root)));
+}
+
+// Old graphics (stored PostScript, earlier text effects) give way to what a page keeps of them, as
+// when a page is read: they are never written as read, so a page that took them in would save a
+// document that does not open.
+std::optional<GraphicView::GraphicList> GraphicListArchive::coreRead(Unarchiver& unarchiver)
+{
+    std::optional<GraphicList> graphics = readGraphics(unarchiver);
+    if (graphics)
+        Group::replaceEachWithImage(*graphics);
     return graphics;
 }
 

@@ -1,4 +1,5 @@
 #include "canvas/PageArchive.h"
+#include "graphics/Group.h"
 #include "graphics/Layer.h"
 #include "graphics/SwapBits.h"
 #include "platform/appkit/views/ViewArchive.h"
@@ -254,14 +255,7 @@ void PageArchive::finishReadingPage()
         fitFrameToZoom();
     page_.gridSpacing_ = positiveOr(page_.gridSpacing_, DefaultGridSpacing);
     GraphicView::GraphicList& graphics = page_.glist_;
-    for (int i = int(graphics.size()) - 1; i >= 0; --i) {
-        Ref<Graphic> graphic = graphics[i];
-        Ref<Graphic> replacement = graphic->replaceWithImage();
-        if (!replacement)
-            graphics.removeAt(i);
-        else if (replacement.get() != graphic.get())
-            graphics[i] = replacement;
-    }
+    Group::replaceEachWithImage(graphics);
     page_.slist_.reserve(graphics.size());
     page_.moveStrayGraphicsToLayerZero(graphics);
     page_.getSelection();

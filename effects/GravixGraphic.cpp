@@ -1,6 +1,7 @@
 #include "effects/GravixGraphic.h"
 #include "effects/GXGraphic.h"
 #include "platform/foundation/Archivable.h"
+#include "platform/foundation/Archiver.h"
 #include "platform/foundation/Unarchiver.h"
 
 QUILLO_DEFINE_CLASS(GravixGraphic, PSGraphic)
@@ -14,6 +15,13 @@ void GravixGraphic::initWithCoder(Unarchiver& coder)
     coder.checkCount(count);
     gxdata_ = coder.decodeBytes(count);
     replacement_ = GXGraphic::newFromGravixGraphic(gxdata_);
+}
+
+void GravixGraphic::encodeWithCoder(Archiver& coder) const
+{
+    PSGraphic::encodeWithCoder(coder);
+    coder.encodeValues("ffi", originalwidth_, originalheight_, int(gxdata_.size()));
+    coder.encodeBytes(gxdata_);
 }
 
 Ref<Graphic> GravixGraphic::replaceWithImage()

@@ -15,6 +15,7 @@ public:
 
     // The record is read as the archive is, so that a damaged one fails the open.
     void initWithCoder(Unarchiver& coder) override;
+    void encodeWithCoder(Archiver& coder) const override;
     // The text-effects graphic of the record, with the same bounds, selection and lock.
     Ref<Graphic> replaceWithImage() override;
 

@@ -505,16 +505,22 @@ bool Group::canClipGroup() const
 
 Ref<Graphic> Group::replaceWithImage()
 {
-    for (int i = int(components_.size()) - 1; i >= 0; --i) {
-        Ref<Graphic> replacement = components_[i]->replaceWithImage();
+    replaceEachWithImage(components_, this);
+    return Ref<Graphic>(this);
+}
+
+void Group::replaceEachWithImage(GraphicList& graphics, Group* owner)
+{
+    for (int i = int(graphics.size()) - 1; i >= 0; --i) {
+        Ref<Graphic> replacement = graphics[i]->replaceWithImage();
         if (!replacement) {
-            components_.removeAt(i);
-        } else if (replacement.get() != components_[i].get()) {
-            replacement->setGroup(this);
-            components_[i] = replacement;
+            graphics.removeAt(i);
+        } else if (replacement.get() != graphics[i].get()) {
+            if (owner)
+                replacement->setGroup(owner);
+            graphics[i] = replacement;
         }
     }
-    return Ref<Graphic>(this);
 }
 
 bool Group::anyOversampled(const GraphicList& graphics)

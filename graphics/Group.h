@@ -127,6 +127,9 @@ public:
     static Ref<HTMLRecord> firstHTMLRecord(const GraphicList& graphics);
     static Ref<AnimationRecord> firstAnimationRecord(const GraphicList& graphics);
     static bool checkForTextGraphic(const GraphicList& graphics);
+    // Puts in each graphic's place what a page keeps of it after reading (replaceWithImage); those that
+    // answer null leave the list. Replacements join the owner when one is given.
+    static void replaceEachWithImage(GraphicList& graphics, Group* owner = nullptr);
 
 protected:
     // Draws a component's body inside its own graphics state, which is restored after it.

@@ -1,6 +1,7 @@
 #include "graphics/PSGraphic.h"
 #include "graphics/Image.h"
 #include "platform/foundation/Archivable.h"
+#include "platform/foundation/Archiver.h"
 #include "platform/foundation/Unarchiver.h"
 #include <QDebug>
 
@@ -23,6 +24,14 @@ void PSGraphic::takePlaceInto(Graphic& replacement) const
         replacement.deselect();
     if (isLocked())
         replacement.lockGraphic();
+}
+
+void PSGraphic::encodeWithCoder(Archiver& coder) const
+{
+    Graphic::encodeWithCoder(coder);
+    coder.encodeValues("ffffi", bounds_.origin.x, bounds_.origin.y, bounds_.size.width, bounds_.size.height,
+                       int(newData_.size()));
+    coder.encodeBytes(newData_);
 }
 
 // The four floats before the byte count are an old box that the bounds already hold.

@@ -2,8 +2,9 @@
 #include "graphics/Graphic.h"
 #include <QByteArray>
 
-// Stored PostScript of old documents. It is never made or written: as soon as its page is read it gives
-// way to an image graphic of the same PostScript (replaceWithImage).
+// Stored PostScript of old documents. It is never made: as soon as its page or graphic list is read it
+// gives way to an image graphic of the same PostScript (replaceWithImage). Written, it keeps the rows it
+// was read with.
 class PSGraphic : public Graphic {
     QUILLO_CLASS(PSGraphic)
 public:
@@ -12,6 +13,7 @@ public:
 
     // An Image of the PostScript with the same bounds, selection and lock.
     Ref<Graphic> replaceWithImage() override;
+    void encodeWithCoder(Archiver& coder) const override;
     void initWithCoder(Unarchiver& coder) override;
 
 protected:

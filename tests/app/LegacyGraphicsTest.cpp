@@ -2,6 +2,7 @@
 #include "app/documents/DocumentGravix.h"
 #include "canvas/GraphicViewGravix.h"
 #include "effects/GXGraphic.h"
+#include "graphics/Group.h"
 #include "graphics/Image.h"
 #include "graphics/PSGraphic.h"
 #include "graphics/Path.h"
@@ -124,6 +125,49 @@ TEST_F(LegacyGraphics, StoredPostScriptBecomesAnImageInItsPlaceAsThePageIsRead)
     EXPECT_EQ(image->bounds(), NSMakeRect(40, 50, 80, 60));
     EXPECT_FALSE(image->isSelected());
     EXPECT_TRUE(image->isLocked());
+}
+
+// Stored PostScript pasted from a graphic list, alone or inside a group, lands as an image: the page
+// that takes it in then saves a document that opens again.
+TEST_F(LegacyGraphics, StoredPostScriptInAGraphicListIsPastedAsAnImage)
+{
+    auto stored = [](float x) {
+        Ref<StoredPostScript> g = makeRef<StoredPostScript>();
+        g->init();
+        g->setNewData(SquareEPS);
+        g->setBounds(NSMakeRect(x, 50, 40, 30));
+        return g;
+    };
+    Ref<Group> group = Graphic::make<Group>();
+    group->initList({stored(100)}, NSMakeRect(100, 50, 40, 30));
+    Ref<GraphicViewGravix> source = doctest::page({});
+    Ref<Group> pasted = refCast<Group>(GraphicView::loadQuilloListFromData(GraphicView::writeQuilloList({stored(10), group}, source.get())));
+    ASSERT_TRUE(pasted);
+    ASSERT_EQ(pasted->subGraphics().size(), 2);
+    EXPECT_TRUE(pasted->subGraphics()[0]->isKindOf<Image>());
+    Ref<Group> inner = refCast<Group>(pasted->subGraphics()[1]);
+    ASSERT_TRUE(inner && inner->subGraphics().size() == 1);
+    EXPECT_TRUE(inner->subGraphics()[0]->isKindOf<Image>()) << "inside a group too";
+
+    Ref<DocumentGravix> document = makeRef<DocumentGravix>();
+    document->setPageList({doctest::page({pasted})}, 0);
+    Ref<DocumentGravix> opened = DocumentGravix::newFromStream(doctest::saved(*document));
+    ASSERT_TRUE(opened) << "the saved document opens";
+    EXPECT_EQ(opened->pageList().first()->glist().size(), 1);
+    opened->close();
+}
+
+// Stored PostScript that reached an archive unreplaced is written with the rows it was read with, so
+// that the archive reads back.
+TEST_F(LegacyGraphics, StoredPostScriptWrittenAgainReadsBack)
+{
+    Ref<PSGraphic> stored = Graphic::make<PSGraphic>();
+    stored->setNewData(SquareEPS);
+    stored->setBounds(NSMakeRect(40, 50, 80, 60));
+    Ref<PSGraphic> back = refCast<PSGraphic>(Unarchiver::unarchiveObjectWithData(Archiver::archivedDataWithRootObject(stored.get())));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->newData(), SquareEPS);
+    EXPECT_EQ(back->bounds(), NSMakeRect(40, 50, 80, 60));
 }
 
 // An old document with a legacy path of two segments sharing (50, 50), beside stored PostScript: the
