@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the graphic-list reader, as the private pasteboard type and graphic-list
-// files reach it, pastes them onto a page and uses what was pasted: its box, a second paste step,
-// a list archive written again and read back. Damage must end in no graphic, never a crash.
+// files reach it, pastes them onto a page and uses what was pasted: its box, a second paste step, its
+// drawing on a page image and as it prints, a copy, a list archive written again and read back. Damage
+// must end in no graphic, never a crash.
 #include "canvas/GraphicView.h"
 #include "canvas/PasteboardTypes.h"
+#include "fuzz/support/GraphicUse.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/foundation/Exception.h"
 #include <QtGlobal>
@@ -17,8 +19,8 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool silenced = (qInstallMessageHandler(quiet), true);
-    (void)silenced;
+    static const bool ready = (qInstallMessageHandler(quiet), startOffscreenGui("graphiclist_fuzz"), true);
+    (void)ready;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     try {
         if (Ref<Graphic> graphic = GraphicView::loadQuilloListFromData(bytes))
@@ -32,6 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
         page->moveSlistIntoBounds();
         (void)GraphicView::getBBoxOfArray(page->glist());
+        const GraphicView::GraphicList graphics = page->glist();
+        for (const Ref<Graphic>& graphic : graphics) {
+            drawOnPageAndInPrint(*graphic);
+            (void)graphic->copy();
+        }
         GraphicView::loadQuilloListFromData(GraphicView::writeQuilloList(page->glist(), page.get()));
     } catch (const Exception&) {
     }

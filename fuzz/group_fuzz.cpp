@@ -1,9 +1,8 @@
 // Feeds arbitrary bytes to the group's reader, as a pasted or dropped group would reach it, then uses
-// what it read: its identifiers and counts, its drawing as it prints, a copy through the archive and an
-// ungrouping. Damage must end in an Exception.
+// what it read: its identifiers and counts, its drawing on a page image and as it prints, a copy, a copy
+// through the archive and an ungrouping. Damage must end in an Exception.
 #include "fuzz/support/GraphicUse.h"
 #include "graphics/Group.h"
-#include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
@@ -28,11 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)group->identifierString();
         (void)group->graphicCount();
         (void)group->graphicIdentifiedBy(group->identifier() + 1);
-        {
-            RecordingDrawContext printing(false);
-            DrawContext::Focus focus(printing);
-            group->draw(NSRect());
-        }
+        drawOnPageAndInPrint(*group);
+        (void)group->copy();
         Unarchiver::unarchiveObjectWithData(Archiver::archivedDataWithRootObject(group.get()));
         Group::GraphicList page;
         group->transferSubGraphicsTo(page, 0);

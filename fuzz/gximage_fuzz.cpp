@@ -1,10 +1,9 @@
 // Feeds arbitrary bytes to the reader of the earlier product's "GXimage" files, as an opened or dropped
-// file would reach it, then uses what it read with its counts as read: measures it, draws it as it
-// prints, copies it and writes it again as our own text effect. A file that does not decode must give
-// no graphic, never a crash.
+// file would reach it, then uses what it read with its counts as read: measures it, draws it on a page
+// image and as it prints, copies it and writes it again as our own text effect. A file that does not
+// decode must give no graphic, never a crash.
 #include "effects/GXGraphic.h"
 #include "fuzz/support/GraphicUse.h"
-#include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
@@ -28,12 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         float x = 0, y = 0, above = 0, below = 0, yOff = 0;
         g->getXY(&x, &y, &above, &below, &yOff);
-        g->getReadyToDisplay();
-        {
-            RecordingDrawContext printing(false);
-            DrawContext::Focus focus(printing);
-            g->draw(NSRect());
-        }
+        drawOnPageAndInPrint(*g);
         (void)g->copy();
         Unarchiver::unarchiveObjectWithData(Archiver::archivedDataWithRootObject(g.get()));
     } catch (const Exception&) {
