@@ -34,6 +34,53 @@ void setColor(const Ref<Color>& color)
         setDrawingColor(*ctx, color.get());
 }
 
+// The counts one draw of a text effect runs its passes with: copies, rose petals, neon rings and graduated
+// fill steps, each within the renderer's bound.
+struct DrawnCounts {
+    int copies = 1, petals = 1, rings = 1, steps = 0;
+};
+
+DrawnCounts countsToDraw(const GXGraphic& textEffect)
+{
+    DrawnCounts counts;
+    if (textEffect.useMultiple())
+        counts.copies = std::max(textEffect.drawnCopies(), 0);
+    if (textEffect.effect() == GXGraphic::Rose)
+        counts.petals = std::clamp(textEffect.numberRoseCopies(), 0, GXGraphic::MaxDrawnCopies);
+    if (textEffect.useNeon())
+        counts.rings = std::max(textEffect.drawnRings(), 0);
+    if (textEffect.useFill())
+        counts.steps = std::max(textEffect.drawnFillSteps(), 0);
+    return counts;
+}
+
+// Each count fits its bound, but a draw runs copies times petals times characters passes, each stroking
+// its rings and filling its steps: at their bounds together that is hours of drawing. Past this much work
+// a draw strokes fewer rings, then shows fewer petals, then fewer copies (the fill steps stay, as the
+// graduated fill reads its own count).
+constexpr double MaxDrawingWork = 1e6;
+
+double drawingWork(const DrawnCounts& c, int characters)
+{
+    return double(std::max(c.copies, 1)) * double(std::max(c.petals, 1)) * double(std::max(characters, 1))
+         * double(c.rings + c.steps + 1);
+}
+
+DrawnCounts withinDrawingWork(DrawnCounts c, int characters)
+{
+    while (drawingWork(c, characters) > MaxDrawingWork) {
+        if (c.rings > 1)
+            c.rings /= 2;
+        else if (c.petals > 1)
+            c.petals /= 2;
+        else if (c.copies > 1)
+            c.copies /= 2;
+        else
+            break;
+    }
+    return c;
+}
+
 }
 
 // What one draw measures and builds before it lays the text out.
@@ -449,8 +496,9 @@ void GXGraphicLayout::emitPS(GXGraphic& textEffect)
     if (!ctx || textEffect.string_.isEmpty() || !textEffect.font_)
         return;
     GXGraphic::Metrics m;
+    m.starts = textEffect.composedCharacterStarts(textEffect.string_);
     GXGraphic::Passes p;
-    buildColours(textEffect, &p);
+    buildColours(textEffect, int(m.starts.size()), &p);
     m.n = int(p.copyColors.size());
     if (textEffect.useMultiple()) {
         m.dx = textEffect.copies_.deltaX / textEffect.xscale_;
@@ -460,7 +508,6 @@ void GXGraphicLayout::emitPS(GXGraphic& textEffect)
     m.off = textEffect.useShadowOffset() ? textEffect.shadow_.offset : 0;
     m.k = textEffect.shadowTopCopy() ? m.n - 1 : 0;
     textEffect.getXY(&m.X, &m.Y, &m.A, &m.B, &m.yOff);
-    m.starts = textEffect.composedCharacterStarts(textEffect.string_);
     float unused = 0;
     textEffect.getBBoxOffsets(&m.lead, &unused, textEffect.getNextChar(textEffect.string_, 0));
     textEffect.getBBoxOffsets(&unused, &m.trail,
@@ -491,10 +538,11 @@ void GXGraphicLayout::emitPS(GXGraphic& textEffect)
     grestore();
 }
 
-void GXGraphicLayout::buildColours(const GXGraphic& textEffect, GXGraphic::Passes* p)
+void GXGraphicLayout::buildColours(const GXGraphic& textEffect, int characters, GXGraphic::Passes* p)
 {
+    const DrawnCounts counts = withinDrawingWork(countsToDraw(textEffect), characters);
     if (textEffect.useMultiple()) {
-        const int n = std::max(textEffect.drawnCopies(), 0);
+        const int n = counts.copies;
         p->copyColors.resize(std::size_t(n));
         if (n > 0) {
             textEffect.fillColorsArray(p->copyColors.data(), n, textEffect.copies_.startColor,
@@ -507,14 +555,14 @@ void GXGraphicLayout::buildColours(const GXGraphic& textEffect, GXGraphic::Passe
         p->copyColors = {textEffect.textColor_};
     }
     if (textEffect.useFill()) {
-        const int steps = std::max(textEffect.drawnFillSteps(), 0);
+        const int steps = counts.steps;
         p->fillColors.resize(std::size_t(steps));
         if (steps > 0)
             textEffect.fillColorsArray(p->fillColors.data(), steps, textEffect.fill_.startColor,
                                        textEffect.fill_.endColor, textEffect.fill_.method);
     }
     if (textEffect.useNeon()) {
-        const int rings = std::max(textEffect.drawnRings(), 0);
+        const int rings = counts.rings;
         p->ringColors.resize(std::size_t(rings));
         p->ringWidths.resize(std::size_t(rings));
         if (rings > 0) {
@@ -528,7 +576,7 @@ void GXGraphicLayout::buildColours(const GXGraphic& textEffect, GXGraphic::Passe
         p->ringWidths = {textEffect.linewidth_};
     }
     if (textEffect.effect_ == GXGraphic::Rose) {
-        const int q = std::clamp(textEffect.rose_.number, 0, GXGraphic::MaxDrawnCopies);
+        const int q = counts.petals;
         p->roseColors.resize(std::size_t(q));
         if (q > 0)
             textEffect.fillColorsArray(p->roseColors.data(), q, textEffect.rose_.startColor, textEffect.rose_.endColor,

@@ -33,5 +33,6 @@ private:
     static void placeOnCircle(GXGraphic& textEffect, const GXGraphic::Metrics& m, float R,
                               const std::function<void(const QString&, float)>& draw);
     static void drawCircle(GXGraphic& textEffect, const GXGraphic::Metrics& m, const GXGraphic::Passes& p);
-    static void buildColours(const GXGraphic& textEffect, GXGraphic::Passes* p);
+    // The ramps of the passes, their counts kept within the work one draw may take.
+    static void buildColours(const GXGraphic& textEffect, int characters, GXGraphic::Passes* p);
 };
