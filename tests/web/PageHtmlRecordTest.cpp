@@ -5,6 +5,7 @@
 #include "platform/foundation/Unarchiver.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/GraphicArchiveFixture.h"
+#include "tests/web/WebSettings.h"
 #include "web/PRecord.h"
 #include "web/PageHtmlManager.h"
 #include "web/PageHtmlRecord.h"
@@ -13,28 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A private settings store with the coalesce grid the older records take.
-class WebSettings {
-public:
-    WebSettings() : savedHome_(qgetenv("QUILLO_CONFIG_HOME"))
-    {
-        qputenv("QUILLO_CONFIG_HOME", QFile::encodeName(folder_.path()));
-        UserDefaults::resetStandardUserDefaults();
-        UserDefaults::Dictionary values;
-        values.setObject(QStringLiteral("7"), QStringLiteral("HTMLTableCoalesce"));
-        UserDefaults::standardUserDefaults().registerDefaults(values);
-    }
-    ~WebSettings()
-    {
-        qputenv("QUILLO_CONFIG_HOME", savedHome_);
-        UserDefaults::resetStandardUserDefaults();
-    }
-
-private:
-    QTemporaryDir folder_;
-    QByteArray savedHome_;
-};
 
 Ref<PageHtmlRecord> sampleRecord()
 {
@@ -107,7 +86,7 @@ TEST(PageHtmlRecordTest, InitialiserMendsGridAndQualityAndUserBodyStays)
 
 TEST(PageHtmlRecordTest, CurrentArchiveHasThreeGroupsAndReadsBack)
 {
-    WebSettings settings;
+    WebSettings settings({{"HTMLTableCoalesce", "7"}});
     Ref<PageHtmlRecord> record = sampleRecord();
     record->setUseMaster(true);
     const QByteArray expected = ArchivedRows::archive(PageHtmlRecord::staticClass(), [&record](Archiver& coder) {
@@ -129,7 +108,7 @@ TEST(PageHtmlRecordTest, CurrentArchiveHasThreeGroupsAndReadsBack)
 // reference, which a browser shows as the character itself.
 TEST(PageHtmlRecordTest, TextsOutsideTheStoredEncodingBecomeCharacterReferences)
 {
-    WebSettings settings;
+    WebSettings settings({{"HTMLTableCoalesce", "7"}});
     PageHtmlRecord::Settings s;
     s.header = QStringLiteral("<H1>\u0141\u00f3d\u017a \u20ac</H1>");
     s.footer = QString::fromUcs4(U"<P>\U0001F600 &amp;</P>");
@@ -144,7 +123,7 @@ TEST(PageHtmlRecordTest, TextsOutsideTheStoredEncodingBecomeCharacterReferences)
 
 TEST(PageHtmlRecordTest, EveryOlderVersionReadsWithTheDefaultsOfItsLayout)
 {
-    WebSettings settings;
+    WebSettings settings({{"HTMLTableCoalesce", "7"}});
     struct Case {
         int version;
         std::function<void(Archiver&)> groups;
@@ -192,7 +171,7 @@ TEST(PageHtmlRecordTest, EveryOlderVersionReadsWithTheDefaultsOfItsLayout)
 
 TEST(PageHtmlRecordTest, NullCStringsReadAsEmptyTexts)
 {
-    WebSettings settings;
+    WebSettings settings({{"HTMLTableCoalesce", "7"}});
     ClassVersionForTest older(PageHtmlRecord::staticClass(), 8);
     const char* none = nullptr;
     Ref<PageHtmlRecord> record = read(ArchivedRows::archive(PageHtmlRecord::staticClass(), [none](Archiver& coder) {
@@ -217,7 +196,7 @@ public:
 
 TEST(PageHtmlManagerTest, RecordOfAPageIsItsOwnUnlessItSaysUseTheMaster)
 {
-    WebSettings settings;
+    WebSettings settings({{"HTMLTableCoalesce", "7"}});
     TwoPageDocument document;
     PageHtmlManager manager(&document);
     ASSERT_TRUE(manager.master());
@@ -231,7 +210,7 @@ TEST(PageHtmlManagerTest, RecordOfAPageIsItsOwnUnlessItSaysUseTheMaster)
 
 TEST(PageHtmlManagerTest, VersionFiveSettingsGoToThePagesBothListsHave)
 {
-    WebSettings settings;
+    WebSettings settings({{"HTMLTableCoalesce", "7"}});
     TwoPageDocument document;
     Ref<PageHtmlRecord> first = sampleRecord(), second = sampleRecord(), third = sampleRecord(), master = sampleRecord();
     Archiver archiver;
