@@ -25,6 +25,12 @@ double exportScale(const NSRect& box)
     return pixels > GraphicView::MaxExportPixels ? std::sqrt(GraphicView::MaxExportPixels / pixels) : 1.0;
 }
 
+PageExport::OpaqueBackground& opaqueBackground()
+{
+    static PageExport::OpaqueBackground background;
+    return background;
+}
+
 QByteArray encodedImage(const QImage& image, const char* format)
 {
     QByteArray data;
@@ -43,6 +49,11 @@ QByteArray encodedImage(const QImage& image, const char* format)
 }
 
 // ---- Renderings for the pasteboard and files
+
+void PageExport::setOpaqueBackground(OpaqueBackground background)
+{
+    opaqueBackground() = std::move(background);
+}
 
 QByteArray PageExport::dataForPS()
 {
@@ -85,6 +96,9 @@ QByteArray PageExport::renderImage(const GraphicList& graphics, const char* form
     image.setDotsPerMeterY(dotsPerMeter);
     const bool alpha = CanvasServices::shared().wantsAlpha();
     Graphic::prepareCache(image, alpha);
+    if (!alpha && opaqueBackground())
+        if (const Ref<Color> colour = opaqueBackground()(page_))
+            image.fill(colour->toQColor().rgb());
     {
         RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, scale));
         DrawContext::Focus focus(context);

@@ -1,6 +1,8 @@
 #pragma once
 #include "canvas/GraphicView.h"
 
+#include <functional>
+
 class Pasteboard;
 
 // The renderings of one page's graphics that leave the program: EPS, TIFF and PNG of the page or of a
@@ -30,6 +32,11 @@ public:
     GraphicList textGraphicsInReadingOrder() const;
     QByteArray appendRTFToData() const;
     QByteArray appendASCIIToData() const;
+
+    // The colour under graphics rendered without transparency; the web export sets it, so that its JPEG
+    // images show the page's colour. Null (the default, or its answer) leaves them on white.
+    using OpaqueBackground = std::function<Ref<Color>(const GraphicView& page)>;
+    static void setOpaqueBackground(OpaqueBackground background);
 
 private:
     QByteArray renderImage(const GraphicList& graphics, const char* format);

@@ -1,6 +1,8 @@
 // The JPEG writer's conversions of pictures, TIFF files and graphics.
 #include "web/Jpegger.h"
 #include "app/AppGravix.h"
+#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/PageExport.h"
 #include "platform/appkit/images/PlatformImage.h"
 #include "platform/foundation/Exception.h"
 #include "web/ImageBitmaps.h"
@@ -11,6 +13,22 @@ Jpegger& Jpegger::shared()
 {
     static Jpegger jpegger;
     return jpegger;
+}
+
+// While a JPEG is made, the page renders on the colour given to writeList, or on its own colour.
+Ref<Color> Jpegger::backgroundUnderJPEG(const GraphicView& page)
+{
+    auto* app = dynamic_cast<AppGravix*>(NSApp);
+    if (!app || !app->isMakingJPEG())
+        return {};
+    if (shared().background_)
+        return shared().background_;
+    const auto* vd = dynamic_cast<const GraphicViewVorlanDesign*>(&page);
+    return vd ? vd->bgColor() : Ref<Color>();
+}
+
+namespace {
+const bool backgroundSet = (PageExport::setOpaqueBackground(&Jpegger::backgroundUnderJPEG), true);
 }
 
 bool Jpegger::convertImageToJPEGFile(PlatformImage& image, const QString& path, float* width, float* height, bool,
@@ -34,8 +52,9 @@ bool Jpegger::convertTiffToJPEGFile(const QString& tiffPath, const QString& jpeg
 }
 
 bool Jpegger::writeList(const GraphicView::GraphicList& graphics, GraphicView& view, const QString& path,
-                        float* width, float* height, bool withAlpha, int quality)
+                        float* width, float* height, bool withAlpha, int quality, Ref<Color> background)
 {
+    background_ = std::move(background);
     auto* app = dynamic_cast<AppGravix*>(NSApp);
     std::function<void()> restoreFlags = app ? app->exportFlagsRestorer() : [] {};
     if (app) {
@@ -51,5 +70,6 @@ bool Jpegger::writeList(const GraphicView::GraphicList& graphics, GraphicView& v
         written = false;
     }
     restoreFlags();
+    background_ = {};
     return written;
 }

@@ -17,14 +17,18 @@ public:
     // False when the file holds no picture.
     bool convertTiffToJPEGFile(const QString& tiffPath, const QString& jpegPath, float* width, float* height,
                                bool withAlpha, int quality);
-    // The graphics rendered by the page on its opaque background (the application's JPEG flag is on
-    // meanwhile) and written as JPEG.
+    // The graphics rendered by the page on an opaque background (the application's JPEG flag is on
+    // meanwhile) and written as JPEG: the colour given, else the page's own colour.
     bool writeList(const GraphicView::GraphicList& graphics, GraphicView& view, const QString& path, float* width,
-                   float* height, bool withAlpha, int quality);
+                   float* height, bool withAlpha, int quality, Ref<Color> background = {});
 
     float width() const { return size_.width; }
     float height() const { return size_.height; }
 
+    // The colour under graphics while a JPEG is made (the page's opaque background); null otherwise.
+    static Ref<Color> backgroundUnderJPEG(const GraphicView& page);
+
 private:
     NSSize size_;
+    Ref<Color> background_;
 };

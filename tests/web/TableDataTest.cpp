@@ -1,0 +1,138 @@
+#include "canvas/GraphicViewGravix.h"
+#include "graphics/HTMLRecord.h"
+#include "graphics/Rectangle.h"
+#include "tests/support/GuiApp.h"
+#include "tests/web/WebSettings.h"
+#include "web/PageHtmlRecord.h"
+#include "web/TableData.h"
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TableDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        guiApp();
+        QDir(folder.path()).mkdir(QStringLiteral("images"));
+        page = makeRef<GraphicViewGravix>(NSMakeRect(0, 0, 600, 800));
+        context.folder = folder.path();
+        context.view = page.get();
+        context.record = makeRef<PageHtmlRecord>();
+    }
+
+    Ref<Graphic> oval(NSRect bounds)
+    {
+        Ref<Rectangle> r = Graphic::make<Rectangle>();
+        r->setBounds(bounds);
+        r->setFill(2);
+        r->changeColor(Color::red());
+        page->insertGraphic(r.get());
+        return r;
+    }
+
+    static QString src(const QString& html)
+    {
+        return QRegularExpression(QStringLiteral("SRC=\"([^\"]*)\"")).match(html).captured(1);
+    }
+
+    QString file(const QString& relative) const { return QDir(folder.path()).filePath(relative); }
+
+    QTemporaryDir folder;
+    Ref<GraphicViewGravix> page;
+    TableData::Context context;
+};
+
+}
+
+TEST_F(TableDataTest, GraphicsBecomeJpegOrGifFilesOfTheirSizeInPoints)
+{
+    for (bool gifs : {false, true}) {
+        SCOPED_TRACE(gifs);
+        WebSettings settings({{"useGifs", gifs ? "yes" : "no"}});
+        Ref<Graphic> g = oval(NSMakeRect(100, 100, 60, 40));
+        std::unique_ptr<TableData> cell = TableData::forGraphic(*g, context);
+        ASSERT_TRUE(cell);
+        const QString image = src(cell->htmlCode());
+        EXPECT_TRUE(image.startsWith(QStringLiteral("images/")));
+        EXPECT_TRUE(image.endsWith(gifs ? QStringLiteral(".gif") : QStringLiteral(".jpg"))) << image.toStdString();
+        const QImage decoded = QImageReader(file(image)).read();
+        ASSERT_FALSE(decoded.isNull());
+        const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("WIDTH=(\\d+) HEIGHT=(\\d+)")).match(cell->htmlCode());
+        EXPECT_EQ(decoded.width(), size.captured(1).toInt());
+        EXPECT_EQ(decoded.height(), size.captured(2).toInt());
+        EXPECT_GE(decoded.width(), 60);
+        EXPECT_GE(QColor(decoded.pixel(decoded.width() / 2, decoded.height() / 2)).red(), 250) << "the red inside";
+    }
+}
+
+TEST_F(TableDataTest, LinksAreEscapedAndEmptyCommentsGiveABlankAlt)
+{
+    WebSettings settings({});
+    Ref<Graphic> g = oval(NSMakeRect(10, 10, 20, 20));
+    g->setHtmlRecord(makeRef<HTMLRecord>(QStringLiteral("a\"b<c.html"), QString()));
+    context.noGraphics = true;
+    std::unique_ptr<TableData> cell = TableData::forGraphic(*g, context);
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->htmlCode().startsWith(QStringLiteral("<A HREF=\"a&quot;b&lt;c.html\"><IMG SRC=\"images/")))
+        << cell->htmlCode().toStdString();
+    EXPECT_TRUE(cell->htmlCode().endsWith(QStringLiteral("  WIDTH=0 HEIGHT=0 BORDER=0 ALT=\" \"></A><BR>")));
+    EXPECT_TRUE(QDir(file(QStringLiteral("images"))).isEmpty()) << "no file without graphics";
+}
+
+TEST_F(TableDataTest, AlternateImagesAreCopiedOnlyAsImagesUnderNamesOfTheirOwn)
+{
+    WebSettings settings({});
+    QTemporaryDir sources;
+    QDir(sources.path()).mkpath(QStringLiteral("one"));
+    QDir(sources.path()).mkpath(QStringLiteral("two"));
+    const QString first = sources.filePath(QStringLiteral("one/pic ture.png"));
+    const QString second = sources.filePath(QStringLiteral("two/pic ture.png"));
+    QImage(4, 4, QImage::Format_RGB32).save(first);
+    QImage(8, 8, QImage::Format_RGB32).save(second);
+    const QString text = sources.filePath(QStringLiteral("notes.png"));
+    QFile notes(text);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+
+    const QString a = TableData::processAltImage(first, folder.path());
+    const QString b = TableData::processAltImage(second, folder.path());
+    EXPECT_EQ(a, QStringLiteral("images/pic_ture.png"));
+    EXPECT_NE(a, b);
+    EXPECT_EQ(QImage(file(a)).width(), 4);
+    EXPECT_EQ(QImage(file(b)).width(), 8) << "the second copy did not overwrite the first";
+    TableData::processAltImage(text, folder.path());
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("images/notes.png"))));
+    EXPECT_EQ(TableData::processAltImage(QStringLiteral("http://example.org/x.gif"), folder.path()),
+              QStringLiteral("http://example.org/x.gif"));
+
+    Ref<Graphic> g = oval(NSMakeRect(10, 10, 20, 30));
+    Ref<HTMLRecord> link = makeRef<HTMLRecord>();
+    link->setAltImageURL(QStringLiteral("pics/a\"b.gif"));
+    g->setHtmlRecord(link);
+    std::unique_ptr<TableData> cell = TableData::forGraphic(*g, context);
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->htmlCode().startsWith(QStringLiteral("<IMG SRC=\"pics/a&quot;b.gif\" BORDER=0  WIDTH=")))
+        << cell->htmlCode().toStdString();
+}
+
+TEST_F(TableDataTest, ThumbnailsFitTheirBoxAndAreNamedByPage)
+{
+    WebSettings settings({});
+    oval(NSMakeRect(100, 100, 200, 300));
+    std::unique_ptr<TableData> cell = TableData::thumbnail(page.get(), QStringLiteral("Page_1.html"), 1, context);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(src(cell->htmlCode()), QStringLiteral("images/Mini_1.jpg"));
+    const QImage thumbnail = QImageReader(file(QStringLiteral("images/Mini_1.jpg"))).read();
+    EXPECT_LE(thumbnail.width(), 160);
+    EXPECT_LE(thumbnail.height(), 160);
+    EXPECT_GT(thumbnail.width(), 0);
+    EXPECT_FALSE(TableData::thumbnail(nullptr, QStringLiteral("x.html"), 2, context));
+}

@@ -1,0 +1,248 @@
+// The cells of a page table: their HTML and the image files they name.
+#include "web/TableData.h"
+#include "app/AppGravix.h"
+#include "app/pages/PageOrder.h"
+#include "canvas/GraphicView.h"
+#include "graphics/HTMLRecord.h"
+#include "graphics/TextGraphic.h"
+#include "platform/appkit/images/BitmapImageRep.h"
+#include "platform/appkit/images/PlatformImage.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Exception.h"
+#include "platform/foundation/RegularFile.h"
+#include "platform/foundation/SafeFileName.h"
+#include "web/Giffer.h"
+#include "web/ImageBitmaps.h"
+#include "web/Jpegger.h"
+#include "web/PageHtmlRecord.h"
+#include "web/TextToHTML.h"
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+
+namespace {
+
+QString imagesPath(const QString& name) { return QStringLiteral("images/") + name; }
+
+// The application's export flags for the life of the object, put back as they were afterwards.
+class ExportFlags {
+public:
+    ExportFlags() : app_(dynamic_cast<AppGravix*>(NSApp)), restore_(app_ ? app_->exportFlagsRestorer() : [] {}) {}
+    ~ExportFlags() { restore_(); }
+    void makingGIF(bool alpha)
+    {
+        if (app_) {
+            app_->setIsMakingGIF(true);
+            app_->setWantsAlpha(alpha);
+        }
+    }
+    void makingJPEG()
+    {
+        if (app_) {
+            app_->setIsMakingJPEG(true);
+            app_->setWantsAlpha(false);
+        }
+    }
+
+private:
+    AppGravix* app_;
+    std::function<void()> restore_;
+};
+
+QString imageElement(const QString& anchor, const QString& href, const QString& src, int w, int h, const QString& alt)
+{
+    const QString a = anchor.toHtmlEscaped(), r = href.toHtmlEscaped(), s = src.toHtmlEscaped(), t = alt.toHtmlEscaped();
+    if (!a.isEmpty() && !r.isEmpty())
+        return QStringLiteral("<A NAME=\"%1\"></A><A HREF=\"%2\"><IMG SRC=\"%3\"  WIDTH=%4 HEIGHT=%5 BORDER=0 ALT=\"%6\"></A><BR>")
+            .arg(a, r, s).arg(w).arg(h).arg(t);
+    if (!a.isEmpty())
+        return QStringLiteral("<A NAME=\"%1\"><IMG SRC=\"%2\" WIDTH=%3 HEIGHT=%4 BORDER=0 ALT=\"%5\"></A><BR>")
+            .arg(a, s).arg(w).arg(h).arg(t);
+    if (!r.isEmpty())
+        return QStringLiteral("<A HREF=\"%1\"><IMG SRC=\"%2\"  WIDTH=%3 HEIGHT=%4 BORDER=0 ALT=\"%5\"></A><BR>")
+            .arg(r, s).arg(w).arg(h).arg(t);
+    return QStringLiteral("<IMG SRC=\"%1\" WIDTH=%2 HEIGHT=%3 BORDER=0 ALT=\"%4\"><BR>").arg(s).arg(w).arg(h).arg(t);
+}
+
+QString alternateImageElement(const QString& anchor, const QString& href, const QString& src, int w, int h)
+{
+    const QString a = anchor.toHtmlEscaped(), r = href.toHtmlEscaped(), s = src.toHtmlEscaped();
+    if (!a.isEmpty() && !r.isEmpty())
+        return QStringLiteral("<A NAME=\"%1\"></A><A HREF=\"%2\"><IMG SRC=\"%3\" BORDER=0 WIDTH=%4 HEIGHT=%5></A>")
+            .arg(a, r, s).arg(w).arg(h);
+    if (!a.isEmpty())
+        return QStringLiteral("<A NAME=\"%1\"><IMG SRC=\"%2\" BORDER=0  WIDTH=%3 HEIGHT=%4></A>").arg(a, s).arg(w).arg(h);
+    if (!r.isEmpty())
+        return QStringLiteral("<A HREF=\"%1\"><IMG SRC=\"%2\" BORDER=0 WIDTH=%3 HEIGHT=%4></A>").arg(r, s).arg(w).arg(h);
+    return QStringLiteral("<IMG SRC=\"%1\" BORDER=0  WIDTH=%2 HEIGHT=%3>").arg(s).arg(w).arg(h);
+}
+
+// A name in the folder that no file has yet: "name", else "stem-2.ext", "stem-3.ext"...
+QString freeName(const QDir& folder, const QString& name)
+{
+    if (!folder.exists(name))
+        return name;
+    const QFileInfo info(name);
+    const QString stem = info.completeBaseName(), suffix = info.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidate = QStringLiteral("%1-%2").arg(stem).arg(n) + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+        if (!folder.exists(candidate))
+            return candidate;
+    }
+}
+
+}
+
+void TableData::keep(Graphic* graphic, const Context& context)
+{
+    graphic_ = Ref<Graphic>(graphic);
+    viewRect_ = context.view ? context.view->bounds() : NSRect();
+    if (graphic)
+        gRect_ = GraphicView::getBestBBoxOfArray({graphic_});
+}
+
+std::unique_ptr<TableData> TableData::geometryOnly(Graphic& graphic, const Context& context)
+{
+    std::unique_ptr<TableData> cell(new TableData);
+    cell->keep(&graphic, context);
+    return cell;
+}
+
+std::unique_ptr<TableData> TableData::forGraphic(Graphic& graphic, const Context& context)
+{
+    std::unique_ptr<TableData> cell(new TableData);
+    cell->keep(&graphic, context);
+    if (!cell->makeHTML(context)) {
+        qWarning("Could not convert graphic to gif");
+        return nullptr;
+    }
+    return cell;
+}
+
+bool TableData::makeHTML(const Context& context)
+{
+    if (const auto* text = dynamic_cast<const TextGraphic*>(graphic_.get())) {
+        htmlCode_ = TextToHTML::HTMLForTextGraphic(*text, context.record.get(), context.document);
+        return true;
+    }
+    const Ref<HTMLRecord> link = graphic_->htmlRecord();
+    if (link && !link->altImageURL().isEmpty()) {
+        showAlternateImage(*link, context);
+        return true;
+    }
+    return outputGraphic(QString(), link ? link->HREFForDoc(context.document) : QString(), nullptr, context,
+                         link ? link->sourceAnchor() : QString(), context.pageIndex);
+}
+
+void TableData::showAlternateImage(const HTMLRecord& link, const Context& context)
+{
+    const QString src = processAltImage(link.altImageURL(), context.folder);
+    htmlCode_ = alternateImageElement(link.sourceAnchor(), link.HREFForDoc(context.document), src,
+                                      int(gRect_.size.width), int(gRect_.size.height));
+}
+
+QString TableData::processAltImage(const QString& location, const QString& folder)
+{
+    if (!QDir::isAbsolutePath(location))
+        return location;
+    const QDir images(QDir(folder).filePath(QStringLiteral("images")));
+    const QString name = freeName(images, safeFileName(QFileInfo(location).fileName(), 120));
+    const QString destination = images.filePath(name);
+    Ref<PlatformImage> probe = makeRef<PlatformImage>();
+    const QByteArray bytes = RegularFile::read(location, PlatformImage::MaxFileBytes, RegularFile::FollowLinks);
+    if (bytes.isEmpty() || !probe->initWithData(bytes) || !AtomicFile::write(destination, bytes))
+        qWarning("Can't copy %s to %s.", qPrintable(location), qPrintable(destination));
+    return imagesPath(name);
+}
+
+bool TableData::outputGraphic(const QString& fileName, const QString& href, PlatformImage* image,
+                              const Context& context, const QString& anchor, int number)
+{
+    const bool gif = context.view->useGiffer(graphic_.get());
+    const Ref<HTMLRecord> link = graphic_ ? graphic_->htmlRecord() : Ref<HTMLRecord>();
+    QString alt;
+    if (!graphic_)
+        alt = QStringLiteral("%1 : %2").arg(number).arg(HTMLRecord::titleForCount(
+                  number - 1, context.document ? context.document->docName() : QString(), context.document));
+    else
+        alt = link && !link->comment().isEmpty() ? link->comment() : QStringLiteral(" ");
+    const QString extension = gif ? QStringLiteral("gif") : QStringLiteral("jpg");
+    const QString relative = fileName.isEmpty()
+        ? imagesPath(addUnderscores(graphic_->graphicNameForDoc(context.document, number)) + QLatin1Char('.') + extension)
+        : imagesPath(fileName);
+    const QString output = QDir(context.folder).filePath(relative);
+    float w = 0, h = 0;
+    bool result = false;
+    try {
+        ExportFlags flags;
+        if (context.noGraphics) {
+            result = true;
+        } else if (gif) {
+            flags.makingGIF(context.record->gifsHaveAlpha());
+            result = image ? Giffer::shared().convertImageToGifFile(*image, output, &w, &h, context.record->gifsHaveAlpha())
+                           : Giffer::shared().convertTiffDataToGifFile(context.view->dataForTIFFUsingList({graphic_}),
+                                                                       output, &w, &h, context.record->gifsHaveAlpha());
+        } else {
+            flags.makingJPEG();
+            const int quality = context.record->compressionFactor();
+            // The page's record gives the colour under the graphic unless it takes the page's own.
+            const PageHtmlRecord& record = *context.record;
+            const Ref<Color> background = record.bgColorFromView() ? Ref<Color>()
+                                          : record.bgColor()       ? record.bgColor()
+                                                                   : Color::white();
+            result = image ? Jpegger::shared().convertImageToJPEGFile(*image, output, &w, &h, false, quality)
+                           : Jpegger::shared().writeList({graphic_}, *context.view, output, &w, &h, false, quality,
+                                                         background);
+        }
+    } catch (const Exception&) {
+        result = false;
+    }
+    if (result)
+        htmlCode_ = imageElement(anchor, href, relative, int(w), int(h), alt);
+    return result;
+}
+
+std::unique_ptr<TableData> TableData::thumbnail(GraphicView* page, const QString& href, int number,
+                                                const Context& context)
+{
+    const bool gif = page && page->useGiffer(nullptr);
+    QImage picture;
+    try {
+        if (page)
+            picture = PageOrder::getImageFromView(page, 160, 160);
+    } catch (const Exception&) {
+        picture = QImage();
+    }
+    std::unique_ptr<TableData> cell(new TableData);
+    if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
+        qWarning("Could not get view's image - you might try a text TOC");
+        return nullptr;
+    }
+    Context pageContext = context;
+    pageContext.view = page;
+    cell->viewRect_ = page->bounds();
+    cell->gRect_.size = NSMakeSize(picture.width(), picture.height());
+    cell->href_ = href;
+    Ref<PlatformImage> image = makeRef<PlatformImage>();
+    image->addRepresentation(BitmapImageRep::imageRepWithImage(picture));
+    image->setSize(NSMakeSize(picture.width(), picture.height()));
+    const QString name = QStringLiteral("Mini_%1.%2").arg(number).arg(gif ? QStringLiteral("gif") : QStringLiteral("jpg"));
+    pageContext.noGraphics = false;
+    if (!cell->outputGraphic(name, href, image.get(), pageContext, QString(), number)) {
+        qWarning("Could not convert graphic to gif");
+        return nullptr;
+    }
+    return cell;
+}
+
+bool TableData::outputImage(PlatformImage& image, const QString& path, bool useGiffer, const PageHtmlRecord& record)
+{
+    if (useGiffer)
+        return Giffer::shared().convertImage(image, path, nullptr, nullptr, BitmapFileType::GIF, {});
+    return ImageBitmaps::saveJPEG(ImageBitmaps::getBitmap(image, true), path, record.compressionFactor());
+}
+
+QString TableData::description() const
+{
+    return QStringLiteral("ROW = %1\tCOL = %2\tRow Span = %3\tCol Span=%4\n").arg(row_).arg(col_).arg(rowSpan_).arg(colSpan_);
+}
