@@ -3,11 +3,15 @@
 #include "app/AppDelegateVorlanDesign.h"
 #include "app/documents/ApplicationDocument.h"
 #include "app/panels/PanelWindow.h"
+#include "app/panels/Suggestion.h"
 #include "graphics/Scribble.h"
 #include "graphics/ToolCursors.h"
 #include "graphics/LibraryFolders.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Color.h"
+#include "platform/appkit/MailDelivery.h"
+#include "platform/appkit/presenters/Presenter.h"
+#include "platform/foundation/StringTable.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/appkit/views/WindowDelegate.h"
 #include "platform/foundation/FolderHelpers.h"
@@ -28,6 +32,7 @@ AppVorlanDesign* application()
 AppVorlanDesign::AppVorlanDesign()
 {
     addAction(QStringLiteral("terminate"), [this](Object* sender) { terminate(sender); });
+    addAction(QStringLiteral("bugReport"), [this](Object* sender) { bugReport(sender); });
     connectSessionSignals();
     installDelegate(std::make_unique<AppDelegateVorlanDesign>(*this));
 }
@@ -297,6 +302,38 @@ void AppVorlanDesign::terminate(Object* sender)
     if (!cleanUpWorld()) return;
     terminating_ = true;
     Application::terminate(sender);
+}
+
+void AppVorlanDesign::bugReport(Object*)
+{
+    if (Suggestion* panel = Suggestion::shared()) panel->orderFront();
+}
+
+void AppVorlanDesign::sendRichMail(const QString& text, const QString& to, const QString& subject,
+                                   std::function<void()> done)
+{
+    MailDelivery::deliver({to, subject, text}, [this, text, to, subject, done](bool handedOver) {
+        if (handedOver)
+            NSRunAlertPanel(localized("Quillo", "E-Mail"), localized("Quillo", "Thank you!"), localized("Quillo", "OK"));
+        else
+            alternateMail(text, to, subject);
+        if (done) done();
+    });
+}
+
+bool AppVorlanDesign::alternateMail(const QString& text, const QString& to, const QString& subject)
+{
+    return sendMailTo(to, subject, text);
+}
+
+bool AppVorlanDesign::sendMailTo(const QString& to, const QString& subject, const QString&)
+{
+    NSRunAlertPanel(localized("Quillo", "E-Mail"),
+                    localized("Quillo", "Your mail program could not take the report. Please copy its text, paste it "
+                                        "into your own mail program and send it to %1 with the subject \"%2\".")
+                        .arg(to, MailDelivery::headerValue(subject)),
+                    localized("Quillo", "OK"));
+    return true;
 }
 
 bool AppVorlanDesign::cleanUpWorld()

@@ -4,6 +4,7 @@
 #include "platform/foundation/TemporaryFolder.h"
 #include <QMetaObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class AppDelegateVorlanDesign;
@@ -114,6 +115,18 @@ public:
     void setHaveOpenedDocument(bool flag) { haveOpenedDocument_ = flag; }
     const QString& openPanelDirectory() const { return openPanelDirectory_; }
     void setOpenPanelDirectory(const QString& path) { openPanelDirectory_ = path; }
+
+    // The problem-report panel.
+    void bugReport(Object* sender = nullptr);
+    // Mail to the program's makers. The text goes to the desktop's mail program as plain text, from which
+    // the user sends it; nothing waits for that. Once it took the text the alert "E-Mail" / "Thank you!"
+    // shows; when it could not (no mail program, a failure, a recipient it would misread) the alert
+    // asking to send the text by hand shows instead. `done` is told afterwards either way.
+    void sendRichMail(const QString& text, const QString& to, const QString& subject,
+                      std::function<void()> done = {});
+    // The alert that asks the user to send the text by hand.
+    bool alternateMail(const QString& text, const QString& to, const QString& subject);
+    bool sendMailTo(const QString& to, const QString& subject, const QString& body = QString());
 
     // Quitting: the clean-up decides; once it agrees, the program ends.
     void terminate(Object* sender = nullptr) override;
