@@ -13,6 +13,7 @@
 #include "app/LaunchSequence.h"
 #include "app/panels/PanelWindow.h"
 #include "app/documents/PicturePlacement.h"
+#include "app/preferences/PreferencesPanel.h"
 #include "app/printing/PrintInfoStore.h"
 #include "app/TracerServices.h"
 #include "canvas/GraphicViewGravix.h"
@@ -476,7 +477,7 @@ void AppGravix::info(Object*)
     if (*panel)
         (*panel)->showPanel();
 }
-void AppGravix::runDefaultsPanel(Object*) { panels().showPreferencesPanel(); }
+void AppGravix::runDefaultsPanel(Object*) { PreferencesPanel::shared().showPanel(); }
 
 void AppGravix::showHelp(Object*)
 {

@@ -38,7 +38,6 @@ public:
     virtual void orderFrontHierarchyBrowser(ApplicationDocument* /*currentDocument*/) {}
     virtual void loadEffectsPanel() {}
     virtual void showInfoPanel() {}
-    virtual void showPreferencesPanel() {}
     // The application offers its services to other programs.
     virtual void registerServicesProvider() {}
 
