@@ -36,6 +36,10 @@ public:
     // ascent and descent where it lacks them; the descender is negative.
     double ascender() const { return ascender_; }
     double descender() const { return descender_; }
+    // What a line set in the face needs above and below its baseline, in font units as the face's own
+    // tables give them, both positive.
+    double lineAscent() const { return raw_.ascent(); }
+    double lineDescent() const { return raw_.descent(); }
 
     // The advance of the bytes as a fraction of the em: multiply by the size for points.
     double stringWidth(const QByteArray& bytes) const;

@@ -61,6 +61,96 @@ TEST_F(TextLayoutTest, LinesBreakInsideTheContainerAndAlign)
         EXPECT_GT(layout.lines()[i].top, layout.lines()[i - 1].top);
 }
 
+// Every paragraph of a long text is laid out, each below the one before, and the insertion point
+// finds its place in the last as in the first.
+TEST_F(TextLayoutTest, EveryParagraphOfALongTextIsLaidOutInItsPlace)
+{
+    const int paragraphs = 5000;
+    QString string;
+    for (int i = 0; i < paragraphs; ++i)
+        string += i + 1 < paragraphs ? QStringLiteral("Line %1\n").arg(i) : QStringLiteral("Line %1").arg(i);
+    const TextLayout layout(AttributedString(string, face("Helvetica", 12)), 300);
+    ASSERT_EQ(layout.lines().size(), paragraphs);
+    const float step = layout.lines()[1].top;
+    const TextLayout::Line& last = layout.lines().back();
+    EXPECT_FLOAT_EQ(last.top, step * (paragraphs - 1));
+    EXPECT_FLOAT_EQ(layout.usedRect().size.height, last.top + last.height);
+    EXPECT_EQ(layout.words().size(), 2 * paragraphs);
+    const int lastStart = int(string.lastIndexOf(QLatin1Char('\n'))) + 1;
+    EXPECT_EQ(layout.lineOfIndex(lastStart + 2), paragraphs - 1);
+    const NSRect caret = layout.caretRect(lastStart + 2);
+    EXPECT_FLOAT_EQ(caret.origin.y, last.top);
+    EXPECT_FLOAT_EQ(caret.origin.x, layout.caretRect(2).origin.x) << "\"Li\" is as wide in the last line as in the first";
+    EXPECT_EQ(layout.indexAt(NSMakePoint(caret.origin.x + 0.1f, last.top + 1)), lastStart + 2);
+}
+
+
+// Lines stand on whole points: the face's ascent and descent each rounded up, the step to the next
+// line of a paragraph their sum rounded, the next paragraph a line's whole height below. They are
+// the same whatever was laid out before, though several files on the machine share each family name.
+TEST_F(TextLayoutTest, LinesStepByTheFacesExtentInWholePoints)
+{
+    struct Case {
+        const char* face;
+        float size;
+        float baseline, step, height;
+    };
+    const Case cases[] = {
+        {"Times-Roman", 16, 17, 21, 22},
+        {"Helvetica-Bold", 14, 15, 19, 20},
+        {"Courier", 12, 12, 15, 16},
+        {"Times-Italic", 18, 18, 22, 23},
+    };
+    auto check = [](const Case& c, const char* when) {
+        // Two lines of a paragraph broken in a narrow container, then a paragraph of its own.
+        const TextLayout layout(AttributedString(QStringLiteral("Ag Ag\nAg"), face(c.face, c.size)), 1.5f * c.size);
+        ASSERT_EQ(layout.lines().size(), 3) << c.face;
+        EXPECT_EQ(layout.lines()[0].baseline, c.baseline) << c.face << " " << when;
+        EXPECT_EQ(layout.lines()[0].height, c.height) << c.face << " " << when;
+        EXPECT_EQ(layout.lines()[1].top, c.step) << c.face << " " << when;
+        EXPECT_EQ(layout.lines()[2].top, c.step + c.height) << c.face << " " << when;
+    };
+    for (const Case& c : cases)
+        check(c, "first");
+    for (auto c = std::rbegin(cases); c != std::rend(cases); ++c)
+        check(*c, "after the others");
+
+    // On one line the tallest ascent and descent hold, and the step is the face's with them.
+    AttributedString mixed(QStringLiteral("Ag "), face("Helvetica-Bold", 14));
+    mixed.append(QStringLiteral("Ag Ag Ag"), face("Times-Roman", 16));
+    const TextLayout layout(mixed, 60);
+    ASSERT_EQ(layout.lines().size(), 2);
+    EXPECT_EQ(layout.lines()[0].baseline, 17);
+    EXPECT_EQ(layout.lines()[0].height, 22);
+    EXPECT_EQ(layout.lines()[1].top, 21);
+}
+
+// A word wider than the container goes to a line of its own and is broken where each line is full;
+// the text around it still breaks at its words, and every character is on exactly one line.
+TEST_F(TextLayoutTest, AWordWiderThanTheContainerIsBrokenWhereEachLineIsFull)
+{
+    const float width = 100;
+    const Font font(QStringLiteral("Helvetica"), 12);
+    const float w = font.widthOfString(QStringLiteral("w"));
+    for (const QString& around : {QStringLiteral(" "), QStringLiteral("  \t ")}) {
+        const QString word(2000, QLatin1Char('w'));
+        const QString string = QStringLiteral("ab") + around + word + around + QStringLiteral("cd");
+        const TextLayout layout(AttributedString(string, face("Helvetica", 12)), width);
+        const QList<TextLayout::Line>& lines = layout.lines();
+        ASSERT_GT(lines.size(), 2);
+        EXPECT_EQ(lines[0].start, 0);
+        EXPECT_EQ(lines[1].start, 2 + around.size()) << "the word starts a line";
+        for (int i = 1; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].start, lines[i - 1].end) << i;
+        EXPECT_EQ(lines.back().end, string.size());
+        for (int i = 1; i + 2 < lines.size(); ++i) {
+            EXPECT_LE(lines[i].right, width + 0.01) << i;
+            EXPECT_GT(lines[i].right + w, width) << i << " holds as much of the word as fits";
+        }
+        EXPECT_EQ(layout.words().back().text, QStringLiteral("cd"));
+    }
+}
+
 TEST_F(TextLayoutTest, NoTextUsesNothing)
 {
     for (const QString& s : {QString(), QStringLiteral("\n")}) {

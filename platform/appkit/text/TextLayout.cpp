@@ -3,16 +3,15 @@
 #include "platform/dps/FontFace.h"
 #include "platform/dps/FontService.h"
 #include "platform/foundation/Windows1252Encoding.h"
-#include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QRawFont>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -81,82 +80,236 @@ Qt::Alignment qtAlignment(int alignment)
     }
 }
 
-void setBlockAlignment(QTextCursor& cursor, int alignment)
+// The start of each run, so that the run at a position is found in logarithmic time.
+std::vector<int> runStartsOf(const AttributedString& text)
 {
-    QTextBlockFormat block;
-    block.setAlignment(qtAlignment(alignment));
-    cursor.setBlockFormat(block);
+    std::vector<int> starts;
+    starts.reserve(size_t(text.runs().size()));
+    int at = 0;
+    for (const AttributedString::Run& run : text.runs()) {
+        starts.push_back(at);
+        at += run.length;
+    }
+    return starts;
 }
 
-// The start of each run, so that the run at a position is found in logarithmic time.
 class RunStarts {
 public:
-    explicit RunStarts(const AttributedString& text) : runs_(text.runs())
-    {
-        int at = 0;
-        starts_.reserve(runs_.size());
-        for (const AttributedString::Run& run : runs_) {
-            starts_.push_back(at);
-            at += run.length;
-        }
-    }
+    RunStarts(const AttributedString& text, const std::vector<int>& starts) : text_(text), starts_(starts) {}
 
     // The run holding the position (the last one past the end), -1 without runs.
     int runAt(int position) const
     {
         return int(std::upper_bound(starts_.begin(), starts_.end(), position) - starts_.begin()) - 1;
     }
+    int count() const { return int(starts_.size()); }
     int start(int run) const { return starts_[size_t(run)]; }
-    const AttributedString::Run& run(int run) const { return runs_[run]; }
+    int end(int run) const { return start(run) + this->run(run).length; }
+    const AttributedString::Run& run(int run) const { return text_.runs()[run]; }
+    const TextAttributes& attributesAt(int position) const
+    {
+        const int r = runAt(position);
+        return r < 0 ? text_.typingAttributes() : run(r).attributes;
+    }
 
 private:
-    const QList<AttributedString::Run>& runs_;
-    std::vector<int> starts_;
+    const AttributedString& text_;
+    const std::vector<int>& starts_;
 };
 
-// The whole text goes in within one edit block, so the document is laid out once at its end rather
-// than again at every insertion.
-void fillDocument(QTextDocument& document, const AttributedString& text, const RunStarts& runs)
+// Lengths are compared and added in the layout's fixed point, 64ths of a point.
+qint64 fixed(double value)
 {
-    QTextCursor cursor(&document);
-    cursor.beginEditBlock();
-    const QString& string = text.string();
-    auto alignmentAt = [&](int position) {
-        const int run = runs.runAt(position);
-        return run < 0 ? text.typingAttributes().alignment : runs.run(run).attributes.alignment;
-    };
-    setBlockAlignment(cursor, alignmentAt(0));
-    int at = 0;
-    for (const AttributedString::Run& run : text.runs()) {
-        QTextCharFormat format;
-        format.setFont(qtFont(run.attributes.fontName, run.attributes.fontSize));
-        int from = at;
-        const int end = at + run.length;
-        while (from < end) {
-            const int newline = int(string.indexOf(QLatin1Char('\n'), from));
-            const int stop = newline < 0 || newline >= end ? end : newline;
-            cursor.insertText(string.mid(from, stop - from), format);
-            if (stop < end) {
-                cursor.insertBlock(QTextBlockFormat(), format);
-                setBlockAlignment(cursor, stop + 1 < string.size() ? alignmentAt(stop + 1) : run.attributes.alignment);
-            }
-            from = stop + 1;
-        }
-        at = end;
+    return qint64(std::llround(value * 64));
+}
+
+qint64 ceilToPoint(qint64 value)
+{
+    return (value + 63) & ~qint64(63);
+}
+
+qint64 roundToPoint(qint64 value)
+{
+    return (value + 32) & ~qint64(63);
+}
+
+// What a line needs above and below its baseline and the gap it leaves to the next, in 64ths of a
+// point, with Qt's rules for joining the pieces of a line and stepping down from it.
+struct LineMetrics {
+    qint64 ascent = 0, descent = 0, leading = 0;
+
+    // A face's extent as whole points: the ascent and the descent each rounded up, the line as tall as
+    // both together rounded to the nearest point, which leaves a gap of a point less at most.
+    static LineMetrics inWholePoints(qint64 ascent, qint64 descent)
+    {
+        const qint64 up = ceilToPoint(ascent), down = ceilToPoint(descent);
+        return {up, down, roundToPoint(ascent + descent) - up - down};
     }
-    cursor.endEditBlock();
+    // Joined as the pieces of one line are: the tallest ascent and descent, and the gap of the piece
+    // that reaches lowest with it.
+    void join(const LineMetrics& piece)
+    {
+        leading = std::max(leading + ascent, piece.leading + piece.ascent) - std::max(ascent, piece.ascent);
+        ascent = std::max(ascent, piece.ascent);
+        descent = std::max(descent, piece.descent);
+    }
+    // The line's own height: all of it, a positive gap included, rounded up to a whole point.
+    qint64 height() const { return ceilToPoint(ascent + descent + std::max<qint64>(0, leading)); }
+    // How far below its top the next line starts: a negative gap brings it closer.
+    qint64 advance() const { return ceilToPoint(ascent + descent + leading); }
+};
+
+// The metrics come from the very face the text is drawn in, so that the same text has the same lines
+// whichever of the files that share its family name the font system measures widths with.
+LineMetrics metricsOf(const QString& postScriptName, float size)
+{
+    static QHash<QPair<QString, float>, LineMetrics> known;
+    const QPair<QString, float> key(postScriptName, size);
+    auto found = known.constFind(key);
+    if (found != known.constEnd())
+        return *found;
+    qint64 ascent = 0, descent = 0;
+    if (const FontFace* face = FontService::shared().face(postScriptName)) {
+        const double scale = (size > 0 ? size : 12) / face->unitsPerEm();
+        ascent = fixed(face->lineAscent() * scale);
+        descent = fixed(face->lineDescent() * scale);
+    } else {
+        const QFontMetricsF font(qtFont(postScriptName, size), layoutDevice());
+        ascent = fixed(font.ascent());
+        descent = fixed(font.descent());
+    }
+    return *known.insert(key, LineMetrics::inWholePoints(ascent, descent));
+}
+
+// The metrics of the characters from start to end: of each run they touch, or of the attributes
+// given where they are none (an empty line).
+LineMetrics metricsOf(const RunStarts& runs, int start, int end, const TextAttributes& empty)
+{
+    LineMetrics line;
+    if (end <= start) {
+        line.join(metricsOf(empty.fontName, empty.fontSize));
+        return line;
+    }
+    for (int r = std::max(0, runs.runAt(start)); r < runs.count() && runs.start(r) < end; ++r)
+        if (runs.end(r) > start && runs.run(r).length > 0)
+            line.join(metricsOf(runs.run(r).attributes.fontName, runs.run(r).attributes.fontSize));
+    return line;
+}
+
+// The attributes an empty paragraph takes its height from: those of the line break before it, the
+// text's typing attributes for the first.
+const TextAttributes& emptyParagraphAttributes(const RunStarts& runs, int start)
+{
+    return runs.attributesAt(start - 1);
+}
+
+QList<QTextLayout::FormatRange> formatsOf(const RunStarts& runs, int start, int end)
+{
+    QList<QTextLayout::FormatRange> formats;
+    for (int r = std::max(0, runs.runAt(start)); r < runs.count() && runs.start(r) < end; ++r) {
+        const int from = std::max(start, runs.start(r)), to = std::min(end, runs.end(r));
+        if (to <= from)
+            continue;
+        QTextCharFormat format;
+        format.setFont(qtFont(runs.run(r).attributes.fontName, runs.run(r).attributes.fontSize));
+        formats.append({from - start, to - from, format});
+    }
+    return formats;
+}
+
+// A word at least this long may be wider than a line. A line that starts with one is broken anywhere
+// first and by words only when the word fits, so that no long word is measured whole again at every
+// line it spans, which would take time growing with the square of its length.
+constexpr int LongWord = 64;
+
+// Where the words of a paragraph end: the paragraph's line-break opportunities, walked forward only,
+// as the lines' starts are asked for in order.
+class WordEnds {
+public:
+    explicit WordEnds(const QString& paragraph) : paragraph_(paragraph) {}
+    const QString& paragraph() const { return paragraph_; }
+
+    // The first place past the position where a line may break (the paragraph's end at the latest).
+    int after(int position)
+    {
+        if (paragraph_.size() < LongWord)
+            return int(paragraph_.size());
+        if (!finder_)
+            finder_ = std::make_unique<QTextBoundaryFinder>(QTextBoundaryFinder::Line, paragraph_);
+        while (next_ >= 0 && next_ <= position)
+            next_ = int(finder_->toNextBoundary());
+        return next_ < 0 ? int(paragraph_.size()) : next_;
+    }
+
+private:
+    QString paragraph_;
+    std::unique_ptr<QTextBoundaryFinder> finder_;
+    int next_ = 0;
+};
+
+bool onlySpaces(const QString& string, int from, int to)
+{
+    for (int i = from; i < to; ++i)
+        if (!string.at(i).isSpace())
+            return false;
+    return true;
+}
+
+// Breaks the line at the width as the platform's text system does: at a word boundary, or where a
+// word wider than the line stops fitting.
+void breakLine(QTextLayout& layout, QTextLine& line, qreal width, WordEnds& wordEnds)
+{
+    QTextOption option = layout.textOption();
+    const int start = line.textStart();
+    const int wordEnd = wordEnds.after(start);
+    if (wordEnd - start >= LongWord) {
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        layout.setTextOption(option);
+        line.setLineWidth(width);
+        if (!onlySpaces(wordEnds.paragraph(), start + line.textLength(), wordEnd))
+            return;
+    }
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    line.setLineWidth(width);
+}
+
+// The paragraph of the text from start to end (its line break excluded) broken into lines of the
+// width. The paragraph takes its alignment from its first character (the text's last, past its end).
+// The lines' places across are the layout's; their places down are the caller's.
+std::unique_ptr<QTextLayout> breakParagraph(const RunStarts& runs, const QString& string, int start, int end, float width)
+{
+    const TextAttributes& empty = emptyParagraphAttributes(runs, start);
+    auto paragraph = std::make_unique<QTextLayout>(string.mid(start, end - start), qtFont(empty.fontName, empty.fontSize),
+                                                   layoutDevice());
+    QTextLayout& layout = *paragraph;
+    QTextOption option(qtAlignment(runs.attributesAt(start).alignment));
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.setFormats(formatsOf(runs, start, end));
+
+    const qreal lineWidth = qreal(fixed(width)) / 64;
+    WordEnds wordEnds(layout.text());
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        breakLine(layout, line, lineWidth, wordEnds);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+    return paragraph;
 }
 
 }
 
 TextLayout::TextLayout(const AttributedString& text, float containerWidth)
+    : text_(text), containerWidth_(containerWidth), runStarts_(runStartsOf(text))
 {
-    layOut(text, containerWidth);
+    layOut();
 }
 
 TextLayout::~TextLayout() = default;
 
-void TextLayout::layOut(const AttributedString& text, float containerWidth)
+void TextLayout::layOut()
 {
     // Fonts need the GUI application; a program without one (a tool reading archives) lays out nothing.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -164,35 +317,34 @@ void TextLayout::layOut(const AttributedString& text, float containerWidth)
         (void)warned;
         return;
     }
-    document_ = std::make_unique<QTextDocument>();
-    QTextDocument& document = *document_;
-    document.documentLayout()->setPaintDevice(layoutDevice());
-    document.setUseDesignMetrics(true);
-    document.setDocumentMargin(0);
-    document.setDefaultFont(qtFont(text.typingAttributes().fontName, text.typingAttributes().fontSize));
-    const RunStarts runs(text);
-    fillDocument(document, text, runs);
-    document.setTextWidth(containerWidth);
-
-    // Document positions count a block separator for every "\n", as the string does.
+    const QString& string = text_.string();
+    const RunStarts runs(text_, runStarts_);
     float usedLeft = 0, usedRight = 0, usedHeight = 0;
     bool anyText = false;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QTextLayout* layout = block.layout();
-        const QPointF origin = layout->position();
-        for (int l = 0; l < layout->lineCount(); ++l) {
-            const QTextLine line = layout->lineAt(l);
-            Line placed;
-            placed.top = float(origin.y() + line.y());
-            placed.height = float(line.height());
-            placed.baseline = float(origin.y() + line.y() + line.ascent());
-            const int lineStart = block.position() + line.textStart();
+    qint64 top = 0; // of the line, in 64ths of a point
+    for (int start = 0, block = 0;; ++block) {
+        const int newline = int(string.indexOf(QLatin1Char('\n'), start));
+        const int end = newline < 0 ? int(string.size()) : newline;
+        paragraphStarts_.push_back(start);
+        const std::unique_ptr<QTextLayout> paragraph = breakParagraph(runs, string, start, end, containerWidth_);
+        const QTextLayout& layout = *paragraph;
+        qint64 bottom = 0;
+        for (int l = 0; l < layout.lineCount(); ++l) {
+            const QTextLine line = layout.lineAt(l);
+            const int lineStart = start + line.textStart();
             const int lineEnd = lineStart + line.textLength();
-            auto xAt = [&](int p) { return float(origin.x() + line.cursorToX(p - block.position())); };
+            const LineMetrics metrics = metricsOf(runs, lineStart, lineEnd, emptyParagraphAttributes(runs, start));
+            Line placed;
+            placed.top = float(qreal(top) / 64);
+            placed.height = float(qreal(metrics.height()) / 64);
+            placed.baseline = float(qreal(top + metrics.ascent) / 64);
+            bottom = top + metrics.height();
+            top += metrics.advance();
+            auto xAt = [&](int p) { return float(line.cursorToX(p - start)); };
             // The line's extent: its text without the white space it ends in, or all of it when it
             // holds nothing else.
             int extentEnd = lineEnd;
-            while (extentEnd > lineStart && text.string().at(extentEnd - 1).isSpace())
+            while (extentEnd > lineStart && string.at(extentEnd - 1).isSpace())
                 --extentEnd;
             if (extentEnd == lineStart)
                 extentEnd = lineEnd;
@@ -200,7 +352,7 @@ void TextLayout::layOut(const AttributedString& text, float containerWidth)
             placed.right = xAt(extentEnd);
             placed.start = lineStart;
             placed.end = lineEnd;
-            placed.block = block.blockNumber();
+            placed.block = block;
             placed.lineInBlock = l;
             lines_.append(placed);
             usedHeight = std::max(usedHeight, placed.top + placed.height);
@@ -212,32 +364,49 @@ void TextLayout::layOut(const AttributedString& text, float containerWidth)
             int pos = lineStart;
             while (pos < lineEnd) {
                 const int run = runs.runAt(pos);
-                const TextAttributes& attributes = run < 0 ? text.typingAttributes() : runs.run(run).attributes;
-                const int end = run < 0 ? lineEnd : std::min(lineEnd, runs.start(run) + runs.run(run).length);
+                const TextAttributes& attributes = run < 0 ? text_.typingAttributes() : runs.run(run).attributes;
+                const int runEnd = run < 0 ? lineEnd : std::min(lineEnd, runs.end(run));
                 // Words: stretches without white space, each at the place the layout gave it.
                 int w = pos;
-                while (w < end) {
-                    while (w < end && text.string().at(w).isSpace())
+                while (w < runEnd) {
+                    while (w < runEnd && string.at(w).isSpace())
                         ++w;
                     int e = w;
-                    while (e < end && !text.string().at(e).isSpace())
+                    while (e < runEnd && !string.at(e).isSpace())
                         ++e;
                     if (e > w)
-                        words_.append({text.string().mid(w, e - w), xAt(w), placed.baseline, xAt(e) - xAt(w), attributes});
+                        words_.append({string.mid(w, e - w), xAt(w), placed.baseline, xAt(e) - xAt(w), attributes});
                     w = e;
                 }
                 if (attributes.underline) {
-                    int u = end;
-                    while (u > pos && text.string().at(u - 1).isSpace())
+                    int u = runEnd;
+                    while (u > pos && string.at(u - 1).isSpace())
                         --u;
                     if (u > pos)
                         underlines_.append({{}, xAt(pos), placed.baseline, xAt(u) - xAt(pos), attributes});
                 }
-                pos = end;
+                pos = runEnd;
             }
         }
+        // A paragraph ends below its last line's advance, or its height where that reaches lower.
+        top = std::max(top, bottom);
+        if (newline < 0)
+            break;
+        start = newline + 1;
     }
     used_ = NSMakeRect(usedLeft, 0, usedRight - usedLeft, anyText ? usedHeight : 0);
+}
+
+const QTextLayout& TextLayout::paragraphLayout(int block) const
+{
+    if (paragraphShown_ != block || !paragraph_) {
+        const QString& string = text_.string();
+        const int start = paragraphStarts_[size_t(block)];
+        const int end = size_t(block + 1) < paragraphStarts_.size() ? paragraphStarts_[size_t(block + 1)] - 1 : int(string.size());
+        paragraph_ = breakParagraph(RunStarts(text_, runStarts_), string, start, end, containerWidth_);
+        paragraphShown_ = block;
+    }
+    return *paragraph_;
 }
 
 int TextLayout::lineOfIndex(int index) const
@@ -252,9 +421,8 @@ int TextLayout::lineOfIndex(int index) const
 
 float TextLayout::caretX(const Line& line, int index) const
 {
-    const QTextBlock block = document_->findBlockByNumber(line.block);
-    QTextLayout* layout = block.layout();
-    return float(layout->position().x() + layout->lineAt(line.lineInBlock).cursorToX(index - block.position()));
+    const QTextLayout& layout = paragraphLayout(line.block);
+    return float(layout.lineAt(line.lineInBlock).cursorToX(index - paragraphStarts_[size_t(line.block)]));
 }
 
 NSRect TextLayout::caretRect(int index) const
@@ -278,9 +446,8 @@ int TextLayout::indexAt(NSPoint point) const
     int last = line.end;
     if (l + 1 < lines_.size() && lines_[l + 1].start > line.start && last >= lines_[l + 1].start)
         last = lines_[l + 1].start - 1;
-    const QTextBlock block = document_->findBlockByNumber(line.block);
-    QTextLayout* layout = block.layout();
-    const int at = layout->lineAt(line.lineInBlock).xToCursor(point.x - layout->position().x()) + block.position();
+    const QTextLayout& layout = paragraphLayout(line.block);
+    const int at = layout.lineAt(line.lineInBlock).xToCursor(point.x) + paragraphStarts_[size_t(line.block)];
     return std::clamp(at, line.start, last);
 }
 

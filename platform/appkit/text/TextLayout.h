@@ -3,15 +3,18 @@
 #include "platform/foundation/Geometry.h"
 #include <QList>
 #include <memory>
+#include <vector>
 
 class DrawContext;
-class QTextDocument;
+class QTextLayout;
 
 // Lays rich text out in a container of a given width, as the platform's text system did: design
 // metrics at 72 dpi, no hinting, no font merging, no kerning, so that lines break the same at every
-// zoom and on paper. Drawing goes through the current drawing context as selectfont, moveto and show
-// of each word at the position the layout gave it, so screen and PostScript set the same glyphs on
-// the same lines. Coordinates here are points from the container's top-left corner, y down.
+// zoom and on paper. Each paragraph is broken into lines on its own, one after the other, so that the
+// time grows with the length of the text. Drawing goes through the current drawing context as
+// selectfont, moveto and show of each word at the position the layout gave it, so screen and
+// PostScript set the same glyphs on the same lines. Coordinates here are points from the container's
+// top-left corner, y down.
 class TextLayout {
 public:
     // A word (or, underlined, the span of a run on a line) placed on its line.
@@ -57,12 +60,19 @@ public:
     void draw(DrawContext& context, const NSRect& frame) const;
 
 private:
-    void layOut(const AttributedString& text, float containerWidth);
+    void layOut();
+    // The lines of the paragraph with the number, broken again (insertion points are asked for one at
+    // a time, each on one paragraph, so the last one broken is kept).
+    const QTextLayout& paragraphLayout(int block) const;
     // The insertion point's x before the character at the index, on the line.
     float caretX(const Line& line, int index) const;
 
-    // Kept for the insertion point's places, which are asked for one at a time.
-    std::unique_ptr<QTextDocument> document_;
+    AttributedString text_;
+    float containerWidth_ = 0;
+    std::vector<int> runStarts_;
+    std::vector<int> paragraphStarts_;
+    mutable std::unique_ptr<QTextLayout> paragraph_; // the one last asked for
+    mutable int paragraphShown_ = -1;
     QList<Line> lines_;
     QList<Piece> words_;
     QList<Piece> underlines_;
