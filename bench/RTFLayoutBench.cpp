@@ -1,6 +1,7 @@
-// Rich text from outside read and laid out as a dropped or pasted text block is: many paragraphs, and
-// many runs (every other word bold), each at two sizes a tenth apart, so that the growth with the size
-// shows beside the time.
+// Rich text from outside read and laid out as a dropped or pasted text block is: many paragraphs, many
+// runs (every other word bold) and one long word, each at two sizes a tenth apart, so that the growth
+// with the size shows beside the time. Every text stays inside the reader's limits, so all of it is
+// laid out.
 #include "platform/appkit/text/RichText.h"
 #include "bench/BenchSupport.h"
 #include <benchmark/benchmark.h>
@@ -11,7 +12,7 @@ QByteArray paragraphsRTF(int paragraphs)
 {
     QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Helvetica;}\\f0\\fs24 ";
     for (int i = 0; i < paragraphs; ++i)
-        rtf += "Line\\par\n";
+        rtf += "Li\\par\n";
     return rtf + "}";
 }
 
@@ -23,6 +24,11 @@ QByteArray runsRTF(int runs)
     return rtf + "}";
 }
 
+QByteArray longWordRTF(int length)
+{
+    return "{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Helvetica;}\\f0\\fs24 " + QByteArray(length, 'w') + "}";
+}
+
 void readAndLayOut(benchmark::State& state, const QByteArray& rtf)
 {
     benchApplication();
@@ -30,6 +36,10 @@ void readAndLayOut(benchmark::State& state, const QByteArray& rtf)
         RichText text;
         text.setContainerWidth(500);
         text.readRTF(rtf);
+        if (text.readPastLimits()) {
+            state.SkipWithError("the text is past the reader's limits");
+            return;
+        }
         benchmark::DoNotOptimize(text.usedRect());
     }
 }
@@ -45,5 +55,11 @@ void BM_RTFRuns(benchmark::State& state)
     readAndLayOut(state, runsRTF(int(state.range(0))));
 }
 BENCHMARK(BM_RTFRuns)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RTFLongWord(benchmark::State& state)
+{
+    readAndLayOut(state, longWordRTF(int(state.range(0))));
+}
+BENCHMARK(BM_RTFLongWord)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
