@@ -142,6 +142,15 @@ Ref<Event> EventQueue::takeFirst()
     return event;
 }
 
+Ref<Event> EventQueue::takeFirstPassing(const std::function<bool(const Event&)>& test)
+{
+    auto it = std::find_if(queue_.begin(), queue_.end(), [&test](const Ref<Event>& e) { return test(*e); });
+    if (it == queue_.end()) return nullptr;
+    Ref<Event> event = *it;
+    queue_.erase(it);
+    return event;
+}
+
 void EventQueue::discardEventsMatchingMask(unsigned mask)
 {
     std::erase_if(queue_, [mask](const Ref<Event>& e) { return e->matches(mask); });

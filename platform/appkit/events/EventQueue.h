@@ -32,6 +32,8 @@ public:
     void receive(Ref<Event> event);
 
     Ref<Event> takeFirst();
+    // Takes the first queued event that passes the test, leaving the others queued in order.
+    Ref<Event> takeFirstPassing(const std::function<bool(const Event&)>& test);
     bool isEmpty() const { return queue_.empty(); }
     size_t count() const { return queue_.size(); }
     void discardEventsMatchingMask(unsigned mask);
@@ -56,6 +58,8 @@ public:
     // On fake time: when the next scripted event (or periodic event, when asked) arrives.
     double nextArrivalTime(bool includePeriodic) const;
 
+    // Has the queue dispatched from the main loop soon, as after a loop that left input queued.
+    void requestDispatch();
     // Called to dispatch the queue; the application installs it.
     void setDispatcher(std::function<void()> dispatcher) { dispatcher_ = std::move(dispatcher); }
 
@@ -70,7 +74,6 @@ private:
     void arrive(Ref<Event> event);
     void addPeriodicEvent(double time);
     bool hasQueuedPeriodicEvent() const;
-    void requestDispatch();
     void startPeriodicTimer();
 
     std::deque<Ref<Event>> queue_;

@@ -1,0 +1,3 @@
+#include "console/ZadWindow.h"
+
+QUILLO_DEFINE_CLASS(ZadWindow, Window)

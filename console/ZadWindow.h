@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/appkit/views/Window.h"
+
+// The console's windows: the output window and the code windows.
+class ZadWindow : public Window {
+    QUILLO_CLASS(ZadWindow)
+public:
+    ZadWindow() = default;
+    explicit ZadWindow(NSRect contentRect) : Window(contentRect) {}
+};
