@@ -6,6 +6,7 @@
 #include "app/documents/LastDocumentWatcher.h"
 #include "app/QuilloApplication.h"
 #include "canvas/GraphicViewVorlanDesign.h"
+#include "console/ConsoleHooks.h"
 #include "effects/patterns/PatternLibrary.h"
 #include "inspectors/InspectorPanels.h"
 #include "platform/appkit/presenters/ConsolePresenter.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     ApplicationPanels::setShared(&panels);
     Ref<DefaultsQL> defaults = makeRef<DefaultsQL>();
     PatternLibrary::install();
+    ConsoleHooks::install();
     app.fileOpeners().setOpener(QStringLiteral("pattern"), PatternLibrary::openPatternFile);
     LastDocumentWatcher watcher(app);
     app.loadMainMenu();

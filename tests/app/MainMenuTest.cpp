@@ -13,7 +13,8 @@ TEST_F(MainMenu, EveryCommandReachesAResponderOfADocumentWindow)
 {
     addRectangle(100);
     std::function<void(Menu*)> visit = [&](Menu* menu) {
-        if (menu == app->windowsMenu()) return;
+        // The PostScript menu's commands belong to the console's own windows (tests/console presses them).
+        if (menu == app->windowsMenu() || menu->title() == QLatin1String("PostScript")) return;
         for (const Ref<MenuItem>& entry : menu->itemArray()) {
             if (Menu* sub = entry->submenu()) {
                 visit(sub);

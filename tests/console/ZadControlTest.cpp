@@ -1,0 +1,144 @@
+#include "ConsoleAppTest.h"
+#include "app/documents/DocumentGravix.h"
+#include "canvas/GraphicViewGravix.h"
+#include "graphics/Graphic.h"
+#include "platform/appkit/events/EventScript.h"
+#include "platform/appkit/menus/Menu.h"
+#include "platform/appkit/menus/MenuItem.h"
+#include "platform/appkit/printing/PrintInfo.h"
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+using Console = ConsoleAppTest;
+
+TEST_F(Console, ThePaperSizeIsLimitedForTheOutputPageAndTheWindowKeepsItsTopOnTheScreen)
+{
+    const struct {
+        NSSize paper;
+        NSSize page;
+    } cases[] = {{{10, 3000}, {72, 1728}}, {{612, 792}, {612, 792}}, {{2000, 50}, {1728, 72}}};
+    for (const auto& c : cases) {
+        console->printInfo()->setPaperSize(c.paper);
+        console->setPageSizeFromPrintInfo();
+        EXPECT_EQ(console->outputView()->frame().size, c.page);
+        EXPECT_EQ(console->printInfo()->paperSize(), c.page) << "the paper follows the limited page";
+        EXPECT_EQ(console->outputView()->cache().size(), QSize(int(c.page.width), int(c.page.height)));
+        EXPECT_LE(console->outputWindow()->contentSize().width, console->maxWindowSize().width);
+        EXPECT_LE(console->outputWindow()->contentSize().height, console->maxWindowSize().height);
+    }
+    const NSSize proposed = console->windowWillResizeToSize(console->outputWindow(), {5000, 5000});
+    EXPECT_EQ(proposed, console->maxWindowSize());
+
+    const float screenTop = float(QGuiApplication::primaryScreen()->geometry().height());
+    Window* output = console->outputWindow();
+    output->setFrameOrigin({30, screenTop + 100});
+    console->windowDidMove(output);
+    EXPECT_EQ(output->frame().origin.x, 30);
+    EXPECT_EQ(output->frame().origin.y + output->frame().size.height, screenTop);
+}
+
+TEST_F(Console, TheConsoleCommandsAreEnabledOnlyWhileACodeWindowOrTheOutputWindowIsKey)
+{
+    ASSERT_TRUE(app->loadMainMenu());
+    const char* commands[] = {"anotherWindow", "openPS", "savePS", "savePSAs", "execute", "clearAndExecute",
+                              "emitHeader", "copyToPS", "pasteIn", "makeGraphic"};
+    auto enabled = [&](const char* action) {
+        MenuItem* item = app->mainMenu()->itemWithAction(QString::fromLatin1(action));
+        return item && Menu::validateItem(item);
+    };
+    ZadDocument* code = console->newWindow();
+    Ref<DocumentGravix> document = DocumentGravix::newDocument();
+    ASSERT_TRUE(document);
+    struct {
+        Window* key;
+        bool on;
+    } states[] = {{document->window(), false}, {code->window(), true}, {console->outputWindow(), true}};
+    for (const auto& state : states) {
+        state.key->makeKeyAndOrderFront();
+        for (const char* command : commands) EXPECT_EQ(enabled(command), state.on) << command << " " << state.key->title().toStdString();
+    }
+    EXPECT_TRUE(app->mainMenu()->itemWithAction(QStringLiteral("orderFrontUserCodeWindow")));
+    document->close();
+}
+
+TEST_F(Console, TheToolsCommandOpensTheOutputWindowAndACodeWindow)
+{
+    ZadControl::releaseShared();
+    const size_t before = ZadDocument::openCodeWindows().size();
+    app->orderFrontUserCodeWindow(nullptr);
+    ASSERT_TRUE(ZadControl::exists());
+    console = ZadControl::sharedInstance();
+    EXPECT_TRUE(console->outputWindow()->isVisible());
+    EXPECT_EQ(console->outputWindow()->title(), QStringLiteral("PS Output Window"));
+    EXPECT_FALSE(console->outputWindow()->menu()) << "the output window shows no menu bar";
+    ASSERT_EQ(ZadDocument::openCodeWindows().size(), before + 1);
+    ZadDocument* code = ZadDocument::openCodeWindows().back();
+    EXPECT_TRUE(code->window()->isKeyWindow());
+    EXPECT_EQ(code->window()->menu(), app->mainMenu());
+}
+
+// A drag from the right to the left and from the top down still gives the lower-left corner and a
+// positive size.
+TEST_F(Console, TheRubberBandKeepsTheDraggedRectangle)
+{
+    Window* output = console->outputWindow();
+    output->makeKeyAndOrderFront();
+    ZadOutput* view = console->outputView();
+    auto inWindow = [&](float x, float y) { return view->convertPointToView(NSMakePoint(x, y), nullptr); };
+    const int number = output->windowNumber();
+    EventScript script;
+    EventQueue::shared().setScript(&script);
+    script.mouse(NSLeftMouseDragged, number, inWindow(250, 300), 0.1);
+    script.mouse(NSLeftMouseDragged, number, inWindow(150, 200), 0.2);
+    script.mouse(NSLeftMouseUp, number, inWindow(110, 180), 0.3);
+    Ref<Event> press = Event::mouseEventWithType(NSLeftMouseDown, inWindow(300, 400), 0, 0, number);
+    view->mouseDown(press.get());
+    EventQueue::shared().setScript(nullptr);
+    EXPECT_EQ(view->copyRect(), NSMakeRect(110, 180, 190, 220));
+    EXPECT_FALSE(output->acceptsMouseMovedEvents());
+}
+
+TEST_F(Console, ClosingTheOutputWindowEndsARunAtOnce)
+{
+    if (!hasGhostscript()) GTEST_SKIP() << "Ghostscript is not installed";
+    ZadDocument* code = console->newWindow();
+    code->setText(QStringLiteral("{} loop"));
+    EventScript script;
+    EventQueue::shared().setScript(&script);
+    script.at(EventClock::shared().now() + 0.5, [&] { console->outputWindow()->performClose(); });
+    code->execute();
+    EventQueue::shared().setScript(nullptr);
+    EXPECT_EQ(console->outputWindow()->title(), QStringLiteral("Postscript Output (Stopped)"));
+    EXPECT_FALSE(console->outputWindow()->isVisible());
+}
+
+TEST_F(Console, MakeGraphicPastesOneImageIntoTheFrontDocumentOrANewOne)
+{
+    if (!hasGhostscript()) GTEST_SKIP() << "Ghostscript is not installed";
+    ZadDocument* code = console->newWindow();
+    code->setText(QStringLiteral("0 0 1 setrgbcolor 20 20 100 50 rectfill\n"));
+    presenter.answerAlert(NSAlertDefaultReturn);  // "OK": nothing is made
+    code->makeGraphic();
+    EXPECT_TRUE(DocumentVorlanDesign::openDocuments().isEmpty());
+
+    code->setText(QStringLiteral("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 20 20 120 70\n%%EndComments\n"
+                                 "0 0 1 setrgbcolor 20 20 100 50 rectfill\n"));
+    code->makeGraphic();
+    ASSERT_EQ(DocumentVorlanDesign::openDocuments().size(), 1) << "with no document a new one comes first";
+    auto* document = dynamic_cast<DocumentGravix*>(DocumentVorlanDesign::openDocuments().front().get());
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->currentPage()->graphics().size(), 1);
+    const Graphic* image = document->currentPage()->graphics().front().get();
+    EXPECT_EQ(image->className(), QStringLiteral("Image"));
+    EXPECT_EQ(image->bounds().size, NSMakeSize(100, 50)) << "the picture of the code's bounding box";
+    EXPECT_TRUE(document->window()->isKeyWindow());
+
+    code->window()->makeKeyAndOrderFront();
+    code->makeGraphic();
+    EXPECT_EQ(DocumentVorlanDesign::openDocuments().size(), 1) << "the front document takes it";
+    EXPECT_EQ(document->currentPage()->graphics().size(), 2);
+}
+
+} // namespace
