@@ -38,10 +38,12 @@ float screenHeight()
     return screen ? float(screen->geometry().height()) : 0;
 }
 
-Ref<PrintInfo> defaultPrintInfoCopy()
+void setAllMargins(PrintInfo& printInfo, float margin)
 {
-    auto* app = dynamic_cast<AppGravix*>(NSApp);
-    return app ? app->defaultPrintInfo()->copy() : PrintInfo::defaultPrintInfo()->copy();
+    printInfo.setLeftMargin(margin);
+    printInfo.setRightMargin(margin);
+    printInfo.setTopMargin(margin);
+    printInfo.setBottomMargin(margin);
 }
 
 float limited(float side) { return std::clamp(side, ZadControl::SmallestPage, ZadControl::LargestPage); }
@@ -106,11 +108,7 @@ bool ZadControl::loadNib()
         qWarning().noquote() << "The PostScript console's window does not load:" << error;
         return false;
     }
-    outputWindow_ = makeRef<ZadWindow>(content->frame());
-    for (Ref<View> view : std::vector<Ref<View>>(content->subviews())) {
-        view->removeFromSuperview();
-        outputWindow_->contentView()->addSubview(view);
-    }
+    outputWindow_ = ZadWindow::holding(content.get());
     scrollView_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
     stopButton_->setAutoresizingMask(NSViewMaxXMargin | NSViewMaxYMargin);
     scrollView_->setHasHorizontalScroller(true);
@@ -121,10 +119,7 @@ bool ZadControl::loadNib()
     scrollView_->setDocumentView(outputView_);
     outputWindow_->setBackgroundColor(Qt::white);
     outputWindow_->setDelegate(this);
-    printInfo_ = defaultPrintInfoCopy();
-    for (auto setMargin : {&PrintInfo::setLeftMargin, &PrintInfo::setRightMargin, &PrintInfo::setTopMargin,
-                           &PrintInfo::setBottomMargin})
-        (printInfo_.get()->*setMargin)(0);
+    printInfo_ = defaultPrintInfoWithMargins(0);
     setPageSizeFromPrintInfo();
     outputWindow_->setTitle(filename());
     outputWindow_->display();
@@ -159,16 +154,22 @@ void ZadControl::changeLayout(Object*)
 
 void ZadControl::doPrint(Object*)
 {
-    if (!printInfo_) printInfo_ = defaultPrintInfoCopy();
-    for (auto setMargin : {&PrintInfo::setLeftMargin, &PrintInfo::setRightMargin, &PrintInfo::setTopMargin,
-                           &PrintInfo::setBottomMargin})
-        (printInfo_.get()->*setMargin)(24);
+    if (!printInfo_) printInfo_ = defaultPrintInfoWithMargins(0);
+    setAllMargins(*printInfo_, 24);
     PrintInfo::setSharedPrintInfo(printInfo_);
     Ref<PrintOperation> job = PrintOperation::printOperationWithView(outputView_.get(), printInfo_.get());
     job->setShowPanels(true);
     if (!job->runOperation() && !job->wasCancelled())
         NSRunAlertPanel(localized(QStringLiteral("vorlanLib"), QStringLiteral("Print")), job->failureReason(),
                         localized(QStringLiteral("vorlanLib"), QStringLiteral("OK")));
+}
+
+Ref<PrintInfo> ZadControl::defaultPrintInfoWithMargins(float margin)
+{
+    auto* app = dynamic_cast<AppGravix*>(NSApp);
+    Ref<PrintInfo> printInfo = (app ? app->defaultPrintInfo() : PrintInfo::defaultPrintInfo())->copy();
+    setAllMargins(*printInfo, margin);
+    return printInfo;
 }
 
 void ZadControl::findPanel(Object* sender) { TextFinder::sharedInstance().orderFrontFindPanel(sender); }

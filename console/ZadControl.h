@@ -50,6 +50,8 @@ public:
     void updateOutputWindowSize();
     NSSize maxWindowSize() const { return maxWindowSize_; }
     void doPrint(Object* sender = nullptr);
+    // The application's default print settings with all four margins set to the same width.
+    static Ref<PrintInfo> defaultPrintInfoWithMargins(float margin);
     void findPanel(Object* sender = nullptr);
 
     // The code window the output window's commands go to.

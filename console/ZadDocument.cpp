@@ -166,11 +166,7 @@ bool ZadDocument::loadNib()
         qWarning().noquote() << "A PostScript code window does not load:" << error;
         return false;
     }
-    window_ = makeRef<ZadWindow>(content->frame());
-    for (Ref<View> view : std::vector<Ref<View>>(content->subviews())) {
-        view->removeFromSuperview();
-        window_->contentView()->addSubview(view);
-    }
+    window_ = ZadWindow::holding(content.get());
     setUpTextView();
     placeAtCascade();
     untitledNumber() += 1;
@@ -477,13 +473,7 @@ void ZadDocument::doFindSelection(Object*)
 void ZadDocument::doPrint(Object*)
 {
     static auto* printInfo = new Ref<PrintInfo>();
-    if (!*printInfo) {
-        auto* app = dynamic_cast<AppGravix*>(NSApp);
-        *printInfo = (app ? app->defaultPrintInfo() : PrintInfo::defaultPrintInfo())->copy();
-        for (auto setMargin : {&PrintInfo::setLeftMargin, &PrintInfo::setRightMargin, &PrintInfo::setTopMargin,
-                               &PrintInfo::setBottomMargin})
-            ((*printInfo).get()->*setMargin)(24);
-    }
+    if (!*printInfo) *printInfo = ZadControl::defaultPrintInfoWithMargins(24);
     PrintInfo::setSharedPrintInfo(*printInfo);
     Ref<PrintOperation> job = PrintOperation::printOperationWithView(text_.get(), printInfo->get());
     job->setShowPanels(true);

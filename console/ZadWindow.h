@@ -7,4 +7,7 @@ class ZadWindow : public Window {
 public:
     ZadWindow() = default;
     explicit ZadWindow(NSRect contentRect) : Window(contentRect) {}
+
+    // A window of the content's size holding the content's views, as an interface file gave them.
+    static Ref<ZadWindow> holding(View* content);
 };
