@@ -1,6 +1,7 @@
 #include "effects/GXGraphicLayout.h"
 #include "effects/GXGraphic.h"
 #include "effects/ComposedCharacter.h"
+#include "effects/MetaGraphicRenderer.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/PSOperations.h"
 #include "graphics/VDDefaults.h"
@@ -56,9 +57,9 @@ DrawnCounts countsToDraw(const GXGraphic& textEffect)
 
 // Each count fits its bound, but a draw runs copies times petals times characters passes, each stroking
 // its rings and filling its steps: at their bounds together that is hours of drawing. Past this much work
-// a draw strokes fewer rings, then shows fewer petals, then fewer copies (the fill steps stay, as the
-// graduated fill reads its own count).
-constexpr double MaxDrawingWork = 1e6;
+// (a unit is about one stroke or one clipped fill) a draw strokes fewer rings and fills fewer steps, then
+// shows fewer petals, then fewer copies.
+constexpr double MaxDrawingWork = 1e5;
 
 double drawingWork(const DrawnCounts& c, int characters)
 {
@@ -66,12 +67,15 @@ double drawingWork(const DrawnCounts& c, int characters)
          * double(c.rings + c.steps + 1);
 }
 
+int halved(int count) { return count > 1 ? count / 2 : count; }
+
 DrawnCounts withinDrawingWork(DrawnCounts c, int characters)
 {
     while (drawingWork(c, characters) > MaxDrawingWork) {
-        if (c.rings > 1)
-            c.rings /= 2;
-        else if (c.petals > 1)
+        if (c.rings > 1 || c.steps > 1) {
+            c.rings = halved(c.rings);
+            c.steps = halved(c.steps);
+        } else if (c.petals > 1)
             c.petals /= 2;
         else if (c.copies > 1)
             c.copies /= 2;
@@ -238,6 +242,12 @@ void GXGraphicLayout::drawPathAndStroke(GXGraphic& textEffect)
 
 // ---- The passes of one copy
 
+// The graduated fill of the box in the pass's fill colours, as many steps as the draw keeps.
+void GXGraphicLayout::fillSteps(GXGraphic& textEffect, const NSRect& box, const GXGraphic::Passes& p)
+{
+    MetaGraphicRenderer::clipAndFillRect(textEffect, box, p.fillColors.data(), int(p.fillColors.size()));
+}
+
 void GXGraphicLayout::strokeOutlineRings(GXGraphic& textEffect, const GXGraphic::Passes& p,
                                          const std::function<void(bool)>& outlines)
 {
@@ -310,7 +320,7 @@ void GXGraphicLayout::gradedFillOfText(GXGraphic& textEffect, const GXGraphic::M
         textEffect.getBBoxOffsets(&left, &right, character);
         VDsavenewmove(x, 0);
         charpathCharacter(textEffect, character, true);
-        textEffect.clipAndFillRect(NSMakeRect(x + left, -m.B - 1, w - left - right, m.Y + 2), p.fillColors.data());
+        fillSteps(textEffect, NSMakeRect(x + left, -m.B - 1, w - left - right, m.Y + 2), p);
         grestore();
         const int next = c + 1 < m.starts.size() ? m.starts[c + 1] : int(textEffect.string_.size());
         x += textEffect.kernForWhere(next) + w;
@@ -476,9 +486,8 @@ void GXGraphicLayout::drawCircle(GXGraphic& textEffect, const GXGraphic::Metrics
                 textEffect.getBBoxOffsets(&left, &right, character);
                 VDsavenewmove(-h, 0);
                 charpathCharacter(textEffect, character, true);
-                textEffect.clipAndFillRect(
-                    NSMakeRect(-h + left, -m.B, 2 * h + textEffect.linewidth_ - left - right + 2, m.Y),
-                    p.fillColors.data());
+                fillSteps(textEffect, NSMakeRect(-h + left, -m.B, 2 * h + textEffect.linewidth_ - left - right + 2, m.Y),
+                          p);
                 grestore();
             };
             runPasses(textEffect, p, i, colour, colour, glyphs, outlines, gradedFill);

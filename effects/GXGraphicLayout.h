@@ -18,6 +18,7 @@ public:
 private:
     static void showCharacter(GXGraphic& textEffect, const QString& character);
     static void charpathCharacter(GXGraphic& textEffect, const QString& character, bool fill);
+    static void fillSteps(GXGraphic& textEffect, const NSRect& box, const GXGraphic::Passes& p);
     static void strokeOutlineRings(GXGraphic& textEffect, const GXGraphic::Passes& p,
                                    const std::function<void(bool)>& outlines);
     static void runPasses(GXGraphic& textEffect, const GXGraphic::Passes& p, int copy, const Ref<Color>& copyColor,

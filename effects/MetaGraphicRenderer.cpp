@@ -248,10 +248,15 @@ void MetaGraphicRenderer::getFillRect(MetaGraphic& graphic, NSRect* rect)
 
 void MetaGraphicRenderer::clipAndFillRect(MetaGraphic& graphic, const NSRect& rect, const Ref<Color>* colors)
 {
+    clipAndFillRect(graphic, rect, colors, graphic.drawnFillSteps());
+}
+
+void MetaGraphicRenderer::clipAndFillRect(MetaGraphic& graphic, const NSRect& rect, const Ref<Color>* colors, int steps)
+{
     DrawContext* ctx = context();
     if (!ctx)
         return;
-    const int n = graphic.drawnFillSteps();
+    const int n = std::clamp(steps, 0, graphic.drawnFillSteps());
     const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
     ctx->clip();
     if (graphic.useSkew() && graphic.isKindNamed("GXGraphic"))

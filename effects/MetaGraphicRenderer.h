@@ -16,6 +16,8 @@ public:
     static void drawShadow(MetaGraphic& graphic);
     static void getFillRect(MetaGraphic& graphic, NSRect* rect);
     static void clipAndFillRect(MetaGraphic& graphic, const NSRect& rect, const Ref<Color>* colors);
+    // The same with steps colours, fewer than the graphic's own where a draw keeps its work bounded.
+    static void clipAndFillRect(MetaGraphic& graphic, const NSRect& rect, const Ref<Color>* colors, int steps);
     static void setPatternNamed(MetaGraphic& graphic, const QString& name);
     static void setPatternNamedAndFill(MetaGraphic& graphic, const QString& name, bool fill);
 

@@ -102,17 +102,17 @@ TEST_F(GXGraphicLayout, RosePetalsAreSpreadOverTheRoseAngle)
     }
 }
 
-// Copies, petals and neon rings each within their bounds multiply: a rose at every bound would show its
-// text a million times and stroke it a quarter of a million times. Such a draw strokes fewer rings and
-// shows fewer petals; ordinary counts are drawn in full (the top copy outlined ring by ring in every
+// Copies, petals, neon rings and fill steps each within their bounds multiply: a rose at every bound would
+// show its text a million times and stroke and fill it hundreds of thousands of times. Such a draw strokes
+// fewer rings, fills fewer steps and shows fewer petals; ordinary counts are drawn in full (the top copy outlined ring by ring in every
 // petal, the others shown in every petal).
 TEST_F(GXGraphicLayout, ARoseAtEveryBoundDrawsWithinBoundedWorkAndOrdinaryCountsInFull)
 {
     struct Case {
-        int copies, petals, rings;
+        int copies, petals, rings, steps;
         qsizetype minPasses, maxPasses;
     };
-    for (const Case& test : {Case{3, 7, 4, 7 * 4 + 2 * 7, 7 * 4 + 2 * 7}, Case{1000, 1000, 256, 1000, 300000}}) {
+    for (const Case& test : {Case{3, 7, 4, 6, 7 * 4 + 2 * 7, 7 * 4 + 2 * 7}, Case{1000, 1000, 256, 1000, 1000, 300000}}) {
         Ref<GXGraphic> g = text(QStringLiteral("Rose"), GXGraphic::Rose);
         g->changeUseMultiple(true);
         g->changeNumber(test.copies);
@@ -120,8 +120,11 @@ TEST_F(GXGraphicLayout, ARoseAtEveryBoundDrawsWithinBoundedWorkAndOrdinaryCounts
         g->changeUseOutline(true);
         g->changeUseNeon(true);
         g->changeOutlineNeonNumber(test.rings);
+        g->changeUseFill(true);
+        g->changeNumFillSteps(test.steps);
         g->getReadyToDisplay();
         const QStringList lines = record(*g);
+        EXPECT_LT(lines.size(), 1000000) << test.copies << " copies";
         const qsizetype passes = lines.count(QStringLiteral("s")) + matching(lines, QStringLiteral("^show ")).size();
         EXPECT_GE(passes, test.minPasses) << test.copies << " copies";
         EXPECT_LE(passes, test.maxPasses) << test.copies << " copies";
