@@ -70,6 +70,39 @@ QPaintDevice* layoutDevice()
     return &device;
 }
 
+// What is made once for each face and size a text uses: kept for many texts, but not without bound,
+// since every size of every face may come along.
+template <typename Value>
+class FaceCache {
+public:
+    template <typename Make>
+    const Value& get(const QString& postScriptName, float size, Make make)
+    {
+        const QPair<QString, float> key(postScriptName, size);
+        auto found = values_.constFind(key);
+        if (found != values_.constEnd())
+            return *found;
+        if (values_.size() >= MaxFaces)
+            values_.clear();
+        return *values_.insert(key, make());
+    }
+
+private:
+    static constexpr qsizetype MaxFaces = 4096;
+    QHash<QPair<QString, float>, Value> values_;
+};
+
+// The character format of the face at the size.
+const QTextCharFormat& charFormat(const QString& postScriptName, float size)
+{
+    static FaceCache<QTextCharFormat> formats;
+    return formats.get(postScriptName, size, [&] {
+        QTextCharFormat format;
+        format.setFont(qtFont(postScriptName, size));
+        return format;
+    });
+}
+
 Qt::Alignment qtAlignment(int alignment)
 {
     switch (alignment) {
@@ -117,10 +150,12 @@ private:
     const std::vector<int>& starts_;
 };
 
-// Lengths are compared and added in the layout's fixed point, 64ths of a point.
+// Lengths are compared and added in the layout's fixed point, 64ths of a point (within a range no
+// text reaches, so that sums of them cannot overflow).
 qint64 fixed(double value)
 {
-    return qint64(std::llround(value * 64));
+    const double scaled = value * 64;
+    return std::isfinite(scaled) ? qint64(std::llround(std::clamp(scaled, -1e15, 1e15))) : 0;
 }
 
 qint64 ceilToPoint(qint64 value)
@@ -163,22 +198,20 @@ struct LineMetrics {
 // whichever of the files that share its family name the font system measures widths with.
 LineMetrics metricsOf(const QString& postScriptName, float size)
 {
-    static QHash<QPair<QString, float>, LineMetrics> known;
-    const QPair<QString, float> key(postScriptName, size);
-    auto found = known.constFind(key);
-    if (found != known.constEnd())
-        return *found;
-    qint64 ascent = 0, descent = 0;
-    if (const FontFace* face = FontService::shared().face(postScriptName)) {
-        const double scale = (size > 0 ? size : 12) / face->unitsPerEm();
-        ascent = fixed(face->lineAscent() * scale);
-        descent = fixed(face->lineDescent() * scale);
-    } else {
-        const QFontMetricsF font(qtFont(postScriptName, size), layoutDevice());
-        ascent = fixed(font.ascent());
-        descent = fixed(font.descent());
-    }
-    return *known.insert(key, LineMetrics::inWholePoints(ascent, descent));
+    static FaceCache<LineMetrics> known;
+    return known.get(postScriptName, size, [&] {
+        qint64 ascent = 0, descent = 0;
+        if (const FontFace* face = FontService::shared().face(postScriptName)) {
+            const double scale = (size > 0 ? size : 12) / face->unitsPerEm();
+            ascent = fixed(face->lineAscent() * scale);
+            descent = fixed(face->lineDescent() * scale);
+        } else {
+            const QFontMetricsF font(qtFont(postScriptName, size), layoutDevice());
+            ascent = fixed(font.ascent());
+            descent = fixed(font.descent());
+        }
+        return LineMetrics::inWholePoints(ascent, descent);
+    });
 }
 
 // The metrics of the characters from start to end: of each run they touch, or of the attributes
@@ -210,9 +243,8 @@ QList<QTextLayout::FormatRange> formatsOf(const RunStarts& runs, int start, int 
         const int from = std::max(start, runs.start(r)), to = std::min(end, runs.end(r));
         if (to <= from)
             continue;
-        QTextCharFormat format;
-        format.setFont(qtFont(runs.run(r).attributes.fontName, runs.run(r).attributes.fontSize));
-        formats.append({from - start, to - from, format});
+        const TextAttributes& attributes = runs.run(r).attributes;
+        formats.append({from - start, to - from, charFormat(attributes.fontName, attributes.fontSize)});
     }
     return formats;
 }
@@ -279,14 +311,21 @@ void breakLine(QTextLayout& layout, QTextLine& line, qreal width, WordEnds& word
 // The lines' places across are the layout's; their places down are the caller's.
 std::unique_ptr<QTextLayout> breakParagraph(const RunStarts& runs, const QString& string, int start, int end, float width)
 {
+    // A paragraph in one run is set in its font outright, which spares the layout a table of formats.
+    const QList<QTextLayout::FormatRange> formats = formatsOf(runs, start, end);
+    const bool oneRun = formats.size() == 1 && formats[0].length == end - start;
     const TextAttributes& empty = emptyParagraphAttributes(runs, start);
-    auto paragraph = std::make_unique<QTextLayout>(string.mid(start, end - start), qtFont(empty.fontName, empty.fontSize),
-                                                   layoutDevice());
+    const QFont font = oneRun ? formats[0].format.font() : charFormat(empty.fontName, empty.fontSize).font();
+    auto paragraph = std::make_unique<QTextLayout>(string.mid(start, end - start), font, layoutDevice());
     QTextLayout& layout = *paragraph;
     QTextOption option(qtAlignment(runs.attributesAt(start).alignment));
     option.setUseDesignMetrics(true);
     layout.setTextOption(option);
-    layout.setFormats(formatsOf(runs, start, end));
+    if (!oneRun)
+        layout.setFormats(formats);
+    // The shaped glyphs stay for the places of the words asked for next, which would otherwise shape
+    // the whole paragraph again at each.
+    layout.setCacheEnabled(true);
 
     const qreal lineWidth = qreal(fixed(width)) / 64;
     WordEnds wordEnds(layout.text());
@@ -319,6 +358,7 @@ void TextLayout::layOut()
     }
     const QString& string = text_.string();
     const RunStarts runs(text_, runStarts_);
+    reserveFor(string);
     float usedLeft = 0, usedRight = 0, usedHeight = 0;
     bool anyText = false;
     qint64 top = 0; // of the line, in 64ths of a point
@@ -395,6 +435,22 @@ void TextLayout::layOut()
         start = newline + 1;
     }
     used_ = NSMakeRect(usedLeft, 0, usedRight - usedLeft, anyText ? usedHeight : 0);
+}
+
+void TextLayout::reserveFor(const QString& string)
+{
+    // At least a line for each paragraph and a word for each stretch without white space: reserved
+    // at once, a long text's lists are not copied again and again as they grow.
+    qsizetype paragraphs = 1, stretches = 0;
+    bool inStretch = false;
+    for (const QChar c : string) {
+        paragraphs += c == QLatin1Char('\n');
+        stretches += !inStretch && !c.isSpace();
+        inStretch = !c.isSpace();
+    }
+    lines_.reserve(paragraphs);
+    words_.reserve(stretches);
+    paragraphStarts_.reserve(size_t(paragraphs));
 }
 
 const QTextLayout& TextLayout::paragraphLayout(int block) const

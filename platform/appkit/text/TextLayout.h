@@ -61,6 +61,7 @@ public:
 
 private:
     void layOut();
+    void reserveFor(const QString& string);
     // The lines of the paragraph with the number, broken again (insertion points are asked for one at
     // a time, each on one paragraph, so the last one broken is kept).
     const QTextLayout& paragraphLayout(int block) const;
