@@ -9,6 +9,7 @@
 #include "platform/dps/RasterBuffer.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "bench/BenchSupport.h"
+#include "bench/ThousandShapes.h"
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <chrono>
@@ -17,36 +18,10 @@
 
 namespace {
 
-const int pageWidth = 612, pageHeight = 792, shapeCount = 1000;
-
-// Each shape as a graphic draws it: parameters and a saved state, colour, the shape, the restore.
-void drawPage()
-{
-    DrawContext& c = *DrawContext::current();
-    BenchNumbers n(42);
-    for (int i = 0; i < shapeCount; ++i) {
-        float x = n.next(0, pageWidth - 60), y = n.next(0, pageHeight - 60);
-        float w = n.next(4, 60), h = n.next(4, 60), angle = n.next(0, 360), gray = n.next(0, 1);
-        PSSetNewParameters(i % 3, i % 3, n.next(0, 4), 1, 10);
-        c.setrgbcolor(n.next(0, 1), n.next(0, 1), n.next(0, 1));
-        switch (i % 10) {
-        case 0: PSOval2(gray, x, y, w, h); break;
-        case 1: PSFilledOval(x, y, w, h); break;
-        case 2: PSRectangle2(gray, x, y, w, h); break;
-        case 3: PSFramedRectangle(x, y, w, h); break;
-        case 4: PSRoundBox(gray, std::min(w, h) / 4, x, y, w, h); break;
-        case 5: PSFramedRoundBox(std::min(w, h) / 4, x, y, w, h); break;
-        case 6: PSrRectangle(gray, angle, x, y, w, h); break;
-        case 7: PSrOval(gray, angle, x, y, w, h); break;
-        case 8: PSrRoundBox(gray, angle, std::min(w, h) / 4, x, y, w, h); break;
-        case 9:
-            PSLine(x, y, w, h);
-            PSArrow(x + w, y + h, std::atan2(h, w) * 180 / float(M_PI));
-            break;
-        }
-        c.grestore();
-    }
-}
+using thousandShapes::drawPage;
+using thousandShapes::pageHeight;
+using thousandShapes::pageWidth;
+using thousandShapes::shapeCount;
 
 double zoomAt(double dpi)
 {

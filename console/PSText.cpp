@@ -3,6 +3,7 @@
 #include "platform/appkit/Application.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/appkit/views/Window.h"
+#include "platform/dps/DrawContext.h"
 
 QUILLO_DEFINE_CLASS(PSText, TextView)
 
@@ -19,6 +20,16 @@ void PSText::edit(const std::function<void()>& change)
     const QString before = string();
     change();
     if (codeWindow_ && string() != before) codeWindow_->textDidEdit();
+}
+
+void PSText::drawRect(NSRect rect)
+{
+    DrawContext* context = DrawContext::current();
+    if (!context) return;
+    const bool smoothed = context->antialias();
+    context->setantialias(true);
+    TextView::drawRect(rect);
+    context->setantialias(smoothed);
 }
 
 void PSText::keyDown(Event* event)

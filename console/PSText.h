@@ -24,6 +24,8 @@ public:
     // Loads the files in order until one loads; answers whether one did.
     bool loadFirstReadable(const QStringList& paths);
 
+    // Code reads best smoothed: the text is drawn anti-aliased.
+    void drawRect(NSRect rect) override;
     void keyDown(Event* event) override;
     void insertText(const QString& text) override;
 

@@ -31,15 +31,17 @@ int timeoutSeconds()
     return seconds > 0 && seconds <= LongestTimeoutSeconds ? seconds : DefaultTimeoutSeconds;
 }
 
-// The console never connects to another machine: the settings that named a display server are only noted.
+// The console never connects to another machine: the settings that named a display server are noted,
+// each the first time a run finds it set, and otherwise ignored.
 void noteRemoteServerSettings()
 {
-    static bool noted = false;
-    if (noted) return;
-    noted = true;
-    for (const char* key : {"NSHost", "NSPSName"})
-        if (!VDGetDefaultStringValue(QString::fromLatin1(key)).isEmpty())
-            consoleNote("The PostScript console runs code on this computer only; the setting %s is ignored.", key);
+    static bool noted[2] = {false, false};
+    const char* keys[2] = {"NSHost", "NSPSName"};
+    for (int i = 0; i < 2; ++i) {
+        if (noted[i] || VDGetDefaultStringValue(QString::fromLatin1(keys[i])).isEmpty()) continue;
+        noted[i] = true;
+        consoleNote("The PostScript console runs code on this computer only; the setting %s is ignored.\n", keys[i]);
+    }
 }
 
 bool isEscape(const Event& event)

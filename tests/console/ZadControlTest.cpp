@@ -28,6 +28,13 @@ TEST_F(Console, ThePaperSizeIsLimitedForTheOutputPageAndTheWindowKeepsItsTopOnTh
         EXPECT_LE(console->outputWindow()->contentSize().width, console->maxWindowSize().width);
         EXPECT_LE(console->outputWindow()->contentSize().height, console->maxWindowSize().height);
     }
+    presenter.answerPageLayout([](const PageLayoutRequest& request) {
+        request.paper->width = 10;
+        request.paper->height = 3000;
+        return 1;
+    });
+    console->changeLayout();
+    EXPECT_EQ(console->outputView()->frame().size, NSMakeSize(72, 1728)) << "Page Layout... sets the output page";
     const NSSize proposed = console->windowWillResizeToSize(console->outputWindow(), {5000, 5000});
     EXPECT_EQ(proposed, console->maxWindowSize());
 

@@ -74,6 +74,19 @@ TEST_F(ZadOutputTest, CodeThatNeverEndsStopsAtTheTimeLimitAndTheNextRunWorks)
     EXPECT_TRUE(TimeTitle.match(run("0 0 5 5 rectfill")).hasMatch());
 }
 
+// The console runs code on this computer only: a display server named by the settings is noted once.
+TEST_F(ZadOutputTest, SettingsNamingAnotherServerAreNotedOnceAndIgnored)
+{
+    VDWriteDefaultStringValue(QStringLiteral("NSHost"), QStringLiteral("far.example.org"));
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(TimeTitle.match(run("0 0 5 5 rectfill")).hasMatch());
+    EXPECT_TRUE(TimeTitle.match(run("0 0 5 5 rectfill")).hasMatch());
+    const std::string notes = testing::internal::GetCapturedStdout();
+    UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("NSHost"));
+    EXPECT_NE(notes.find("NSHost is ignored"), std::string::npos) << notes;
+    EXPECT_EQ(notes.find("NSHost"), notes.rfind("NSHost")) << "noted once: " << notes;
+}
+
 TEST_F(ZadOutputTest, UnfitTimeoutsFallBackToSixtySeconds)
 {
     for (int unfit : {0, -5, 2000000000}) {
