@@ -1,6 +1,7 @@
 #include "app/documents/DocumentExport.h"
 #include "app/AppGravix.h"
 #include "app/documents/DocumentGravix.h"
+#include "app/documents/DocumentHtmlExport.h"
 #include "canvas/ReadingOrder.h"
 #include "graphics/TextGraphic.h"
 #include "platform/appkit/presenters/Presenter.h"
@@ -116,4 +117,15 @@ bool DocumentExport::saveRTForAscii(bool rich, const QString& path)
         return true;
     qWarning().noquote() << "The text could not be written to" << path << ":" << error;
     return false;
+}
+
+void DocumentExport::saveHTML()
+{
+    document_.clearEditor();
+    const Class* exporterClass = Class::named(QLatin1String(DocumentHtmlExport::ClassName));
+    if (!exporterClass || !exporterClass->canMake())
+        return;
+    Ref<Object> exporter = exporterClass->make();
+    if (auto* html = dynamic_cast<DocumentHtmlExport*>(exporter.get()))
+        html->saveHTML(document_);
 }

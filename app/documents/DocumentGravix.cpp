@@ -61,6 +61,7 @@ DocumentGravix::DocumentGravix()
     addAction(QStringLiteral("changeLayout"), [this](Object* s) { changeLayout(s); });
     addAction(QStringLiteral("saveImage"), [this](Object* s) { saveImage(s); });
     addAction(QStringLiteral("saveFX"), [this](Object* s) { saveFX(s); });
+    addAction(QStringLiteral("saveHTML"), [this](Object* s) { saveHTML(s); });
     registerPageCommands();
 }
 
@@ -977,6 +978,17 @@ void DocumentGravix::saveImage(Object*)
 void DocumentGravix::saveFX(Object*)
 {
     DocumentExport(*this).saveFX();
+}
+
+void DocumentGravix::saveHTML(Object*)
+{
+    DocumentExport(*this).saveHTML();
+}
+
+void DocumentGravix::startHTMLProduction()
+{
+    updatePageNumTextsNow();
+    setCurrentHTMLPageNumber(1);
 }
 
 bool DocumentGravix::saveRTForAscii(bool rich, const QString& path)

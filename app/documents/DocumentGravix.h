@@ -71,6 +71,8 @@ public:
     bool writeImageTo(const QString& path);
     void saveImage(Object* sender = nullptr);
     void saveFX(Object* sender = nullptr);
+    // Export as HTML (HTML mode only).
+    void saveHTML(Object* sender = nullptr);
     // The text of the selected graphics that hold text, or else of every page, as RTF or plain text
     // written atomically to the path; NO when there is no text or the write failed.
     bool saveRTForAscii(bool rich, const QString& path);
@@ -159,6 +161,8 @@ public:
     // 1-based; during web export the page being exported.
     int currentPageNumber() const;
     void setCurrentHTMLPageNumber(int n) { currentHTMLPage_ = n; }
+    // A web export starts: the page-number texts are refreshed and the export page number is 1.
+    void startHTMLProduction();
     // A new order of the same pages: the page controls, the page numbers and the links follow.
     void setPageList(const PageList& pages);
     // Shows page n (1-based); nothing for a number out of range or the page already shown.

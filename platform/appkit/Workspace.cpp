@@ -1,11 +1,18 @@
 #include "platform/appkit/Workspace.h"
 #include <QDesktopServices>
+#include <QFileInfo>
 
 namespace {
 
 std::function<bool(const QUrl&)>& urlOpener()
 {
     static std::function<bool(const QUrl&)> opener;
+    return opener;
+}
+
+std::function<bool(const QString&)>& fileOpener()
+{
+    static std::function<bool(const QString&)> opener;
     return opener;
 }
 
@@ -31,4 +38,18 @@ bool Workspace::openURL(const QString& address)
 void Workspace::setURLOpener(std::function<bool(const QUrl&)> opener)
 {
     urlOpener() = std::move(opener);
+}
+
+bool Workspace::openFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    if (fileOpener())
+        return fileOpener()(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+void Workspace::setFileOpener(std::function<bool(const QString&)> opener)
+{
+    fileOpener() = std::move(opener);
 }

@@ -3,7 +3,8 @@
 #include <QUrl>
 #include <functional>
 
-// The desktop's side of the program: opening addresses in the user's browser or mail program.
+// The desktop's side of the program: opening addresses in the user's browser or mail program, and files
+// in the desktop's program for their type.
 class Workspace {
 public:
     // Opens http, https, ftp and mailto addresses through the desktop; answers NO, opening nothing,
@@ -13,4 +14,8 @@ public:
     static bool isOpenableURL(const QUrl& url);
     // Tests replace the desktop with a recorder; an empty function restores it.
     static void setURLOpener(std::function<bool(const QUrl&)> opener);
+    // Opens a file in the desktop's program for its type (an exported page in the user's browser);
+    // answers NO when there is no such file.
+    static bool openFile(const QString& path);
+    static void setFileOpener(std::function<bool(const QString&)> opener);
 };

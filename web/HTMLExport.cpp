@@ -1,0 +1,348 @@
+// The Export as HTML command: checks, the save panel, the folders, the page files and the report.
+#include "web/HTMLExport.h"
+#include "app/AppGravix.h"
+#include "app/TimeMonitor.h"
+#include "app/documents/DocumentGravix.h"
+#include "canvas/GraphicViewGravix.h"
+#include "graphics/VDDefaults.h"
+#include "platform/appkit/Workspace.h"
+#include "platform/appkit/presenters/Presenter.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Exception.h"
+#include "platform/foundation/FolderHelpers.h"
+#include "platform/foundation/RegularFile.h"
+#include "platform/foundation/Resources.h"
+#include "platform/foundation/StringTable.h"
+#include "web/HTMLExportAccessory.h"
+#include "web/HtmlEncoding.h"
+#include "web/PageHtmlManager.h"
+#include "web/PageHtmlRecord.h"
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+QUILLO_DEFINE_CLASS(HTMLExport, Object)
+
+namespace {
+
+QString quilloText(const char* key) { return localized(QStringLiteral("Quillo"), QString::fromLatin1(key)); }
+
+// The progress panel of one export; without a screen it has none and answers as if never stopped.
+class Progress {
+public:
+    explicit Progress(bool statusFirst) : monitor_(TimeMonitor::create())
+    {
+        if (statusFirst)
+            monitor_->setTitle(QStringLiteral("HTML Output"));
+        monitor_->setWindowTitle(QStringLiteral("HTML Output"));
+        monitor_->beginTiming();
+    }
+    ~Progress() { monitor_->endTiming(); }
+    void page(int number) { monitor_->setTitle(QStringLiteral("Rendering Page %1...").arg(number)); }
+    void status(const QString& text) { monitor_->setTitle(text); }
+    // False once the user has pressed Stop.
+    bool at(float fraction) { return monitor_->percentageDone(fraction); }
+
+private:
+    Ref<TimeMonitor> monitor_;
+};
+
+bool copyResource(const QString& name, const QString& destination, QString* problem)
+{
+    const QString source = Resources::pathFor(QStringLiteral("images/") + name);
+    const QByteArray bytes = source.isEmpty() ? QByteArray() : RegularFile::read(source, 1 << 20, RegularFile::FollowLinks);
+    if (bytes.isNull()) {
+        *problem = QStringLiteral("No %1 found!").arg(QFileInfo(name).completeBaseName());
+        return false;
+    }
+    if (!AtomicFile::writeMember(destination, bytes)) {
+        *problem = QStringLiteral("Can't copy %1 to %2.").arg(source, destination);
+        return false;
+    }
+    return true;
+}
+
+}
+
+void HTMLExport::saveHTML(DocumentGravix& document)
+{
+    if (!noCollisionDetected(document))
+        return;
+    saveBeforeHTMLOutput(document);
+    HTMLExportAccessory& accessory = HTMLExportAccessory::newFor(document);
+    SavePanelRequest request;
+    request.title = quilloText("Export as HTML");
+    request.accessory = accessory.accessoryView();
+    const PanelAnswer answer = Presenter::current()->runSavePanel(request);
+    if (!answer.ok || answer.path().isEmpty())
+        return;
+    const int type = accessory.htmlExportType();
+    accessory.saveDefaults();
+    exportTo(document, exportFolderFor(answer.path()), type,
+             !VDGetDefaultBoolValue(QStringLiteral("HTMLCompactOutput")), accessory.inhibitGraphics());
+}
+
+QString HTMLExport::exportFolderFor(const QString& chosen)
+{
+    const QFileInfo info(chosen);
+    return info.suffix() == QLatin1String("html") ? info.absolutePath() : chosen;
+}
+
+bool HTMLExport::noCollisionDetected(DocumentGravix& document)
+{
+    if (VDGetDefaultIntValue(QStringLiteral("HTMLStyle")) == HTMLExportAccessory::CurrentPage) {
+        int canceled = 0;
+        return noCollisionDetectedOnPage(document, document.currentPageIndex(), &canceled);
+    }
+    for (int i = 0; i < document.numberPages(); ++i) {
+        int canceled = 0;
+        if (!noCollisionDetectedOnPage(document, i, &canceled))
+            return false;
+        if (canceled)
+            return true;
+    }
+    return true;
+}
+
+bool HTMLExport::noCollisionDetectedOnPage(DocumentGravix& document, int index, int* canceled)
+{
+    if (index < 0 || index >= document.numberPages())
+        return true;
+    GraphicViewGravix* page = document.pageList()[index].get();
+    if (page->glist().size() < 2)
+        return true;
+    HTMLPageText text(document, QString(), true, true);
+    const std::unique_ptr<TableInfo> table = text.buildTable(*page, *recordForPage(document, index), index, false, true);
+    const QList<TableData*>& cells = table->sortedTableItems();
+    bool result = true;
+    for (int j = 1; j < cells.size(); ++j)
+        for (int k = 0; k < j; ++k) {
+            if (!NSIntersectsRect(cells[j]->drawRect(), NSInsetRect(cells[k]->drawRect(), 1, 1)))
+                continue;
+            const int answer = NSRunAlertPanel(
+                QStringLiteral("Graphics Overlap!"),
+                QStringLiteral("Some graphics on page %1 overlap. This will produce incorrect Web pages. 'Object->Group' "
+                               "overlapping objects, or use 'HTML->Align To Table Cells'. You can also change the "
+                               "'Coalesce Cells' in Document HTML.").arg(index + 1),
+                QStringLiteral("Inspect Page"), QStringLiteral("Continue Anyway"), QStringLiteral("Help"));
+            if (answer == NSAlertDefaultReturn) {
+                document.setShowTables(true);
+                document.goToPage(index + 1);
+                if (GraphicViewVorlanDesign* current = document.view()) {
+                    current->selectGraphic(cells[j]->graphic());
+                    current->scrollSelectionToVisible();
+                    current->cleanUpDirt();
+                }
+                return false;
+            }
+            if (answer == NSAlertAlternateReturn)
+                *canceled = 1;
+            else
+                result = false;
+        }
+    return result;
+}
+
+void HTMLExport::saveBeforeHTMLOutput(DocumentGravix& document)
+{
+    if (!document.isDirty() || !VDGetDefaultBoolValue(QStringLiteral("HTMLSaveBeforeOutput")))
+        return;
+    const int answer = NSRunAlertPanel(quilloText("Save Document"), quilloText("Save document before producing the web pages?"),
+                                       quilloText("Save"), quilloText("Continue"), quilloText("Never Ask"));
+    if (answer == NSAlertDefaultReturn)
+        document.save(nullptr);
+    else if (answer == NSAlertOtherReturn)
+        VDWriteDefaultBoolValue(QStringLiteral("HTMLSaveBeforeOutput"), false);
+}
+
+bool HTMLExport::exportTo(DocumentGravix& document, const QString& folder, int type, bool readable, bool noGraphics)
+{
+    auto* app = dynamic_cast<AppGravix*>(NSApp);
+    const std::function<void()> restoreFlags = app ? app->exportFlagsRestorer() : [] {};
+    if (app)
+        app->setIsExportingHTML(true);
+    document.startHTMLProduction();
+    opened_.clear();
+    stopped_ = false;
+    HTMLPageText text(document, folder, readable, noGraphics);
+    try {
+        if (type == HTMLExportAccessory::OneFile)
+            htmlOnAPage(document, text, folder);
+        else
+            htmlOnMultiPages(document, text, folder, type == HTMLExportAccessory::CurrentPage);
+    } catch (const std::exception& e) {
+        const auto* raised = dynamic_cast<const Exception*>(&e);
+        text.noteProblem(QStringLiteral("the export stopped: %1").arg(raised ? raised->reason() : QString::fromUtf8(e.what())));
+    }
+    restoreFlags();
+    if (!text.problems().isEmpty()) {
+        NSRunAlertPanel(quilloText("Export as HTML"),
+                        quilloText("The web pages are not complete: %@.").replace(QLatin1String("%@"), text.problems().join(QStringLiteral("; "))),
+                        localized(QStringLiteral("vorlanLib"), QStringLiteral("OK")), QString(), QString());
+        return false;
+    }
+    if (!stopped_ && !opened_.isEmpty())
+        openHTML(opened_);
+    return true;
+}
+
+bool HTMLExport::checkAndCreatePaths(const QString& folder, HTMLPageText& text)
+{
+    const QString images = QDir(folder).filePath(QStringLiteral("images"));
+    if (!directoryOK(folder, SharedFolderMode) || !directoryOK(images, SharedFolderMode)) {
+        text.noteProblem(QStringLiteral("the folder %1 could not be made").arg(QFileInfo(images).exists() ? folder : images));
+        return false;
+    }
+    QString problem;
+    if (!copyResource(MicrodotName, QDir(images).filePath(MicrodotName), &problem))
+        qWarning("%s", qPrintable(problem));
+    if (!copyResource(HTMLPageText::LogoName, QDir(images).filePath(HTMLPageText::LogoName), &problem)) {
+        qWarning("%s", qPrintable(problem));
+        text.noteProblem(problem);
+        return false;
+    }
+    return true;
+}
+
+Ref<PageHtmlRecord> HTMLExport::masterRecord(DocumentGravix& document) const
+{
+    auto* manager = dynamic_cast<PageHtmlManager*>(document.pageHtmlManager());
+    Ref<PageHtmlRecord> master = manager ? manager->master() : Ref<PageHtmlRecord>();
+    return master ? master : PageHtmlRecord::recordFromSettings();
+}
+
+Ref<PageHtmlRecord> HTMLExport::recordForPage(DocumentGravix& document, int index) const
+{
+    auto* manager = dynamic_cast<PageHtmlManager*>(document.pageHtmlManager());
+    Ref<PageHtmlRecord> record = manager ? manager->recordForView(document.pageList()[index].get()) : Ref<PageHtmlRecord>();
+    return record ? record : masterRecord(document);
+}
+
+void HTMLExport::write(HTMLPageText& text, const QString& path, const QString& page)
+{
+    if (!writeToFile(path, page))
+        text.noteProblem(QStringLiteral("%1 could not be written").arg(path));
+}
+
+bool HTMLExport::writeToFile(const QString& path, const QString& text)
+{
+    const QByteArray bytes = HtmlEncoding::encode(text, VDGetDefaultIntValue(QStringLiteral("HTMLEncoding")));
+    return !bytes.isEmpty() && AtomicFile::writeMember(path, bytes);
+}
+
+void HTMLExport::htmlOnAPage(DocumentGravix& document, HTMLPageText& text, const QString& folder)
+{
+    const int n = document.numberPages();
+    const QString title = text.titleForCount(n == 1 ? 0 : -1);
+    const QString file = QDir(folder).filePath(HTMLRecord::hrefForTitle(title));
+    if (!checkAndCreatePaths(folder, text))
+        return;
+    QString out;
+    out.reserve(4000);
+    const Ref<PageHtmlRecord> master = masterRecord(document);
+    const float step = n == 1 ? 0.5f : 1.0f / n;
+    Progress progress(false);
+    progress.page(1);
+    progress.at(step);
+    const DocumentGravix::PageList& pages = document.pageList();
+    text.outputHeader(*master, title, out, pages.isEmpty() ? nullptr : pages.first().get(), 0);
+    for (int i = 0; i < n; ++i) {
+        progress.page(i + 1);
+        document.setCurrentHTMLPageNumber(i + 1);
+        text.outputView(*pages[i], out, *master, i);
+        out += QStringLiteral("<BR><HR><BR>");
+        if (!progress.at(step * (i + 1) - 0.1f)) {
+            stopped_ = true;
+            return;
+        }
+    }
+    progress.status(QStringLiteral("Opening HTML..."));
+    text.outputFooter(*master, out, true);
+    write(text, file, out);
+    opened_ = file;
+}
+
+void HTMLExport::htmlOnMultiPages(DocumentGravix& document, HTMLPageText& text, const QString& folder, bool currentPageOnly)
+{
+    const int n = document.numberPages();
+    if (n == 1)
+        return htmlOnAPage(document, text, folder);
+    const int k = document.currentPageIndex();
+    if (!checkAndCreatePaths(folder, text))
+        return;
+    HTMLPageText::PageList list;
+    const float step = 1.0f / n;
+    Progress progress(true);
+    if (!currentPageOnly)
+        progress.page(1);
+    progress.at(step / 3);
+    const Ref<PageHtmlRecord> master = masterRecord(document);
+    const bool withTOC = !master->noTOC();
+    QStringList files;
+    for (int i = 0; i < n; ++i) {
+        const Ref<PageHtmlRecord> record = recordForPage(document, i);
+        const QString title = text.titleForCount(i);
+        const QString file = QDir(folder).filePath(HTMLRecord::hrefForTitle(title));
+        files.append(file);
+        addKeyTitle(title, list, folder);
+        if (!currentPageOnly || i == k) {
+            progress.page(i + 1);
+            document.setCurrentHTMLPageNumber(i + 1);
+            GraphicViewGravix& page = *document.pageList()[i];
+            QString out;
+            out.reserve(4000);
+            const QString prefix = record->pageTitlePrefix();
+            text.outputHeader(*record, prefix.isEmpty() ? title : prefix + QLatin1Char(' ') + title, out, &page, i);
+            if (record->useNavigationBar())
+                text.outputNavigationBar(list, int(list.size()), out, n, true, withTOC);
+            text.outputView(page, out, *record, i);
+            if (record->useNavigationBarBelow())
+                text.outputNavigationBar(list, int(list.size()), out, n, false, withTOC);
+            text.outputFooter(*record, out, false);
+            write(text, file, out);
+        }
+        if (!progress.at(step * (i + 1) - 0.1f)) {
+            stopped_ = true;
+            return;
+        }
+    }
+    if (currentPageOnly) {
+        opened_ = files[k];
+    } else if (!withTOC) {
+        opened_ = files.first();
+    } else {
+        progress.status(QStringLiteral("Creating TOC..."));
+        const QString toc = QDir(folder).filePath(TOCFileName);
+        write(text, toc, text.tableOfContents(list, *master));
+        opened_ = toc;
+    }
+}
+
+// The first page's file is also reached as "index.html" (a relative link made once; an entry of that
+// name already there is kept).
+void HTMLExport::addKeyTitle(const QString& title, HTMLPageText::PageList& pages, const QString& folder) const
+{
+    const QString name = HTMLRecord::hrefForTitle(title);
+    if (pages.isEmpty() && name != QLatin1String("index.html")) {
+        const QByteArray link = QFile::encodeName(QDir(folder).filePath(QStringLiteral("index.html")));
+        struct stat existing {};
+        if (::lstat(link.constData(), &existing) != 0)
+            (void)::symlink(QFile::encodeName(name).constData(), link.constData());
+    }
+    pages.append(makeRef<HTMLRecord>(name, title));
+}
+
+void HTMLExport::openHTML(const QString& path)
+{
+    if (VDGetDefaultBoolValue(QStringLiteral("tavo"))) {
+        const QString message = quilloText("Look for your pages in %@.").replace(QLatin1String("%@"), QFileInfo(path).absolutePath());
+        const int answer = NSRunAlertPanel(quilloText("HTML Created"), message, localized(QStringLiteral("vorlanLib"), QStringLiteral("OK")),
+                                           localized(QStringLiteral("vorlanLib"), QStringLiteral("Open")), QString());
+        if (answer == NSAlertAlternateReturn)
+            Workspace::openFile(path);
+        return;
+    }
+    Workspace::openFile(path);
+}
