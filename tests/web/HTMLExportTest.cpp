@@ -6,7 +6,7 @@
 #include "platform/appkit/presenters/ScriptedPresenter.h"
 #include "platform/appkit/text/RTFWriter.h"
 #include "platform/foundation/Resources.h"
-#include "tests/support/GuiApp.h"
+#include "tests/web/WebTestApp.h"
 #include "tests/web/WebSettings.h"
 #include "web/HTMLExport.h"
 #include <QDir>
@@ -31,7 +31,7 @@ class HTMLExportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        guiApp();
+        webTestApp();
         Resources::setBuiltInDirectory(QStringLiteral(QUILLO_SOURCE_DIR "/resources"));
         previous = Presenter::current();
         Presenter::setCurrent(&presenter);

@@ -2,7 +2,7 @@
 #include "graphics/Rectangle.h"
 #include "platform/appkit/images/BitmapImageRep.h"
 #include "platform/appkit/images/PlatformImage.h"
-#include "tests/support/GuiApp.h"
+#include "tests/web/WebTestApp.h"
 #include "web/GifEncoder.h"
 #include "web/Giffer.h"
 #include "web/ImageBitmaps.h"
@@ -180,7 +180,7 @@ TEST(JpegEncoderTest, QualityGivesTheTablesOfLibjpegsOwnCompressor)
 
 class ImageWritersTest : public ::testing::Test {
 protected:
-    void SetUp() override { guiApp(); }
+    void SetUp() override { webTestApp(); }
 
     Ref<PlatformImage> picture(const QImage& bitmap)
     {

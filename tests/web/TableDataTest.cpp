@@ -1,7 +1,7 @@
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/Rectangle.h"
-#include "tests/support/GuiApp.h"
+#include "tests/web/WebTestApp.h"
 #include "tests/web/WebSettings.h"
 #include "web/PageHtmlRecord.h"
 #include "web/TableData.h"
@@ -19,7 +19,7 @@ class TableDataTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        guiApp();
+        webTestApp();
         QDir(folder.path()).mkdir(QStringLiteral("images"));
         page = makeRef<GraphicViewGravix>(NSMakeRect(0, 0, 600, 800));
         context.folder = folder.path();

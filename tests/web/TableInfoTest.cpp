@@ -1,7 +1,7 @@
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Rectangle.h"
 #include "graphics/TextGraphic.h"
-#include "tests/support/GuiApp.h"
+#include "tests/web/WebTestApp.h"
 #include "tests/web/WebSettings.h"
 #include "web/PageHtmlRecord.h"
 #include "web/TableInfo.h"
@@ -13,7 +13,7 @@ class TableInfoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        guiApp();
+        webTestApp();
         page = makeRef<GraphicViewGravix>(NSMakeRect(0, 0, 600, 800));
         record = makeRef<PageHtmlRecord>();
     }

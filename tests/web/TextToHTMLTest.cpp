@@ -1,7 +1,7 @@
 #include "graphics/TextGraphic.h"
 #include "graphics/TextLinkRecord.h"
 #include "platform/appkit/text/RTFWriter.h"
-#include "tests/support/GuiApp.h"
+#include "tests/web/WebTestApp.h"
 #include "tests/web/WebSettings.h"
 #include "web/PageHtmlRecord.h"
 #include "web/TextToHTML.h"
@@ -34,7 +34,7 @@ class TextToHTMLTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        guiApp();
+        webTestApp();
         record = makeRef<PageHtmlRecord>();
         record->setTheTextColor(Color::black());
         record->setLinkColor(Color::blue());
