@@ -107,6 +107,44 @@ TEST_F(Console, TheRubberBandKeepsTheDraggedRectangle)
     EXPECT_FALSE(output->acceptsMouseMovedEvents());
 }
 
+// The header's box is the one dragged out around the output, and the interpreter draws nothing outside it.
+TEST_F(Console, TheHeadersBoxFromTheRubberBandHoldsEveryMarkTheCodeMakes)
+{
+    if (!hasGhostscript()) GTEST_SKIP() << "Ghostscript is not installed";
+    ZadDocument* code = console->newWindow();
+    const QString drawing = QStringLiteral("0 0 1 setrgbcolor 120 140 moveto 300 260 lineto 4 setlinewidth stroke\n");
+    code->setText(drawing);
+    code->execute();
+    Window* output = console->outputWindow();
+    ZadOutput* view = console->outputView();
+    auto inWindow = [&](float x, float y) { return view->convertPointToView(NSMakePoint(x, y), nullptr); };
+    EventScript script;
+    EventQueue::shared().setScript(&script);
+    script.mouse(NSLeftMouseDragged, output->windowNumber(), inWindow(200, 200), 0.1);
+    script.mouse(NSLeftMouseUp, output->windowNumber(), inWindow(305.5f, 265.5f), 0.2);
+    Ref<Event> press = Event::mouseEventWithType(NSLeftMouseDown, inWindow(114.5f, 134.5f), 0, 0, output->windowNumber());
+    view->mouseDown(press.get());
+    EventQueue::shared().setScript(nullptr);
+    code->emitHeader();
+    EXPECT_TRUE(code->text().contains(QLatin1String("\n%%BoundingBox: 114 134 305 265\n")));
+
+    GhostscriptRunner::Options options;
+    options.device = QStringLiteral("pngalpha");
+    options.pageSize = QSize(612, 792);
+    const GhostscriptRunner::Result result = GhostscriptRunner(options).run(code->text().toLatin1() + "showpage\n");
+    ASSERT_TRUE(result.succeeded() && result.pages.size() == 1) << result.error.toStdString();
+    const QImage& page = result.pages.front();
+    int inside = 0, outside = 0;
+    for (int row = 0; row < page.height(); ++row)
+        for (int x = 0; x < page.width(); ++x) {
+            if (qAlpha(page.pixel(x, row)) == 0) continue;
+            const int y = page.height() - 1 - row;
+            (x >= 114 && x < 305 && y >= 134 && y < 265 ? inside : outside) += 1;
+        }
+    EXPECT_GT(inside, 500);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST_F(Console, ClosingTheOutputWindowEndsARunAtOnce)
 {
     if (!hasGhostscript()) GTEST_SKIP() << "Ghostscript is not installed";
