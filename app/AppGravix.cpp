@@ -399,6 +399,7 @@ bool AppGravix::loadMainMenu()
     }
     setMainMenu(loaded.menu);
     setWindowsMenu(loaded.windowsMenu);
+    folderMenus_.connect(loaded.menu.get());
     return true;
 }
 
@@ -721,7 +722,6 @@ Ref<Object> AppGravix::newOrTemplate(Object*)
     return templateChooser_.newOrTemplate();
 }
 
-// The demonstration document plays as a slide show; the art menus that would take its place come later.
 Ref<Object> AppGravix::autoLoadEffects(Object*)
 {
     const QString demo = Resources::pathFor(QStringLiteral("QuilloImages/Demo.quillo"));
@@ -730,7 +730,7 @@ Ref<Object> AppGravix::autoLoadEffects(Object*)
         document->animatePagesWithTime(VDGetDefaultIntValue(QStringLiteral("DemoTimeInterval")));
         return opened;
     }
-    qInfo("The sample art has no demonstration document; the art menus are not built yet");
+    if (Effects* art = cannedEffects()) art->openAll();
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "app/documents/FileOpeners.h"
 #include "app/documents/SharedSavePanels.h"
 #include "app/documents/TemplateChooser.h"
+#include "app/panels/FolderMenus.h"
 #include "canvas/undo/ChangeManager.h"
 #include "graphics/ApplicationServices.h"
 #include "platform/appkit/printing/PrintInfo.h"
@@ -78,7 +79,16 @@ public:
     Ref<Object> newOrTemplate(Object* sender = nullptr);
     // The template accessory's button: no file was chosen.
     void noFileSelected() { templateChooser_.noFileSelected(); }
-    // The sample art: the demonstration document played as a slide show.
+    // The folder menus the launch fills: their files open as the menu's kind asks.
+    void fillFolderMenu(FolderMenu which, const QString& folder, const QString& extension)
+    {
+        folderMenus_.fill(which, folder, extension);
+    }
+    Effects* folderMenu(FolderMenu which) const { return folderMenus_.menu(which); }
+    Effects* cannedEffects() const { return folderMenu(FolderMenu::CannedArt); }
+    Effects* userEffects() const { return folderMenu(FolderMenu::UserArt); }
+    // The sample art: the demonstration document played as a slide show, or, without one, every file of
+    // the program's art menu.
     Ref<Object> autoLoadEffects(Object* sender = nullptr);
 
     // ---- Save panels lent to documents
@@ -229,4 +239,5 @@ private:
     bool fontPanelShown_ = false;
     SharedSavePanels savePanels_;
     TemplateChooser templateChooser_{*this};
+    FolderMenus folderMenus_{*this};
 };

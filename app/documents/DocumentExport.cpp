@@ -48,7 +48,7 @@ bool DocumentExport::writeImageTo(const QString& path)
     return false;
 }
 
-// The art menu that would take the saved file is not built yet; the wish is logged.
+// With the panel's switch on, the saved file also joins the user's art menu.
 void DocumentExport::saveImage()
 {
     document_.clearEditor();
@@ -65,7 +65,7 @@ void DocumentExport::saveImage()
     if (!answer.ok || answer.path().isEmpty() || !document_.writeImageTo(answer.path()))
         return;
     if (app && app->autoAddImage())
-        qInfo().noquote() << "Save Image: the art menu does not take" << answer.path() << "yet";
+        if (Effects* art = app->userEffects()) art->addEffectNamed(answer.path());
 }
 
 // Saved effects go to a file of their own; the effects library that would list it is not built yet.

@@ -1,4 +1,5 @@
 #include "app/panels/ApplicationPanels.h"
+#include "app/AppGravix.h"
 #include "platform/appkit/controls/ColorPanel.h"
 #include "platform/appkit/text/FontPanel.h"
 
@@ -27,4 +28,9 @@ void ApplicationPanels::orderFrontFontPanel(bool floating)
     FontPanel& panel = FontPanel::shared();
     panel.setFloating(floating);
     panel.orderFront();
+}
+
+void ApplicationPanels::fillFolderMenu(FolderMenu which, const QString& folder, const QString& extension)
+{
+    if (auto* app = dynamic_cast<AppGravix*>(application())) app->fillFolderMenu(which, folder, extension);
 }

@@ -22,8 +22,9 @@ class ApplicationPanels {
 public:
     virtual ~ApplicationPanels() = default;
 
-    // Fills a folder menu from the files of one kind (an extension without the dot) in a folder.
-    virtual void fillFolderMenu(FolderMenu, const QString& /*folder*/, const QString& /*extension*/) {}
+    // Fills a folder menu from the files of one kind (an extension without the dot) in a folder: the
+    // application's own menus.
+    virtual void fillFolderMenu(FolderMenu which, const QString& folder, const QString& extension);
     // Makes the inspector panel's controller with its standard inspectors; it may advance the fraction of
     // the monitor (which may be null). Null when there is no inspector subsystem.
     virtual InspectorServices* makeInspector(TimeMonitor*, float& /*fraction*/) { return nullptr; }
