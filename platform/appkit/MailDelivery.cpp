@@ -47,6 +47,8 @@ void MailDelivery::deliver(const Message& message, Outcome outcome)
     process->setProgram(program);
     process->setArguments(argumentsFor(message));
     process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     auto told = std::make_shared<bool>(false);
     auto finish = [process, outcome, told](bool handedOver) {
         if (*told) return;

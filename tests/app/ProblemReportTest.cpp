@@ -5,6 +5,7 @@
 #include "platform/appkit/MailDelivery.h"
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -152,6 +153,15 @@ TEST_F(ProblemReport, TheIdentifyingLinesArePaddedAndSkipEmptyFields)
     panel->appNameCell()->setStringValue("Quillo");
     EXPECT_EQ(panel->getMessage(false), "\nName       Ann\nApp Name   Quillo\n\n");
     EXPECT_TRUE(panel->getMessage(true).startsWith("Please mail this sheet to:"));
+}
+
+TEST_F(ProblemReport, PrintingSendsTheReportToThePrintPanelsChoiceAndEmptiesIt)
+{
+    panel->problemText()->setString("on paper");
+    presenter.answerPrintPanel(PrintPanelAnswer::toFileAt(path("report.ps")));
+    panel->printSuggestion();
+    EXPECT_GT(QFileInfo(path("report.ps")).size(), 0);
+    EXPECT_TRUE(panel->problemText()->string().isEmpty());
 }
 
 }
