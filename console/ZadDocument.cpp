@@ -117,7 +117,7 @@ void ZadDocument::registerActions()
         {"findPanel", &ZadDocument::findPanel},     {"doFindSelection", &ZadDocument::doFindSelection},
         {"enterSelection", &ZadDocument::doFindSelection}, {"printDocument", &ZadDocument::doPrint},
     };
-    for (const auto& [name, method] : actions) addAction(QString::fromLatin1(name), [this, method](Object* s) { (this->*method)(s); });
+    for (const auto& [name, method] : actions) addAction(QString::fromLatin1(name), [this, method = method](Object* s) { (this->*method)(s); });
     addAction(QStringLiteral("changeLayout"), [this](Object* s) {
         if (controller_) controller_->changeLayout(s);
     });
