@@ -2,6 +2,7 @@
 #include "app/documents/DocumentGravix.h"
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Circle.h"
+#include "platform/appkit/Workspace.h"
 #include "web/GifEncoder.h"
 #include "web/HTMLExport.h"
 #include "web/JpegEncoder.h"
@@ -194,6 +195,7 @@ void TwentyPagesOf200GraphicsAFilePerPage(benchmark::State& state)
     Ref<DocumentGravix> document = makeRef<DocumentGravix>();
     document->setPageList(pages, 0);
     document->setNameAndDirectory(QStringLiteral("Bench.quillo"), QStringLiteral("/tmp"));
+    Workspace::setFileOpener([](const QString&) { return true; });
     for (auto _ : state) {
         QTemporaryDir folder;
         benchmark::DoNotOptimize(HTMLExport().exportTo(*document, folder.path(), 2, true, false));

@@ -87,8 +87,9 @@ bool quantisedPalette(BinaryAlphaPicture& picture, IndexedPicture& out)
     if (!attr)
         return false;
     liq_set_max_colors(attr.get(), 256);
-    // Speed 8 of 1..10: close to the best palette at a fraction of the default's time.
-    liq_set_speed(attr.get(), 8);
+    // The fastest of libimagequant's speeds: its palette still beats a median cut's, at a fifth of the
+    // time of speed 8.
+    liq_set_speed(attr.get(), 10);
     std::unique_ptr<liq_image, LiqDeleter> image(
         liq_image_create_rgba(attr.get(), picture.pixels.data(), picture.width, picture.height, 0));
     liq_result* raw = nullptr;
