@@ -50,12 +50,12 @@ void ArrangeCommands::registerArrangeCommands()
 
 void ArrangeCommands::lock(Object* sender)
 {
-    if (page_.slist_.isEmpty())
+    if (page_.state().slist.isEmpty())
         return;
     {
         ChangeScope change(makeRef<LockGraphicsChange>(&page_), &page_);
-        page_.flags_.locked = true;
-        for (const Ref<Graphic>& graphic : page_.slist_)
+        page_.state().flags.locked = true;
+        for (const Ref<Graphic>& graphic : page_.state().slist)
             graphic->lockGraphic();
         page_.deselectAll(sender);
     }
@@ -65,11 +65,11 @@ void ArrangeCommands::lock(Object* sender)
 void ArrangeCommands::unlock(Object*)
 {
     ChangeScope change(makeRef<UnlockGraphicsChange>(&page_), &page_);
-    for (const Ref<Graphic>& graphic : page_.glist_)
+    for (const Ref<Graphic>& graphic : page_.state().glist)
         graphic->unlockGraphic();
-    for (const Ref<Layer>& layer : page_.layerList_)
+    for (const Ref<Layer>& layer : page_.state().layerList)
         layer->setLocked(false);
-    page_.flags_.locked = false;
+    page_.state().flags.locked = false;
     page_.cacheAndFlush(page_.bounds());
 }
 
@@ -86,7 +86,7 @@ void ArrangeCommands::sendGraphicsToBack(const GraphicList& graphics)
 {
     const GraphicList moving = graphics;
     for (const Ref<Graphic>& graphic : moving)
-        page_.insertIntoGlist(graphic.get(), int(page_.glist_.size()));
+        page_.insertIntoGlist(graphic.get(), int(page_.state().glist.size()));
 }
 
 // A graphic steps past its neighbour only when that neighbour is not moving too: a selected graphic
@@ -96,7 +96,7 @@ void ArrangeCommands::bringGraphicsCloser(const GraphicList& graphics)
     const GraphicList moving = graphics;
     for (const Ref<Graphic>& graphic : moving) {
         const int index = page_.indexOfGraphic(graphic.get());
-        if (index > 0 && !moving.contains(page_.glist_[index - 1]))
+        if (index > 0 && !moving.contains(page_.state().glist[index - 1]))
             page_.insertIntoGlist(graphic.get(), index - 1);
     }
 }
@@ -106,36 +106,36 @@ void ArrangeCommands::sendGraphicsFurther(const GraphicList& graphics)
     const GraphicList moving = graphics;
     for (auto it = moving.crbegin(); it != moving.crend(); ++it) {
         const int index = page_.indexOfGraphic(it->get());
-        if (index >= 0 && index < int(page_.glist_.size()) - 1 && !moving.contains(page_.glist_[index + 1]))
+        if (index >= 0 && index < int(page_.state().glist.size()) - 1 && !moving.contains(page_.state().glist[index + 1]))
             page_.insertIntoGlist(it->get(), index + 1);
     }
 }
 
 void ArrangeCommands::bringToFront(Object*)
 {
-    if (page_.slist_.isEmpty())
+    if (page_.state().slist.isEmpty())
         return;
     ChangeScope change(makeRef<BringToFrontGraphicsChange>(&page_), &page_);
-    bringGraphicsToFront(page_.slist_);
+    bringGraphicsToFront(page_.state().slist);
     page_.recacheSelection();
     page_.flushWindow();
 }
 
 void ArrangeCommands::sendToBack(Object*)
 {
-    if (page_.slist_.isEmpty())
+    if (page_.state().slist.isEmpty())
         return;
     ChangeScope change(makeRef<SendToBackGraphicsChange>(&page_), &page_);
-    sendGraphicsToBack(page_.slist_);
+    sendGraphicsToBack(page_.state().slist);
     page_.recacheSelection();
     page_.flushWindow();
 }
 
 void ArrangeCommands::bringCloser(Object*)
 {
-    if (page_.slist_.isEmpty())
+    if (page_.state().slist.isEmpty())
         return;
-    bringGraphicsCloser(page_.slist_);
+    bringGraphicsCloser(page_.state().slist);
     page_.recacheSelection();
     page_.flushWindow();
     page_.dirty();
@@ -143,9 +143,9 @@ void ArrangeCommands::bringCloser(Object*)
 
 void ArrangeCommands::sendFurther(Object*)
 {
-    if (page_.slist_.isEmpty())
+    if (page_.state().slist.isEmpty())
         return;
-    sendGraphicsFurther(page_.slist_);
+    sendGraphicsFurther(page_.state().slist);
     page_.recacheSelection();
     page_.flushWindow();
     page_.dirty();
@@ -155,9 +155,9 @@ void ArrangeCommands::sendFurther(Object*)
 
 void ArrangeCommands::changeSelectionUnrecorded(const std::function<void(Graphic&)>& edit)
 {
-    if (page_.slist_.isEmpty())
+    if (page_.state().slist.isEmpty())
         return;
-    const GraphicList selection = page_.slist_;
+    const GraphicList selection = page_.state().slist;
     page_.redrawGraphics(selection, [&selection, &edit] {
         for (const Ref<Graphic>& graphic : selection)
             edit(*graphic);
@@ -181,11 +181,11 @@ float verticalCenter(const NSRect& r) { return r.origin.y + std::floor(r.size.he
 // measure of the selection's graphics. The alignment is one undo step, so the old places can be had back.
 void ArrangeCommands::alignSelection(float (*measure)(const NSRect&), bool largest, void (Graphic::*move)(const float*))
 {
-    if (page_.slist_.isEmpty())
+    if (page_.state().slist.isEmpty())
         return;
     ChangeScope change(makeRef<AlignGraphicsChange>(&page_), &page_);
-    float target = measure(page_.slist_.first()->bounds());
-    for (const Ref<Graphic>& graphic : page_.slist_) {
+    float target = measure(page_.state().slist.first()->bounds());
+    for (const Ref<Graphic>& graphic : page_.state().slist) {
         const float value = measure(graphic->bounds());
         target = largest ? std::max(target, value) : std::min(target, value);
     }
@@ -259,7 +259,7 @@ void ArrangeCommands::changeFont(Object* sender)
 // also keeps the RTF, which undoing gives back.
 void ArrangeCommands::changeFontOfSelection(Object*)
 {
-    if (page_.slist_.isEmpty())
+    if (page_.state().slist.isEmpty())
         return;
     const QString name = QStringLiteral("Font Change");
     ChangeScope whole(makeRef<MultipleChange>(Change::localizedOperationName(name)), &page_);
@@ -276,7 +276,7 @@ void ArrangeCommands::updateFontManager()
     const AttributeTable& table = AttributeTable::shared();
     Ref<Font> first;
     bool several = false;
-    for (const Ref<Graphic>& graphic : page_.slist_) {
+    for (const Ref<Graphic>& graphic : page_.state().slist) {
         if (!table.respondsTo(graphic.get(), QStringLiteral("changeFont:")))
             continue;
         const std::optional<AttributeValue> value = table.get(*graphic, QStringLiteral("font"));
@@ -321,30 +321,30 @@ bool isAlignment(const QString& action)
 std::optional<bool> ArrangeCommands::validateArrangeItem(const MenuItem* item) const
 {
     const QString& action = item->action();
-    const bool some = !page_.slist_.isEmpty();
-    const bool someButNotAll = some && page_.slist_.size() < page_.glist_.size();
+    const bool some = !page_.state().slist.isEmpty();
+    const bool someButNotAll = some && page_.state().slist.size() < page_.state().glist.size();
     const bool noClip = !page_.isClipRectSelected();
     if (action == QLatin1String("bringToFront"))
-        return noClip && someButNotAll && selectionDiffersFromPageStart(page_.slist_, page_.glist_);
+        return noClip && someButNotAll && selectionDiffersFromPageStart(page_.state().slist, page_.state().glist);
     if (action == QLatin1String("bringCloser"))
-        return someButNotAll && selectionDiffersFromPageStart(page_.slist_, page_.glist_);
+        return someButNotAll && selectionDiffersFromPageStart(page_.state().slist, page_.state().glist);
     if (action == QLatin1String("sendToBack"))
-        return noClip && someButNotAll && selectionDiffersFromPageEnd(page_.slist_, page_.glist_);
+        return noClip && someButNotAll && selectionDiffersFromPageEnd(page_.state().slist, page_.state().glist);
     if (action == QLatin1String("sendFurther"))
-        return someButNotAll && page_.slist_.last() != page_.glist_.last();
+        return someButNotAll && page_.state().slist.last() != page_.state().glist.last();
     if (isAlignment(action))
-        return noClip && page_.slist_.size() > 1;
+        return noClip && page_.state().slist.size() > 1;
     if (action == QLatin1String("joinPaths"))
-        return page_.slist_.size() == 2 && GraphicCapabilities::can(page_.slist_[0].get(), Capability::JoinsPaths)
-            && GraphicCapabilities::can(page_.slist_[1].get(), Capability::JoinsPaths);
+        return page_.state().slist.size() == 2 && GraphicCapabilities::can(page_.state().slist[0].get(), Capability::JoinsPaths)
+            && GraphicCapabilities::can(page_.state().slist[1].get(), Capability::JoinsPaths);
     if (action == QLatin1String("changeAspectRatio"))
         return some;
     if (action == QLatin1String("lock"))
         return noClip && some;
     if (action == QLatin1String("unlock"))
-        return page_.flags_.locked;
+        return page_.state().flags.locked;
     if (action == QLatin1String("alignToGrid") || action == QLatin1String("sizeToGrid"))
-        return page_.gridIsEnabled() && page_.gridSpacing_ > 1 && some;
+        return page_.gridIsEnabled() && page_.state().gridSpacing > 1 && some;
     // The point commands wait for their records; linking is not offered.
     static const QStringList never{QStringLiteral("tighten"), QStringLiteral("loosen"), QStringLiteral("collapse"),
                                    QStringLiteral("animate"), QStringLiteral("pasteAndLink"), QStringLiteral("link"),

@@ -24,10 +24,10 @@ void CurrentLayer::setLastLayerSelected(int number)
 
 int CurrentLayer::getLastLayerSelected()
 {
-    if (page_.slist_.isEmpty())
+    if (page_.state().slist.isEmpty())
         return page_.lastLayerSelected_;
-    const int first = page_.slist_.first()->layerNumber();
-    const bool oneLayer = std::all_of(page_.slist_.cbegin(), page_.slist_.cend(),
+    const int first = page_.state().slist.first()->layerNumber();
+    const bool oneLayer = std::all_of(page_.state().slist.cbegin(), page_.state().slist.cend(),
                                       [first](const Ref<Graphic>& graphic) { return graphic->layerNumber() == first; });
     if (!oneLayer)
         return MixedLayers;

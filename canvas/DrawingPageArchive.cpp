@@ -23,32 +23,32 @@ void DrawingPageArchive::setGVVDFlagsWord(std::uint16_t word)
 void DrawingPageArchive::encode(const GraphicViewVorlanDesign& page, Archiver& coder)
 {
     auto& self = const_cast<GraphicViewVorlanDesign&>(page);
-    self.flags_.readAnotherFlag = true;
-    self.flags_.hasGuides = !page.guideList_.isEmpty();
+    self.state().flags.readAnotherFlag = true;
+    self.state().flags.hasGuides = !page.guideList_.isEmpty();
     PageArchive::encode(page, coder);
     self.useBgColor_ = !page.bgColor_->isEqual(Color::white().get());
     page.writeGVVDFlags(coder);
     if (page.useBgColor_)
         coder.encodeObject(page.bgColor_);
-    if (page.flags_.hasGuides)
+    if (page.state().flags.hasGuides)
         coder.encodeValues("@", PageArchive::arrayOf(page.guideList_));
     coder.encodeValues("@", page.pageHtmlRecord_);
 }
 
 void DrawingPageArchive::writeGVVDFlags(const GraphicViewVorlanDesign& page, Archiver& coder)
 {
-    coder.encodeValues("CCIICCCI", page.hasImage_, page.imageVisible_, std::uint32_t(page.nextLayerNumber_),
+    coder.encodeValues("CCIICCCI", page.state().hasImage, page.state().imageVisible, std::uint32_t(page.state().nextLayerNumber),
                        std::uint32_t(0), page.useBgColor_, page.displayDisabled_, page.tooBigToCache_,
                        std::uint32_t(page.units_));
-    if (page.hasImage_)
-        coder.encodeValues("@", page.templateImage_);
+    if (page.state().hasImage)
+        coder.encodeValues("@", page.state().templateImage);
 }
 
 void DrawingPageArchive::decode(Unarchiver& coder)
 {
     const int version = PageArchive::storedPageVersion(coder);
     page_.useBgColor_ = false;
-    if (page_.flags_.readAnotherFlag) {
+    if (page_.state().flags.readAnotherFlag) {
         if (version < 300) {
             std::uint16_t word = 0;
             coder.decodeValues("s", &word);
@@ -62,7 +62,7 @@ void DrawingPageArchive::decode(Unarchiver& coder)
         background = version >= 400 ? coder.decodeObjectOfClass<Color>() : Graphic::decodeNXColor(coder);
     page_.bgColor_ = background ? background : Color::white();
     page_.guideList_.clear();
-    if (page_.flags_.hasGuides) {
+    if (page_.state().flags.hasGuides) {
         Ref<Object> guides;
         coder.decodeValues("@", &guides);
         page_.guideList_ = typedElementsOfList<Guide>(guides, "guide list");
@@ -72,13 +72,13 @@ void DrawingPageArchive::decode(Unarchiver& coder)
         const Class* recordClass = GraphicCapabilities::classThat(Capability::HoldsPageHtml);
         page_.pageHtmlRecord_ = coder.decodeObjectExpecting(recordClass ? recordClass : &Object::staticClass());
     }
-    for (const Ref<Graphic>& graphic : page_.glist_)
+    for (const Ref<Graphic>& graphic : page_.state().glist)
         graphic->readInByView(&page_);
     // The background image takes the page's colour, known only now; older pages kept only its path.
-    if (page_.hasImage_ && version < 420)
-        page_.reinitTemplateFromFile(page_.templateImagePath_);
+    if (page_.state().hasImage && version < 420)
+        page_.reinitTemplateFromFile(page_.state().templateImagePath);
     else
-        page_.adoptTemplateImage(refCast<BackgroundImage>(page_.templateImage_));
+        page_.adoptTemplateImage(refCast<BackgroundImage>(page_.state().templateImage));
 }
 
 void DrawingPageArchive::readGVVDFlags(Unarchiver& coder, int version)
@@ -86,25 +86,25 @@ void DrawingPageArchive::readGVVDFlags(Unarchiver& coder, int version)
     std::uint8_t image = 0, visible = 0, useBg = 0, disabled = 0, tooBig = 0;
     std::uint32_t nextLayer = 0, reserved = 0, units = 0;
     coder.decodeValues("CCIICCCI", &image, &visible, &nextLayer, &reserved, &useBg, &disabled, &tooBig, &units);
-    page_.hasImage_ = image & 1;
-    page_.imageVisible_ = visible & 1;
-    page_.nextLayerNumber_ = int(nextLayer);
+    page_.state().hasImage = image & 1;
+    page_.state().imageVisible = visible & 1;
+    page_.state().nextLayerNumber = int(nextLayer);
     page_.useBgColor_ = useBg & 1;
     page_.displayDisabled_ = false;
     (void)disabled;
     page_.tooBigToCache_ = tooBig & 1;
     page_.units_ = int(units & 3);
-    page_.templateImage_ = {};
-    if (!page_.hasImage_)
+    page_.state().templateImage = {};
+    if (!page_.state().hasImage)
         return;
     if (version >= 420) {
-        page_.templateImage_ = coder.decodeObjectOfClass<BackgroundImage>();
+        page_.state().templateImage = coder.decodeObjectOfClass<BackgroundImage>();
     } else if (version >= 400) {
         Ref<String> path = coder.decodeObjectOfClass<String>();
-        page_.templateImagePath_ = path ? path->string() : QString();
+        page_.state().templateImagePath = path ? path->string() : QString();
     } else {
         QByteArray path;
         coder.decodeValues("*", &path);
-        page_.templateImagePath_ = textFromCString(path);
+        page_.state().templateImagePath = textFromCString(path);
     }
 }

@@ -13,14 +13,14 @@ ExportStateGuard::~ExportStateGuard()
     if (zoomSaved_)
         page_.restoreZoom();
     if (ownList_)
-        page_.glist_ = *ownList_;
+        page_.state().glist = *ownList_;
 }
 
 void ExportStateGuard::useList(const GraphicView::GraphicList& graphics)
 {
     if (!ownList_)
-        ownList_ = page_.glist_;
-    page_.glist_ = graphics;
+        ownList_ = page_.state().glist;
+    page_.state().glist = graphics;
 }
 
 void ExportStateGuard::saveZoom()
@@ -35,7 +35,7 @@ void ExportStateGuard::renderAtActualSize()
         zoomBefore_ = page_.zoom();
         page_.setZoomForPrinting(1);
     }
-    for (const Ref<Graphic>& graphic : page_.glist_) {
+    for (const Ref<Graphic>& graphic : page_.state().glist) {
         if (markedSavingTiff_.contains(graphic))
             continue;
         graphic->freeCache();

@@ -1,6 +1,8 @@
 // The graphic-list archive: the form in which lists of graphics travel on the pasteboard and in
 // graphic-list files, with the patterns they use.
 #include "canvas/GraphicListArchive.h"
+#include "canvas/PageArchiveHooks.h"
+#include "canvas/PatternServices.h"
 #include "canvas/undo/ChangeScope.h"
 #include "graphics/GraphicCapabilities.h"
 #include "graphics/Group.h"
@@ -92,15 +94,15 @@ std::optional<GraphicView::GraphicList> GraphicListArchive::coreRead(Unarchiver&
 
 void GraphicListArchive::checkAndLoadPatterns(const QList<Ref<Object>>& patterns)
 {
-    if (GraphicView::archiveHooks().checkAndLoadPatterns)
-        GraphicView::archiveHooks().checkAndLoadPatterns(patterns);
+    if (PageArchiveHooks::shared().checkAndLoadPatterns)
+        PageArchiveHooks::shared().checkAndLoadPatterns(patterns);
 }
 
 QList<Ref<Object>> GraphicListArchive::getPatternListOf(const GraphicList& graphics)
 {
-    if (!GraphicView::archiveHooks().patternsNamed)
+    if (!PageArchiveHooks::shared().patternsNamed)
         return {};
-    return GraphicView::archiveHooks().patternsNamed(GraphicView::patternNamesOf(graphics));
+    return PageArchiveHooks::shared().patternsNamed(PatternServices::patternNamesOf(graphics));
 }
 
 Ref<Graphic> GraphicListArchive::graphicFromList(const GraphicList& graphics)

@@ -1,18 +1,10 @@
 #include "canvas/GraphicView.h"
-#include "canvas/ArrangeCommands.h"
 #include "canvas/GraphicListArchive.h"
-#include "canvas/GroupingCommands.h"
 #include "canvas/PageArchive.h"
-#include "canvas/PageDrop.h"
-#include "canvas/PageExport.h"
 #include "canvas/PageGrid.h"
-#include "canvas/PageLayers.h"
-#include "canvas/PageMouseHandler.h"
-#include "canvas/PagePasteboard.h"
+#include "canvas/PageParts.h"
 #include "canvas/PagePostScript.h"
 #include "canvas/SelectionCache.h"
-#include "canvas/SelectionCommands.h"
-#include "canvas/SelectionDrag.h"
 #include "platform/appkit/images/CacheBudget.h"
 #include "platform/appkit/views/ViewArchive.h"
 #include "canvas/CanvasServices.h"
@@ -63,6 +55,52 @@ QString vorlanLibString(const char* key)
     return localized(QStringLiteral("vorlanLib"), QLatin1String(key));
 }
 
+// Moves the graphic the least that brings its extended bounds onto the page; a graphic larger than
+// the page in an axis is centred on it in that axis.
+void pullIntoPage(Graphic* graphic, NSRect p)
+{
+    NSRect g = graphic->extendedBounds();
+    if (NSMinX(g) > NSMinX(p) && NSMinY(g) > NSMinY(p) && NSMaxX(g) < NSMaxX(p) && NSMaxY(g) < NSMaxY(p))
+        return;
+    NSRect q = p;
+    if (q.size.width < g.size.width)
+        q.origin.x = std::floor(g.origin.x - (q.size.width - g.size.width) / 2);
+    else if (NSMinX(q) > NSMinX(g))
+        q.origin.x = g.origin.x;
+    else if (NSMaxX(q) < NSMaxX(g))
+        q.origin.x = NSMaxX(g) - q.size.width;
+    if (q.size.height < g.size.height)
+        q.origin.y = std::floor(g.origin.y - (q.size.height - g.size.height) / 2);
+    else if (NSMinY(q) > NSMinY(g))
+        q.origin.y = g.origin.y;
+    else if (NSMaxY(q) < NSMaxY(g))
+        q.origin.y = NSMaxY(g) - q.size.height;
+    NSPoint offset = NSMakePoint(p.origin.x - q.origin.x, p.origin.y - q.origin.y);
+    if (offset.x != 0 || offset.y != 0)
+        graphic->moveBy(&offset);
+}
+
+void performOnSelection(GraphicView& page, const QString& selector, const AttributeValue& argument, bool draw)
+{
+    const AttributeTable& table = AttributeTable::shared();
+    GraphicView::GraphicList selection = page.slist();
+    if (!draw) {
+        for (auto it = selection.crbegin(); it != selection.crend(); ++it)
+            table.set(**it, selector, argument);
+        return;
+    }
+    if (selection.isEmpty())
+        return;
+    NSRect area = GraphicView::unroundedBBoxOfArray(selection);
+    for (const Ref<Graphic>& graphic : selection) {
+        if (!table.set(*graphic, selector, argument))
+            continue;
+        graphic->getReadyToDisplay();
+        area = NSUnionRect(graphic->extendedBounds(), area);
+    }
+    page.cache(area);
+}
+
 }
 
 GraphicView::GraphicView()
@@ -80,30 +118,27 @@ GraphicView::~GraphicView()
     CacheBudget::shared().release(this);
 }
 
+PageParts& GraphicView::parts() const
+{
+    return *parts_;
+}
+
 void GraphicView::initGraphicView()
 {
     static const bool versionSet = (staticClass().setVersion(ClassVersion), true);
     (void)versionSet;
-    zoom_ = 1;
-    commands_ = std::make_unique<SelectionCommands>(*this);
-    arrange_ = std::make_unique<ArrangeCommands>(*this);
-    grouping_ = std::make_unique<GroupingCommands>(*this);
-    layers_ = std::make_unique<PageLayers>(*this);
-    pasteboard_ = std::make_unique<PagePasteboard>(*this);
-    export_ = std::make_unique<PageExport>(*this);
-    drop_ = std::make_unique<PageDrop>(*this);
-    mouse_ = std::make_unique<PageMouseHandler>(*this);
-    selectionDrag_ = std::make_unique<SelectionDrag>(*this);
-    commands_->registerCommands();
-    arrange_->registerArrangeCommands();
-    grouping_->registerGroupingCommands();
-    pasteboard_->registerPasteboardCommands();
+    state_.zoom = 1;
+    parts_ = std::make_unique<PageParts>(*this);
+    parts_->commands.registerCommands();
+    parts_->arrange.registerArrangeCommands();
+    parts_->grouping.registerGroupingCommands();
+    parts_->pasteboard.registerPasteboardCommands();
     // The cache is made when the page is first drawn: a page never shown (one of many added) takes
     // no image.
-    gridSpacing_ = 10;
-    flags_.gridDisabled = true;
-    gridColor_ = Color::calibratedWhite(0.8333333f, 1);
-    editView_ = createEditView();
+    state_.gridSpacing = 10;
+    state_.flags.gridDisabled = true;
+    state_.gridColor = Color::calibratedWhite(0.8333333f, 1);
+    state_.editView = createEditView();
     registerForDragging();
 }
 
@@ -112,20 +147,20 @@ bool GraphicView::makeCacheImage(bool roundUp)
     dropCacheImage();
     const NSSize size = bounds().size;
     auto pixels = [roundUp](double extent) { return int(roundUp ? std::ceil(extent) : std::floor(extent)); };
-    const int width = pixels(zoom_ * size.width), height = pixels(zoom_ * size.height);
+    const int width = pixels(state_.zoom * size.width), height = pixels(state_.zoom * size.height);
     if (width <= 0 || height <= 0 || double(width) * height > CacheBudget::MaxCachePixels)
         return false;
-    if (!CacheBudget::shared().admit(this, qint64(width) * height * 4, [this] { cacheImage_ = QImage(); }))
+    if (!CacheBudget::shared().admit(this, qint64(width) * height * 4, [this] { state_.cacheImage = QImage(); }))
         return false;
-    cacheImage_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    cacheImage_.fill(Qt::transparent);
+    state_.cacheImage = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    state_.cacheImage.fill(Qt::transparent);
     return true;
 }
 
 void GraphicView::dropCacheImage()
 {
     CacheBudget::shared().release(this);
-    cacheImage_ = QImage();
+    state_.cacheImage = QImage();
 }
 
 Ref<View> GraphicView::createEditView()
@@ -143,13 +178,13 @@ Ref<View> GraphicView::createEditView()
 
 Graphic* GraphicView::selectedGraphic() const
 {
-    return slist_.size() == 1 ? slist_.first().get() : nullptr;
+    return state_.slist.size() == 1 ? state_.slist.first().get() : nullptr;
 }
 
 int GraphicView::indexOfGraphic(const Graphic* graphic) const
 {
-    for (int i = int(glist_.size()) - 1; i >= 0; --i)
-        if (glist_[i].get() == graphic)
+    for (int i = int(state_.glist.size()) - 1; i >= 0; --i)
+        if (state_.glist[i].get() == graphic)
             return i;
     return -1;
 }
@@ -157,8 +192,8 @@ int GraphicView::indexOfGraphic(const Graphic* graphic) const
 QList<Graphic*> GraphicView::selectionPointers() const
 {
     QList<Graphic*> pointers;
-    pointers.reserve(slist_.size());
-    for (const Ref<Graphic>& graphic : slist_)
+    pointers.reserve(state_.slist.size());
+    for (const Ref<Graphic>& graphic : state_.slist)
         pointers.append(graphic.get());
     return pointers;
 }
@@ -178,22 +213,22 @@ void insertClamped(GraphicView::GraphicList& list, Graphic* graphic, int index)
 
 void GraphicView::insertIntoGlist(Graphic* graphic, int index)
 {
-    insertClamped(glist_, graphic, index);
+    insertClamped(state_.glist, graphic, index);
 }
 
 void GraphicView::removeFromGlist(Graphic* graphic)
 {
-    glist_.removeAll(Ref<Graphic>(graphic));
+    state_.glist.removeAll(Ref<Graphic>(graphic));
 }
 
 void GraphicView::insertIntoSlist(Graphic* graphic, int index)
 {
-    insertClamped(slist_, graphic, index);
+    insertClamped(state_.slist, graphic, index);
 }
 
 void GraphicView::removeFromSlist(Graphic* graphic)
 {
-    slist_.removeAll(Ref<Graphic>(graphic));
+    state_.slist.removeAll(Ref<Graphic>(graphic));
 }
 
 // ---- Insertion and removal
@@ -209,7 +244,7 @@ void GraphicView::insertGraphic(Graphic* graphic)
     graphic->wasAddedTo(this);
     cache(NSInsetRect(graphic->extendedBounds(), -10, -10));
     if (GraphicKinds::isGroupLike(graphic))
-        flags_.groupInSlist = true;
+        state_.flags.groupInSlist = true;
     flushWindow();
     updateInspector();
 }
@@ -258,8 +293,8 @@ void GraphicView::addGraphics(const GraphicList& graphics, bool reverseOrder)
     auto add = [this](const Ref<Graphic>& graphic) {
         graphic->select();
         insertIntoGlist(graphic.get(), 0);
-        if (!slist_.contains(graphic))
-            slist_.append(graphic);
+        if (!state_.slist.contains(graphic))
+            state_.slist.append(graphic);
         graphic->wasAddedTo(this);
     };
     if (reverseOrder)
@@ -297,7 +332,7 @@ Graphic* GraphicView::placeGraphic(Graphic* graphic, NSPoint point, bool move)
         return nullptr;
     if (move)
         graphic->centerAt(point);
-    pullIntoPage(graphic);
+    pullIntoPage(graphic, bounds());
     graphic->moveIntoBounds(bounds());
     graphic->resetIdentifier();
     {
@@ -306,31 +341,6 @@ Graphic* GraphicView::placeGraphic(Graphic* graphic, NSPoint point, bool move)
         scrollGraphicToVisible(graphic);
     }
     return graphic;
-}
-
-// Moves the graphic the least that brings its extended bounds onto the page; a graphic larger than
-// the page in an axis is centred on it in that axis.
-void GraphicView::pullIntoPage(Graphic* graphic)
-{
-    NSRect g = graphic->extendedBounds(), p = bounds();
-    if (NSMinX(g) > NSMinX(p) && NSMinY(g) > NSMinY(p) && NSMaxX(g) < NSMaxX(p) && NSMaxY(g) < NSMaxY(p))
-        return;
-    NSRect q = p;
-    if (q.size.width < g.size.width)
-        q.origin.x = std::floor(g.origin.x - (q.size.width - g.size.width) / 2);
-    else if (NSMinX(q) > NSMinX(g))
-        q.origin.x = g.origin.x;
-    else if (NSMaxX(q) < NSMaxX(g))
-        q.origin.x = NSMaxX(g) - q.size.width;
-    if (q.size.height < g.size.height)
-        q.origin.y = std::floor(g.origin.y - (q.size.height - g.size.height) / 2);
-    else if (NSMinY(q) > NSMinY(g))
-        q.origin.y = g.origin.y;
-    else if (NSMaxY(q) < NSMaxY(g))
-        q.origin.y = NSMaxY(g) - q.size.height;
-    NSPoint offset = NSMakePoint(p.origin.x - q.origin.x, p.origin.y - q.origin.y);
-    if (offset.x != 0 || offset.y != 0)
-        graphic->moveBy(&offset);
 }
 
 int GraphicView::askToScaleToFit()
@@ -370,10 +380,10 @@ bool GraphicView::scaleGraphicAsNeeded(Graphic* graphic)
 
 void GraphicView::getSelection()
 {
-    slist_.clear();
-    for (const Ref<Graphic>& graphic : glist_)
+    state_.slist.clear();
+    for (const Ref<Graphic>& graphic : state_.glist)
         if (graphic->isSelected())
-            slist_.append(graphic);
+            state_.slist.append(graphic);
     resetGroupInSlist();
 }
 
@@ -386,7 +396,7 @@ void GraphicView::selectGraphic(Graphic* graphic, bool draw)
     sendToWindowDelegate(QStringLiteral("clearEditor"));
     graphic->select();
     graphic->activate();
-    flags_.groupInSlist = GraphicKinds::isGroupLike(graphic);
+    state_.flags.groupInSlist = GraphicKinds::isGroupLike(graphic);
     insertIntoSlist(graphic, 0);
     if (draw) {
         recacheSelection();
@@ -398,60 +408,60 @@ void GraphicView::selectGraphic(Graphic* graphic, bool draw)
 
 void GraphicView::selectAll(Object* sender)
 {
-    if (glist_.isEmpty())
+    if (state_.glist.isEmpty())
         return;
-    slist_.clear();
-    for (const Ref<Graphic>& graphic : glist_) {
+    state_.slist.clear();
+    for (const Ref<Graphic>& graphic : state_.glist) {
         // Graphics of a hidden layer stay out: a Delete after Select All must not remove what the
         // user cannot see.
         if (graphic->isLocked() || !graphic->isVisible())
             continue;
         graphic->select();
-        slist_.append(graphic);
+        state_.slist.append(graphic);
     }
     resetGroupInSlist();
     recacheSelection();
-    flags_.selectAll = true;
+    state_.flags.selectAll = true;
     if (sender != this)
         flushWindow();
 }
 
 void GraphicView::deselectAll(Object* sender)
 {
-    if (slist_.isEmpty())
+    if (state_.slist.isEmpty())
         return;
-    NSRect box = getBBoxOfArray(slist_);
-    for (const Ref<Graphic>& graphic : slist_)
+    NSRect box = getBBoxOfArray(state_.slist);
+    for (const Ref<Graphic>& graphic : state_.slist)
         graphic->deselect();
     cache(box, false);
-    slist_.clear();
-    flags_.groupInSlist = false;
+    state_.slist.clear();
+    state_.flags.groupInSlist = false;
     if (sender != this)
         flushWindow();
 }
 
 bool GraphicView::deselectSlist(NSRect* formerBox)
 {
-    if (slist_.isEmpty())
+    if (state_.slist.isEmpty())
         return false;
     if (formerBox)
-        *formerBox = getBBoxOfArray(slist_);
-    for (const Ref<Graphic>& graphic : slist_)
+        *formerBox = getBBoxOfArray(state_.slist);
+    for (const Ref<Graphic>& graphic : state_.slist)
         graphic->deselect();
-    slist_.clear();
-    flags_.groupInSlist = false;
+    state_.slist.clear();
+    state_.flags.groupInSlist = false;
     return true;
 }
 
 void GraphicView::resetGroupInSlist()
 {
-    flags_.groupInSlist = std::any_of(slist_.cbegin(), slist_.cend(),
+    state_.flags.groupInSlist = std::any_of(state_.slist.cbegin(), state_.slist.cend(),
                                       [](const Ref<Graphic>& g) { return GraphicKinds::isGroupLike(g.get()); });
 }
 
 void GraphicView::resetLockedFlag()
 {
-    flags_.locked = std::any_of(glist_.cbegin(), glist_.cend(), [](const Ref<Graphic>& g) { return g->isLocked(); });
+    state_.flags.locked = std::any_of(state_.glist.cbegin(), state_.glist.cend(), [](const Ref<Graphic>& g) { return g->isLocked(); });
 }
 
 // ---- Bounding boxes
@@ -485,33 +495,12 @@ NSRect GraphicView::unroundedBBoxOfArray(const GraphicList& graphics)
 
 void GraphicView::graphicsPerform(const QString& selector, bool draw)
 {
-    performOnSelection(selector, AttributeValue(), draw);
+    performOnSelection(*this, selector, AttributeValue(), draw);
 }
 
 void GraphicView::graphicsPerform(const QString& selector, const AttributeValue& argument, bool draw)
 {
-    performOnSelection(selector, argument, draw);
-}
-
-void GraphicView::performOnSelection(const QString& selector, const AttributeValue& argument, bool draw)
-{
-    const AttributeTable& table = AttributeTable::shared();
-    GraphicList selection = slist_;
-    if (!draw) {
-        for (auto it = selection.crbegin(); it != selection.crend(); ++it)
-            table.set(**it, selector, argument);
-        return;
-    }
-    if (selection.isEmpty())
-        return;
-    NSRect area = unroundedBBoxOfArray(selection);
-    for (const Ref<Graphic>& graphic : selection) {
-        if (!table.set(*graphic, selector, argument))
-            continue;
-        graphic->getReadyToDisplay();
-        area = NSUnionRect(graphic->extendedBounds(), area);
-    }
-    cache(area);
+    performOnSelection(*this, selector, argument, draw);
 }
 
 void GraphicView::redrawGraphics(const GraphicList& graphics, const std::function<void()>& change)
@@ -523,7 +512,7 @@ void GraphicView::redrawGraphics(const GraphicList& graphics, const std::functio
     GraphicList kept = graphics;
     NSRect before = getBBoxOfArray(kept);
     change();
-    for (const Ref<Graphic>& graphic : GraphicList(slist_))
+    for (const Ref<Graphic>& graphic : GraphicList(state_.slist))
         graphic->getReadyToDisplay();
     NSRect after = getBBoxOfArray(kept);
     cache(NSUnionRect(before, after));
@@ -533,7 +522,7 @@ void GraphicView::redrawGraphics(const GraphicList& graphics, const std::functio
 
 void GraphicView::setPageTitle(const QString& title)
 {
-    pageTitle_ = title.isEmpty() ? QString() : title;
+    state_.pageTitle = title.isEmpty() ? QString() : title;
 }
 
 const Class* GraphicView::currentGraphic() const
@@ -599,8 +588,8 @@ void GraphicView::defaultInspector(Object*)
 
 void GraphicView::scrollSelectionToVisible()
 {
-    if (!slist_.isEmpty())
-        scrollRectToVisible(getBBoxOfArray(slist_));
+    if (!state_.slist.isEmpty())
+        scrollRectToVisible(getBBoxOfArray(state_.slist));
 }
 
 void GraphicView::scrollPointToVisible(NSPoint point)
@@ -619,7 +608,7 @@ bool GraphicView::okToDeletePatternNamed(const QString& name)
 {
     const AttributeTable& table = AttributeTable::shared();
     bool used = false;
-    for (auto it = glist_.crbegin(); it != glist_.crend(); ++it) {
+    for (auto it = state_.glist.crbegin(); it != state_.glist.crend(); ++it) {
         Graphic& graphic = **it;
         table.set(graphic, QStringLiteral("patternWillBeRemoved:"), AttributeValue(name));
         auto usePattern = table.get(graphic, QStringLiteral("usePattern"));
@@ -658,12 +647,12 @@ void GraphicView::cleanUpDirt(Object*)
 
 void GraphicView::recacheSelection()
 {
-    if (slist_.isEmpty())
+    if (state_.slist.isEmpty())
         return;
-    NSRect box = getBBoxOfArray(slist_);
-    flags_.cacheing = true;
+    NSRect box = getBBoxOfArray(state_.slist);
+    state_.flags.cacheing = true;
     drawRect(box);
-    flags_.cacheing = false;
+    state_.flags.cacheing = false;
     displayRect(box);
 }
 
@@ -671,8 +660,8 @@ void GraphicView::cacheGraphic(Graphic* graphic)
 {
     if (!graphic)
         return;
-    if (!cacheImage_.isNull()) {
-        RasterDrawContext context(cacheImage_, RasterDrawContext::imageBaseMatrix(cacheImage_, zoom_));
+    if (!state_.cacheImage.isNull()) {
+        RasterDrawContext context(state_.cacheImage, RasterDrawContext::imageBaseMatrix(state_.cacheImage, state_.zoom));
         DrawContext::Focus focus(context);
         graphic->draw(NSRect());
     }
@@ -687,7 +676,6 @@ void GraphicView::drawRect(NSRect)
 // ---- The selection cache
 
 void GraphicView::createCacheImage(QImage& image) const { SelectionCache(const_cast<GraphicView&>(*this)).createCacheImage(image); }
-QImage& GraphicView::selectionCacheImage() { return SelectionCache::sharedImage(); }
 QImage& GraphicView::selectionCache() { return SelectionCache(*this).selectionCache(); }
 void GraphicView::cacheSelection() { SelectionCache(*this).cacheSelection(); }
 void GraphicView::compositeSelection(const NSRect& rect) { SelectionCache(*this).compositeSelection(rect); }
@@ -695,13 +683,13 @@ void GraphicView::compositeSelection(const NSRect& rect) { SelectionCache(*this)
 void GraphicView::cacheList(const GraphicList& graphics, QImage& image, bool transparent, bool tight)
 {
     NSRect area = tight ? getBestBBoxOfArray(graphics) : getBBoxOfArray(graphics);
-    if (image.isNull() || image.width() * zoom_ < area.size.width || image.height() * zoom_ < area.size.height) {
-        int width = std::max(int(std::ceil(image.width() * zoom_)), int(std::ceil(area.size.width)));
-        int height = std::max(int(std::ceil(image.height() * zoom_)), int(std::ceil(area.size.height)));
+    if (image.isNull() || image.width() * state_.zoom < area.size.width || image.height() * state_.zoom < area.size.height) {
+        int width = std::max(int(std::ceil(image.width() * state_.zoom)), int(std::ceil(area.size.width)));
+        int height = std::max(int(std::ceil(image.height() * state_.zoom)), int(std::ceil(area.size.height)));
         image = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
     }
     image.fill(transparent ? Qt::transparent : Qt::white);
-    RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, zoom_));
+    RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, state_.zoom));
     DrawContext::Focus focus(context);
     context.translate(-area.origin.x, -area.origin.y);
     if (!transparent) {
@@ -729,16 +717,16 @@ void GraphicView::setFrame(NSRect frame)
     NSSize size = frame.size;
     // A page no archive could hold again is refused, as is one with no size. The frame is the page
     // size times the zoom.
-    const double limit = double(ViewArchive::MaxExtent) * std::max(1.0, double(zoom_));
+    const double limit = double(ViewArchive::MaxExtent) * std::max(1.0, double(state_.zoom));
     if (!(size.width >= 0 && size.height >= 0 && size.width <= limit && size.height <= limit)) {
         qWarning("A page size of %g x %g is refused", double(size.width), double(size.height));
         return;
     }
     bool resized = !(size == bounds().size);
-    if (resized && !flags_.isZooming)
+    if (resized && !state_.flags.isZooming)
         pageSizeWillChange(size);
     View::setFrame(frame);
-    if (!resized || flags_.isZooming)
+    if (!resized || state_.flags.isZooming)
         return;
     // A page that does not cache (above the fast zoom, say) keeps no image at all; one made at such a zoom
     // could run to gigabytes.
@@ -751,7 +739,6 @@ void GraphicView::setFrame(NSRect frame)
 
 // ---- Printing and EPS output
 
-QStringList GraphicView::patternNamesOf(const GraphicList& graphics) { return PagePostScript::patternNamesOf(graphics); }
 void GraphicView::blastOutDefs() { PagePostScript(*this).blastOutDefs(); }
 void GraphicView::endPageSetup() { PagePostScript(*this).endPageSetup(); }
 void GraphicView::addToPageSetup() { PagePostScript(*this).addToPageSetup(); }
@@ -775,55 +762,47 @@ bool GraphicView::useGiffer(Graphic* graphic) const
 
 // ---- Commands
 
-void GraphicView::deleteSelection(Object* a0) { commands_->deleteSelection(a0); }
-bool GraphicView::validateMenuItem(MenuItem* item) { return commands_->validateMenuItem(item); }
-void GraphicView::lock(Object* sender) { arrange_->lock(sender); }
-void GraphicView::unlock(Object* a0) { arrange_->unlock(a0); }
-void GraphicView::bringToFront(Object* a0) { arrange_->bringToFront(a0); }
-void GraphicView::sendToBack(Object* a0) { arrange_->sendToBack(a0); }
-void GraphicView::bringCloser(Object* a0) { arrange_->bringCloser(a0); }
-void GraphicView::sendFurther(Object* a0) { arrange_->sendFurther(a0); }
-void GraphicView::bringGraphicsToFront(const GraphicList& graphics) { arrange_->bringGraphicsToFront(graphics); }
-void GraphicView::sendGraphicsToBack(const GraphicList& graphics) { arrange_->sendGraphicsToBack(graphics); }
-void GraphicView::bringGraphicsCloser(const GraphicList& graphics) { arrange_->bringGraphicsCloser(graphics); }
-void GraphicView::sendGraphicsFurther(const GraphicList& graphics) { arrange_->sendGraphicsFurther(graphics); }
-void GraphicView::alignLeftEdges(Object* a0) { arrange_->alignLeftEdges(a0); }
-void GraphicView::alignRightEdges(Object* a0) { arrange_->alignRightEdges(a0); }
-void GraphicView::alignBottomEdges(Object* a0) { arrange_->alignBottomEdges(a0); }
-void GraphicView::alignTopEdges(Object* a0) { arrange_->alignTopEdges(a0); }
-void GraphicView::alignVerticalCenters(Object* a0) { arrange_->alignVerticalCenters(a0); }
-void GraphicView::alignHorizontalCenters(Object* a0) { arrange_->alignHorizontalCenters(a0); }
-void GraphicView::changeAspectRatio(Object* a0) { arrange_->changeAspectRatio(a0); }
-void GraphicView::takeRadiusValueFrom(float radius) { arrange_->takeRadiusValueFrom(radius); }
-void GraphicView::takeRotationValueFrom(float rotation) { arrange_->takeRotationValueFrom(rotation); }
-void GraphicView::alignToGrid(Object* a0) { arrange_->alignToGrid(a0); }
-void GraphicView::sizeToGrid(Object* a0) { arrange_->sizeToGrid(a0); }
-void GraphicView::changeFont(Object* sender) { arrange_->changeFont(sender); }
-void GraphicView::changeFontOfSelection(Object* a0) { arrange_->changeFontOfSelection(a0); }
-void GraphicView::updateFontManager() { arrange_->updateFontManager(); }
-std::optional<bool> GraphicView::validateArrangeItem(const MenuItem* item) const { return arrange_->validateArrangeItem(item); }
-void GraphicView::group(Object* sender) { grouping_->group(sender); }
-void GraphicView::ungroup(Object* sender) { grouping_->ungroup(sender); }
-bool GraphicView::canGroupSelection() const { return grouping_->canGroupSelection(); }
-GraphicView::GraphicList GraphicView::selectionInPageOrder() const { return grouping_->selectionInPageOrder(); }
-std::optional<bool> GraphicView::validateGroupingCommand(const QString& action) const { return grouping_->validateGroupingCommand(action); }
+void GraphicView::deleteSelection(Object* a0) { parts_->commands.deleteSelection(a0); }
+bool GraphicView::validateMenuItem(MenuItem* item) { return parts_->commands.validateMenuItem(item); }
+void GraphicView::lock(Object* sender) { parts_->arrange.lock(sender); }
+void GraphicView::unlock(Object* a0) { parts_->arrange.unlock(a0); }
+void GraphicView::bringToFront(Object* a0) { parts_->arrange.bringToFront(a0); }
+void GraphicView::sendToBack(Object* a0) { parts_->arrange.sendToBack(a0); }
+void GraphicView::bringCloser(Object* a0) { parts_->arrange.bringCloser(a0); }
+void GraphicView::sendFurther(Object* a0) { parts_->arrange.sendFurther(a0); }
+void GraphicView::alignLeftEdges(Object* a0) { parts_->arrange.alignLeftEdges(a0); }
+void GraphicView::alignRightEdges(Object* a0) { parts_->arrange.alignRightEdges(a0); }
+void GraphicView::alignBottomEdges(Object* a0) { parts_->arrange.alignBottomEdges(a0); }
+void GraphicView::alignTopEdges(Object* a0) { parts_->arrange.alignTopEdges(a0); }
+void GraphicView::alignVerticalCenters(Object* a0) { parts_->arrange.alignVerticalCenters(a0); }
+void GraphicView::alignHorizontalCenters(Object* a0) { parts_->arrange.alignHorizontalCenters(a0); }
+void GraphicView::changeAspectRatio(Object* a0) { parts_->arrange.changeAspectRatio(a0); }
+void GraphicView::takeRadiusValueFrom(float radius) { parts_->arrange.takeRadiusValueFrom(radius); }
+void GraphicView::takeRotationValueFrom(float rotation) { parts_->arrange.takeRotationValueFrom(rotation); }
+void GraphicView::alignToGrid(Object* a0) { parts_->arrange.alignToGrid(a0); }
+void GraphicView::sizeToGrid(Object* a0) { parts_->arrange.sizeToGrid(a0); }
+void GraphicView::changeFont(Object* sender) { parts_->arrange.changeFont(sender); }
+void GraphicView::updateFontManager() { parts_->arrange.updateFontManager(); }
+void GraphicView::group(Object* sender) { parts_->grouping.group(sender); }
+void GraphicView::ungroup(Object* sender) { parts_->grouping.ungroup(sender); }
+std::optional<bool> GraphicView::validateGroupingCommand(const QString& action) const { return parts_->grouping.validateGroupingCommand(action); }
 
 // ---- Layers
 
-const QList<Ref<Layer>>& GraphicView::layerList() { return layers_->layerList(); }
-Layer* GraphicView::layerForNum(int number) const { return layers_->layerForNum(number); }
-QString GraphicView::nameOfLayer(int number) const { return layers_->nameOfLayer(number); }
-void GraphicView::changeName(const QString& name, int layerNumber) { layers_->changeName(name, layerNumber); }
-int GraphicView::addLayer(const QString& baseName, const GraphicList& graphics) { return layers_->addLayer(baseName, graphics); }
-GraphicView::GraphicList GraphicView::listOfLayer(int number) const { return layers_->listOfLayer(number); }
-void GraphicView::addGraphicsToLayer(const GraphicList& graphics, int number) { layers_->addGraphicsToLayer(graphics, number); }
-void GraphicView::deleteLayer(int number, bool andGraphics) { layers_->deleteLayer(number, andGraphics); }
-void GraphicView::lockLayer(int number) { layers_->lockLayer(number); }
-void GraphicView::unlockLayer(int number) { layers_->unlockLayer(number); }
-void GraphicView::showLayer(int number) { layers_->showLayer(number); }
-void GraphicView::hideLayer(int number) { layers_->hideLayer(number); }
-void GraphicView::selectLayer(int number) { layers_->selectLayer(number); }
-bool GraphicView::moveStrayGraphicsToLayerZero(const GraphicList& graphics) { return layers_->moveStrayGraphicsToLayerZero(graphics); }
+const QList<Ref<Layer>>& GraphicView::layerList() { return parts_->layers.layerList(); }
+Layer* GraphicView::layerForNum(int number) const { return parts_->layers.layerForNum(number); }
+QString GraphicView::nameOfLayer(int number) const { return parts_->layers.nameOfLayer(number); }
+void GraphicView::changeName(const QString& name, int layerNumber) { parts_->layers.changeName(name, layerNumber); }
+int GraphicView::addLayer(const QString& baseName, const GraphicList& graphics) { return parts_->layers.addLayer(baseName, graphics); }
+GraphicView::GraphicList GraphicView::listOfLayer(int number) const { return parts_->layers.listOfLayer(number); }
+void GraphicView::addGraphicsToLayer(const GraphicList& graphics, int number) { parts_->layers.addGraphicsToLayer(graphics, number); }
+bool GraphicView::layerListHasWritables() const { return state_.layerList.size() > 1; }
+void GraphicView::deleteLayer(int number, bool andGraphics) { parts_->layers.deleteLayer(number, andGraphics); }
+void GraphicView::lockLayer(int number) { parts_->layers.lockLayer(number); }
+void GraphicView::unlockLayer(int number) { parts_->layers.unlockLayer(number); }
+void GraphicView::showLayer(int number) { parts_->layers.showLayer(number); }
+void GraphicView::hideLayer(int number) { parts_->layers.hideLayer(number); }
+void GraphicView::selectLayer(int number) { parts_->layers.selectLayer(number); }
 
 // ---- Graphic-list archive
 
@@ -840,78 +819,68 @@ bool GraphicView::writeQuilloListToFile(const GraphicList& graphics, const QStri
 
 // ---- Pasteboard and exports
 
-void GraphicView::copy(Object* sender) { pasteboard_->copy(sender); }
-void GraphicView::cut(Object* sender) { pasteboard_->cut(sender); }
-void GraphicView::paste(Object* sender) { pasteboard_->paste(sender); }
-void GraphicView::copyAll(Object* sender) { pasteboard_->copyAll(sender); }
-GraphicView::GraphicList GraphicView::pasteFromPasteboard(Pasteboard* pasteboard, NSPoint point) { return pasteboard_->pasteFromPasteboard(pasteboard, point); }
-bool GraphicView::pasteForeignDataFromPasteboard(Pasteboard* pasteboard, NSPoint point) { return pasteboard_->pasteForeignDataFromPasteboard(pasteboard, point); }
-bool GraphicView::pasteAll(Object* a0) { return pasteboard_->pasteAll(a0); }
-bool GraphicView::copyToPasteboard(Pasteboard* pasteboard, const QStringList* types) { return pasteboard_->copyToPasteboard(pasteboard, types); }
-QByteArray GraphicView::copySelection() { return pasteboard_->copySelection(); }
-void GraphicView::moveSlistIntoBounds() { pasteboard_->moveSlistIntoBounds(); }
-bool GraphicView::validRequestorForSendType(const QString& sendType, const QString& returnType) const { return pasteboard_->validRequestorForSendType(sendType, returnType); }
-bool GraphicView::writeSelectionToPasteboard(Pasteboard* pasteboard, const QStringList& types) { return pasteboard_->writeSelectionToPasteboard(pasteboard, types); }
-bool GraphicView::readSelectionFromPasteboard(Pasteboard* pasteboard) { return pasteboard_->readSelectionFromPasteboard(pasteboard); }
-NSPoint GraphicView::pasteStep() { return PagePasteboard::pasteStep(); }
-void GraphicView::decrementPasteCount() { pasteboard_->decrementPasteCount(); }
-int GraphicView::consecutivePastes() const { return pasteboard_->consecutivePastes(); }
-QByteArray GraphicView::dataForPS() { return export_->dataForPS(); }
-QByteArray GraphicView::dataForPSUsingList(const GraphicList& graphics) { return export_->dataForPSUsingList(graphics); }
-QByteArray GraphicView::dataForTIFF() { return export_->dataForTIFF(); }
-QByteArray GraphicView::dataForTIFFUsingList(const GraphicList& graphics) { return export_->dataForTIFFUsingList(graphics); }
-QByteArray GraphicView::dataForPNGUsingList(const GraphicList& graphics) { return export_->dataForPNGUsingList(graphics); }
-QByteArray GraphicView::copySelectionAsPS() { return export_->copySelectionAsPS(); }
-QByteArray GraphicView::copySelectionAsTIFF() { return export_->copySelectionAsTIFF(); }
-bool GraphicView::copyEPSToPasteboard(Pasteboard* pasteboard) { return export_->copyEPSToPasteboard(pasteboard); }
-bool GraphicView::copyTIFFToPasteboard(Pasteboard* pasteboard) { return export_->copyTIFFToPasteboard(pasteboard); }
-bool GraphicView::writeEPSOrTIFFToFile(const QString& path, bool isTiff, bool justSelection) { return export_->writeEPSOrTIFFToFile(path, isTiff, justSelection); }
-void GraphicView::setZoomForPrinting(float zoom) { export_->setZoomForPrinting(zoom); }
-GraphicView::GraphicList GraphicView::textGraphicsInReadingOrder() const { return export_->textGraphicsInReadingOrder(); }
-QByteArray GraphicView::appendRTFToData() const { return export_->appendRTFToData(); }
-QByteArray GraphicView::appendASCIIToData() const { return export_->appendASCIIToData(); }
+void GraphicView::copy(Object* sender) { parts_->pasteboard.copy(sender); }
+void GraphicView::cut(Object* sender) { parts_->pasteboard.cut(sender); }
+void GraphicView::paste(Object* sender) { parts_->pasteboard.paste(sender); }
+void GraphicView::copyAll(Object* sender) { parts_->pasteboard.copyAll(sender); }
+GraphicView::GraphicList GraphicView::pasteFromPasteboard(Pasteboard* pasteboard, NSPoint point) { return parts_->pasteboard.pasteFromPasteboard(pasteboard, point); }
+bool GraphicView::pasteForeignDataFromPasteboard(Pasteboard* pasteboard, NSPoint point) { return parts_->pasteboard.pasteForeignDataFromPasteboard(pasteboard, point); }
+bool GraphicView::pasteAll(Object* a0) { return parts_->pasteboard.pasteAll(a0); }
+bool GraphicView::copyToPasteboard(Pasteboard* pasteboard, const QStringList* types) { return parts_->pasteboard.copyToPasteboard(pasteboard, types); }
+QByteArray GraphicView::copySelection() { return parts_->pasteboard.copySelection(); }
+void GraphicView::moveSlistIntoBounds() { parts_->pasteboard.moveSlistIntoBounds(); }
+bool GraphicView::validRequestorForSendType(const QString& sendType, const QString& returnType) const { return parts_->pasteboard.validRequestorForSendType(sendType, returnType); }
+bool GraphicView::writeSelectionToPasteboard(Pasteboard* pasteboard, const QStringList& types) { return parts_->pasteboard.writeSelectionToPasteboard(pasteboard, types); }
+bool GraphicView::readSelectionFromPasteboard(Pasteboard* pasteboard) { return parts_->pasteboard.readSelectionFromPasteboard(pasteboard); }
+void GraphicView::decrementPasteCount() { parts_->pasteboard.decrementPasteCount(); }
+int GraphicView::consecutivePastes() const { return parts_->pasteboard.consecutivePastes(); }
+QByteArray GraphicView::dataForPS() { return parts_->exporter.dataForPS(); }
+QByteArray GraphicView::dataForPSUsingList(const GraphicList& graphics) { return parts_->exporter.dataForPSUsingList(graphics); }
+QByteArray GraphicView::dataForTIFF() { return parts_->exporter.dataForTIFF(); }
+QByteArray GraphicView::dataForTIFFUsingList(const GraphicList& graphics) { return parts_->exporter.dataForTIFFUsingList(graphics); }
+QByteArray GraphicView::copySelectionAsPS() { return parts_->exporter.copySelectionAsPS(); }
+QByteArray GraphicView::copySelectionAsTIFF() { return parts_->exporter.copySelectionAsTIFF(); }
+bool GraphicView::copyEPSToPasteboard(Pasteboard* pasteboard) { return parts_->exporter.copyEPSToPasteboard(pasteboard); }
+bool GraphicView::copyTIFFToPasteboard(Pasteboard* pasteboard) { return parts_->exporter.copyTIFFToPasteboard(pasteboard); }
+bool GraphicView::writeEPSOrTIFFToFile(const QString& path, bool isTiff, bool justSelection) { return parts_->exporter.writeEPSOrTIFFToFile(path, isTiff, justSelection); }
+void GraphicView::setZoomForPrinting(float zoom) { parts_->exporter.setZoomForPrinting(zoom); }
+QByteArray GraphicView::appendRTFToData() const { return parts_->exporter.appendRTFToData(); }
+QByteArray GraphicView::appendASCIIToData() const { return parts_->exporter.appendASCIIToData(); }
 
 // ---- Drag and drop
 
-void GraphicView::registerForDragging() { drop_->registerForDragging(); }
-unsigned GraphicView::draggingEntered(DraggingInfo* info) { return drop_->draggingEntered(info); }
-unsigned GraphicView::draggingUpdated(DraggingInfo* info) { return drop_->draggingUpdated(info); }
-bool GraphicView::performDragOperation(DraggingInfo* info) { return drop_->performDragOperation(info); }
-bool GraphicView::acceptsEffect(const QString& path, NSPoint point) { return drop_->acceptsEffect(path, point); }
-Ref<Change> GraphicView::colorChangeForGraphic(Graphic* graphic, NSPoint point) { return drop_->colorChangeForGraphic(graphic, point); }
-bool GraphicView::acceptsColor(const Ref<Color>& color, NSPoint point) { return drop_->acceptsColor(color, point); }
-bool GraphicView::acceptsPattern(const Ref<Object>& pattern, NSPoint point) { return drop_->acceptsPattern(pattern, point); }
-GraphicView::DroppedFileKind GraphicView::kindOfDroppedFile(const QString& path) const { return drop_->kindOfDroppedFile(path); }
-bool GraphicView::isNXImageFile(const QString& extension) const { return drop_->isNXImageFile(extension); }
-Ref<Graphic> GraphicView::graphicForImageFile(const QString& path, bool isLink) { return drop_->graphicForImageFile(path, isLink); }
-Ref<Graphic> GraphicView::graphicForQuilloImageFile(const QString& path) { return drop_->graphicForQuilloImageFile(path); }
-Ref<Graphic> GraphicView::graphicForGravixImageFile(const QString& path, NSPoint point) { return drop_->graphicForGravixImageFile(path, point); }
-bool GraphicView::createImageForDraggedFile(const QString& path, NSPoint point, bool doLink, int type) { return drop_->createImageForDraggedFile(path, point, doLink, type); }
-int GraphicView::createGraphicForDraggedFile(const QString& path, NSPoint point, bool doLink) { return drop_->createGraphicForDraggedFile(path, point, doLink); }
-bool GraphicView::loadFile(const QString& path, const QString& extension, bool doLink, NSPoint point) { return drop_->loadFile(path, extension, doLink, point); }
-void GraphicView::fixImageProblem(const QStringList& files, NSPoint point) { drop_->fixImageProblem(files, point); }
-void GraphicView::loadTheFilesInDict(const DroppedFiles& dropped) { drop_->loadTheFilesInDict(dropped); }
-void GraphicView::concludeDragOperation(DraggingInfo* info) { drop_->concludeDragOperation(info); }
+void GraphicView::registerForDragging() { parts_->drop.registerForDragging(); }
+unsigned GraphicView::draggingEntered(DraggingInfo* info) { return parts_->drop.draggingEntered(info); }
+unsigned GraphicView::draggingUpdated(DraggingInfo* info) { return parts_->drop.draggingUpdated(info); }
+bool GraphicView::performDragOperation(DraggingInfo* info) { return parts_->drop.performDragOperation(info); }
+bool GraphicView::acceptsEffect(const QString& path, NSPoint point) { return parts_->drop.acceptsEffect(path, point); }
+Ref<Change> GraphicView::colorChangeForGraphic(Graphic* graphic, NSPoint point) { return parts_->drop.colorChangeForGraphic(graphic, point); }
+bool GraphicView::acceptsColor(const Ref<Color>& color, NSPoint point) { return parts_->drop.acceptsColor(color, point); }
+bool GraphicView::acceptsPattern(const Ref<Object>& pattern, NSPoint point) { return parts_->drop.acceptsPattern(pattern, point); }
+bool GraphicView::isNXImageFile(const QString& extension) const { return parts_->drop.isNXImageFile(extension); }
+Ref<Graphic> GraphicView::graphicForImageFile(const QString& path, bool isLink) { return parts_->drop.graphicForImageFile(path, isLink); }
+Ref<Graphic> GraphicView::graphicForQuilloImageFile(const QString& path) { return parts_->drop.graphicForQuilloImageFile(path); }
+Ref<Graphic> GraphicView::graphicForGravixImageFile(const QString& path, NSPoint point) { return parts_->drop.graphicForGravixImageFile(path, point); }
+bool GraphicView::createImageForDraggedFile(const QString& path, NSPoint point, bool doLink, int type) { return parts_->drop.createImageForDraggedFile(path, point, doLink, type); }
+int GraphicView::createGraphicForDraggedFile(const QString& path, NSPoint point, bool doLink) { return parts_->drop.createGraphicForDraggedFile(path, point, doLink); }
+bool GraphicView::loadFile(const QString& path, const QString& extension, bool doLink, NSPoint point) { return parts_->drop.loadFile(path, extension, doLink, point); }
+void GraphicView::fixImageProblem(const QStringList& files, NSPoint point) { parts_->drop.fixImageProblem(files, point); }
+void GraphicView::loadTheFilesInDict(const DroppedFiles& dropped) { parts_->drop.loadTheFilesInDict(dropped); }
+void GraphicView::concludeDragOperation(DraggingInfo* info) { parts_->drop.concludeDragOperation(info); }
 
 // ---- Mouse and keyboard
 
-void GraphicView::mouseDown(Event* event) { mouse_->mouseDown(event); }
-void GraphicView::keyDown(Event* event) { mouse_->keyDown(event); }
-bool GraphicView::handleDoubleClick(Event* event) { return mouse_->handleDoubleClick(event); }
-bool GraphicView::tryToEditText(NSPoint* point, Event* event) { return mouse_->tryToEditText(point, event); }
-Ref<Change> GraphicView::resizeChangeFor(Graphic* graphic) { return mouse_->resizeChangeFor(graphic); }
-bool GraphicView::dragSelect(Event* event) { return mouse_->dragSelect(event); }
-bool GraphicView::dragSelect(Event* event, const std::function<bool(NSRect*)>& selector) { return mouse_->dragSelect(event, selector); }
-bool GraphicView::dragSelectThisRect(NSRect* rect) { return mouse_->dragSelectThisRect(rect); }
-void GraphicView::deselectGraphic(Graphic* graphic) { mouse_->deselectGraphic(graphic); }
-bool GraphicView::move(Event* event) { return selectionDrag_->move(event); }
-void GraphicView::moveGraphicsBy(NSPoint vector, bool draw) { selectionDrag_->moveGraphicsBy(vector, draw); }
-void GraphicView::moveGraphicsAlongGridBy(NSPoint vector, bool draw) { selectionDrag_->moveGraphicsAlongGridBy(vector, draw); }
-void GraphicView::setResizeChangeMaker(const Class* kind, std::function<Ref<Change>(GraphicView*, Graphic*)> maker)
-{
-    PageMouseHandler::setResizeChangeMaker(kind, std::move(maker));
-}
-const NSRect* GraphicView::dragRect() const { return mouse_->dragRect(); }
+void GraphicView::mouseDown(Event* event) { parts_->mouse.mouseDown(event); }
+void GraphicView::keyDown(Event* event) { parts_->mouse.keyDown(event); }
+bool GraphicView::handleDoubleClick(Event* event) { return parts_->mouse.handleDoubleClick(event); }
+bool GraphicView::tryToEditText(NSPoint* point, Event* event) { return parts_->mouse.tryToEditText(point, event); }
+Ref<Change> GraphicView::resizeChangeFor(Graphic* graphic) { return parts_->mouse.resizeChangeFor(graphic); }
+bool GraphicView::dragSelect(Event* event) { return parts_->mouse.dragSelect(event); }
+bool GraphicView::dragSelect(Event* event, const std::function<bool(NSRect*)>& selector) { return parts_->mouse.dragSelect(event, selector); }
+bool GraphicView::dragSelectThisRect(NSRect* rect) { return parts_->mouse.dragSelectThisRect(rect); }
+bool GraphicView::move(Event* event) { return parts_->selectionDrag.move(event); }
+void GraphicView::moveGraphicsBy(NSPoint vector, bool draw) { parts_->selectionDrag.moveGraphicsBy(vector, draw); }
+const NSRect* GraphicView::dragRect() const { return parts_->mouse.dragRect(); }
 
 // ---- The grid
 
@@ -927,34 +896,7 @@ void GraphicView::setGridSpacingAndColor(float spacing, const Ref<Color>& color)
     PageGrid::setGridSpacingAndColor(*this, spacing, color);
 }
 
-std::optional<float> GraphicView::validZoom(double zoom)
-{
-    if (!std::isfinite(zoom) || zoom <= 0)
-        return std::nullopt;
-    return float(std::clamp(zoom, double(MinimumZoom), double(MaximumZoom)));
-}
-
-
 // ---- Page archive
-
-void GraphicView::setArchiveHooks(ArchiveHooks hooks) { PageArchive::setHooks(std::move(hooks)); }
-const GraphicView::ArchiveHooks& GraphicView::archiveHooks() { return PageArchive::hooks(); }
-
-void GraphicView::storeGridSpacing(float spacing) { gridSpacing_ = PageArchive::usableGridSpacing(spacing); }
-
-void GraphicView::storeGridColor(Ref<Color> color)
-{
-    if (color)
-        gridColor_ = std::move(color);
-}
-
-void GraphicView::setLayerList(const QList<Ref<Layer>>& layers)
-{
-    layerList_ = layers;
-    flags_.hasLayers = true;
-}
-
-void GraphicView::setPageIvarDictionary(Ref<Dictionary> dictionary) { ivarDictionary_ = std::move(dictionary); }
 
 void GraphicView::encodeWithCoder(Archiver& coder) const { PageArchive::encode(*this, coder); }
 void GraphicView::initWithCoder(Unarchiver& coder) { PageArchive(*this).decode(coder); }

@@ -1,4 +1,5 @@
 #include "canvas/GraphicViewGravix.h"
+#include "canvas/PageParts.h"
 #include "graphics/GraphicCapabilities.h"
 #include "graphics/VDDefaults.h"
 #include "canvas/GraphicKinds.h"
@@ -115,12 +116,12 @@ void GraphicViewGravix::pasteEffects(Object*)
 
 void GraphicViewGravix::pasteEffectsWithGraphic(Graphic* source)
 {
-    if (!source || slist_.isEmpty())
+    if (!source || state_.slist.isEmpty())
         return;
     Ref<Graphic> keep(source);
     {
         ChangeScope change(makeRef<PasteEffectsChange>(this), this);
-        const GraphicList selected = slist_;
+        const GraphicList selected = state_.slist;
         redrawGraphics(selected, [&selected, source] {
             for (const Ref<Graphic>& graphic : selected)
                 takeEffects(*graphic, source);
@@ -132,9 +133,9 @@ void GraphicViewGravix::pasteEffectsWithGraphic(Graphic* source)
 
 void GraphicViewGravix::unscaleObjects(Object*)
 {
-    if (slist_.isEmpty() || !effectHooks().unscale)
+    if (state_.slist.isEmpty() || !effectHooks().unscale)
         return;
-    const GraphicList selected = slist_;
+    const GraphicList selected = state_.slist;
     redrawGraphics(selected, [this, &selected] {
         for (const Ref<Graphic>& graphic : selected)
             effectHooks().unscale(graphic.get(), this);
@@ -155,17 +156,17 @@ bool GraphicViewGravix::acceptsEffect(const QString& path, NSPoint point)
         Ref<Graphic> graphic = graphicFromFXFile(path);
         return graphic && placeGraphic(graphic.get(), point, true);
     }
-    for (const Ref<Graphic>& graphic : glist_) {
+    for (const Ref<Graphic>& graphic : state_.glist) {
         if (!isMetaGraphic(graphic.get()) || !NSPointInRect(point, graphic->bounds()))
             continue;
         if (path.isEmpty())
             return true;
         if (window)
             window->orderFront();
-        for (const Ref<Graphic>& other : glist_)
+        for (const Ref<Graphic>& other : state_.glist)
             other->deselect();
         graphic->select();
-        slist_ = {graphic};
+        state_.slist = {graphic};
         return loadEffectsFile(path);
     }
     return false;
@@ -211,18 +212,23 @@ bool GraphicViewGravix::loadEffectsFile(const QString& path)
 
 void GraphicViewGravix::setZoomForPrinting(float zoom)
 {
-    const float oldZoom = zoom_;
+    const float oldZoom = state_.zoom;
     if (zoom == oldZoom || !(zoom > 0))
         return;
-    zoom_ = zoom;
+    state_.zoom = zoom;
     resizeFrameForZoom(oldZoom, zoom);
-    for (auto it = glist_.crbegin(); it != glist_.crend(); ++it)
+    for (auto it = state_.glist.crbegin(); it != state_.glist.crend(); ++it)
         (*it)->zoomGraphicTo(&zoom, &oldZoom);
+}
+
+void GraphicViewGravix::changeFont(Object* sender)
+{
+    parts_->arrange.changeFontOfSelection(sender);
 }
 
 void GraphicViewGravix::saveZoom()
 {
-    savedZoom_ = zoom_;
+    savedZoom_ = state_.zoom;
     if (savedZoom_ != 1)
         setZoomForPrinting(1);
 }
@@ -253,7 +259,7 @@ NSRect GraphicViewGravix::zoomRect()
 
 bool GraphicViewGravix::knowsPagesFirstLast(int* first, int* last)
 {
-    if (zoom_ <= 1 || !VDGetDefaultBoolValue(QStringLiteral("PrintVisibleWhenZoomed")))
+    if (state_.zoom <= 1 || !VDGetDefaultBoolValue(QStringLiteral("PrintVisibleWhenZoomed")))
         return false;
     *first = *last = 1;
     return true;
@@ -270,9 +276,9 @@ bool GraphicViewGravix::validateMenuItem(MenuItem* item)
     if (action == QLatin1String("copyEffects"))
         return isMetaGraphic(selectedGraphic());
     if (action == QLatin1String("pasteEffects"))
-        return !slist_.isEmpty() && copiedEffects();
+        return !state_.slist.isEmpty() && copiedEffects();
     if (action == QLatin1String("unscaleObjects"))
-        return std::any_of(slist_.cbegin(), slist_.cend(), [](const Ref<Graphic>& graphic) {
+        return std::any_of(state_.slist.cbegin(), state_.slist.cend(), [](const Ref<Graphic>& graphic) {
             return isMetaGraphic(graphic.get()) && (graphic->xscale() != 1 || graphic->yscale() != 1);
         });
     if (action == QLatin1String("makeOutline"))
@@ -335,15 +341,15 @@ void GraphicViewGravix::updateZoomer()
     if (!host)
         return;
     QString name;
-    if (slist_.isEmpty()) {
+    if (state_.slist.isEmpty()) {
         name = quilloString("Nothing Selected");
-    } else if (slist_.size() == 1) {
-        name = slist_.first()->graphicName();
+    } else if (state_.slist.size() == 1) {
+        name = state_.slist.first()->graphicName();
     } else {
-        const Class* first = slist_.first()->isa();
-        const bool oneClass = std::all_of(slist_.cbegin(), slist_.cend(),
+        const Class* first = state_.slist.first()->isa();
+        const bool oneClass = std::all_of(state_.slist.cbegin(), state_.slist.cend(),
                                           [first](const Ref<Graphic>& graphic) { return graphic->isa() == first; });
-        name = oneClass ? slist_.first()->title() : quilloString("Multiple Selection");
+        name = oneClass ? state_.slist.first()->title() : quilloString("Multiple Selection");
     }
     host->setSelectedGraphicName(name);
 }
@@ -353,9 +359,9 @@ void GraphicViewGravix::updateZoomer()
 
 void GraphicViewGravix::selectNext(Object*)
 {
-    if (glist_.isEmpty())
+    if (state_.glist.isEmpty())
         Application::beep();
-    else if (slist_.size() == glist_.size())
+    else if (state_.slist.size() == state_.glist.size())
         deselectAll(nullptr);
     updateInspector();
 }
@@ -413,7 +419,7 @@ void GraphicViewGravix::linkedGraphicWasJustDropped(Graphic* graphic)
 
 void GraphicViewGravix::modifyWindowSizeForOldZoom(float oldZoom)
 {
-    if (oldZoom < 1 && oldZoom < zoom_)
+    if (oldZoom < 1 && oldZoom < state_.zoom)
         if (ProductPageHost* host = this->host())
             host->fitWindowToPage(this);
 }
@@ -446,7 +452,7 @@ void GraphicViewGravix::registerPageUtilityCommands()
 void GraphicViewGravix::convertTextType(Object*)
 {
     GraphicList converted, replacements;
-    for (auto it = slist_.crbegin(); it != slist_.crend(); ++it) {
+    for (auto it = state_.slist.crbegin(); it != state_.slist.crend(); ++it) {
         Ref<Graphic> replacement = TextTypeConversion::replacementFor(it->get(), this);
         if (!replacement)
             continue;
@@ -470,7 +476,7 @@ bool GraphicViewGravix::isGremlin(const Graphic* graphic) const
 void GraphicViewGravix::removeGremlins(Object*)
 {
     StrayGraphics strays(bounds());
-    GraphicList kept = glist_;
+    GraphicList kept = state_.glist;
     const GraphicList removed = strays.removeFrom(kept);
     for (const Ref<Graphic>& graphic : removed) {
         removeFromGlist(graphic.get());

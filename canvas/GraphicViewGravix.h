@@ -40,7 +40,7 @@ public:
     bool loadEffectsFile(const QString& path);
 
     // The font panel's change of font goes to the selection whatever the window's first responder.
-    void changeFont(Object* sender = nullptr) override { changeFontOfSelection(sender); }
+    void changeFont(Object* sender = nullptr) override;
 
     // ---- Printing at zoom 1
     void setZoomForPrinting(float zoom) override;

@@ -1,4 +1,5 @@
 #include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/PageParts.h"
 #include "canvas/DrawingPageArchive.h"
 #include "canvas/GroupingCommands.h"
 #include "canvas/PageDrawing.h"
@@ -55,7 +56,7 @@ void GraphicViewVorlanDesign::registerFrameworkCommands()
         selectAll(sender);
         updateInspector();
     });
-    grouping_->registerFrameworkGroupingCommands();
+    parts_->grouping.registerFrameworkGroupingCommands();
     background_->registerCommands();
 }
 
@@ -68,12 +69,12 @@ bool GraphicViewVorlanDesign::validateMenuItem(MenuItem* item)
 
 // ---- Box and mask groups
 
-void GraphicViewVorlanDesign::boxGroup(Object* sender) { grouping_->boxGroup(sender); }
-void GraphicViewVorlanDesign::clipGroup(Object* sender) { grouping_->clipGroup(sender); }
-bool GraphicViewVorlanDesign::canClipGroupSelection() const { return grouping_->canClipGroupSelection(); }
+void GraphicViewVorlanDesign::boxGroup(Object* sender) { parts_->grouping.boxGroup(sender); }
+void GraphicViewVorlanDesign::clipGroup(Object* sender) { parts_->grouping.clipGroup(sender); }
+bool GraphicViewVorlanDesign::canClipGroupSelection() const { return parts_->grouping.canClipGroupSelection(); }
 std::optional<bool> GraphicViewVorlanDesign::validateGroupingCommand(const QString& action) const
 {
-    return grouping_->validateFrameworkGroupingCommand(action);
+    return parts_->grouping.validateFrameworkGroupingCommand(action);
 }
 
 // ---- Stored fields
@@ -120,12 +121,12 @@ void GraphicViewVorlanDesign::adoptTemplateImage(Ref<BackgroundImage> image) { b
 
 BackgroundImage* GraphicViewVorlanDesign::templateImage() const
 {
-    return dynamic_cast<BackgroundImage*>(templateImage_.get());
+    return dynamic_cast<BackgroundImage*>(state_.templateImage.get());
 }
 
 Graphic* GraphicViewVorlanDesign::backgroundImage() const
 {
-    return imageVisible_ ? templateImage_.get() : nullptr;
+    return state_.imageVisible ? state_.templateImage.get() : nullptr;
 }
 
 // ---- Drawing and the offscreen cache
@@ -158,14 +159,14 @@ void GraphicViewVorlanDesign::changeCacheFrom(float oldZoom) { drawing_->changeC
 
 void GraphicViewVorlanDesign::tellAllGraphicsToRedisplay()
 {
-    const GraphicList graphics = glist_;
+    const GraphicList graphics = state_.glist;
     for (const Ref<Graphic>& graphic : graphics)
         graphic->freeCache();
 }
 
 void GraphicViewVorlanDesign::tellGraphicsToRedisplay()
 {
-    const GraphicList graphics = slist_;
+    const GraphicList graphics = state_.slist;
     for (const Ref<Graphic>& graphic : graphics)
         graphic->freeCache();
 }
@@ -261,8 +262,8 @@ void GraphicViewVorlanDesign::scrollWheel(Event* event)
         GraphicView::scrollWheel(event);
 }
 
-void GraphicViewVorlanDesign::zoomIn(Object*) { setZoom(zoomInStep(zoom_)); }
-void GraphicViewVorlanDesign::zoomOut(Object*) { setZoom(zoomOutStep(zoom_)); }
+void GraphicViewVorlanDesign::zoomIn(Object*) { setZoom(zoomInStep(state_.zoom)); }
+void GraphicViewVorlanDesign::zoomOut(Object*) { setZoom(zoomOutStep(state_.zoom)); }
 void GraphicViewVorlanDesign::zoomFromTag(int tag) { setZoom(float(tag / 100.0)); }
 bool GraphicViewVorlanDesign::setZoom(float zoom) { return setZoom(zoom, true, fastZoomAbove()); }
 bool GraphicViewVorlanDesign::setZoom(float zoom, bool scrollToSelected, float noCacheAbove)

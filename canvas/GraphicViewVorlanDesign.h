@@ -99,7 +99,10 @@ public:
     void removeTemplateImage(Object* sender = nullptr);
     void hideShowBgImage(Object* sender = nullptr);
     BackgroundImage* templateImage() const;
-    bool backgroundImageVisible() const { return hasImage_ && imageVisible_; }
+    bool backgroundImageVisible() const { return state_.hasImage && state_.imageVisible; }
+    bool hasImage() const { return state_.hasImage; }
+    bool imageVisible() const { return state_.imageVisible; }
+    const QString& templateImagePath() const { return state_.templateImagePath; }
     Graphic* backgroundImage() const override;
 
     // At most this many tiles of the background image are drawn in one redraw.

@@ -22,7 +22,7 @@ void GroupingCommands::registerGroupingCommands()
 
 GraphicView::GraphicList GroupingCommands::selectionInPageOrder() const
 {
-    GraphicList sorted = page_.slist_;
+    GraphicList sorted = page_.state().slist;
     std::stable_sort(sorted.begin(), sorted.end(), [this](const Ref<Graphic>& a, const Ref<Graphic>& b) {
         return page_.indexOfGraphic(a.get()) < page_.indexOfGraphic(b.get());
     });
@@ -31,11 +31,11 @@ GraphicView::GraphicList GroupingCommands::selectionInPageOrder() const
 
 bool GroupingCommands::canGroupSelection() const
 {
-    if (page_.slist_.size() == 1) {
-        return GraphicCapabilities::can(page_.slist_.first().get(), Capability::GroupsAlone);
+    if (page_.state().slist.size() == 1) {
+        return GraphicCapabilities::can(page_.state().slist.first().get(), Capability::GroupsAlone);
     }
-    return page_.slist_.size() >= 2
-           && std::all_of(page_.slist_.cbegin(), page_.slist_.cend(), [](const Ref<Graphic>& g) { return g->canBeGrouped(); });
+    return page_.state().slist.size() >= 2
+           && std::all_of(page_.state().slist.cbegin(), page_.state().slist.cend(), [](const Ref<Graphic>& g) { return g->canBeGrouped(); });
 }
 
 void GroupingCommands::putIntoGroup(const GraphicList& graphics, Group* group, NSRect bounds, GroupGraphicsChange& change)
@@ -46,8 +46,8 @@ void GroupingCommands::putIntoGroup(const GraphicList& graphics, Group* group, N
     change.noteGroup(group);
     page_.insertIntoGlist(group, 0);
     group->wasAddedTo(&page_);
-    page_.slist_ = {Ref<Graphic>(group)};
-    page_.flags_.groupInSlist = true;
+    page_.state().slist = {Ref<Graphic>(group)};
+    page_.state().flags.groupInSlist = true;
 }
 
 void GroupingCommands::group(Object* sender)
@@ -67,12 +67,12 @@ void GroupingCommands::group(Object* sender)
 
 void GroupingCommands::ungroup(Object* sender)
 {
-    if (!page_.flags_.groupInSlist || page_.slist_.isEmpty())
+    if (!page_.state().flags.groupInSlist || page_.state().slist.isEmpty())
         return;
     ChangeScope change(makeRef<UngroupGraphicsChange>(&page_), &page_);
     NSRect area = page_.selectionBox();
     bool freedHiddenParts = false;
-    const GraphicList selected = page_.slist_;
+    const GraphicList selected = page_.state().slist;
     for (auto it = selected.crbegin(); it != selected.crend(); ++it) {
         auto* group = dynamic_cast<Group*>(it->get());
         if (!group)
@@ -81,7 +81,7 @@ void GroupingCommands::ungroup(Object* sender)
         const int index = std::max(page_.indexOfGraphic(group), 0);
         Ref<Graphic> keep(group);
         page_.removeFromGlist(group);
-        group->transferSubGraphicsTo(page_.glist_, index);
+        group->transferSubGraphicsTo(page_.state().glist, index);
     }
     page_.getSelection();
     page_.resetGroupInSlist();
@@ -98,7 +98,7 @@ std::optional<bool> GroupingCommands::validateGroupingCommand(const QString& act
     if (action == QLatin1String("group"))
         return !page_.isClipRectSelected() && canGroupSelection();
     if (action == QLatin1String("ungroup"))
-        return !page_.isClipRectSelected() && page_.flags_.groupInSlist && !page_.slist_.isEmpty();
+        return !page_.isClipRectSelected() && page_.state().flags.groupInSlist && !page_.state().slist.isEmpty();
     return std::nullopt;
 }
 
@@ -120,9 +120,9 @@ void GroupingCommands::registerFrameworkGroupingCommands()
 
 bool GroupingCommands::canClipGroupSelection() const
 {
-    if (page_.slist_.size() < 2)
+    if (page_.state().slist.size() < 2)
         return false;
-    const Graphic* mask = page_.slist_.first().get();
+    const Graphic* mask = page_.state().slist.first().get();
     if (GraphicCapabilities::can(mask, Capability::CarriesEffects))
         return true;
     const auto* group = dynamic_cast<const Group*>(mask);
@@ -131,12 +131,12 @@ bool GroupingCommands::canClipGroupSelection() const
 
 void GroupingCommands::boxGroup(Object* sender)
 {
-    if (page_.slist_.isEmpty())
+    if (page_.state().slist.isEmpty())
         return;
     Ref<BoxGroupGraphicsChange> change = makeRef<BoxGroupGraphicsChange>(&page_);
     ChangeScope scope(change, &page_);
     Ref<BoxGroup> made = Graphic::make<BoxGroup>();
-    putIntoGroup(GraphicList(page_.slist_), made.get(), page_.selectionBox(), *change);
+    putIntoGroup(GraphicList(page_.state().slist), made.get(), page_.selectionBox(), *change);
     page_.cache(made->extendedBounds());
     if (sender != &page_)
         page_.flushWindow();
@@ -151,7 +151,7 @@ void GroupingCommands::clipGroup(Object* sender)
     ChangeScope scope(change, &page_);
     const NSRect area = page_.selectionBox();
     Ref<ClipGroup> made = Graphic::make<ClipGroup>();
-    putIntoGroup(GraphicList(page_.slist_), made.get(), page_.slist_.first()->bounds(), *change);
+    putIntoGroup(GraphicList(page_.state().slist), made.get(), page_.state().slist.first()->bounds(), *change);
     page_.cache(area);
     if (sender != &page_)
         page_.flushWindow();
@@ -161,7 +161,7 @@ void GroupingCommands::clipGroup(Object* sender)
 std::optional<bool> GroupingCommands::validateFrameworkGroupingCommand(const QString& action) const
 {
     if (action == QLatin1String("boxGroup"))
-        return !page_.slist_.isEmpty();
+        return !page_.state().slist.isEmpty();
     if (action == QLatin1String("clipGroup"))
         return canClipGroupSelection();
     return validateGroupingCommand(action);

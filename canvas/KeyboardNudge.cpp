@@ -1,5 +1,6 @@
 #include "canvas/KeyboardNudge.h"
 #include "canvas/GraphicView.h"
+#include "canvas/PageParts.h"
 #include "canvas/PageGrid.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/events/Event.h"
@@ -101,7 +102,7 @@ void KeyboardNudge::moveSelectionBy(NSPoint vector, bool alongGrid)
     if (view_.hasEmptySelection())
         return;
     if (alongGrid)
-        view_.moveGraphicsAlongGridBy(vector, true);
+        view_.parts().selectionDrag.moveGraphicsAlongGridBy(vector, true);
     else
         view_.moveGraphicsBy(vector, true);
 }

@@ -1,4 +1,9 @@
 #include "canvas/PageArchive.h"
+#include "canvas/PageArchiveHooks.h"
+#include "canvas/PageGrid.h"
+#include "canvas/PageParts.h"
+#include "canvas/PatternServices.h"
+#include "canvas/ZoomRange.h"
 #include "graphics/Group.h"
 #include "graphics/Layer.h"
 #include "graphics/SwapBits.h"
@@ -11,12 +16,6 @@
 #include <cmath>
 
 namespace {
-
-GraphicView::ArchiveHooks& storedArchiveHooks()
-{
-    static GraphicView::ArchiveHooks archiveHooks;
-    return archiveHooks;
-}
 
 Ref<String> titleObject(const QString& text)
 {
@@ -34,13 +33,6 @@ float positiveOr(float value, float fallback)
 
 }
 
-void PageArchive::setHooks(GraphicView::ArchiveHooks hooks)
-{
-    storedArchiveHooks() = std::move(hooks);
-}
-
-const GraphicView::ArchiveHooks& PageArchive::hooks() { return storedArchiveHooks(); }
-
 int PageArchive::storedPageVersion(Unarchiver& coder)
 {
     const int version = coder.versionForClassName(QStringLiteral("GraphicView"));
@@ -57,7 +49,7 @@ float PageArchive::usableGridSpacing(float spacing)
 void PageArchive::setGViewFlagsWord(std::uint16_t word)
 {
     auto bit = [word](int b) { return bool((word >> b) & 1u); };
-    GraphicView::Flags& flags = page_.flags_;
+    PageFlags& flags = page_.state().flags;
     flags.groupInSlist = bit(0);
     flags.cacheing = bit(1);
     flags.suspendLinkUpdate = bit(2);
@@ -73,30 +65,30 @@ void PageArchive::encode(const GraphicView& page, Archiver& coder)
 {
     ViewArchive::encodeViewPart(coder, page);
     QList<Ref<Object>> patterns;
-    if (hooks().patternsNamed)
-        patterns = hooks().patternsNamed(GraphicView::patternNamesOf(page.glist_));
-    coder.encodeValues("ff@", page.zoom_, page.gridSpacing_, arrayOf(page.glist_));
+    if (PageArchiveHooks::shared().patternsNamed)
+        patterns = PageArchiveHooks::shared().patternsNamed(PatternServices::patternNamesOf(page.state().glist));
+    coder.encodeValues("ff@", page.state().zoom, page.state().gridSpacing, arrayOf(page.state().glist));
     page.writeGViewFlags(coder);
-    coder.encodeObject(page.gridColor_);
+    coder.encodeObject(page.state().gridColor);
     coder.encodeValues("@", makeRef<MutableArray>(patterns));
     page.writeThemOtherFlags(coder);
     // The edit view is made anew by every page; it is not stored.
     coder.encodeObject(static_cast<const Object*>(nullptr));
-    coder.encodeValues("@@", titleObject(page.pageTitle_), page.ivarDictionary_);
+    coder.encodeValues("@@", titleObject(page.state().pageTitle), page.state().ivarDictionary);
 }
 
 void PageArchive::writeGViewFlags(const GraphicView& page, Archiver& coder)
 {
-    const GraphicView::Flags& flags = page.flags_;
+    const PageFlags& flags = page.state().flags;
     coder.encodeValues("CCCCCCC", flags.groupInSlist, flags.cacheing, flags.suspendLinkUpdate, flags.showGrid,
                        flags.locked, flags.gridDisabled, flags.readAnotherFlag);
 }
 
 void PageArchive::writeThemOtherFlags(const GraphicView& page, Archiver& coder)
 {
-    coder.encodeValues("CC", page.flags_.hasGuides, page.flags_.hasLayers);
-    if (page.flags_.hasLayers)
-        coder.encodeValues("@", arrayOf(page.layerList_));
+    coder.encodeValues("CC", page.state().flags.hasGuides, page.state().flags.hasLayers);
+    if (page.state().flags.hasLayers)
+        coder.encodeValues("@", arrayOf(page.state().layerList));
 }
 
 // ---- Reading
@@ -105,7 +97,7 @@ void PageArchive::readGViewFlags(Unarchiver& coder)
 {
     std::uint8_t f[7] = {};
     coder.decodeValues("CCCCCCC", &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6]);
-    GraphicView::Flags& flags = page_.flags_;
+    PageFlags& flags = page_.state().flags;
     flags.groupInSlist = f[0] & 1;
     flags.cacheing = f[1] & 1;
     flags.suspendLinkUpdate = f[2] & 1;
@@ -119,22 +111,22 @@ void PageArchive::readThemOtherFlags(Unarchiver& coder)
 {
     std::uint8_t guides = 0, layers = 0;
     coder.decodeValues("CC", &guides, &layers);
-    page_.flags_.hasGuides = guides & 1;
-    page_.flags_.hasLayers = layers & 1;
-    page_.layerList_.clear();
-    if (page_.flags_.hasLayers) {
+    page_.state().flags.hasGuides = guides & 1;
+    page_.state().flags.hasLayers = layers & 1;
+    page_.state().layerList.clear();
+    if (page_.state().flags.hasLayers) {
         Ref<Object> list;
         coder.decodeValues("@", &list);
-        page_.layerList_ = typedElementsOfList<Layer>(list, "layer list");
+        page_.state().layerList = typedElementsOfList<Layer>(list, "layer list");
     } else {
-        page_.nextLayerNumber_ = 0;
+        page_.state().nextLayerNumber = 0;
     }
 }
 
 void PageArchive::decode(Unarchiver& coder)
 {
     // The frame is the page size at the page's zoom.
-    ViewArchive::decodeViewPart(coder, page_, GraphicView::MaximumZoom);
+    ViewArchive::decodeViewPart(coder, page_, ZoomRange::Maximum);
     const int version = storedPageVersion(coder);
     if (version >= 400)
         readPageFields(coder, version);
@@ -146,22 +138,22 @@ void PageArchive::decode(Unarchiver& coder)
 void PageArchive::readPageFields(Unarchiver& coder, int version)
 {
     Ref<Object> graphics, patterns;
-    coder.decodeValues("ff@", &page_.zoom_, &page_.gridSpacing_, &graphics);
-    page_.glist_ = typedElementsOfList<Graphic>(graphics, "graphic list");
+    coder.decodeValues("ff@", &page_.state().zoom, &page_.state().gridSpacing, &graphics);
+    page_.state().glist = typedElementsOfList<Graphic>(graphics, "graphic list");
     page_.readGViewFlags(coder);
-    page_.storeGridColor(coder.decodeObjectOfClass<Color>());
+    PageGrid::storeGridColor(page_, coder.decodeObjectOfClass<Color>());
     coder.decodeValues("@", &patterns);
     page_.readThemOtherFlags(coder);
     readEditView(coder);
-    page_.pageTitle_ = QString();
-    page_.ivarDictionary_ = {};
+    page_.state().pageTitle = QString();
+    page_.state().ivarDictionary = {};
     if (version >= 410) {
         Ref<String> title;
         Ref<Dictionary> dictionary;
         coder.decodeValues("@@", &title, &dictionary);
         if (title)
-            page_.pageTitle_ = title->string();
-        page_.ivarDictionary_ = dictionary;
+            page_.state().pageTitle = title->string();
+        page_.state().ivarDictionary = dictionary;
     }
     handOverPatterns(patterns);
 }
@@ -169,41 +161,41 @@ void PageArchive::readPageFields(Unarchiver& coder, int version)
 void PageArchive::readOldPageFields(Unarchiver& coder, int version)
 {
     Ref<Object> graphics;
-    page_.zoom_ = DefaultPageZoom;
-    page_.gridSpacing_ = DefaultGridSpacing;
+    page_.state().zoom = DefaultPageZoom;
+    page_.state().gridSpacing = DefaultGridSpacing;
     if (version < 3) {
         std::uint16_t word = 0;
         float gray = 0;
         coder.decodeValues("@sf", &graphics, &word, &gray);
         setGViewFlagsWord(word);
-        page_.gridColor_ = Color::calibratedWhite(gray, 1);
+        page_.state().gridColor = Color::calibratedWhite(gray, 1);
     } else {
         if (version == 4 || version == 5)
-            coder.decodeValues("f", &page_.zoom_);
+            coder.decodeValues("f", &page_.state().zoom);
         if (version < 300) {
             std::uint16_t word = 0;
             coder.decodeValues("@s", &graphics, &word);
             const std::uint16_t swapped = VDSwapShortBitFields(word);
             setGViewFlagsWord(swapped);
-            page_.gridSpacing_ = float((swapped >> 3) & 255);
+            page_.state().gridSpacing = float((swapped >> 3) & 255);
         } else {
-            coder.decodeValues("ff@", &page_.zoom_, &page_.gridSpacing_, &graphics);
+            coder.decodeValues("ff@", &page_.state().zoom, &page_.state().gridSpacing, &graphics);
             page_.readGViewFlags(coder);
         }
-        page_.zoom_ = positiveOr(page_.zoom_, DefaultPageZoom);
-        if (hooks().setLoadZoom)
-            hooks().setLoadZoom(page_.zoom_);
-        page_.storeGridColor(Graphic::decodeNXColor(coder));
+        page_.state().zoom = positiveOr(page_.state().zoom, DefaultPageZoom);
+        if (PageArchiveHooks::shared().setLoadZoom)
+            PageArchiveHooks::shared().setLoadZoom(page_.state().zoom);
+        PageGrid::storeGridColor(page_, Graphic::decodeNXColor(coder));
     }
-    page_.glist_ = typedElementsOfList<Graphic>(graphics, "graphic list");
-    page_.flags_.hasGuides = page_.flags_.hasLayers = false;
-    page_.layerList_.clear();
+    page_.state().glist = typedElementsOfList<Graphic>(graphics, "graphic list");
+    page_.state().flags.hasGuides = page_.state().flags.hasLayers = false;
+    page_.state().layerList.clear();
     if (version > 4)
         readOldPatternsAndFlags(coder, version);
     if (version > 0)
         readEditView(coder);
-    page_.pageTitle_ = QString();
-    page_.ivarDictionary_ = {};
+    page_.state().pageTitle = QString();
+    page_.state().ivarDictionary = {};
 }
 
 void PageArchive::readOldPatternsAndFlags(Unarchiver& coder, int version)
@@ -213,7 +205,7 @@ void PageArchive::readOldPatternsAndFlags(Unarchiver& coder, int version)
         std::uint32_t gv3 = 0;
         coder.decodeValues("@i", &patterns, &gv3);
         // Such pages store no layer list, whatever the flag says.
-        page_.flags_.hasGuides = gv3 & 1;
+        page_.state().flags.hasGuides = gv3 & 1;
     } else {
         coder.decodeValues("@", &patterns);
         page_.readThemOtherFlags(coder);
@@ -224,7 +216,7 @@ void PageArchive::readOldPatternsAndFlags(Unarchiver& coder, int version)
 void PageArchive::readEditView(Unarchiver& coder)
 {
     Ref<View> edit = coder.decodeObjectOfClass<View>();
-    if (!edit || edit.get() == page_.editView_.get())
+    if (!edit || edit.get() == page_.state().editView.get())
         return;
     // The page, or a view around it, as its own edit view would hold the page in a cycle.
     for (const View* v = &page_; v; v = v->superview())
@@ -233,9 +225,9 @@ void PageArchive::readEditView(Unarchiver& coder)
     // The earlier product stored a plain view there; the page makes its own.
     if (edit->isa() == &View::staticClass())
         return;
-    if (page_.editView_)
-        page_.editView_->removeFromSuperview();
-    page_.editView_ = edit;
+    if (page_.state().editView)
+        page_.state().editView->removeFromSuperview();
+    page_.state().editView = edit;
     if (!edit->superview())
         page_.addSubview(edit);
 }
@@ -243,21 +235,21 @@ void PageArchive::readEditView(Unarchiver& coder)
 void PageArchive::handOverPatterns(const Ref<Object>& patterns)
 {
     QList<Ref<Object>> list = typedElementsOfList<Object>(patterns, "pattern list");
-    if (hooks().checkAndLoadPatterns && !list.isEmpty())
-        hooks().checkAndLoadPatterns(list);
+    if (PageArchiveHooks::shared().checkAndLoadPatterns && !list.isEmpty())
+        PageArchiveHooks::shared().checkAndLoadPatterns(list);
 }
 
 void PageArchive::finishReadingPage()
 {
-    const float stored = page_.zoom_;
-    page_.zoom_ = GraphicView::validZoom(page_.zoom_).value_or(DefaultPageZoom);
-    if (page_.zoom_ != stored)
+    const float stored = page_.state().zoom;
+    page_.state().zoom = ZoomRange::valid(page_.state().zoom).value_or(DefaultPageZoom);
+    if (page_.state().zoom != stored)
         fitFrameToZoom();
-    page_.gridSpacing_ = positiveOr(page_.gridSpacing_, DefaultGridSpacing);
-    GraphicView::GraphicList& graphics = page_.glist_;
+    page_.state().gridSpacing = positiveOr(page_.state().gridSpacing, DefaultGridSpacing);
+    GraphicView::GraphicList& graphics = page_.state().glist;
     Group::replaceEachWithImage(graphics);
-    page_.slist_.reserve(graphics.size());
-    page_.moveStrayGraphicsToLayerZero(graphics);
+    page_.state().slist.reserve(graphics.size());
+    page_.parts().layers.moveStrayGraphicsToLayerZero(graphics);
     page_.getSelection();
     page_.blastOutDefs();
     // The cache is made when the page is first drawn.
@@ -269,7 +261,7 @@ void PageArchive::fitFrameToZoom()
 {
     const NSRect page = page_.bounds();
     const NSRect frame = page_.frame();
-    const double zoom = page_.zoom_;
+    const double zoom = page_.state().zoom;
     page_.View::setFrame(NSMakeRect(frame.origin.x, frame.origin.y, float(std::rint(page.size.width * zoom)),
                                     float(std::rint(page.size.height * zoom))));
     page_.View::setBounds(page);

@@ -9,8 +9,6 @@ class PageArchive {
 public:
     explicit PageArchive(GraphicView& page) : page_(page) {}
 
-    static void setHooks(GraphicView::ArchiveHooks hooks);
-    static const GraphicView::ArchiveHooks& hooks();
     // A stored grid spacing that is not positive gives the default of 10.
     static float usableGridSpacing(float spacing);
     // The objects as an archived array.

@@ -11,4 +11,7 @@ struct PageArchiveHooks {
     std::function<QList<Ref<Object>>(const QStringList& names)> patternsNamed;
     std::function<void(const QList<Ref<Object>>& patterns)> checkAndLoadPatterns;
     std::function<void(float zoom)> setLoadZoom;
+
+    // The one set of hooks every page archive asks.
+    static PageArchiveHooks& shared();
 };

@@ -88,18 +88,18 @@ float PageDrawing::fastZoomAbove()
 
 bool PageDrawing::dontCache() const
 {
-    return page_.zoom_ > fastZoomAbove() || page_.tooBigToCache_;
+    return page_.state().zoom > fastZoomAbove() || page_.tooBigToCache_;
 }
 
 // The cache may be missing although the page caches: it could not be made at this size.
 bool PageDrawing::cacheIsUsable() const
 {
-    return !page_.dontCache() && !page_.cacheImage_.isNull();
+    return !page_.dontCache() && !page_.state().cacheImage.isNull();
 }
 
 void PageDrawing::ensureCacheImage()
 {
-    if (!page_.cacheImage_.isNull() || page_.dontCache())
+    if (!page_.state().cacheImage.isNull() || page_.dontCache())
         return;
     // A new cache (or one the budget dropped) holds the whole page before any part of it is shown.
     if (page_.makeCacheImage())
@@ -112,9 +112,9 @@ void PageDrawing::cache(const NSRect& rect, bool updateLinks)
         const bool onScreen = page_.window() && !page_.isHidden();
         ensureCacheImage();
         if (cacheIsUsable()) {
-            page_.flags_.cacheing = true;
+            page_.state().flags.cacheing = true;
             page_.drawRect(rect);
-            page_.flags_.cacheing = false;
+            page_.state().flags.cacheing = false;
             if (onScreen) {
                 page_.lockFocus();
                 page_.drawRect(rect);
@@ -133,7 +133,7 @@ void PageDrawing::cache(const NSRect& rect, bool updateLinks)
         if (!onScreen)
             page_.setNeedsDisplayInRect(rect);
     }
-    if (updateLinks && !page_.flags_.suspendLinkUpdate)
+    if (updateLinks && !page_.state().flags.suspendLinkUpdate)
         page_.updateTrackedLinks(rect);
 }
 
@@ -143,9 +143,9 @@ void PageDrawing::drawRect(NSRect rect)
 {
     const bool onScreen = drawsOnScreen();
     if (!cacheIsUsable()) {
-        if (!page_.flags_.cacheing)
+        if (!page_.state().flags.cacheing)
             drawDirectly(rect, onScreen);
-    } else if (page_.flags_.cacheing) {
+    } else if (page_.state().flags.cacheing) {
         drawIntoCache(rect);
     } else if (!onScreen) {
         drawDirectly(rect, false);
@@ -176,8 +176,8 @@ void PageDrawing::drawDirectly(const NSRect& rect, bool onScreen)
 
 void PageDrawing::drawIntoCache(const NSRect& rect)
 {
-    QImage& image = page_.cacheImage_;
-    RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, page_.zoom_));
+    QImage& image = page_.state().cacheImage;
+    RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, page_.state().zoom));
     DrawContext::Focus focus(context);
     clipTo(context, rect);
     drawUnderGraphics(context, rect);
@@ -193,7 +193,7 @@ void PageDrawing::drawUnderGraphics(DrawContext& context, const NSRect& rect)
 
 void PageDrawing::drawGraphicsFromBack(const NSRect& rect)
 {
-    const GraphicView::GraphicList graphics = page_.glist_;
+    const GraphicView::GraphicList graphics = page_.state().glist;
     for (auto it = graphics.crbegin(); it != graphics.crend(); ++it)
         (*it)->draw(rect);
 }
@@ -203,14 +203,14 @@ void PageDrawing::drawGraphicsFromBack(const NSRect& rect)
 void PageDrawing::compositeCache(const NSRect& rect)
 {
     DrawContext* context = DrawContext::current();
-    if (!context || page_.zoom_ <= 0)
+    if (!context || page_.state().zoom <= 0)
         return;
-    const QImage& image = page_.cacheImage_;
+    const QImage& image = page_.state().cacheImage;
     NSRect visible = page_.visibleRect();
     NSRect area = rect == visible ? rect : NSIntersectionRect(rect, visible);
     if (NSIsEmptyRect(area))
         return;
-    const double z = page_.zoom_;
+    const double z = page_.state().zoom;
     const double left = std::max(0.0, std::floor(NSMinX(area) * z));
     const double bottom = std::max(0.0, std::floor(NSMinY(area) * z));
     const double right = std::min(double(image.width()), std::ceil(NSMaxX(area) * z));
@@ -224,7 +224,7 @@ void PageDrawing::compositeCache(const NSRect& rect)
 
 void PageDrawing::changeCacheFrom(float oldZoom)
 {
-    const GraphicView::GraphicList graphics = page_.glist_;
+    const GraphicView::GraphicList graphics = page_.state().glist;
     for (const Ref<Graphic>& graphic : graphics)
         graphic->freeCache(&oldZoom);
     page_.dropCacheImage();
@@ -249,7 +249,7 @@ void PageDrawing::drawBackgroundGraphics(const NSRect& rect, bool fill)
     if (!context)
         return;
     Graphic* image = page_.backgroundImage();
-    if (!image || !page_.hasImage_ || !page_.imageVisible_) {
+    if (!image || !page_.state().hasImage || !page_.state().imageVisible) {
         if (fill && !colorIsWhite(page_.bgColor_.get()))
             fillRect(*context, rect, page_.bgColor_.get());
         return;
@@ -325,7 +325,7 @@ void PageDrawing::setRulerVisibilityQuery(std::function<bool(View* scrollView)> 
 namespace {
 BackgroundImage* printedBackground(const GraphicView& page)
 {
-    if (!page.hasImage() || !page.imageVisible() || !printsBackground())
+    if (!page.state().hasImage || !page.state().imageVisible || !printsBackground())
         return nullptr;
     return dynamic_cast<BackgroundImage*>(page.backgroundImage());
 }

@@ -75,9 +75,9 @@ NSPoint PageDrop::dropPoint(DraggingInfo* info) const
 
 unsigned PageDrop::draggingEntered(DraggingInfo* info)
 {
-    page_.flags_.dragCopyOk = false;
-    page_.flags_.dragLinkOk = false;
-    page_.flags_.hasFXFile = false;
+    page_.state().flags.dragCopyOk = false;
+    page_.state().flags.dragLinkOk = false;
+    page_.state().flags.hasFXFile = false;
     return dragOperationAt(info, true);
 }
 
@@ -96,20 +96,20 @@ unsigned PageDrop::dragOperationAt(DraggingInfo* info, bool entering)
     if (types.contains(PatternPboardType))
         return acceptsPattern(nullptr, point) ? NSDragOperationCopy : NSDragOperationNone;
     if (!pasteboard->availableTypeFromArray(RotImage::readableTypes()).isEmpty())
-        page_.flags_.dragCopyOk = true;
+        page_.state().flags.dragCopyOk = true;
     if (types.contains(NSFilenamesPboardType)) {
         if (entering) {
-            page_.flags_.hasFXFile = carriesEffectsFile(pasteboard->propertyListForType(NSFilenamesPboardType));
-            if (!page_.flags_.hasFXFile)
-                page_.flags_.dragCopyOk = true;
+            page_.state().flags.hasFXFile = carriesEffectsFile(pasteboard->propertyListForType(NSFilenamesPboardType));
+            if (!page_.state().flags.hasFXFile)
+                page_.state().flags.dragCopyOk = true;
         }
-        if (page_.flags_.hasFXFile) {
+        if (page_.state().flags.hasFXFile) {
             if (!page_.acceptsEffect(QString(), point))
                 return NSDragOperationNone;
             return (info->modifierFlags() & placeModifiers) ? NSDragOperationCopy : NSDragOperationGeneric;
         }
     }
-    return (info->draggingSourceOperationMask() & NSDragOperationCopy) && page_.flags_.dragCopyOk ? NSDragOperationCopy
+    return (info->draggingSourceOperationMask() & NSDragOperationCopy) && page_.state().flags.dragCopyOk ? NSDragOperationCopy
                                                                                             : NSDragOperationNone;
 }
 
@@ -125,7 +125,7 @@ bool PageDrop::performDragOperation(DraggingInfo* info)
     } else if (types.contains(PatternPboardType)) {
         Ref<Object> pattern = PatternServices::shared().readPatternFromPasteboard(pasteboard);
         done = pattern && acceptsPattern(pattern, point);
-    } else if (page_.flags_.hasFXFile) {
+    } else if (page_.state().flags.hasFXFile) {
         const QStringList files = pasteboard->propertyListForType(NSFilenamesPboardType);
         done = !files.isEmpty() && page_.acceptsEffect(files.first(), point);
     }
@@ -168,7 +168,7 @@ Ref<Change> PageDrop::colorChangeForGraphic(Graphic* graphic, NSPoint point)
 
 bool PageDrop::acceptsColor(const Ref<Color>& color, NSPoint point)
 {
-    for (const Ref<Graphic>& candidate : GraphicList(page_.glist_)) {
+    for (const Ref<Graphic>& candidate : GraphicList(page_.state().glist)) {
         Graphic* graphic = candidate->colorAcceptorAt(point);
         if (!graphic)
             continue;
@@ -190,7 +190,7 @@ bool PageDrop::acceptsColor(const Ref<Color>& color, NSPoint point)
 // A pattern the registry does not take is not applied, and the drop is refused.
 bool PageDrop::acceptsPattern(const Ref<Object>& pattern, NSPoint point)
 {
-    for (const Ref<Graphic>& candidate : GraphicList(page_.glist_)) {
+    for (const Ref<Graphic>& candidate : GraphicList(page_.state().glist)) {
         Graphic* graphic = candidate->patternAcceptorAt(point);
         if (!graphic)
             continue;
@@ -237,23 +237,23 @@ void showImportFailure(const QString& path)
 }
 
 // Only regular files are read: a folder or a device dropped here is not importable.
-GraphicView::DroppedFileKind PageDrop::kindOfDroppedFile(const QString& path) const
+PageDrop::DroppedFileKind PageDrop::kindOfDroppedFile(const QString& path) const
 {
     const QFileInfo file(path);
     if (!file.isFile())
-        return GraphicView::NotImportable;
+        return NotImportable;
     const QString extension = file.suffix();
     if (sameExtension(extension, "quilloImage"))
-        return GraphicView::GraphicListFile;
+        return GraphicListFile;
     if (sameExtension(extension, "GXimage"))
-        return GraphicView::GravixImageFile;
+        return GravixImageFile;
     if (sameExtension(extension, "quilloFX"))
-        return GraphicView::EffectsFile;
+        return EffectsFile;
     if (isNXImageFile(extension))
-        return GraphicView::ImageFile;
+        return ImageFile;
     if (isTextFile(path, extension))
-        return GraphicView::TextFile;
-    return GraphicView::NotImportable;
+        return TextFile;
+    return NotImportable;
 }
 
 bool PageDrop::isNXImageFile(const QString& extension) const
@@ -288,8 +288,8 @@ bool PageDrop::createImageForDraggedFile(const QString& path, NSPoint point, boo
     if (type == 0) {
         graphic = page_.graphicForImageFile(path, doLink);
         const float one = 1;
-        if (graphic && page_.zoom_ != 1)
-            graphic->zoomGraphicTo(&page_.zoom_, &one);
+        if (graphic && page_.state().zoom != 1)
+            graphic->zoomGraphicTo(&page_.state().zoom, &one);
     } else if (type == 1) {
         graphic = graphicForQuilloImageFile(path);
     } else if (type == 2) {
@@ -303,9 +303,9 @@ int PageDrop::createGraphicForDraggedFile(const QString& path, NSPoint point, bo
 {
     const DroppedFileKind kind = kindOfDroppedFile(path);
     bool placed = false, pastLimits = false;
-    if (kind == GraphicView::ImageFile) {
+    if (kind == ImageFile) {
         placed = createImageForDraggedFile(path, point, doLink, 0);
-    } else if (kind == GraphicView::TextFile) {
+    } else if (kind == TextFile) {
         Ref<TextGraphic> text = Graphic::make<TextGraphic>();
         placed = text->initWithContentsOfFile(path, &page_, &pastLimits) && page_.placeGraphic(text.get(), point, true);
     } else {
@@ -341,7 +341,7 @@ void PageDrop::fixImageProblem(const QStringList& files, NSPoint point)
 {
     Ref<GraphicView> page(&page_);
     const DroppedFiles dropped{files, point};
-    RunLoop::current().performAfterDelay([page, dropped] { page->loadTheFilesInDict(dropped); }, GraphicView::DeferredDropDelay,
+    RunLoop::current().performAfterDelay([page, dropped] { page->loadTheFilesInDict(dropped); }, PageDrop::DeferredDropDelay,
                                          {RunLoop::DefaultMode}, &page_);
 }
 
@@ -357,7 +357,7 @@ void PageDrop::concludeDragOperation(DraggingInfo* info)
 {
     Pasteboard* pasteboard = info->draggingPasteboard();
     const QStringList types = pasteboard->types();
-    if (types.contains(NSColorPboardType) || types.contains(PatternPboardType) || page_.flags_.hasFXFile)
+    if (types.contains(NSColorPboardType) || types.contains(PatternPboardType) || page_.state().flags.hasFXFile)
         return;
     const NSPoint point = dropPoint(info);
     bool loaded = false;

@@ -4,13 +4,21 @@
 class Change;
 class DraggingInfo;
 
+// The files of a drop from another program and the point they go to, kept for the deferred load.
+struct DroppedFiles {
+    QStringList files;
+    NSPoint point;
+};
+
 // Drag and drop onto one page: what a drag over the page offers, colours, patterns and effects files
 // dropped on its graphics, and dropped files and foreign data placed on the page.
 class PageDrop {
 public:
     using GraphicList = GraphicView::GraphicList;
-    using DroppedFileKind = GraphicView::DroppedFileKind;
-    using DroppedFiles = GraphicView::DroppedFiles;
+    // The kinds of dropped files, by extension or content.
+    enum DroppedFileKind { NotImportable, ImageFile, GraphicListFile, GravixImageFile, EffectsFile, TextFile };
+    // Files dropped from another program wait this long, then load from the run loop.
+    static constexpr double DeferredDropDelay = 0.1;
 
     explicit PageDrop(GraphicView& page) : page_(page) {}
 

@@ -28,7 +28,7 @@ QByteArray PageEPS::dataInsideRect(const NSRect& rect)
     writer.endSetup();
     writer.gsave();
     writer.translate(-rect.origin.x, -rect.origin.y);
-    GraphicView::drawWithoutKnobs(page_.glist_, rect);
+    GraphicView::drawWithoutKnobs(page_.state().glist, rect);
     writer.grestore();
     page_.beginTrailer(writer);
     writer.endTrailer();

@@ -22,7 +22,7 @@ namespace {
 double exportScale(const NSRect& box)
 {
     const double pixels = std::ceil(double(box.size.width)) * std::ceil(double(box.size.height));
-    return pixels > GraphicView::MaxExportPixels ? std::sqrt(GraphicView::MaxExportPixels / pixels) : 1.0;
+    return pixels > PageExport::MaxExportPixels ? std::sqrt(PageExport::MaxExportPixels / pixels) : 1.0;
 }
 
 PageExport::OpaqueBackground& opaqueBackground()
@@ -59,7 +59,7 @@ QByteArray PageExport::dataForPS()
 {
     ExportStateGuard guard(page_);
     guard.saveZoom();
-    NSRect box = GraphicView::getBestBBoxOfArray(page_.glist_);
+    NSRect box = GraphicView::getBestBBoxOfArray(page_.state().glist);
     box.size.width += 1;
     box.size.height += 1;
     box.origin.y -= 1;
@@ -79,9 +79,9 @@ QByteArray PageExport::renderImage(const GraphicList& graphics, const char* form
         return {};
     ExportStateGuard guard(page_);
     guard.useList(graphics);
-    if (page_.zoom_ != 1 || CanvasServices::shared().bitDepth() != 0)
+    if (page_.state().zoom != 1 || CanvasServices::shared().bitDepth() != 0)
         guard.renderAtActualSize();
-    const NSRect box = GraphicView::getBestBBoxOfArray(page_.glist_);
+    const NSRect box = GraphicView::getBestBBoxOfArray(page_.state().glist);
     const double scale = exportScale(box);
     // Scaled down, the sides are rounded down so that the image stays within the cap.
     auto side = [scale](float points) {
@@ -103,14 +103,14 @@ QByteArray PageExport::renderImage(const GraphicList& graphics, const char* form
         RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, scale));
         DrawContext::Focus focus(context);
         context.translate(-box.origin.x, -box.origin.y);
-        GraphicView::drawWithoutKnobs(page_.glist_);
+        GraphicView::drawWithoutKnobs(page_.state().glist);
     }
     return encodedImage(alpha ? image : image.convertToFormat(QImage::Format_RGB32), format);
 }
 
 QByteArray PageExport::dataForTIFF()
 {
-    return renderImage(page_.glist_, "tiff");
+    return renderImage(page_.state().glist, "tiff");
 }
 
 QByteArray PageExport::dataForTIFFUsingList(const GraphicList& graphics)
@@ -125,29 +125,29 @@ QByteArray PageExport::dataForPNGUsingList(const GraphicList& graphics)
 
 QByteArray PageExport::copySelectionAsPS()
 {
-    return page_.slist_.isEmpty() ? QByteArray() : dataForPSUsingList(page_.slist_);
+    return page_.state().slist.isEmpty() ? QByteArray() : dataForPSUsingList(page_.state().slist);
 }
 
 QByteArray PageExport::copySelectionAsTIFF()
 {
-    return page_.slist_.isEmpty() ? QByteArray() : dataForTIFFUsingList(page_.slist_);
+    return page_.state().slist.isEmpty() ? QByteArray() : dataForTIFFUsingList(page_.state().slist);
 }
 
 bool PageExport::copyEPSToPasteboard(Pasteboard* pasteboard)
 {
     pasteboard->declareTypes({NSPostScriptPboardType}, nullptr);
-    return pasteboard->setData(page_.slist_.isEmpty() ? dataForPS() : copySelectionAsPS(), NSPostScriptPboardType);
+    return pasteboard->setData(page_.state().slist.isEmpty() ? dataForPS() : copySelectionAsPS(), NSPostScriptPboardType);
 }
 
 bool PageExport::copyTIFFToPasteboard(Pasteboard* pasteboard)
 {
     pasteboard->declareTypes({NSTIFFPboardType}, nullptr);
-    return pasteboard->setData(page_.slist_.isEmpty() ? dataForTIFF() : copySelectionAsTIFF(), NSTIFFPboardType);
+    return pasteboard->setData(page_.state().slist.isEmpty() ? dataForTIFF() : copySelectionAsTIFF(), NSTIFFPboardType);
 }
 
 bool PageExport::writeEPSOrTIFFToFile(const QString& path, bool isTiff, bool justSelection)
 {
-    const GraphicList& graphics = justSelection && !page_.slist_.isEmpty() ? page_.slist_ : page_.glist_;
+    const GraphicList& graphics = justSelection && !page_.state().slist.isEmpty() ? page_.state().slist : page_.state().glist;
     if (graphics.isEmpty())
         return false;
     const QByteArray data = isTiff ? dataForTIFFUsingList(graphics) : dataForPSUsingList(graphics);
@@ -156,9 +156,9 @@ bool PageExport::writeEPSOrTIFFToFile(const QString& path, bool isTiff, bool jus
 
 void PageExport::setZoomForPrinting(float zoom)
 {
-    const float oldZoom = page_.zoom_;
-    page_.zoom_ = zoom;
-    for (auto it = page_.glist_.crbegin(); it != page_.glist_.crend(); ++it)
+    const float oldZoom = page_.state().zoom;
+    page_.state().zoom = zoom;
+    for (auto it = page_.state().glist.crbegin(); it != page_.state().glist.crend(); ++it)
         (*it)->zoomGraphicTo(&zoom, &oldZoom);
 }
 
@@ -166,7 +166,7 @@ void PageExport::setZoomForPrinting(float zoom)
 
 GraphicView::GraphicList PageExport::textGraphicsInReadingOrder() const
 {
-    return ReadingOrder::textGraphics(page_.glist_);
+    return ReadingOrder::textGraphics(page_.state().glist);
 }
 
 QByteArray PageExport::appendRTFToData() const

@@ -10,6 +10,8 @@ class Pasteboard;
 // text in reading order.
 class PageExport {
 public:
+    // Image renderings of outside data are capped at this many pixels (scaled down to fit).
+    static constexpr double MaxExportPixels = 16.0 * 1024 * 1024;
     using GraphicList = GraphicView::GraphicList;
 
     explicit PageExport(GraphicView& page) : page_(page) {}

@@ -1,5 +1,6 @@
 #include "canvas/PageGrid.h"
 #include "canvas/GraphicView.h"
+#include "canvas/PageArchive.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/ValueChange.h"
 #include "graphics/ApplicationServices.h"
@@ -70,12 +71,12 @@ float PageGrid::gridSpacingIfRequired(const GraphicView& view)
 
 bool PageGrid::gridIsVisible(const GraphicView& view)
 {
-    return view.showGrid();
+    return view.state().flags.showGrid;
 }
 
 bool PageGrid::gridIsEnabled(const GraphicView& view)
 {
-    return !view.gridDisabled();
+    return !view.state().flags.gridDisabled;
 }
 
 void PageGrid::setGridSpacing(GraphicView& view, float spacing)
@@ -83,7 +84,7 @@ void PageGrid::setGridSpacing(GraphicView& view, float spacing)
     if (spacing == gridSpacingRegardless(view) || !(spacing > 0))
         return;
     ChangeScope change(makeRef<GridChange>(&view), &view);
-    view.storeGridSpacing(spacing);
+    storeGridSpacing(view, spacing);
     if (gridIsVisible(view))
         redrawPage(view);
 }
@@ -93,7 +94,7 @@ void PageGrid::setGridVisible(GraphicView& view, bool flag)
     if (flag == gridIsVisible(view))
         return;
     ChangeScope change(makeRef<GridChange>(&view), &view);
-    view.setShowGrid(flag);
+    view.state().flags.showGrid = flag;
     redrawPage(view);
 }
 
@@ -102,7 +103,7 @@ void PageGrid::setGridEnabled(GraphicView& view, bool flag)
     if (flag == gridIsEnabled(view))
         return;
     ChangeScope change(makeRef<GridChange>(&view), &view);
-    view.setGridDisabled(!flag);
+    view.state().flags.gridDisabled = !flag;
 }
 
 void PageGrid::setGridColor(GraphicView& view, const Ref<Color>& color)
@@ -111,9 +112,20 @@ void PageGrid::setGridColor(GraphicView& view, const Ref<Color>& color)
     if (!color || (current && current->isEqual(color.get())))
         return;
     ChangeScope change(makeRef<GridChange>(&view), &view);
-    view.storeGridColor(color);
+    storeGridColor(view, color);
     if (gridIsVisible(view))
         redrawPage(view);
+}
+
+void PageGrid::storeGridSpacing(GraphicView& view, float spacing)
+{
+    view.state().gridSpacing = PageArchive::usableGridSpacing(spacing);
+}
+
+void PageGrid::storeGridColor(GraphicView& view, Ref<Color> color)
+{
+    if (color)
+        view.state().gridColor = std::move(color);
 }
 
 void PageGrid::setGridSpacingAndColor(GraphicView& view, float spacing, const Ref<Color>& color)
@@ -124,9 +136,9 @@ void PageGrid::setGridSpacingAndColor(GraphicView& view, float spacing, const Re
     if (!colorDiffers && !spacingDiffers)
         return;
     ChangeScope change(makeRef<GridChange>(&view), &view);
-    view.storeGridColor(color);
+    storeGridColor(view, color);
     if (spacingDiffers)
-        view.storeGridSpacing(spacing);
+        storeGridSpacing(view, spacing);
     if (gridIsVisible(view))
         redrawPage(view);
 }

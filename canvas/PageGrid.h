@@ -43,6 +43,10 @@ public:
     static void setSnapToGrid(GraphicView& view, bool flag) { setGridEnabled(view, flag); }
     static void setGridColor(GraphicView& view, const Ref<Color>& color);
     static void setGridSpacingAndColor(GraphicView& view, float spacing, const Ref<Color>& color);
+    // The stored values without a record; a spacing that is not positive keeps 10, a null colour
+    // changes nothing.
+    static void storeGridSpacing(GraphicView& view, float spacing);
+    static void storeGridColor(GraphicView& view, Ref<Color> color);
     // The menu commands: toggle snapping or visibility and refresh the grid inspector.
     static void enableGrid(GraphicView& view);
     static void hideGrid(GraphicView& view);

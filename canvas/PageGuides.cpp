@@ -174,9 +174,9 @@ void PageGuides::validateMove(float* dx, float* dy, NSPoint offset) const
     Window* window = page_.window();
     const Event* current = window ? window->currentEvent() : nullptr;
     if (!dx || !dy || !guidesAreActive() || !current || current->type() == NSPeriodic
-        || PageGrid::overrideGrid(current) || page_.slist_.isEmpty())
+        || PageGrid::overrideGrid(current) || page_.state().slist.isEmpty())
         return;
-    const NSRect b = page_.slist_.first()->bounds();
+    const NSRect b = page_.state().slist.first()->bounds();
     const float x1 = offset.x + b.origin.x + *dx, y1 = offset.y + b.origin.y + *dy;
     const NSPoint lowerLeft = NSMakePoint(x1, y1);
     const NSPoint upperRight = NSMakePoint(x1 + b.size.width, y1 + b.size.height);

@@ -6,14 +6,14 @@
 
 const QList<Ref<Layer>>& PageLayers::layerList()
 {
-    if (page_.layerList_.isEmpty())
-        page_.layerList_.append(makeRef<Layer>(0, localized(QStringLiteral("vorlanLib"), QStringLiteral("Default layer"))));
-    return page_.layerList_;
+    if (page_.state().layerList.isEmpty())
+        page_.state().layerList.append(makeRef<Layer>(0, localized(QStringLiteral("vorlanLib"), QStringLiteral("Default layer"))));
+    return page_.state().layerList;
 }
 
 Layer* PageLayers::layerForNum(int number) const
 {
-    for (auto it = page_.layerList_.crbegin(); it != page_.layerList_.crend(); ++it)
+    for (auto it = page_.state().layerList.crbegin(); it != page_.state().layerList.crend(); ++it)
         if ((*it)->number() == number)
             return it->get();
     return nullptr;
@@ -42,10 +42,10 @@ void PageLayers::changeName(const QString& name, int layerNumber)
 
 int PageLayers::addLayer(const QString& baseName, const GraphicList& graphics)
 {
-    const int number = ++page_.nextLayerNumber_;
+    const int number = ++page_.state().nextLayerNumber;
     layerList();
-    page_.layerList_.append(makeRef<Layer>(number, QStringLiteral("%1 %2").arg(baseName).arg(number)));
-    page_.flags_.hasLayers = true;
+    page_.state().layerList.append(makeRef<Layer>(number, QStringLiteral("%1 %2").arg(baseName).arg(number)));
+    page_.state().flags.hasLayers = true;
     // The new layer is shown and unlocked, and so become the graphics it takes.
     placeOnLayer(graphics, number, true, false);
     page_.resetLockedFlag();
@@ -56,7 +56,7 @@ int PageLayers::addLayer(const QString& baseName, const GraphicList& graphics)
 GraphicView::GraphicList PageLayers::listOfLayer(int number) const
 {
     GraphicList graphics;
-    for (auto it = page_.glist_.crbegin(); it != page_.glist_.crend(); ++it)
+    for (auto it = page_.state().glist.crbegin(); it != page_.state().glist.crend(); ++it)
         if ((*it)->layerNumber() == number)
             graphics.append(*it);
     return graphics;
@@ -124,13 +124,13 @@ void PageLayers::deleteLayer(int number, bool andGraphics)
     } else if (!graphics.isEmpty()) {
         // The layer's graphics stand in for the selection while they are deleted; the rest of the
         // selection comes back afterwards.
-        const GraphicList former = page_.slist_;
+        const GraphicList former = page_.state().slist;
         for (const Ref<Graphic>& graphic : former)
             graphic->deselect();
-        page_.slist_.clear();
+        page_.state().slist.clear();
         for (auto it = graphics.crbegin(); it != graphics.crend(); ++it) {
             (*it)->select();
-            page_.slist_.append(*it);
+            page_.state().slist.append(*it);
         }
         page_.deleteSelection(&page_);
         for (const Ref<Graphic>& graphic : former)
@@ -139,10 +139,10 @@ void PageLayers::deleteLayer(int number, bool andGraphics)
         page_.getSelection();
         page_.cleanUpDirt();
     }
-    page_.layerList_.removeAll(Ref<Layer>(layer));
-    page_.flags_.hasLayers = page_.layerListHasWritables();
-    if (!page_.flags_.hasLayers)
-        page_.nextLayerNumber_ = 0;
+    page_.state().layerList.removeAll(Ref<Layer>(layer));
+    page_.state().flags.hasLayers = page_.layerListHasWritables();
+    if (!page_.state().flags.hasLayers)
+        page_.state().nextLayerNumber = 0;
     page_.dirty();
 }
 
@@ -162,7 +162,7 @@ void PageLayers::lockLayer(int number)
         graphic->lockGraphic();
     }
     if (!graphics.isEmpty())
-        page_.flags_.locked = true;
+        page_.state().flags.locked = true;
     if (deselected) {
         page_.getSelection();
         page_.recacheSelection();
@@ -243,4 +243,10 @@ void PageLayers::selectLayer(int number)
     page_.recacheSelection();
     page_.cleanUpDirt();
     page_.updateInspector();
+}
+
+void PageLayers::setLayerList(const QList<Ref<Layer>>& layers)
+{
+    page_.state().layerList = layers;
+    page_.state().flags.hasLayers = true;
 }

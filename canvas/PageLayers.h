@@ -36,6 +36,8 @@ public:
     // Graphics whose layer number names no layer of the page go to layer 0, taking its visibility and
     // lock; answers whether any did.
     bool moveStrayGraphicsToLayerZero(const GraphicList& graphics);
+    // Replaces the stored list, which the page then archives.
+    void setLayerList(const QList<Ref<Layer>>& layers);
 
 private:
     // The layer of that number, the list made first when the page has none.

@@ -48,7 +48,7 @@ Graphic* PageLinks::graphicWithSourceAnchor(const QString& anchor, TextRange* ra
 {
     if (anchor.isEmpty())
         return nullptr;
-    for (auto it = page_.glist_.crbegin(); it != page_.glist_.crend(); ++it) {
+    for (auto it = page_.state().glist.crbegin(); it != page_.state().glist.crend(); ++it) {
         Graphic* graphic = it->get();
         const Ref<HTMLRecord> record = graphic->htmlRecord();
         if (!record)

@@ -105,7 +105,7 @@ void PageMouseHandler::mouseDown(Event* event)
             createWithTool(event, tool, flags);
         if (!keepDragRect)
             dragRect_.reset();
-        page_.flags_.selectAll = false;
+        page_.state().flags.selectAll = false;
         page_.flushWindow();
     }
 }
@@ -136,7 +136,7 @@ bool PageMouseHandler::pressTakenByAGraphic(Event* event, NSPoint point)
 {
     page_.lockFocus();
     bool taken = false;
-    for (const Ref<Graphic>& graphic : GraphicList(page_.glist_))
+    for (const Ref<Graphic>& graphic : GraphicList(page_.state().glist))
         if ((taken = graphic->handleEvent(event, point, dynamic_cast<LinkServices*>(&page_))))
             break;
     page_.unlockFocus();
@@ -145,7 +145,7 @@ bool PageMouseHandler::pressTakenByAGraphic(Event* event, NSPoint point)
 
 bool PageMouseHandler::editWithTool(Event* event, const Class* tool, NSPoint point)
 {
-    for (const Ref<Graphic>& graphic : GraphicList(page_.glist_)) {
+    for (const Ref<Graphic>& graphic : GraphicList(page_.state().glist)) {
         if (!(graphic->isKindOfClass(tool) || graphic->canBeEditedBy(tool)) || !graphic->hit(point))
             continue;
         if (graphic->isSelected())
@@ -189,7 +189,7 @@ void PageMouseHandler::deselectGraphic(Graphic* graphic)
 bool PageMouseHandler::selectAt(Event* event, NSPoint point, unsigned flags)
 {
     const bool shift = flags & NSShiftKeyMask;
-    for (const Ref<Graphic>& graphic : GraphicList(page_.glist_)) {
+    for (const Ref<Graphic>& graphic : GraphicList(page_.state().glist)) {
         const int code = graphic->knobHit(point);
         if (code > 0) {
             resizeByKnob(event, graphic.get(), code);
@@ -214,7 +214,7 @@ bool PageMouseHandler::selectAt(Event* event, NSPoint point, unsigned flags)
 
 bool PageMouseHandler::pressSelectedGraphic(Event* event, NSPoint point, bool shift, bool* clickThrough)
 {
-    for (const Ref<Graphic>& graphic : GraphicList(page_.glist_)) {
+    for (const Ref<Graphic>& graphic : GraphicList(page_.state().glist)) {
         if (!graphic->isSelected() || !graphic->hit(point))
             continue;
         if (shift) {
@@ -231,7 +231,7 @@ bool PageMouseHandler::pressSelectedGraphic(Event* event, NSPoint point, bool sh
 
 bool PageMouseHandler::pressUnselectedGraphic(Event* event, NSPoint point, bool shift, bool clickThrough)
 {
-    for (const Ref<Graphic>& graphic : GraphicList(page_.glist_)) {
+    for (const Ref<Graphic>& graphic : GraphicList(page_.state().glist)) {
         if (graphic->isSelected() || !graphic->hit(point))
             continue;
         if (page_.graphicIsQOB(graphic.get(), point))
@@ -239,11 +239,11 @@ bool PageMouseHandler::pressUnselectedGraphic(Event* event, NSPoint point, bool 
         if (!shift) {
             page_.deselectAll(&page_);
             graphic->select();
-            page_.slist_ = {graphic};
-            page_.flags_.groupInSlist = GraphicKinds::isGroupLike(graphic.get());
+            page_.state().slist = {graphic};
+            page_.state().flags.groupInSlist = GraphicKinds::isGroupLike(graphic.get());
         } else {
-            const bool joinsPaths = page_.slist_.size() == 1
-                && GraphicCapabilities::can(page_.slist_.first().get(), Capability::JoinsPaths)
+            const bool joinsPaths = page_.state().slist.size() == 1
+                && GraphicCapabilities::can(page_.state().slist.first().get(), Capability::JoinsPaths)
                 && GraphicCapabilities::can(graphic.get(), Capability::JoinsPaths);
             graphic->select();
             if (joinsPaths) {
@@ -307,7 +307,7 @@ bool PageMouseHandler::dragSelectThisRect(NSRect* rect)
     const Event* current = window ? window->currentEvent() : nullptr;
     const bool enclose = current && (current->modifierFlags() & NSAlternateKeyMask);
     bool selected = false;
-    for (auto it = page_.glist_.crbegin(); it != page_.glist_.crend(); ++it) {
+    for (auto it = page_.state().glist.crbegin(); it != page_.state().glist.crend(); ++it) {
         Graphic& graphic = **it;
         if (graphic.isLocked() || graphic.isSelected() || !page_.isDragSelectable(&graphic))
             continue;
@@ -338,7 +338,7 @@ bool PageMouseHandler::handleDoubleClick(Event* event)
 
 bool PageMouseHandler::tryToEditText(NSPoint* point, Event* event)
 {
-    for (auto it = page_.glist_.crbegin(); it != page_.glist_.crend(); ++it) {
+    for (auto it = page_.state().glist.crbegin(); it != page_.state().glist.crend(); ++it) {
         Ref<Graphic> graphic = *it;
         const bool text = GraphicCapabilities::can(graphic.get(), Capability::CarriesText);
         if (!text || !graphic->hit(*point))

@@ -2,6 +2,7 @@
 // answers to Services requests.
 #include "canvas/GraphicKinds.h"
 #include "canvas/PagePasteboard.h"
+#include "canvas/PageParts.h"
 #include "canvas/GraphicViewGravix.h"
 #include "canvas/PasteboardTypes.h"
 #include "canvas/undo/ChangeScope.h"
@@ -37,13 +38,13 @@ class GraphicListProvider : public PasteboardOwner {
 public:
     void provideData(Pasteboard* pasteboard, const QString& type) override
     {
-        QByteArray (GraphicView::*render)(const GraphicView::GraphicList&) = nullptr;
+        QByteArray (PageExport::*render)(const GraphicView::GraphicList&) = nullptr;
         if (type == NSPostScriptPboardType)
-            render = &GraphicView::dataForPSUsingList;
+            render = &PageExport::dataForPSUsingList;
         else if (type == NSTIFFPboardType)
-            render = &GraphicView::dataForTIFFUsingList;
+            render = &PageExport::dataForTIFFUsingList;
         else if (type == PNGPboardType)
-            render = &GraphicView::dataForPNGUsingList;
+            render = &PageExport::dataForPNGUsingList;
         else
             return;
         const QByteArray list = pasteboard->dataForType(GraphicListPboardType);
@@ -58,7 +59,7 @@ public:
         }
     }
 
-    static QByteArray convert(const QByteArray& list, QByteArray (GraphicView::*render)(const GraphicView::GraphicList&))
+    static QByteArray convert(const QByteArray& list, QByteArray (PageExport::*render)(const GraphicView::GraphicList&))
     {
         Unarchiver unarchiver(list);
         std::optional<GraphicView::GraphicList> graphics = GraphicView::coreRead(unarchiver);
@@ -67,7 +68,7 @@ public:
         const NSRect box = GraphicView::getBBoxOfArray(*graphics);
         const NSSize size = NSMakeSize(std::max(1.0f, NSMaxX(box)), std::max(1.0f, NSMaxY(box)));
         Ref<GraphicViewGravix> page = makeRef<GraphicViewGravix>(NSMakeRect(0, 0, size.width, size.height));
-        return (page.get()->*render)(*graphics);
+        return (page->parts().exporter.*render)(*graphics);
     }
 };
 
@@ -118,7 +119,7 @@ NSPoint PagePasteboard::pasteStep()
 
 bool PagePasteboard::copyToPasteboard(Pasteboard* pasteboard, const QStringList* types)
 {
-    if (page_.slist_.isEmpty() || !pasteboard)
+    if (page_.state().slist.isEmpty() || !pasteboard)
         return false;
     QStringList declared{GraphicListPboardType};
     for (const QString& type : {NSPostScriptPboardType, NSTIFFPboardType, PNGPboardType})
@@ -135,7 +136,7 @@ bool PagePasteboard::copyToPasteboard(Pasteboard* pasteboard, const QStringList*
 
 QByteArray PagePasteboard::copySelection()
 {
-    return page_.slist_.isEmpty() ? QByteArray() : GraphicView::writeQuilloList(page_.slist_, &page_);
+    return page_.state().slist.isEmpty() ? QByteArray() : GraphicView::writeQuilloList(page_.state().slist, &page_);
 }
 
 void PagePasteboard::copy(Object*)
@@ -145,20 +146,20 @@ void PagePasteboard::copy(Object*)
         return;
     lastPastedChangeCount_ = lastCopiedChangeCount_ = pasteboard->changeCount();
     consecutivePastes_ = 1;
-    originalPaste_ = page_.slist_.first();
+    originalPaste_ = page_.state().slist.first();
 }
 
 void PagePasteboard::copyAll(Object* sender)
 {
-    const GraphicList selection = page_.slist_;
-    page_.slist_ = page_.glist_;
+    const GraphicList selection = page_.state().slist;
+    page_.state().slist = page_.state().glist;
     copy(sender);
-    page_.slist_ = selection;
+    page_.state().slist = selection;
 }
 
 void PagePasteboard::cut(Object* sender)
 {
-    if (page_.slist_.isEmpty())
+    if (page_.state().slist.isEmpty())
         return;
     ChangeScope change(makeRef<CutGraphicsChange>(&page_), &page_);
     copy(sender);
@@ -190,7 +191,7 @@ void PagePasteboard::applyRepeatedPasteOffset(Pasteboard* pasteboard, const Grap
     } else {
         NSPoint& step = sharedPasteStep();
         if (consecutivePastes_ == 1) {
-            step = page_.flags_.gridDisabled ? NSMakePoint(9, -9) : NSMakePoint(page_.gridSpacing_, -page_.gridSpacing_);
+            step = page_.state().flags.gridDisabled ? NSMakePoint(9, -9) : NSMakePoint(page_.state().gridSpacing, -page_.state().gridSpacing);
             referenceGraphic() = first;
         } else if (consecutivePastes_ == 2 && referenceGraphic() && originalPaste_) {
             step = NSMakePoint(referenceGraphic()->bounds().origin.x - originalPaste_->bounds().origin.x,
@@ -199,7 +200,7 @@ void PagePasteboard::applyRepeatedPasteOffset(Pasteboard* pasteboard, const Grap
         const NSPoint offset = NSMakePoint(step.x * consecutivePastes_, step.y * consecutivePastes_);
         if (offset.x != 0 || offset.y != 0) {
             Graphic::ExactMoves exact;
-            for (const Ref<Graphic>& graphic : page_.slist_)
+            for (const Ref<Graphic>& graphic : page_.state().slist)
                 graphic->moveBy(&offset);
         }
     }
@@ -249,7 +250,7 @@ void PagePasteboard::insertPasted(const GraphicList& graphics, Pasteboard* paste
         else if (resetIdentifiers)
             graphic->resetIdentifier();
         if (GraphicKinds::isGroupLike(graphic))
-            page_.flags_.groupInSlist = true;
+            page_.state().flags.groupInSlist = true;
     }
 }
 
@@ -288,15 +289,15 @@ bool PagePasteboard::pasteAll(Object*)
 // The selection's centre moves onto the page's centre, snapped to the grid.
 void PagePasteboard::moveSlistIntoBounds()
 {
-    if (page_.slist_.isEmpty())
+    if (page_.state().slist.isEmpty())
         return;
-    const NSRect box = GraphicView::getBBoxOfArray(page_.slist_);
+    const NSRect box = GraphicView::getBBoxOfArray(page_.state().slist);
     if (NSIntersectsRect(box, page_.bounds()))
         return;
     const NSPoint boxCentre = NSMakePoint(NSMidX(box), NSMidY(box));
     const NSPoint pageCentre = NSMakePoint(NSMidX(page_.bounds()), NSMidY(page_.bounds()));
     const NSPoint vector = page_.grid(NSMakePoint(pageCentre.x - boxCentre.x, pageCentre.y - boxCentre.y));
-    for (const Ref<Graphic>& graphic : page_.slist_)
+    for (const Ref<Graphic>& graphic : page_.state().slist)
         graphic->moveBy(&vector);
 }
 
@@ -306,7 +307,7 @@ bool PagePasteboard::validRequestorForSendType(const QString& sendType, const QS
 {
     const bool sendable = sendType.isEmpty()
         || ((sendType == NSPostScriptPboardType || sendType == NSTIFFPboardType || sendType == GraphicListPboardType)
-            && !page_.slist_.isEmpty());
+            && !page_.state().slist.isEmpty());
     const bool returnable = returnType.isEmpty() || returnType == GraphicListPboardType
         || IncludesType(ImagePasting::shared().readableTypes, returnType) || !TextPasteType({returnType}).isEmpty();
     return sendable && returnable && !(sendType.isEmpty() && returnType.isEmpty());
@@ -318,7 +319,7 @@ bool PagePasteboard::writeSelectionToPasteboard(Pasteboard* pasteboard, const QS
         || IncludesType(types, GraphicListPboardType);
     if (!offered || !copyToPasteboard(pasteboard, &types))
         return false;
-    page_.flags_.serviceActsOnSelection = true;
+    page_.state().flags.serviceActsOnSelection = true;
     return true;
 }
 
@@ -332,11 +333,11 @@ bool PagePasteboard::readSelectionFromPasteboard(Pasteboard* pasteboard)
         return false;
     ChangeScope change(makeRef<MultipleChange>(Change::localizedOperationName(QStringLiteral("Service Call"))), &page_);
     NSPoint point;
-    if (page_.flags_.serviceActsOnSelection) {
-        if (!page_.slist_.isEmpty())
-            point = centreOf(GraphicView::getBBoxOfArray(page_.slist_));
+    if (page_.state().flags.serviceActsOnSelection) {
+        if (!page_.state().slist.isEmpty())
+            point = centreOf(GraphicView::getBBoxOfArray(page_.state().slist));
         page_.deleteSelection(&page_);
-        page_.flags_.serviceActsOnSelection = false;
+        page_.state().flags.serviceActsOnSelection = false;
     }
     pasteFromPasteboard(pasteboard, point);
     page_.recacheSelection();

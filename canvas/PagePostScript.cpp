@@ -5,44 +5,17 @@
 #include "graphics/drawAll.h"
 #include "platform/dps/PostScriptWriter.h"
 
-QStringList PagePostScript::patternNamesOf(const GraphicList& graphics)
-{
-    const AttributeTable& table = AttributeTable::shared();
-    QStringList names;
-    for (auto it = graphics.crbegin(); it != graphics.crend(); ++it) {
-        Graphic& graphic = **it;
-        QList<Graphic*> components = GraphicKinds::components(&graphic);
-        if (GraphicKinds::isGroup(&graphic)) {
-            GraphicList nested;
-            for (Graphic* component : components)
-                nested.append(Ref<Graphic>(component));
-            for (const QString& name : patternNamesOf(nested))
-                if (!names.contains(name))
-                    names.append(name);
-            continue;
-        }
-        auto usePattern = table.get(graphic, QStringLiteral("usePattern"));
-        auto patternName = table.get(graphic, QStringLiteral("patternName"));
-        if (!usePattern || !usePattern->toBool() || !patternName)
-            continue;
-        QString name = patternName->toString();
-        if (PatternServices::shared().patternExists(name) && !names.contains(name))
-            names.append(name);
-    }
-    return names;
-}
-
 void PagePostScript::blastOutDefs()
 {
     if (DrawContext* context = DrawContext::current())
         PSInit(*context);
-    for (const QString& name : patternNamesOf(page_.glist_))
+    for (const QString& name : PatternServices::patternNamesOf(page_.state().glist))
         PatternServices::shared().definePattern(name);
 }
 
 void PagePostScript::endPageSetup()
 {
-    for (const QString& name : patternNamesOf(page_.glist_))
+    for (const QString& name : PatternServices::patternNamesOf(page_.state().glist))
         PatternServices::shared().definePattern(name);
 }
 
@@ -74,7 +47,7 @@ void PagePostScript::withDrawingFocus(const std::function<void()>& draw)
 void PagePostScript::emitPatternsInList(const GraphicList& graphics)
 {
     withDrawingFocus([&] {
-        for (const QString& name : patternNamesOf(graphics))
+        for (const QString& name : PatternServices::patternNamesOf(graphics))
             PatternServices::shared().definePattern(name);
     });
 }

@@ -10,8 +10,6 @@ public:
 
     explicit PagePostScript(GraphicView& page) : page_(page) {}
 
-    // The pattern names the graphics use, each once, searching from the back.
-    static QStringList patternNamesOf(const GraphicList& graphics);
     // Defines the procedure set and the procedures of the patterns the page's graphics use.
     void blastOutDefs();
     void endPageSetup();

@@ -38,7 +38,7 @@ void PageTemplateImage::adoptTemplateImage(Ref<BackgroundImage> image)
 {
     if (image)
         image->setPage(&adapter_);
-    page_.templateImage_ = std::move(image);
+    page_.state().templateImage = std::move(image);
 }
 
 void PageTemplateImage::loadTemplateImage()
@@ -46,8 +46,8 @@ void PageTemplateImage::loadTemplateImage()
     page_.sendToWindowDelegate(QStringLiteral("clearEditor"));
     const PanelAnswer answer = runBackgroundPanel();
     if (answer.ok) {
-        page_.templateImagePath_ = answer.path();
-        page_.initTemplateFromFile(page_.templateImagePath_);
+        page_.state().templateImagePath = answer.path();
+        page_.initTemplateFromFile(page_.state().templateImagePath);
     }
     page_.updateInspector();
 }
@@ -85,8 +85,8 @@ Ref<BackgroundImage> PageTemplateImage::imageFromQuilloFile(const QString& path)
 void PageTemplateImage::showTemplateImage(Ref<BackgroundImage> image, const QString& path)
 {
     adoptTemplateImage(image);
-    page_.templateImagePath_ = path;
-    page_.hasImage_ = page_.imageVisible_ = true;
+    page_.state().templateImagePath = path;
+    page_.state().hasImage = page_.state().imageVisible = true;
     page_.cache(page_.bounds());
     page_.flushWindow();
     page_.dirty();
@@ -100,7 +100,7 @@ bool PageTemplateImage::reinitTemplateFromFile(const QString& path)
     Ref<BackgroundImage> image = Graphic::make<BackgroundImage>();
     if (!file.isEmpty() && image->initFromFile(file, &adapter_)) {
         adoptTemplateImage(image);
-        page_.templateImagePath_ = file;
+        page_.state().templateImagePath = file;
         return true;
     }
     const int answer = NSRunAlertPanel(backgroundTitle(),
@@ -117,16 +117,16 @@ bool PageTemplateImage::findTemplate()
     const PanelAnswer answer = runBackgroundPanel();
     if (!answer.ok)
         return false;
-    page_.templateImagePath_ = answer.path();
+    page_.state().templateImagePath = answer.path();
     NamedFileFolders::Scope chosen(NamedFileFolders::Anywhere);
-    return page_.reinitTemplateFromFile(page_.templateImagePath_) && page_.templateImage_;
+    return page_.reinitTemplateFromFile(page_.state().templateImagePath) && page_.state().templateImage;
 }
 
 void PageTemplateImage::unlinkTemplate()
 {
-    page_.hasImage_ = page_.imageVisible_ = false;
-    page_.templateImagePath_.clear();
-    page_.templateImage_ = {};
+    page_.state().hasImage = page_.state().imageVisible = false;
+    page_.state().templateImagePath.clear();
+    page_.state().templateImage = {};
     if (page_.window())
         page_.dirty();
     else
@@ -147,7 +147,7 @@ void PageTemplateImage::removeTemplateImage()
 
 void PageTemplateImage::hideShowBgImage()
 {
-    page_.imageVisible_ = !page_.imageVisible_;
+    page_.state().imageVisible = !page_.state().imageVisible;
     page_.cache(page_.bounds());
     page_.flushWindow();
     page_.dirty();
@@ -157,11 +157,11 @@ std::optional<bool> PageTemplateImage::validateMenuItem(MenuItem* item)
 {
     const QString& action = item->action();
     if (action == QLatin1String("removeTemplateImage"))
-        return page_.hasImage_ && page_.templateImage_;
+        return page_.state().hasImage && page_.state().templateImage;
     if (action != QLatin1String("hideShowBgImage"))
         return std::nullopt;
-    const QString title = localized("vorlanLib", page_.imageVisible_ ? "Hide Image" : "Show Image");
+    const QString title = localized("vorlanLib", page_.state().imageVisible ? "Hide Image" : "Show Image");
     if (item->title() != title)
         item->setTitle(title);
-    return page_.hasImage_ && page_.templateImage_;
+    return page_.state().hasImage && page_.state().templateImage;
 }

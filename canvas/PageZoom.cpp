@@ -1,4 +1,5 @@
 #include "canvas/PageZoom.h"
+#include "canvas/ZoomRange.h"
 #include "canvas/RubberBand.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/ValueChange.h"
@@ -52,7 +53,7 @@ bool PageZoom::scrollWheel(Event* event)
         return false;
     const NSPoint location = event->locationInWindow();
     const NSPoint pointed = page_.convertPointFromView(location, nullptr);
-    const float zoom = page_.zoom_;
+    const float zoom = page_.state().zoom;
     if (!setZoom(event->deltaY() > 0 ? zoomInStep(zoom) : zoomOutStep(zoom), false, page_.fastZoomAbove()))
         return true;
     const NSPoint nowPointed = page_.convertPointFromView(location, nullptr);
@@ -67,12 +68,12 @@ bool PageZoom::scrollWheel(Event* event)
 
 bool PageZoom::setZoom(float zoom, bool scrollToSelected, float noCacheAbove)
 {
-    const std::optional<float> valid = GraphicView::validZoom(zoom);
+    const std::optional<float> valid = ZoomRange::valid(zoom);
     if (!valid) {
         qWarning("A zoom of %g is refused: a zoom must be a positive number", double(zoom));
         return false;
     }
-    const float newZoom = *valid, oldZoom = page_.zoom_;
+    const float newZoom = *valid, oldZoom = page_.state().zoom;
     if (newZoom == oldZoom)
         return false;
     const bool tooBig = newZoom > noCacheAbove && !page_.alwaysCache();
@@ -80,15 +81,15 @@ bool PageZoom::setZoom(float zoom, bool scrollToSelected, float noCacheAbove)
     page_.tooBigToCache_ = tooBig;
     const NSRect visible = page_.visibleRect();
     const NSPoint centre = NSMakePoint(NSMidX(visible), NSMidY(visible));
-    page_.zoom_ = newZoom;
+    page_.state().zoom = newZoom;
     resizeFrameForZoom(oldZoom, newZoom);
     page_.changeCacheFrom(oldZoom);
-    const GraphicView::GraphicList graphics = page_.glist_;
+    const GraphicView::GraphicList graphics = page_.state().glist;
     for (auto it = graphics.crbegin(); it != graphics.crend(); ++it)
         (*it)->zoomGraphicTo(&newZoom, &oldZoom);
     // A hidden background image follows the zoom too, so that it is shown at the right size.
-    if (page_.templateImage_)
-        page_.templateImage_->zoomGraphicTo(&newZoom, &oldZoom);
+    if (page_.state().templateImage)
+        page_.state().templateImage->zoomGraphicTo(&newZoom, &oldZoom);
     tryToSynch();
     page_.modifyWindowSizeForOldZoom(oldZoom);
     if (scrollToSelected)
@@ -108,18 +109,18 @@ void PageZoom::resizeFrameForZoom(float oldZoom, float newZoom)
     const double ratio = double(newZoom) / oldZoom;
     const NSSize frameSize = NSMakeSize(float(std::rint(page.width * double(newZoom))),
                                         float(std::rint(page.height * double(newZoom))));
-    page_.setZooming(true);
+    page_.state().flags.isZooming = true;
     page_.scaleUnitSquareToSize(NSMakeSize(float(ratio), float(ratio)));
     const NSPoint origin = page_.frame().origin;
     page_.GraphicView::setFrame(NSMakeRect(origin.x, origin.y, frameSize.width, frameSize.height));
-    page_.setZooming(false);
+    page_.state().flags.isZooming = false;
     if (!(page_.bounds().size == page))
         page_.setBoundsSize(page);
 }
 
 void PageZoom::scrollAfterZoom(NSPoint oldCentre, bool scrollToSelected)
 {
-    if (scrollToSelected && !page_.slist_.isEmpty())
+    if (scrollToSelected && !page_.state().slist.isEmpty())
         page_.scrollRectToVisible(page_.selectionBox());
     else
         page_.scrollPointToCenter(oldCentre);
@@ -131,7 +132,7 @@ bool PageZoom::zoomToRect(NSRect rect)
         return false;
     const NSRect visible = page_.visibleRect();
     const float factor = std::min(visible.size.width / rect.size.width, visible.size.height / rect.size.height);
-    setZoom(factor * page_.zoom_, false, page_.fastZoomAbove());
+    setZoom(factor * page_.state().zoom, false, page_.fastZoomAbove());
     page_.scrollRectToVisible(rect);
     return true;
 }

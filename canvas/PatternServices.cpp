@@ -1,4 +1,7 @@
 #include "canvas/PatternServices.h"
+#include "canvas/GraphicKinds.h"
+#include "graphics/AttributeTable.h"
+#include "graphics/Graphic.h"
 
 namespace {
 
@@ -21,4 +24,31 @@ PatternServices& PatternServices::shared()
 void PatternServices::setShared(PatternServices* services)
 {
     sharedPatternServices = services;
+}
+
+QStringList PatternServices::patternNamesOf(const QList<Ref<Graphic>>& graphics)
+{
+    const AttributeTable& table = AttributeTable::shared();
+    QStringList names;
+    for (auto it = graphics.crbegin(); it != graphics.crend(); ++it) {
+        Graphic& graphic = **it;
+        QList<Graphic*> components = GraphicKinds::components(&graphic);
+        if (GraphicKinds::isGroup(&graphic)) {
+            QList<Ref<Graphic>> nested;
+            for (Graphic* component : components)
+                nested.append(Ref<Graphic>(component));
+            for (const QString& name : patternNamesOf(nested))
+                if (!names.contains(name))
+                    names.append(name);
+            continue;
+        }
+        auto usePattern = table.get(graphic, QStringLiteral("usePattern"));
+        auto patternName = table.get(graphic, QStringLiteral("patternName"));
+        if (!usePattern || !usePattern->toBool() || !patternName)
+            continue;
+        QString name = patternName->toString();
+        if (shared().patternExists(name) && !names.contains(name))
+            names.append(name);
+    }
+    return names;
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/foundation/Object.h"
-#include <QString>
+#include <QList>
+#include <QStringList>
 
+class Graphic;
 class Pasteboard;
 
 // What the pages ask of the named-pattern registry: whether a pattern is registered, and defining its
@@ -22,4 +24,8 @@ public:
     static PatternServices& shared();
     // Sets the services (not owned); null restores the stand-in.
     static void setShared(PatternServices* services);
+
+    // The names of the registered patterns the graphics paint with, groups searched, each once, from
+    // the last graphic to the first.
+    static QStringList patternNamesOf(const QList<Ref<Graphic>>& graphics);
 };

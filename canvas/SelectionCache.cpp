@@ -24,8 +24,8 @@ double& selectionCacheScale()
 
 void SelectionCache::createCacheImage(QImage& image) const
 {
-    const NSRect area = GraphicView::getBBoxOfArray(page_.slist_);
-    const double scale = selectionScale(area, page_.zoom_, CacheBudget::MaxCachePixels);
+    const NSRect area = GraphicView::getBBoxOfArray(page_.state().slist);
+    const double scale = selectionScale(area, page_.state().zoom, CacheBudget::MaxCachePixels);
     selectionCacheScale() = scale;
     const QSize wanted(std::max(1, int(std::ceil(area.size.width * scale))), std::max(1, int(std::ceil(area.size.height * scale))));
     if (image.size() == wanted)
@@ -48,15 +48,15 @@ QImage& SelectionCache::selectionCache()
 
 void SelectionCache::cacheSelection()
 {
-    page_.flags_.isCacheingSelection = true;
+    page_.state().flags.isCacheingSelection = true;
     QImage& image = page_.selectionCache();
     image.fill(Qt::transparent);
-    const NSRect area = GraphicView::getBBoxOfArray(page_.slist_);
+    const NSRect area = GraphicView::getBBoxOfArray(page_.state().slist);
     RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, selectionCacheScale()));
     DrawContext::Focus focus(context);
     context.translate(-area.origin.x, -area.origin.y);
-    GraphicView::drawWithoutKnobs(page_.slist_);
-    page_.flags_.isCacheingSelection = false;
+    GraphicView::drawWithoutKnobs(page_.state().slist);
+    page_.state().flags.isCacheingSelection = false;
 }
 
 void SelectionCache::compositeSelection(const NSRect& rect)
@@ -67,7 +67,7 @@ void SelectionCache::compositeSelection(const NSRect& rect)
     page_.lockFocus();
     if (DrawContext* context = DrawContext::current()) {
         const double scale = selectionCacheScale();
-        if (scale == double(page_.zoom_))
+        if (scale == double(page_.state().zoom))
             context->composite(image, QRectF(0, 0, image.width(), image.height()), rect.origin.x, rect.origin.y,
                                DrawContext::CompositeOperation::SourceOver);
         else

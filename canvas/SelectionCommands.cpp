@@ -1,5 +1,6 @@
 // The page's selection commands as actions, and the validation of the menu items that send them.
 #include "canvas/SelectionCommands.h"
+#include "canvas/PageParts.h"
 #include "canvas/PasteboardTypes.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/DeleteGraphicsChange.h"
@@ -68,9 +69,9 @@ void SelectionCommands::registerCommands()
 
 void SelectionCommands::deleteSelection(Object*)
 {
-    if (page_.slist_.isEmpty()) return;
+    if (page_.state().slist.isEmpty()) return;
     ChangeScope change(makeRef<DeleteGraphicsChange>(&page_), &page_);
-    const GraphicList selected = page_.slist_;
+    const GraphicList selected = page_.state().slist;
     // Inactive graphics are not drawn: the selection vanishes from the page in one redraw.
     page_.redrawGraphics(selected, [&selected] {
         for (const Ref<Graphic>& graphic : selected) graphic->deactivate();
@@ -81,31 +82,31 @@ void SelectionCommands::deleteSelection(Object*)
         (*it)->wasRemovedFrom(&page_);
     }
     // The graphics keep their selected marks, so that undo brings them back selected.
-    page_.slist_.clear();
-    page_.flags_.groupInSlist = false;
+    page_.state().slist.clear();
+    page_.state().flags.groupInSlist = false;
     page_.flushWindow();
 }
 
 bool SelectionCommands::validateMenuItem(MenuItem* item)
 {
-    if (std::optional<bool> arrange = page_.validateArrangeItem(item))
+    if (std::optional<bool> arrange = page_.parts().arrange.validateArrangeItem(item))
         return *arrange;
     const QString& action = item->action();
     if (const std::optional<bool> enabled = page_.validateGroupingCommand(action))
         return *enabled;
     if (action == QLatin1String("delete") || action == QLatin1String("cut") || action == QLatin1String("copy"))
-        return !page_.isClipRectSelected() && !page_.slist_.isEmpty();
+        return !page_.isClipRectSelected() && !page_.state().slist.isEmpty();
     if (action == QLatin1String("paste")) return generalPasteboardCanPaste();
     if (action == QLatin1String("pasteAndLink") || action == QLatin1String("link")) return false;
-    if (action == QLatin1String("deselectAll")) return !page_.slist_.isEmpty();
-    if (action == QLatin1String("selectAll")) return page_.slist_.size() < page_.glist_.size();
+    if (action == QLatin1String("deselectAll")) return !page_.state().slist.isEmpty();
+    if (action == QLatin1String("selectAll")) return page_.state().slist.size() < page_.state().glist.size();
     if (action == QLatin1String("hideGrid")) {
         retitle(item, hideGridTitles(), page_.gridIsVisible());
-        return page_.gridSpacing_ >= 4.0 / page_.zoom_;  // the grid would be drawn
+        return page_.state().gridSpacing >= 4.0 / page_.state().zoom;  // the grid would be drawn
     }
     if (action == QLatin1String("enableGrid")) {
         retitle(item, enableGridTitles(), page_.gridIsEnabled());
-        return page_.gridSpacing_ > 1.0 / page_.zoom_;
+        return page_.state().gridSpacing > 1.0 / page_.state().zoom;
     }
     return true;
 }

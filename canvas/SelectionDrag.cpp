@@ -57,14 +57,14 @@ bool SelectionDrag::move(Event* event)
     if (e->type() == NSLeftMouseUp)
         return false;
     NSPoint previous = page_.grid(page_.convertPointFromView(event->locationInWindow(), nullptr));
-    NSRect rect = GraphicView::getBBoxOfArray(page_.slist_);
+    NSRect rect = GraphicView::getBBoxOfArray(page_.state().slist);
     if (!page_.firstChanceInMove()) {
         page_.cache(rect);
         page_.flushWindow();
         return false;
     }
 
-    const GraphicList moving = page_.slist_;
+    const GraphicList moving = page_.state().slist;
     rect = liftSelectionForDrag(moving, rect);
     NSRect plain = GraphicView::getBBoxOfArray(moving, false);
     const NSRect start = rect;
@@ -135,7 +135,7 @@ NSRect SelectionDrag::liftSelectionForDrag(const GraphicList& moving, const NSRe
         graphic->graphicWillMove();
     page_.lockFocus();
     page_.cacheSelection();
-    page_.flags_.suspendLinkUpdate = true;
+    page_.state().flags.suspendLinkUpdate = true;
     for (const Ref<Graphic>& graphic : moving)
         graphic->deactivate();
     page_.cache(area);
@@ -148,19 +148,19 @@ NSRect SelectionDrag::liftSelectionForDrag(const GraphicList& moving, const NSRe
 // hand; at a high zoom a deliberate move covers few points.
 bool SelectionDrag::isJiggle(NSPoint total, double elapsed) const
 {
-    return elapsed <= VDGetDefaultIntValue(QStringLiteral("MoveDebounceTime")) && std::fabs(total.x * page_.zoom_) < 3
-        && std::fabs(total.y * page_.zoom_) < 3;
+    return elapsed <= VDGetDefaultIntValue(QStringLiteral("MoveDebounceTime")) && std::fabs(total.x * page_.state().zoom) < 3
+        && std::fabs(total.y * page_.state().zoom) < 3;
 }
 
 void SelectionDrag::settleSelectionAfterDrag(const GraphicList& moving, const NSRect& area)
 {
-    page_.flags_.suspendLinkUpdate = true;
+    page_.state().flags.suspendLinkUpdate = true;
     for (const Ref<Graphic>& graphic : moving)
         graphic->activate();
     page_.lastChanceInMove();
     for (const Ref<Graphic>& graphic : moving)
         graphic->activate();
-    page_.flags_.suspendLinkUpdate = false;
+    page_.state().flags.suspendLinkUpdate = false;
     for (const Ref<Graphic>& graphic : moving)
         graphic->graphicDidMove();
     page_.cache(area);
@@ -173,11 +173,11 @@ void SelectionDrag::moveGraphicsBy(NSPoint vector, bool draw)
 {
     ChangeScope change(makeRef<MoveGraphicsChange>(&page_, vector), &page_);
     auto moveAll = [this, &vector] {
-        for (const Ref<Graphic>& graphic : GraphicList(page_.slist_))
+        for (const Ref<Graphic>& graphic : GraphicList(page_.state().slist))
             graphic->moveBy(&vector);
     };
     if (draw)
-        page_.redrawGraphics(page_.slist_, moveAll);
+        page_.redrawGraphics(page_.state().slist, moveAll);
     else
         moveAll();
 }

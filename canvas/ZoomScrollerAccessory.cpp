@@ -1,4 +1,5 @@
 #include "canvas/ZoomScrollerAccessory.h"
+#include "canvas/ZoomRange.h"
 #include "platform/foundation/TypedNumber.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/ScrollView.h"
@@ -143,7 +144,7 @@ int ZoomScrollerAccessory::leadingNumber(const QString& title, bool* found)
 
 void ZoomScrollerAccessory::addZoomToList(int percentage, bool writeDefault)
 {
-    if (percentage <= 0 || percentage > 100 * GraphicView::MaximumZoom) return;
+    if (percentage <= 0 || percentage > 100 * ZoomRange::Maximum) return;
     const QString title = titleForPercentage(percentage);
     if (titles_.contains(title)) return;
     QString selectedTitle = titleOfSelectedItem();
@@ -176,7 +177,7 @@ void ZoomScrollerAccessory::dreadZooms()
     const QVariantList zooms = UserDefaults::standardUserDefaults().arrayForKey(extraZoomsKey);
     for (auto it = zooms.crbegin(); it != zooms.crend(); ++it) {
         qint64 percentage = UserDefaults::integerValue(*it);
-        if (percentage > 0 && percentage <= 100 * GraphicViewVorlanDesign::MaximumZoom) addZoomToList(int(percentage), false);
+        if (percentage > 0 && percentage <= 100 * ZoomRange::Maximum) addZoomToList(int(percentage), false);
     }
 }
 
@@ -198,7 +199,7 @@ void ZoomScrollerAccessory::removeSeventyFive()
 
 void ZoomScrollerAccessory::synchToZoom(float zoom, bool defaultsSaved)
 {
-    const int percentage = int(std::lround(double(GraphicView::validZoom(zoom).value_or(1)) * 100));
+    const int percentage = int(std::lround(double(ZoomRange::valid(zoom).value_or(1)) * 100));
     addZoomToList(percentage, defaultsSaved);
     selectItemWithTitle(titleForPercentage(percentage));
 }
@@ -346,7 +347,7 @@ void ZoomScrollerAccessory::addNewTitle()
     double percentage = 0;
     if (!parsePercentage(scaleText_, &percentage)) return;
     if (indexOfItemWithTitle(QStringLiteral("75%")) < 0 && percentage < 100) percentage = 100;
-    std::optional<float> zoom = GraphicViewVorlanDesign::validZoom(percentage / 100);
+    std::optional<float> zoom = ZoomRange::valid(percentage / 100);
     if (!zoom) return;
     synchToZoom(*zoom);
     setZoom();

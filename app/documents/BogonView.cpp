@@ -49,7 +49,7 @@ void BogonView::outputPatternProcs()
 {
     QStringList names;
     for (auto page = pageList_.crbegin(); page != pageList_.crend(); ++page)
-        for (const QString& name : GraphicView::patternNamesOf((*page)->glist()))
+        for (const QString& name : PatternServices::patternNamesOf((*page)->glist()))
             if (!names.contains(name))
                 names.append(name);
     for (auto name = names.crbegin(); name != names.crend(); ++name)

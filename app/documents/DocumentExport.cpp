@@ -2,6 +2,7 @@
 #include "app/AppGravix.h"
 #include "app/documents/DocumentGravix.h"
 #include "app/documents/DocumentHtmlExport.h"
+#include "canvas/PageParts.h"
 #include "canvas/ReadingOrder.h"
 #include "graphics/TextGraphic.h"
 #include "platform/appkit/presenters/Presenter.h"
@@ -97,7 +98,7 @@ bool DocumentExport::saveRTForAscii(bool rich, const QString& path)
                 texts.append(text);
     if (texts.isEmpty())
         for (const Ref<GraphicViewGravix>& page : document_.pageList_)
-            for (const Ref<Graphic>& graphic : page->textGraphicsInReadingOrder())
+            for (const Ref<Graphic>& graphic : page->parts().exporter.textGraphicsInReadingOrder())
                 if (auto* text = dynamic_cast<const TextGraphic*>(graphic.get()))
                     texts.append(text);
     if (texts.isEmpty())

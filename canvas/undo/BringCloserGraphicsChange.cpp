@@ -1,9 +1,10 @@
 #include "canvas/undo/BringCloserGraphicsChange.h"
 #include "canvas/GraphicView.h"
+#include "canvas/PageParts.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(BringCloserGraphicsChange, ReorderGraphicsChange)
 
 void BringCloserGraphicsChange::redoDetails()
 {
-    graphicView_->bringGraphicsCloser(graphics_);
+    graphicView_->parts().arrange.bringGraphicsCloser(graphics_);
 }

@@ -1,9 +1,10 @@
 #include "canvas/undo/BringToFrontGraphicsChange.h"
 #include "canvas/GraphicView.h"
+#include "canvas/PageParts.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(BringToFrontGraphicsChange, ReorderGraphicsChange)
 
 void BringToFrontGraphicsChange::redoDetails()
 {
-    graphicView_->bringGraphicsToFront(graphics_);
+    graphicView_->parts().arrange.bringGraphicsToFront(graphics_);
 }

@@ -1,5 +1,6 @@
 #include "canvas/undo/DeleteGraphicsChange.h"
 #include "canvas/GraphicView.h"
+#include "canvas/PageParts.h"
 #include "canvas/undo/OrderChangeDetail.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(DeleteGraphicsChange, GraphicsChange)
@@ -19,7 +20,7 @@ void DeleteGraphicsChange::undoDetails()
 {
     OrderChangeDetail::reinsertGraphics(changeDetails_, graphicView_);
     // A deleted layer does not come back with its graphics: they return on layer 0.
-    graphicView_->moveStrayGraphicsToLayerZero(graphics_);
+    graphicView_->parts().layers.moveStrayGraphicsToLayerZero(graphics_);
     graphicView_->getSelection();
 }
 

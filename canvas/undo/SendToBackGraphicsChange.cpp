@@ -1,9 +1,10 @@
 #include "canvas/undo/SendToBackGraphicsChange.h"
 #include "canvas/GraphicView.h"
+#include "canvas/PageParts.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(SendToBackGraphicsChange, ReorderGraphicsChange)
 
 void SendToBackGraphicsChange::redoDetails()
 {
-    graphicView_->sendGraphicsToBack(graphics_);
+    graphicView_->parts().arrange.sendGraphicsToBack(graphics_);
 }

@@ -1,5 +1,5 @@
 #include "effects/patterns/PatternLibrary.h"
-#include "canvas/GraphicView.h"
+#include "canvas/PageArchiveHooks.h"
 #include "canvas/PatternServices.h"
 #include "effects/patterns/Pattern.h"
 #include "effects/patterns/PatternSpitOutView.h"
@@ -65,10 +65,9 @@ void PatternLibrary::install()
 {
     static RegistryServices services;
     PatternServices::setShared(&services);
-    GraphicView::ArchiveHooks hooks = GraphicView::archiveHooks();
+    PageArchiveHooks& hooks = PageArchiveHooks::shared();
     hooks.patternsNamed = patternsNamed;
     hooks.checkAndLoadPatterns = checkAndLoadPatterns;
-    GraphicView::setArchiveHooks(std::move(hooks));
     RasterDrawContext::setPatternPainter(PatternTilePainter::paint);
     Pattern::setTileCodeMaker(PatternSpitOutView::tileCode);
 }

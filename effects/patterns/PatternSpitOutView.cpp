@@ -13,11 +13,11 @@ PatternSpitOutView& PatternSpitOutView::shared()
 
 void PatternSpitOutView::setGraphicsNoBoxGraphic(const QList<Ref<Graphic>>* graphics)
 {
-    glist_.clear();
+    state_.glist.clear();
     if (graphics)
-        glist_ = *graphics;
+        state_.glist = *graphics;
     getSelection();
-    for (const Ref<Graphic>& graphic : glist_)
+    for (const Ref<Graphic>& graphic : state_.glist)
         graphic->deselect();
     getSelection();
 }

@@ -1,5 +1,5 @@
 #include "effects/patterns/PatternTiles.h"
-#include "canvas/GraphicView.h"
+#include "canvas/PatternServices.h"
 #include "effects/patterns/Pattern.h"
 #include <QSet>
 #include <vector>
@@ -41,7 +41,7 @@ bool PatternTiles::isUsableInCurrentTile(const QString& name)
     return false;
 }
 
-QStringList PatternTiles::patternNamesOf(const Pattern& pattern) { return GraphicView::patternNamesOf(pattern.graphics()); }
+QStringList PatternTiles::patternNamesOf(const Pattern& pattern) { return PatternServices::patternNamesOf(pattern.graphics()); }
 
 bool PatternTiles::leadsTo(const Pattern& pattern, const QString& name)
 {

@@ -1,3 +1,4 @@
+#include "canvas/ZoomRange.h"
 #include "graphics/SwapBits.h"
 #include "graphics/TextGraphic.h"
 #include "platform/foundation/Dictionary.h"
@@ -9,6 +10,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "web/PageHtmlRecord.h"
+#include "canvas/PageParts.h"
 
 namespace {
 
@@ -90,11 +92,11 @@ TEST_F(PageArchiveTest, CurrentPageKeepsItsFieldsAndWritesTheSameBytesAgain)
     Ref<GraphicViewGravix> page = doctest::page({front, back});
     page->setGridSpacing(12);
     page->setGridColor(Color::calibratedRGB(0, 0, 1));
-    page->setShowGrid(true);
-    page->setGridDisabled(false);
+    page->state().flags.showGrid = true;
+    page->state().flags.gridDisabled = false;
     Ref<Layer> layer = makeRef<Layer>(3, QStringLiteral("Notes"));
-    page->setLayerList({layer});
-    page->setNextLayerNumber(3);
+    page->parts().layers.setLayerList({layer});
+    page->state().nextLayerNumber = 3;
     page->setGuideList({makeRef<Guide>(50, 612, false)});
     page->setBgColor(Color::calibratedWhite(0.9f));
     page->setUnits(GraphicViewVorlanDesign::Centimetres);
@@ -108,18 +110,18 @@ TEST_F(PageArchiveTest, CurrentPageKeepsItsFieldsAndWritesTheSameBytesAgain)
     EXPECT_FLOAT_EQ(read->zoom(), 1);
     EXPECT_FLOAT_EQ(read->gridSpacing(), 12);
     EXPECT_TRUE(read->gridColor()->isEqual(Color::calibratedRGB(0, 0, 1).get()));
-    EXPECT_TRUE(read->showGrid());
-    EXPECT_FALSE(read->gridDisabled());
+    EXPECT_TRUE(read->state().flags.showGrid);
+    EXPECT_FALSE(read->state().flags.gridDisabled);
     ASSERT_EQ(read->glist().size(), 2);
     EXPECT_TRUE(read->glist()[0]->isKindOf<Rectangle>());
     EXPECT_TRUE(read->glist()[1]->isKindOf<Circle>());
     EXPECT_EQ(read->glist()[1]->identifier(), back->identifier());
     ASSERT_EQ(read->slist().size(), 1);
     EXPECT_EQ(read->slist()[0].get(), read->glist()[0].get());
-    ASSERT_TRUE(read->hasLayers());
+    ASSERT_TRUE(read->state().flags.hasLayers);
     ASSERT_EQ(read->layerList().size(), 1);
     EXPECT_TRUE(read->layerList()[0]->isEqual(layer.get()));
-    EXPECT_EQ(read->nextLayerNumber(), 3);
+    EXPECT_EQ(read->state().nextLayerNumber, 3);
     ASSERT_EQ(read->guideList().size(), 1);
     EXPECT_TRUE(read->hasGuides());
     EXPECT_TRUE(read->bgColor()->isEqual(Color::calibratedWhite(0.9f).get()));
@@ -183,9 +185,9 @@ TEST_F(PageArchiveTest, PageWritesItsGroupsInOrderWithoutColourGuidesOrLayersWhe
     });
     EXPECT_EQ(written, expected);
     Ref<GraphicViewGravix> read = readPage(written);
-    EXPECT_FALSE(read->hasLayers());
-    EXPECT_TRUE(read->storedLayerList().isEmpty());
-    EXPECT_EQ(read->nextLayerNumber(), 0);
+    EXPECT_FALSE(read->state().flags.hasLayers);
+    EXPECT_TRUE(read->state().layerList.isEmpty());
+    EXPECT_EQ(read->state().nextLayerNumber, 0);
     EXPECT_FALSE(read->hasGuides());
     EXPECT_TRUE(read->bgColor()->isEqual(Color::white().get()));
 }
@@ -209,7 +211,7 @@ TEST_F(PageArchiveTest, StoredZoomIsClampedAndDisabledDisplayIsNotKept)
 {
     const struct {
         float stored, read;
-    } cases[] = {{1e-6f, GraphicView::MinimumZoom}, {1000, GraphicView::MaximumZoom}, {std::nanf(""), 1}, {2, 2}};
+    } cases[] = {{1e-6f, ZoomRange::Minimum}, {1000, ZoomRange::Maximum}, {std::nanf(""), 1}, {2, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         Ref<GraphicViewGravix> read = readPage(oldPageData(420, [&](Archiver& coder) {
@@ -230,11 +232,11 @@ TEST_F(PageArchiveTest, StoredZoomIsClampedAndDisabledDisplayIsNotKept)
 TEST_F(PageArchiveTest, ALargePageSavedAtTheHighestZoomReadsBack)
 {
     Ref<GraphicViewGravix> large = page({rectangle(10, 10, 50, 50)}, 20000, 300);
-    large->setZoom(GraphicView::MaximumZoom);
-    ASSERT_FLOAT_EQ(large->zoom(), GraphicView::MaximumZoom);
+    large->setZoom(ZoomRange::Maximum);
+    ASSERT_FLOAT_EQ(large->zoom(), ZoomRange::Maximum);
     Ref<GraphicViewGravix> read = readPage(Archiver::archivedDataWithRootObject(large.get()));
     ASSERT_TRUE(read);
-    EXPECT_FLOAT_EQ(read->zoom(), GraphicView::MaximumZoom);
+    EXPECT_FLOAT_EQ(read->zoom(), ZoomRange::Maximum);
     EXPECT_EQ(read->bounds().size, NSMakeSize(20000, 300));
 }
 
@@ -292,7 +294,7 @@ TEST_F(PageArchiveTest, VersionsFrom400HaveTitlesFrom410AndSettingsRecordsFrom41
         ASSERT_TRUE(read) << version;
         EXPECT_FLOAT_EQ(read->zoom(), 1.5f);
         EXPECT_EQ(read->pageTitle().isNull(), version < 410) << version;
-        EXPECT_FALSE(read->ivarDictionary()) << version;
+        EXPECT_FALSE(read->state().ivarDictionary) << version;
         EXPECT_EQ(bool(read->pageHtmlRecord()), version >= 411) << version;
     }
 }
@@ -357,12 +359,12 @@ TEST_F(PageArchiveTest, OlderLayoutsReadTheirFlagWordsZoomAndColours)
         EXPECT_FLOAT_EQ(read->gridSpacing(), c.spacing) << c.version;
         EXPECT_TRUE(read->gridColor()->isEqual(Color::calibratedWhite(c.gridGray, 1).get())) << c.version;
         EXPECT_EQ(read->glist().size(), c.graphics) << c.version;
-        EXPECT_EQ(read->showGrid(), c.showGrid) << c.version;
+        EXPECT_EQ(read->state().flags.showGrid, c.showGrid) << c.version;
         EXPECT_TRUE(read->bgColor()->isEqual(Color::calibratedWhite(c.background, 1).get())) << c.version;
     }
     Ref<GraphicViewGravix> withLayers = readPage(oldPageData(350, cases[4].rows));
     EXPECT_EQ(withLayers->layerList().size(), 1);
-    EXPECT_EQ(withLayers->nextLayerNumber(), 1);
+    EXPECT_EQ(withLayers->state().nextLayerNumber, 1);
     EXPECT_EQ(withLayers->units(), 2);
 }
 

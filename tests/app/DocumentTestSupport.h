@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include "canvas/PageParts.h"
 
 // Settings of a document test: a private store, so that what one test writes no other sees, with the
 // values that graphics and documents read.
@@ -86,8 +87,8 @@ inline Ref<GraphicViewGravix> page(std::initializer_list<Ref<Graphic>> graphics,
 inline Ref<DocumentGravix> twoPageDocument()
 {
     Ref<GraphicViewGravix> first = page({rectangle(10, 20, 100, 50), oval(200, 300, 80, 40)});
-    first->setLayerList({makeRef<Layer>(1, QStringLiteral("Sketch"))});
-    first->setNextLayerNumber(1);
+    first->parts().layers.setLayerList({makeRef<Layer>(1, QStringLiteral("Sketch"))});
+    first->state().nextLayerNumber = 1;
     Ref<GraphicViewGravix> second = page({oval(50, 60, 30, 30), rectangle(300, 400, 20, 70)});
     second->setGuideList({makeRef<Guide>(144, 792, true)});
     second->setBgColor(Color::calibratedRGB(1, 1, 0.8f));

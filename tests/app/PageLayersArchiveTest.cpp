@@ -28,13 +28,13 @@ TEST_F(PageLayersArchiveTest, APageWritesAndReadsItsLayersTheirStateAndItsCounte
 
     Ref<GraphicViewGravix> read = readBack(*page);
     ASSERT_TRUE(read);
-    ASSERT_TRUE(read->hasLayers());
-    ASSERT_EQ(read->storedLayerList().size(), 3);
+    ASSERT_TRUE(read->state().flags.hasLayers);
+    ASSERT_EQ(read->state().layerList.size(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(read->storedLayerList()[i]->isEqual(page->storedLayerList()[i].get())) << "layer " << i;
+        EXPECT_TRUE(read->state().layerList[i]->isEqual(page->state().layerList[i].get())) << "layer " << i;
     EXPECT_EQ(read->nameOfLayer(sketch), "Sketch");
     EXPECT_TRUE(read->layerForNum(1)->isLocked());
-    EXPECT_EQ(read->nextLayerNumber(), 2);
+    EXPECT_EQ(read->state().nextLayerNumber, 2);
     ASSERT_EQ(read->glist().size(), 2);
     EXPECT_EQ(read->glist()[1]->layerNumber(), sketch);
     EXPECT_FALSE(read->glist()[1]->isVisible());
@@ -57,7 +57,7 @@ TEST_F(PageLayersArchiveTest, AGraphicOnALayerThePageLacksReadsOntoLayerZeroWith
     EXPECT_EQ(stray.layerNumber(), 0);
     EXPECT_TRUE(stray.isVisible());
     EXPECT_TRUE(stray.isLocked()) << "layer 0 is locked";
-    EXPECT_TRUE(read->hasLockedGraphic());
+    EXPECT_TRUE(read->state().flags.locked);
 }
 
 TEST_F(PageLayersArchiveTest, GraphicsHiddenWithTheOnlyLayerCanBeShownAgainAfterReading)
@@ -65,7 +65,7 @@ TEST_F(PageLayersArchiveTest, GraphicsHiddenWithTheOnlyLayerCanBeShownAgainAfter
     page->hideLayer(0);
     Ref<GraphicViewGravix> read = readBack(*page);
     ASSERT_TRUE(read);
-    EXPECT_FALSE(read->hasLayers()) << "a page with layer 0 alone stores no layers";
+    EXPECT_FALSE(read->state().flags.hasLayers) << "a page with layer 0 alone stores no layers";
     ASSERT_FALSE(read->glist()[0]->isVisible());
     read->showLayer(0);
     EXPECT_TRUE(read->glist()[0]->isVisible());

@@ -1,4 +1,5 @@
 #include "CanvasTestSupport.h"
+#include "canvas/PageGrid.h"
 #include "canvas/undo/Change.h"
 #include "canvas/undo/ChangeManager.h"
 #include "platform/appkit/menus/MenuItem.h"
@@ -141,12 +142,12 @@ TEST_F(ArrangeCommandsTest, MenuItemsFollowTheSelectionAndThePage)
 TEST_F(ArrangeCommandsTest, GridCommandsNeedSnappingASpacingAboveOneAndASelection)
 {
     selectLetters(QStringLiteral("b"));
-    view->setGridDisabled(false);
+    view->state().flags.gridDisabled = false;
     EXPECT_TRUE(enabled("alignToGrid"));
     EXPECT_TRUE(enabled("sizeToGrid"));
-    view->storeGridSpacing(1);
+    PageGrid::storeGridSpacing(*view, 1);
     EXPECT_FALSE(enabled("sizeToGrid"));
-    view->storeGridSpacing(10);
+    PageGrid::storeGridSpacing(*view, 10);
     shapes[1]->setBounds(NSMakeRect(13, 27, 14, 14));
     perform("alignToGrid");
     EXPECT_EQ(shapes[1]->bounds().origin, NSMakePoint(10, 30));

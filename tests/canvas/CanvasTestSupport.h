@@ -97,7 +97,7 @@ public:
 class ZoomablePage : public RecordingGraphicView {
 public:
     using RecordingGraphicView::RecordingGraphicView;
-    void setZoomValue(float zoom) { zoom_ = zoom; }
+    void setZoomValue(float zoom) { state_.zoom = zoom; }
 };
 
 // An inspector controller that remembers what it was asked to show.

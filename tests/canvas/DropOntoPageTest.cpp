@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include "canvas/PageDrop.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ TEST_F(DropOntoPageTest, APictureFromAnotherProgramIsPlacedAMomentLaterCentredOn
 
     runLoopUntil(0.09);
     EXPECT_TRUE(page->isEmpty());
-    runLoopUntil(GraphicView::DeferredDropDelay);
+    runLoopUntil(PageDrop::DeferredDropDelay);
     ASSERT_EQ(page->glist().size(), 1);
     auto* image = dynamic_cast<Image*>(page->glist().front().get());
     ASSERT_TRUE(image);
@@ -161,7 +162,7 @@ TEST_F(DropOntoPageTest, APictureDroppedAtZoomTwoIsScaledToThePageZoom)
     setApplicationZoom(2);
     putFiles({writePNG(QStringLiteral("red.png"), QSize(40, 20))});
     ASSERT_TRUE(drop(dragAt(NSMakePoint(200, 300))));
-    runLoopUntil(GraphicView::DeferredDropDelay);
+    runLoopUntil(PageDrop::DeferredDropDelay);
     ASSERT_EQ(page->glist().size(), 1);
     auto* image = dynamic_cast<Image*>(page->glist().front().get());
     ASSERT_TRUE(image);
@@ -177,7 +178,7 @@ TEST_F(DropOntoPageTest, SeveralFilesLoadAtTheDropPointAndAnUnknownOneIsSkippedS
     const QString text = writeFile(QStringLiteral("note.txt"), "Hello from a text file");
     putFiles({picture, unknown, folder.path(), text});
     ASSERT_TRUE(drop(dragAt(NSMakePoint(100, 100))));
-    runLoopUntil(GraphicView::DeferredDropDelay);
+    runLoopUntil(PageDrop::DeferredDropDelay);
 
     EXPECT_TRUE(presenter.questions().empty()) << "no alert for the unknown file or the folder";
     ASSERT_EQ(page->glist().size(), 2);
@@ -195,7 +196,7 @@ TEST_F(DropOntoPageTest, AnImportableFileThatFailsShowsTheImportAlert)
     putFiles({writeFile(QStringLiteral("broken.png"), "not a picture at all")});
     presenter.answerAlert(NSAlertDefaultReturn);
     ASSERT_TRUE(drop(dragAt(NSMakePoint(100, 100))));
-    runLoopUntil(GraphicView::DeferredDropDelay);
+    runLoopUntil(PageDrop::DeferredDropDelay);
 
     EXPECT_TRUE(page->isEmpty());
     ASSERT_EQ(presenter.questions().size(), 1u);
@@ -208,7 +209,7 @@ TEST_F(DropOntoPageTest, ATextFilePastTheReadersLimitsShowsTheAlertThatSaysThem)
     putFiles({writeFile(QStringLiteral("huge.txt"), QByteArray(RTFReader::Limits().maxLength + 1, 'x'))});
     presenter.answerAlert(NSAlertDefaultReturn);
     ASSERT_TRUE(drop(dragAt(NSMakePoint(100, 100))));
-    runLoopUntil(GraphicView::DeferredDropDelay);
+    runLoopUntil(PageDrop::DeferredDropDelay);
 
     EXPECT_TRUE(page->isEmpty());
     ASSERT_EQ(presenter.questions().size(), 1u);

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QRegularExpression>
+#include "canvas/PageParts.h"
 
 namespace {
 
@@ -149,9 +150,9 @@ TEST_F(ExchangeTypesTest, GroupsAtAnyDepthKeepTheirComponentsOutlinesInEPSAndTIF
 TEST_F(ExchangeTypesTest, ImagesOfHugeGraphicsAreCappedInPixels)
 {
     Ref<Graphic> huge = blackBox(NSMakeRect(0, 0, 40000, 20000));
-    const QImage image = decoded(page->dataForPNGUsingList({huge}), "png");
+    const QImage image = decoded(page->parts().exporter.dataForPNGUsingList({huge}), "png");
     ASSERT_FALSE(image.isNull());
-    EXPECT_LE(double(image.width()) * image.height(), GraphicView::MaxExportPixels);
+    EXPECT_LE(double(image.width()) * image.height(), PageExport::MaxExportPixels);
     EXPECT_NEAR(double(image.width()) / image.height(), 2.0, 0.01);
 }
 

@@ -59,14 +59,14 @@ TEST_F(GraphicViewTest, AddedGraphicsEndUpInFrontSelectedInTheOrderTheyWereAdded
 TEST_F(GraphicViewTest, SelectAllSkipsLockedGraphicsAndDoesNothingOnAnEmptyPage)
 {
     view->selectAll(view.get());
-    EXPECT_FALSE(view->selectAllFlag());
+    EXPECT_FALSE(view->state().flags.selectAll);
 
     QList<Ref<TestShape>> abc = three();
     abc[1]->setLocked(true);
     addToPage(abc);
     view->selectAll(view.get());
     EXPECT_EQ(selectionOrder(), (QList<Graphic*>{abc[0].get(), abc[2].get()}));
-    EXPECT_TRUE(view->selectAllFlag());
+    EXPECT_TRUE(view->state().flags.selectAll);
     view->deselectAll(view.get());
     EXPECT_FALSE(abc[0]->isSelected());
     EXPECT_TRUE(view->hasEmptySelection());

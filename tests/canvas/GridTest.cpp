@@ -18,14 +18,14 @@ protected:
 TEST_F(GridTest, SnapsToSpacingOrWholePointsAndNotWhileCommandIsHeld)
 {
     const NSPoint point = NSMakePoint(14.9f, 15.0f);
-    view->setGridDisabled(false);
+    view->state().flags.gridDisabled = false;
     EXPECT_EQ(PageGrid::grid(*view, point, nullptr), NSMakePoint(10, 20));
     EXPECT_EQ(PageGrid::gridSpacing(*view, nullptr), 10);
     EXPECT_EQ(PageGrid::grid(*view, point, withModifiers(NSCommandKeyMask).get()), point);
     EXPECT_EQ(PageGrid::gridSpacing(*view, withModifiers(NSCommandKeyMask).get()), 1);
     EXPECT_EQ(PageGrid::grid(*view, point, withModifiers(NSAlternateKeyMask).get()), NSMakePoint(10, 20));
 
-    view->setGridDisabled(true);
+    view->state().flags.gridDisabled = true;
     EXPECT_EQ(PageGrid::grid(*view, point, nullptr), NSMakePoint(15, 15));
     EXPECT_EQ(PageGrid::gridSpacing(*view, nullptr), 1);
     EXPECT_EQ(PageGrid::gridSpacingIfRequired(*view), 1);
@@ -34,7 +34,7 @@ TEST_F(GridTest, SnapsToSpacingOrWholePointsAndNotWhileCommandIsHeld)
 
 TEST_F(GridTest, SpacingBelowOneSnapsGraphicsToWholePoints)
 {
-    view->setGridDisabled(false);
+    view->state().flags.gridDisabled = false;
     view->setGridSpacing(0.5f);
     EXPECT_EQ(PageGrid::gridSpacing(*view, nullptr), 1);
     EXPECT_EQ(PageGrid::gridSpacingIfRequired(*view), 0.5f);
@@ -63,7 +63,7 @@ TEST_F(GridTest, UserPathHasOneLinePerSpacingInsideThePage)
 TEST_F(GridTest, GridIsDrawnFromFourDeviceUnitsApart)
 {
     Ref<ZoomablePage> page = makeRef<ZoomablePage>(NSMakeRect(0, 0, 100, 50));
-    page->setShowGrid(true);
+    page->state().flags.showGrid = true;
     struct Case { float zoom; bool drawn; };
     for (const Case c : {Case{0.4f, true}, Case{0.39f, false}, Case{1, true}}) {
         SCOPED_TRACE(c.zoom);
@@ -72,7 +72,7 @@ TEST_F(GridTest, GridIsDrawnFromFourDeviceUnitsApart)
         EXPECT_EQ(PageGrid::drawGrid(*page, context), c.drawn);
         EXPECT_EQ(context.lines().isEmpty(), !c.drawn) << context.lines().join('\n').toStdString();
     }
-    page->setShowGrid(false);
+    page->state().flags.showGrid = false;
     page->setZoomValue(1);
     RecordingDrawContext hidden;
     EXPECT_FALSE(PageGrid::drawGrid(*page, hidden));

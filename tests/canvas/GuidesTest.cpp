@@ -57,15 +57,15 @@ TEST_F(GuidesTest, InsertedGuidesSpanThePageAndFollowItsSizeButNotAZoom)
     page->setFrame(NSMakeRect(0, 0, 500, 700));
     EXPECT_EQ(guide(0)->length(), 700);
     EXPECT_EQ(guide(1)->length(), 500);
-    page->setZooming(true);
+    page->state().flags.isZooming = true;
     page->setFrame(NSMakeRect(0, 0, 1000, 1400));
-    page->setZooming(false);
+    page->state().flags.isZooming = false;
     EXPECT_EQ(guide(0)->length(), 700);
 }
 
 TEST_F(GuidesTest, PointsSnapToNearGuidesBeforeTheGrid)
 {
-    page->setGridDisabled(false);
+    page->state().flags.gridDisabled = false;
     page->guideInsertedAt(105, true);
     page->guideInsertedAt(205, false);
     struct Case {

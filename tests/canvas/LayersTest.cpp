@@ -21,7 +21,7 @@ TEST_F(LayersTest, AFreshPageHasTheDefaultLayerOnly)
     EXPECT_EQ(view->layerList()[0]->number(), 0);
     EXPECT_EQ(view->layerList()[0]->layerName(), "Default layer");
     EXPECT_FALSE(view->layerListHasWritables());
-    EXPECT_FALSE(view->hasLayers());
+    EXPECT_FALSE(view->state().flags.hasLayers);
     EXPECT_TRUE(view->nameOfLayer(3).isNull());
 }
 
@@ -32,7 +32,7 @@ TEST_F(LayersTest, NewLayersAreNumberedOnUntilTheLastOneGoes)
     EXPECT_EQ(view->nameOfLayer(1), "Layer 1");
     EXPECT_EQ(view->nameOfLayer(2), "Layer 2");
     EXPECT_EQ(shapes[1]->layerNumber(), 2);
-    EXPECT_TRUE(view->hasLayers());
+    EXPECT_TRUE(view->state().flags.hasLayers);
 
     view->deleteLayer(0, false);
     EXPECT_EQ(view->layerList().size(), 3) << "layer 0 is never deleted";
@@ -40,7 +40,7 @@ TEST_F(LayersTest, NewLayersAreNumberedOnUntilTheLastOneGoes)
     EXPECT_EQ(view->addLayer(QStringLiteral("Layer"), {}), 3) << "numbers are not reused while layers remain";
     view->deleteLayer(2, false);
     view->deleteLayer(3, false);
-    EXPECT_FALSE(view->hasLayers());
+    EXPECT_FALSE(view->state().flags.hasLayers);
     EXPECT_EQ(shapes[1]->layerNumber(), 0) << "the graphics of a deleted layer go to layer 0";
     EXPECT_EQ(view->addLayer(QStringLiteral("Layer"), {}), 1);
 
@@ -93,11 +93,11 @@ TEST_F(LayersTest, GraphicsMovedToAHiddenOrLockedLayerTakeItsStateAndLeaveTheSel
     EXPECT_FALSE(shapes[0]->isVisible());
     EXPECT_EQ(shapes[0]->layerNumber(), hidden);
     EXPECT_TRUE(shapes[1]->isLocked());
-    EXPECT_TRUE(view->hasLockedGraphic());
+    EXPECT_TRUE(view->state().flags.locked);
 
     view->unlockLayer(locked);
     EXPECT_FALSE(shapes[1]->isLocked());
-    EXPECT_FALSE(view->hasLockedGraphic());
+    EXPECT_FALSE(view->state().flags.locked);
 
     view->addLayer(QStringLiteral("Layer"), graphics({0}));
     EXPECT_TRUE(shapes[0]->isVisible()) << "a new layer is shown, and so is what it takes";
@@ -110,7 +110,7 @@ TEST_F(LayersTest, LockingALayerDeselectsItsGraphicsAndSelectingItTakesThemAlone
     view->lockLayer(layer);
     EXPECT_EQ(view->selectionPointers(), (QList<Graphic*>{shapes[0].get()}));
     EXPECT_TRUE(shapes[3]->isLocked());
-    EXPECT_TRUE(view->hasLockedGraphic());
+    EXPECT_TRUE(view->state().flags.locked);
 
     view->hideLayer(layer);
     view->selectLayer(layer);
@@ -118,7 +118,7 @@ TEST_F(LayersTest, LockingALayerDeselectsItsGraphicsAndSelectingItTakesThemAlone
     EXPECT_TRUE(view->layerForNum(layer)->isVisible());
     EXPECT_FALSE(view->layerForNum(layer)->isLocked());
     EXPECT_TRUE(shapes[3]->isVisible());
-    EXPECT_FALSE(view->hasLockedGraphic());
+    EXPECT_FALSE(view->state().flags.locked);
 }
 
 TEST_F(LayersTest, DeletingALayerWithItsGraphicsIsOneUndoableDeleteThatRestoresTheList)

@@ -49,7 +49,7 @@ TEST_F(LockAndAttributeRecordsTest, LockIsUndoneToSelectedGraphicsAndRedoneToLoc
     EXPECT_TRUE(shapes[0]->isLocked() && shapes[2]->isLocked());
     EXPECT_FALSE(shapes[1]->isLocked());
     EXPECT_TRUE(view->hasEmptySelection());
-    EXPECT_TRUE(view->hasLockedGraphic());
+    EXPECT_TRUE(view->state().flags.locked);
     EXPECT_EQ(manager->lastChange()->changeName(), "Lock");
 
     manager->undoChange();
@@ -58,7 +58,7 @@ TEST_F(LockAndAttributeRecordsTest, LockIsUndoneToSelectedGraphicsAndRedoneToLoc
         EXPECT_TRUE(shapes[i]->isSelected());
     }
     EXPECT_EQ(view->selectionPointers(), (QList<Graphic*>{shapes[0].get(), shapes[2].get()}));
-    EXPECT_FALSE(view->hasLockedGraphic());
+    EXPECT_FALSE(view->state().flags.locked);
 
     manager->redoChange();
     for (int i : {0, 2}) {
@@ -66,7 +66,7 @@ TEST_F(LockAndAttributeRecordsTest, LockIsUndoneToSelectedGraphicsAndRedoneToLoc
         EXPECT_FALSE(shapes[i]->isSelected());
     }
     EXPECT_TRUE(view->hasEmptySelection());
-    EXPECT_TRUE(view->hasLockedGraphic());
+    EXPECT_TRUE(view->state().flags.locked);
 }
 
 TEST_F(LockAndAttributeRecordsTest, UnlockCoversEveryLockedGraphicAndNothingWhenNoneIs)
@@ -90,7 +90,7 @@ TEST_F(LockAndAttributeRecordsTest, UnlockCoversEveryLockedGraphicAndNothingWhen
     EXPECT_EQ(view->selectionPointers(), (QList<Graphic*>{shapes[1].get()})) << "the unlocked graphic stays selected";
     manager->redoChange();
     EXPECT_FALSE(shapes[0]->isLocked() || shapes[2]->isLocked());
-    EXPECT_FALSE(view->hasLockedGraphic());
+    EXPECT_FALSE(view->state().flags.locked);
 }
 
 TEST_F(LockAndAttributeRecordsTest, PatternRecordRestoresTheFlagAndTheNameAbsentOrNot)

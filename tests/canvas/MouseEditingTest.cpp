@@ -156,7 +156,7 @@ TEST_F(MouseEditingTest, EffectToolsDrawEffectShapesAndCommandTheirPlainTwins)
 
 TEST_F(MouseEditingTest, CreationSnapsToTheGridUnlessCommandIsHeld)
 {
-    view->setGridDisabled(false);
+    view->state().flags.gridDisabled = false;
     tools.tool = &Rectangle::staticClass();
     struct Case {
         unsigned flags;
@@ -349,7 +349,7 @@ TEST_F(MouseEditingTest, AlternateLocksTheDragToTheAxisOfTheFirstMovement)
 
 TEST_F(MouseEditingTest, MoveWithSnappingGoesByGridStepsUnlessCommandIsHeld)
 {
-    view->setGridDisabled(false);
+    view->state().flags.gridDisabled = false;
     view->selectGraphic(front.get());
     dragFromTo(NSMakePoint(110, 110), NSMakePoint(133, 118));
     EXPECT_EQ(front->bounds().origin, NSMakePoint(120, 110));
@@ -470,7 +470,7 @@ TEST_F(MouseEditingTest, DragsAtAZoomLandOnTheGridAndCountTheJiggleInScreenPixel
         Ref<TestShape> shape = TestShape::at(10, 10, 20, 20);
         page->insertGraphic(shape.get());
         page->selectGraphic(shape.get());
-        page->setGridDisabled(!c.snapping);
+        page->state().flags.gridDisabled = !c.snapping;
         page->setZoom(c.zoom);
         setApplicationZoom(c.zoom);
         showPage(page, NSMakeSize(400, 400));
@@ -497,7 +497,7 @@ TEST_F(MouseEditingTest, DragsAtAZoomLandOnTheGridAndCountTheJiggleInScreenPixel
 
 TEST_F(MouseEditingTest, QueuedArrowKeysMakeOneMoveThroughThePage)
 {
-    view->setGridDisabled(false);
+    view->state().flags.gridDisabled = false;
     view->selectGraphic(front.get());
     const QString right{QChar(NSRightArrowFunctionKey)};
     for (double t : {0.0, 0.0, 0.0})
@@ -527,7 +527,7 @@ TEST_F(MouseEditingTest, RefusingHooksCancelDragsAndNudges)
     Ref<TestShape> shape = TestShape::at(100, 100, 40, 40);
     page->insertGraphic(shape.get());
     page->selectGraphic(shape.get());
-    page->setGridDisabled(false);
+    page->state().flags.gridDisabled = false;
     showPage(page, NSMakeSize(600, 800));
     dragFromTo(NSMakePoint(110, 110), NSMakePoint(150, 130));
     const QString right{QChar(NSRightArrowFunctionKey)};

@@ -14,7 +14,7 @@ protected:
         shape = TestShape::at(100, 100);
         addToPage({shape});
         select({shape});
-        view->setGridDisabled(false);
+        view->state().flags.gridDisabled = false;
     }
     void TearDown() override
     {
@@ -77,7 +77,7 @@ TEST_F(NudgeTest, StepFollowsGridAndAlternateKey)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        view->setGridDisabled(!c.snapping);
+        view->state().flags.gridDisabled = !c.snapping;
         VDWriteDefaultBoolValue(QStringLiteral("Extra_Precise"), c.extraPrecise);
         EXPECT_EQ(KeyboardNudge::stepFor(c.flags, *view), c.step);
     }
@@ -98,7 +98,7 @@ TEST_F(NudgeTest, AtAZoomGridStepsStayOnTheGridAndOtherStepsGoByWholePixels)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         shape->setBounds(NSMakeRect(100, 100, 10, 10));
-        view->setGridDisabled(!c.snapping);
+        view->state().flags.gridDisabled = !c.snapping;
         nudge(key(NSRightArrowFunctionKey));
         EXPECT_FLOAT_EQ(shape->bounds().origin.x, 100 + c.movedBy);
     }
@@ -107,7 +107,7 @@ TEST_F(NudgeTest, AtAZoomGridStepsStayOnTheGridAndOtherStepsGoByWholePixels)
 
 TEST_F(NudgeTest, ArrowsMoveAlongThePageAxesAndOppositeKeysCancel)
 {
-    view->setGridDisabled(true);
+    view->state().flags.gridDisabled = true;
     EXPECT_EQ(nudge(key(NSLeftArrowFunctionKey)), NSMakePoint(-1, 0));
     EXPECT_EQ(nudge(key(NSUpArrowFunctionKey)), NSMakePoint(0, 1));
     EXPECT_EQ(nudge(key(NSDownArrowFunctionKey)), NSMakePoint(0, -1));

@@ -73,8 +73,8 @@ TEST_F(PageCommandsTest, GridItemsAreEnabledByTheSpacingOnScreenAndTitledByTheGr
         Ref<ZoomablePage> page = makeRef<ZoomablePage>(NSMakeRect(0, 0, 100, 100));
         page->setZoomValue(c.zoom);
         page->setGridSpacing(c.spacing);
-        page->setShowGrid(c.shown);
-        page->setGridDisabled(!c.snapping);
+        page->state().flags.showGrid = c.shown;
+        page->state().flags.gridDisabled = !c.snapping;
         MenuItem hide(QStringLiteral("Show Grid"), QStringLiteral("hideGrid"));
         MenuItem enable(QStringLiteral("Turn Grid On"), QStringLiteral("enableGrid"));
         EXPECT_EQ(validate(*page, hide), c.hideEnabled) << c.spacing << " at " << c.zoom;

@@ -11,6 +11,7 @@
 #include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/UserDefaults.h"
 #include <QApplication>
+#include "canvas/SelectionCache.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST_F(PageDrawingTest, GridShowsFromFourDevicePointsApart)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zoom);
         Ref<GraphicViewVorlanDesign> page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 200, 100));
-        page->setShowGrid(true);
+        page->state().flags.showGrid = true;
         page->setGridColor(Color::black());
         page->setZoom(c.zoom);
         page->cache(page->bounds());
@@ -182,7 +183,7 @@ TEST_F(PageDrawingTest, GridShowsFromFourDevicePointsApart)
 TEST_F(PageDrawingTest, TheGridDrawsInItsColour)
 {
     Ref<GraphicViewVorlanDesign> page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 100, 50));
-    page->setShowGrid(true);
+    page->state().flags.showGrid = true;
     page->setGridColor(Color::blue());
     page->cache(page->bounds());
     const QImage& image = page->cacheImage();
@@ -199,7 +200,7 @@ TEST_F(PageDrawingTest, TheGridDrawsInItsColour)
 TEST_F(PageDrawingTest, PrintingDrawsOnlyTheGraphicsOfAWhitePage)
 {
     Ref<GraphicViewVorlanDesign> page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 100, 100));
-    page->setShowGrid(true);
+    page->state().flags.showGrid = true;
     page->insertGraphic(shape<Rectangle>(NSMakeRect(10, 10, 20, 20), 2, false, Color::red()).get());
     UserDefaults::Dictionary printBackground;
     printBackground.setObject(QStringLiteral("yes"), QStringLiteral("PrintBackground"));
@@ -268,7 +269,7 @@ class BackgroundPage : public GraphicViewVorlanDesign {
 public:
     BackgroundPage(NSRect frame, Ref<Graphic> image) : GraphicViewVorlanDesign(frame), image_(std::move(image))
     {
-        hasImage_ = imageVisible_ = true;
+        state_.hasImage = state_.imageVisible = true;
     }
     Graphic* backgroundImage() const override { return image_.get(); }
 
@@ -326,7 +327,7 @@ TEST_F(PageDrawingTest, SelectionCacheHoldsTheWholeSelectionWithinThePixelLimit)
         page->setZoom(c.zoom, false, 100);
         page->selectGraphic(selected.get());
         page->cacheSelection();
-        const QImage& image = GraphicView::selectionCacheImage();
+        const QImage& image = SelectionCache::sharedImage();
         const NSRect area = GraphicView::getBBoxOfArray(page->slist());
         EXPECT_LE(double(image.width()) * image.height(), 64.0 * 1024 * 1024);
         EXPECT_LE(image.width(), int(std::ceil(area.size.width * c.zoom)));

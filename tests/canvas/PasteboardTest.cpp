@@ -12,6 +12,7 @@
 #include "platform/foundation/MutableArray.h"
 #include "platform/foundation/Unarchiver.h"
 #include <QTemporaryDir>
+#include "canvas/PageParts.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         PageFixture::SetUp();
-        view->setGridDisabled(true);
+        view->state().flags.gridDisabled = true;
     }
 
     Ref<Graphic> rectangleAt(float x, float y, float w = 20, float h = 10)
@@ -70,7 +71,7 @@ TEST_F(PasteboardTest, RepeatedPastesLandOneStepFurtherEachTime)
         NSPoint step;
     } cases[] = {{true, 10, NSMakePoint(9, -9)}, {false, 12, NSMakePoint(12, -12)}};
     for (const Case& c : cases) {
-        view->setGridDisabled(c.gridDisabled);
+        view->state().flags.gridDisabled = c.gridDisabled;
         view->setGridSpacing(c.spacing);
         Ref<Graphic> original = rectangleAt(100, 300);
         selectOnly({original});
@@ -250,7 +251,7 @@ TEST_F(PasteboardTest, TextIsExportedTopToBottomThenLeftToRightWithGroupsOpened)
         view->insertGraphic(g.get());
     rectangleAt(0, 0);
     QList<Graphic*> order;
-    for (const Ref<Graphic>& g : view->textGraphicsInReadingOrder())
+    for (const Ref<Graphic>& g : view->parts().exporter.textGraphicsInReadingOrder())
         order << g.get();
     EXPECT_EQ(order, (QList<Graphic*>{inGroupTop.get(), inGroupBelow.get(), highLeft.get(), highRight.get(), low.get()}));
 }

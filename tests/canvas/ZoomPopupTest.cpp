@@ -1,4 +1,5 @@
 #include "ScrollTestSupport.h"
+#include "canvas/ZoomRange.h"
 #include "canvas/ZoomScrollerAccessory.h"
 #include "platform/appkit/views/Panel.h"
 
@@ -116,7 +117,7 @@ TEST_F(ZoomPopupTest, AHugeTypedZoomIsClampedByThePage)
 {
     typeInPanel(QStringLiteral("100000"));
     chooseSet();
-    const float largest = GraphicViewVorlanDesign::MaximumZoom;
+    const float largest = ZoomRange::Maximum;
     EXPECT_EQ(drawingPage()->zoom(), largest);
     const QString title = ZoomScrollerAccessory::titleForPercentage(int(largest * 100));
     EXPECT_EQ(accessory->titleOfSelectedItem(), title);

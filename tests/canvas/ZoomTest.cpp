@@ -1,4 +1,5 @@
 #include "CanvasTestSupport.h"
+#include "canvas/ZoomRange.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/undo/ValueChange.h"
 #include "platform/appkit/views/ClipView.h"
@@ -105,8 +106,8 @@ TEST_F(ZoomTest, ValuesThatAreNotPositiveNumbersAreRefusedAndExtremesClamped)
     const struct {
         float asked;
         float result;
-    } clamped[] = {{1e30f, GraphicViewVorlanDesign::MaximumZoom}, {65, GraphicViewVorlanDesign::MaximumZoom},
-                   {1e-20f, GraphicViewVorlanDesign::MinimumZoom}, {0.01f, GraphicViewVorlanDesign::MinimumZoom}};
+    } clamped[] = {{1e30f, ZoomRange::Maximum}, {65, ZoomRange::Maximum},
+                   {1e-20f, ZoomRange::Minimum}, {0.01f, ZoomRange::Minimum}};
     for (const auto& c : clamped) {
         SCOPED_TRACE(c.asked);
         page->setZoom(c.asked);
@@ -114,9 +115,9 @@ TEST_F(ZoomTest, ValuesThatAreNotPositiveNumbersAreRefusedAndExtremesClamped)
         EXPECT_TRUE(std::isfinite(page->frame().size.width));
         EXPECT_EQ(page->bounds().size, NSMakeSize(400, 300));
     }
-    page->setZoom(GraphicViewVorlanDesign::MaximumZoom);
+    page->setZoom(ZoomRange::Maximum);
     page->zoomIn();
-    EXPECT_EQ(page->zoom(), GraphicViewVorlanDesign::MaximumZoom);
+    EXPECT_EQ(page->zoom(), ZoomRange::Maximum);
 
     page->zoomFromTag(150);
     EXPECT_EQ(page->zoom(), 1.5f);

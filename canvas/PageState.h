@@ -1,0 +1,35 @@
+#pragma once
+#include "canvas/PageFlags.h"
+#include "graphics/Graphic.h"
+#include "graphics/Layer.h"
+#include "platform/appkit/Color.h"
+#include "platform/appkit/views/View.h"
+#include "platform/foundation/Dictionary.h"
+#include <QImage>
+#include <QList>
+#include <QString>
+
+// The fields a page keeps: its graphics and selection, its cache, grid, layers and background image.
+// The page's helpers, its archive and its undo records read and write them here; other code goes
+// through the page's methods, which keep the page drawn and the inspectors told.
+struct PageState {
+    using GraphicList = QList<Ref<Graphic>>;
+
+    GraphicList glist;
+    GraphicList slist;
+    QImage cacheImage;
+    float gridSpacing = 10;
+    PageFlags flags;
+    Ref<Color> gridColor;
+    QString pageTitle;
+    Ref<View> editView;
+    float zoom = 1;
+    Ref<Dictionary> ivarDictionary;
+    // Created when first asked for; layer numbers are never reused while the page has layers.
+    QList<Ref<Layer>> layerList;
+    int nextLayerNumber = 0;
+    bool hasImage = false;
+    bool imageVisible = false;
+    Ref<Graphic> templateImage;
+    QString templateImagePath;
+};
