@@ -54,7 +54,7 @@ public:
     void removeFromSlist(Graphic* graphic);
 
     // ---- Insertion and removal (callers wrap them in undo records)
-    virtual void insertGraphic(Graphic* graphic);
+    void insertGraphic(Graphic* graphic) override;
     void insertGraphicWithDeselectOthers(Graphic* graphic);
     virtual void removeGraphic(Graphic* graphic);
     void removeGraphics(const GraphicList& graphics);
@@ -69,7 +69,7 @@ public:
     void getSelection();
     void selectGraphic(Graphic* graphic, bool draw = true);
     void selectAll(Object* sender = nullptr);
-    void deselectAll(Object* sender = nullptr);
+    void deselectAll(Object* sender = nullptr) override;
     bool deselectSlist(NSRect* formerBox);
     bool groupInSlist() const { return state_.flags.groupInSlist; }
     void setGroupInSlist(bool flag) { state_.flags.groupInSlist = flag; }
@@ -186,7 +186,7 @@ public:
     const NSRect* dragRect() const;
 
     // ---- The grid (PageGrid); each setter is one "Grid Change" record
-    NSPoint grid(NSPoint point) const;
+    NSPoint grid(NSPoint point) const override;
     void enableGrid(Object* sender = nullptr);
     void hideGrid(Object* sender = nullptr);
     void setGridVisible(bool flag);

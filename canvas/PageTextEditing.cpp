@@ -62,3 +62,15 @@ void PageTextEditing::removeGraphic(View* page, Graphic* graphic)
     if (GraphicView* view = editedPageOf(page))
         view->removeGraphic(graphic);
 }
+
+void PageTextEditing::selectGraphic(View* page, Graphic* graphic)
+{
+    if (GraphicView* view = editedPageOf(page))
+        view->selectGraphic(graphic, false);
+}
+
+void PageTextEditing::updateInspector(View* page)
+{
+    if (GraphicView* view = editedPageOf(page))
+        view->updateInspector();
+}

@@ -13,4 +13,6 @@ public:
     // Deselects the page's graphics, redrawing each without telling the links.
     void deselectAll(View* page) override;
     void removeGraphic(View* page, Graphic* graphic) override;
+    void selectGraphic(View* page, Graphic* graphic) override;
+    void updateInspector(View* page) override;
 };

@@ -1,18 +1,23 @@
 #include "effects/AutoCreate.h"
-#include "canvas/GraphicView.h"
+#include "canvas/CanvasServices.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/CreateGraphicsChange.h"
 #include "effects/GXGraphic.h"
+#include "graphics/PageViewServices.h"
+#include "platform/appkit/views/View.h"
 
-void autoCreateIn(GXGraphic& graphic, GraphicView& view)
+void autoCreateIn(GXGraphic& graphic, View& page)
 {
-    view.deselectAll();
-    view.setCurrentGraphic(nullptr);
-    const NSRect visible = view.visibleRect();
+    auto* services = dynamic_cast<PageViewServices*>(&page);
+    if (!services)
+        return;
+    services->deselectAll(nullptr);
+    CanvasServices::shared().setCurrentGraphic(nullptr);
+    const NSRect visible = page.visibleRect();
     graphic.getCopyRect();
     NSRect bounds;
     bounds.size = graphic.copyRect().size;
-    bounds.origin = view.grid(visible.origin);
+    bounds.origin = services->grid(visible.origin);
     if (NSContainsRect(visible, bounds)) {
         bounds.origin.x = NSMidX(visible) - bounds.size.width / 2;
         bounds.origin.y = NSMidY(visible) - bounds.size.height / 2;
@@ -22,7 +27,7 @@ void autoCreateIn(GXGraphic& graphic, GraphicView& view)
     graphic.recalcOuterBounds();
     graphic.select();
     graphic.activate();
-    ChangeScope change(makeRef<CreateGraphicsChange>(&view, &graphic), &view);
-    view.insertGraphic(&graphic);
-    view.scrollRectToVisible(bounds);
+    ChangeScope change(CreateGraphicsChange::onPage(&page, &graphic), &page);
+    services->insertGraphic(&graphic);
+    page.scrollRectToVisible(bounds);
 }

@@ -21,7 +21,6 @@ class RichText;
 // A text that Windows-1252 cannot hold is "Unicode" text: its glyphs come from the face's own character
 // map and are filled as outlines instead of shown with PostScript show, and where an outline path is
 // asked for it is drawn as text instead.
-class GraphicView;
 
 class GXGraphic : public MetaGraphic, public TextViewDelegate {
     QUILLO_CLASS(GXGraphic)
@@ -215,7 +214,7 @@ private:
 
 
     View* editView_ = nullptr;
-    GraphicView* pageView_ = nullptr;
+    View* pageView_ = nullptr;
     Ref<TextView> fe_;
     NSRect lastEditingFrame_{};
 

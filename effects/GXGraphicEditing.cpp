@@ -1,9 +1,9 @@
 #include "effects/GXGraphicEditing.h"
-#include "canvas/GraphicView.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/EditingGraphicsChange.h"
 #include "effects/EffectInspectorServices.h"
 #include "effects/GXGraphic.h"
+#include "graphics/PageViewServices.h"
 #include "graphics/TextEditingServices.h"
 #include "platform/appkit/text/FontManager.h"
 #include "platform/appkit/views/Window.h"
@@ -11,6 +11,13 @@
 namespace {
 
 TextEditingServices& services() { return TextEditingServices::shared(); }
+
+// Redraws the rectangle of the page into its cache and onto the screen.
+void redrawOnPage(View* page, const NSRect& rect)
+{
+    if (auto* services = dynamic_cast<PageViewServices*>(page))
+        services->cache(rect, true);
+}
 
 // The editor stands a little left of small text, so that the first character is not clipped.
 float leftOffsetFor(float pointSize)
@@ -29,7 +36,8 @@ bool GXGraphicEditing::edit(GXGraphic& textEffect, Event* event, View* editView)
     if (!editView)
         return false;
     textEffect.editView_ = editView;
-    textEffect.pageView_ = dynamic_cast<GraphicView*>(editView->superview());
+    View* page = editView->superview();
+    textEffect.pageView_ = dynamic_cast<PageViewServices*>(page) ? page : nullptr;
     if (!textEffect.pageView_)
         return false;
     {
@@ -106,7 +114,7 @@ void GXGraphicEditing::prepareFieldEditor(GXGraphic& textEffect)
     fe.setDelegate(&textEffect);
     window->makeFirstResponder(textEffect.fe_.get());
     fe.setSelectedRange({0, 0});
-    textEffect.pageView_->cache(textEffect.bounds_);
+    redrawOnPage(textEffect.pageView_, textEffect.bounds_);
     services().enableChanges(textEffect.pageView_);
 }
 
@@ -128,7 +136,7 @@ void GXGraphicEditing::resignFieldEditor(GXGraphic& textEffect)
         textEffect.setStringValue(textEffect.fe_->string());
         if (controller)
             controller->loadValues();
-        textEffect.pageView_->selectGraphic(&textEffect, false);
+        services().selectGraphic(textEffect.pageView_, &textEffect);
     }
     redraw
         = NSUnionRect(redraw, textEffect.pageView_->convertRectFromView(textEffect.fe_->frame(), textEffect.editView_));
@@ -143,7 +151,7 @@ void GXGraphicEditing::resignFieldEditor(GXGraphic& textEffect)
     editor->setRichText(true);
     editor->setSelectedRange({0, 0});
     textEffect.fe_ = nullptr;
-    textEffect.pageView_->cache(redraw);
+    redrawOnPage(textEffect.pageView_, redraw);
     if (window) {
         window->enableFlushWindow();
         window->flushWindow();
@@ -157,14 +165,14 @@ void GXGraphicEditing::textDidEndEditing(GXGraphic& textEffect, const Notificati
     if (notification.object != textEffect.fe_.get())
         TextEditingServices::raiseFault(QStringLiteral("Text Graphic"), 1);
     Ref<GXGraphic> keep(&textEffect);
-    GraphicView* page = textEffect.pageView_;
+    View* page = textEffect.pageView_;
     {
         ChangeScope change(EditingGraphicsChange::ending(page, &textEffect, TextEditingServices::TextEffectEdit), page);
         textEffect.resignFieldEditor();
         if (textEffect.isEmpty())
-            page->removeGraphic(&textEffect);
+            services().removeGraphic(page, &textEffect);
     }
-    page->updateInspector();
+    services().updateInspector(page);
 }
 
 void GXGraphicEditing::textViewFrameDidChange(GXGraphic& textEffect, TextView* editor)

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/foundation/Geometry.h"
 
+class Graphic;
+class Object;
 class VDRect;
 class Window;
 
@@ -19,6 +21,14 @@ public:
     virtual float gridSpacing() const = 0;
     // The point snapped to the grid and the guides, as the page's settings ask.
     virtual NSPoint gridOrGuide(NSPoint point) = 0;
+    // The point snapped to the grid alone.
+    virtual NSPoint grid(NSPoint point) const = 0;
+
+    // For a graphic that places itself: deselectAll empties the selection and redraws where it was,
+    // flushing the window unless the sender is the page; insertGraphic puts the graphic in front and
+    // draws it. The caller records the creation.
+    virtual void deselectAll(Object* sender) = 0;
+    virtual void insertGraphic(Graphic* graphic) = 0;
 
     // Redraws the rectangle into the page's cache and onto the screen; with updateLinks the tracked link
     // rectangles are brought up to date as well.

@@ -16,6 +16,8 @@ public:
     void enableChanges(View*) override {}
     void deselectAll(View*) override {}
     void removeGraphic(View*, Graphic*) override {}
+    void selectGraphic(View*, Graphic*) override {}
+    void updateInspector(View*) override {}
 };
 
 NoTextEditingServices none;

@@ -28,6 +28,10 @@ public:
     // Deselects the page's selected graphics, redrawing each where it stands.
     virtual void deselectAll(View* page) = 0;
     virtual void removeGraphic(View* page, Graphic* graphic) = 0;
+    // Makes the graphic the page's only selected one without drawing it.
+    virtual void selectGraphic(View* page, Graphic* graphic) = 0;
+    // Shows the page's selection in the inspector.
+    virtual void updateInspector(View* page) = 0;
 
     // The internal failure "Fault in <graphic>: Code <code>" of the editing consistency checks.
     [[noreturn]] static void raiseFault(const QString& graphic, int code);

@@ -7,6 +7,12 @@
 
 QUILLO_DEFINE_ABSTRACT_CLASS(CreateGraphicsChange, Change)
 
+Ref<CreateGraphicsChange> CreateGraphicsChange::onPage(View* page, Graphic* graphic)
+{
+    auto* view = dynamic_cast<GraphicView*>(page);
+    return view ? makeRef<CreateGraphicsChange>(view, graphic) : Ref<CreateGraphicsChange>();
+}
+
 CreateGraphicsChange::CreateGraphicsChange(GraphicView* view, Graphic* graphic)
     : graphicView_(view), graphic_(graphic)
 {

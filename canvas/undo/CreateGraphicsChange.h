@@ -3,6 +3,7 @@
 
 class Graphic;
 class GraphicView;
+class View;
 
 // A new graphic drawn with a tool or placed by a command; the maker inserts it. A start of text
 // editing begun while this record is in progress becomes a part of it, so that drawing a text graphic
@@ -11,6 +12,8 @@ class CreateGraphicsChange : public Change {
     QUILLO_CLASS(CreateGraphicsChange)
 public:
     CreateGraphicsChange(GraphicView* view, Graphic* graphic);
+    // The record for a page reached as a view; null when the view is no page.
+    static Ref<CreateGraphicsChange> onPage(View* page, Graphic* graphic);
     ~CreateGraphicsChange() override;
 
     GraphicView* graphicView() const { return graphicView_; }

@@ -10,8 +10,9 @@ Ref<EditingGraphicsChange> EditingGraphicsChange::starting(Graphic* graphic, int
     return Ref<EditingGraphicsChange>(new EditingGraphicsChange(true, nullptr, graphic, typeOfGraphic));
 }
 
-Ref<EditingGraphicsChange> EditingGraphicsChange::ending(GraphicView* view, Graphic* graphic, int typeOfGraphic)
+Ref<EditingGraphicsChange> EditingGraphicsChange::ending(View* page, Graphic* graphic, int typeOfGraphic)
 {
+    auto* view = dynamic_cast<GraphicView*>(page);
     return Ref<EditingGraphicsChange>(new EditingGraphicsChange(false, view, graphic, typeOfGraphic));
 }
 

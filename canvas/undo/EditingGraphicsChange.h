@@ -3,6 +3,7 @@
 
 class Graphic;
 class GraphicView;
+class View;
 
 // The start or the end of editing a text in place (type 0 a rich text, 1 a text effect). Each is undone by
 // doing the other: leaving edit mode takes the editor away, entering it lays the editor over the graphic
@@ -12,7 +13,8 @@ class EditingGraphicsChange : public Change {
     QUILLO_CLASS(EditingGraphicsChange)
 public:
     static Ref<EditingGraphicsChange> starting(Graphic* graphic, int typeOfGraphic);
-    static Ref<EditingGraphicsChange> ending(GraphicView* view, Graphic* graphic, int typeOfGraphic);
+    // The page is the view the graphic was edited on; a view that is no page records no page.
+    static Ref<EditingGraphicsChange> ending(View* page, Graphic* graphic, int typeOfGraphic);
     ~EditingGraphicsChange() override;
 
     Graphic* graphic() const { return graphic_.get(); }

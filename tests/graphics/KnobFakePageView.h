@@ -37,6 +37,9 @@ public:
     }
     float gridSpacing() const override { return spacing; }
     NSPoint gridOrGuide(NSPoint p) override { return p; }
+    NSPoint grid(NSPoint p) const override { return p; }
+    void deselectAll(Object*) override { calls << QStringLiteral("deselectAll"); }
+    void insertGraphic(Graphic*) override { calls << QStringLiteral("insertGraphic"); }
     void cache(const NSRect&, bool updateLinks) override
     {
         calls << QStringLiteral("cache %1 %2 %3").arg(updateLinks ? "links" : "nolinks")
