@@ -130,6 +130,37 @@ TEST_F(ViewTest, ScrollingKeepsTheVisiblePartInsideTheDocument)
     EXPECT_EQ(f.clip->bounds().origin, NSMakePoint(5, 0));
 }
 
+TEST_F(ViewTest, ADocumentShorterThanTheClipViewSitsInItsMiddleAsEitherChangesSize)
+{
+    ScrollFixture f;  // a 60 x 50 clip view at (10, 10) in the window
+    f.document->scrollPoint({100, 100});
+    struct Case {
+        const char* what;
+        NSSize clip, document;
+        NSPoint origin;
+    };
+    const Case cases[] = {
+        {"smaller both ways", {60, 50}, {40, 30}, {-10, -10}},
+        {"an odd margin rounds to whole points", {60, 50}, {41, 30}, {-9, -10}},
+        {"wider than the clip view: from its left edge", {60, 50}, {100, 30}, {0, -10}},
+        {"grown back: from its lower left", {60, 50}, {400, 300}, {0, 0}},
+        {"the clip view enlarged past the document", {500, 400}, {400, 300}, {-50, -50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.clip->setFrameSize(c.clip);
+        f.document->setFrameSize(c.document);
+        EXPECT_EQ(f.clip->bounds().origin, c.origin);
+    }
+
+    f.clip->setFrameSize({60, 50});
+    f.document->setFrameSize({40, 30});
+    f.window->display();
+    const QImage& shown = f.window->backingImage();
+    EXPECT_EQ(shown.pixelColor(12, 100 - 1 - 30), QColor(Qt::white)) << "the clip view's margin";
+    EXPECT_EQ(shown.pixelColor(21, 100 - 1 - 21), QColor(0, 0, 0)) << "the document's first square";
+}
+
 TEST_F(ViewTest, ScrollingMovesDrawnPixelsAndDrawsOnlyWhatComesIntoSight)
 {
     ScrollFixture scrolled;

@@ -27,7 +27,8 @@ NSRect ClipView::documentVisibleRect() const
     return document_ ? document_->convertRectFromView(bounds(), this) : NSRect{};
 }
 
-// Keeps the visible part inside the document; a document smaller than the clip view stays at its origin.
+// Keeps the visible part inside the document; a document shorter than the clip view along an axis is
+// centred on it, in whole points so that scrolling keeps moving whole pixels.
 NSPoint ClipView::constrainScrollPoint(NSPoint proposed) const
 {
     if (!document_) return proposed;
@@ -35,10 +36,33 @@ NSPoint ClipView::constrainScrollPoint(NSPoint proposed) const
     NSSize size = bounds().size;
     auto clampAxis = [](float value, float min, float docLength, float viewLength) {
         float max = min + docLength - viewLength;
-        return max <= min ? min : std::clamp(value, min, max);
+        return max <= min ? min - std::floor((viewLength - docLength) / 2) : std::clamp(value, min, max);
     };
     return {clampAxis(proposed.x, doc.origin.x, doc.size.width, size.width),
             clampAxis(proposed.y, doc.origin.y, doc.size.height, size.height)};
+}
+
+void ClipView::documentFrameChanged()
+{
+    keepDocumentPlaced();
+}
+
+void ClipView::resizeSubviewsWithOldSize(NSSize oldSize)
+{
+    View::resizeSubviewsWithOldSize(oldSize);
+    keepDocumentPlaced();
+}
+
+// After a change of either size the scroll position may lie outside what constrainScrollPoint allows;
+// the whole view is drawn again there, since its pixels cannot simply move.
+void ClipView::keepDocumentPlaced()
+{
+    NSPoint origin = constrainScrollPoint(bounds().origin);
+    if (origin == bounds().origin) return;
+    setRawBoundsOrigin(origin);
+    setNeedsDisplay(true);
+    if (Window* w = window()) w->invalidateCursorRectsForView(this);
+    if (observer_) observer_(this);
 }
 
 void ClipView::scrollToPoint(NSPoint newOrigin)

@@ -5,7 +5,7 @@
 
 // Shows part of its document view and scrolls it: the clip view's bounds origin is the scroll position,
 // in the coordinates of the document view's frame. Scrolling moves the pixels already drawn and redraws
-// only what comes into sight.
+// only what comes into sight. A document smaller than the clip view along an axis sits in its middle.
 class ClipView : public View {
     QUILLO_CLASS(ClipView)
 public:
@@ -21,6 +21,9 @@ public:
     void scrollToPoint(NSPoint newOrigin);
     bool scrollClipRectToVisible(NSRect rect);
     bool autoscroll(Event* event) override;
+    // Told by the document view when its frame changed: the visible part is placed again.
+    void documentFrameChanged();
+    void resizeSubviewsWithOldSize(NSSize oldSize) override;
 
     bool isOpaque() const override { return true; }
     void drawRect(NSRect rect) override;
@@ -34,6 +37,7 @@ public:
 
 private:
     bool copyOnScroll(NSPoint oldOrigin);
+    void keepDocumentPlaced();
 
     Ref<View> document_;
     QColor background_ = Qt::white;

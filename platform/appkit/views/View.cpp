@@ -81,6 +81,8 @@ void View::setFrame(NSRect frame)
     frame_ = frame;
     if (autoresizesSubviews_ && !(oldSize == frame.size)) resizeSubviewsWithOldSize(oldSize);
     boundsOrFrameChanged();
+    auto* clip = dynamic_cast<ClipView*>(superview_);
+    if (clip && clip->documentView() == this) clip->documentFrameChanged();
 }
 
 void View::setFrameOrigin(NSPoint origin)
