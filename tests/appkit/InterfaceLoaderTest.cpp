@@ -4,6 +4,7 @@
 #include "platform/appkit/views/Matrix.h"
 #include "platform/appkit/controls/TextField.h"
 #include <QAbstractButton>
+#include <QLayout>
 #include <QTest>
 
 namespace {
@@ -75,4 +76,33 @@ TEST_F(InterfaceLoaderTest, RefusesFilesThatDoNotFitTheOwner)
         EXPECT_FALSE(InterfaceLoader::loadFile(fixture(c.file), &owner, &error)) << c.file;
         EXPECT_TRUE(error.contains(QLatin1String(c.errorMentions))) << error.toStdString();
     }
+}
+
+// A matrix of buttons squeezed into less than its titles need (four titles in 100 points) grows so that
+// each button shows its title whole, and the button beside it moves along.
+TEST_F(InterfaceLoaderTest, AMatrixGrowsToItsTitlesAndPushesWhatStandsBesideIt)
+{
+    FourTagsOwner owner;
+    QString error;
+    Ref<View> content = InterfaceLoader::loadFile(fixture("CutTitles.ui"), &owner, &error);
+    ASSERT_TRUE(content) << error.toStdString();
+    ASSERT_TRUE(owner.choices);
+    Ref<Window> window = makeKeyWindow(content->frame().size.width, 40);
+    window->contentView()->addSubview(content);
+    owner.choices->widget()->layout()->activate();
+
+    const NSRect matrix = owner.choices->frame();
+    EXPECT_GT(matrix.size.width, 100);
+    for (int column = 0; column < 4; ++column) {
+        QAbstractButton* button = owner.choices->buttonAt(0, column);
+        ASSERT_TRUE(button);
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 4) << "the text and the frame";
+    }
+    View* after = nullptr;
+    for (const Ref<View>& view : content->subviews())
+        if (view.get() != owner.choices.get()) after = view.get();
+    ASSERT_TRUE(after);
+    EXPECT_GE(NSMinX(after->frame()), NSMaxX(matrix));
+    EXPECT_GE(content->frame().size.width, NSMaxX(after->frame()));
 }

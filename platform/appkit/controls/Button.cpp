@@ -32,6 +32,11 @@ QAbstractButton* Button::button() const
     return qobject_cast<QAbstractButton*>(widget());
 }
 
+int Button::widthToShowTitle(const QWidget* widget, const QString& title, int margin)
+{
+    return widget->fontMetrics().horizontalAdvance(QString(title).remove(QLatin1Char('&'))) + 2 * margin;
+}
+
 QString Button::title() const
 {
     return button() ? button()->text() : QString();

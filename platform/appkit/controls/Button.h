@@ -20,6 +20,9 @@ public:
     void setState(int state);
 
     void awakeFromInterface(QWidget* widget) override;
+    // How wide a push button in the widget's font must be to show the title whole: the text (without its
+    // mnemonic marks) and the margin either side, which holds the button's frame.
+    static int widthToShowTitle(const QWidget* widget, const QString& title, int margin = 8);
 
 protected:
     QWidget* makeWidget() override;

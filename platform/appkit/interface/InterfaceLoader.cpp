@@ -1,6 +1,7 @@
 #include "platform/appkit/interface/InterfaceLoader.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/interface/InterfaceOwner.h"
+#include "platform/appkit/views/Matrix.h"
 #include "platform/appkit/views/Panel.h"
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/views/View.h"
@@ -41,18 +42,19 @@ public:
     }
 };
 
-// How wide a label or a button must be to show its text whole in the font it has (the desktop's):
-// zero for other widgets, and for labels that wrap.
+// How wide a label, a button or a matrix of buttons must be to show its texts whole in the font it has
+// (the desktop's): zero for other widgets, and for labels that wrap.
 int widthOfText(const QWidget* widget)
 {
+    if (widget->property("titles").isValid())  // a matrix, read before it makes its buttons
+        return Matrix::widthToShowTitles(widget, widget->property("titles").toStringList(),
+                                         widget->property("columns").toInt());
     if (auto* label = qobject_cast<const QLabel*>(widget))
         return label->wordWrap() || label->text().isEmpty() ? 0 : label->sizeHint().width();
     if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget))
         return static_cast<const QAbstractButton*>(widget)->sizeHint().width();
     if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-        if (button->text().isEmpty()) return 0;
-        const QString shown = QString(button->text()).remove(QLatin1Char('&'));
-        return button->fontMetrics().horizontalAdvance(shown) + 16;  // the style's margins either side
+        return button->text().isEmpty() ? 0 : Button::widthToShowTitle(button, button->text());
     }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/controls/Button.h"
 #include <QGridLayout>
 #include <QPushButton>
 #include <QWidget>
@@ -7,6 +8,8 @@ QUILLO_DEFINE_CLASS(Matrix, Control)
 
 namespace {
 constexpr int MaxCells = 4096;
+// The cells sit edge to edge, so each needs beside its title only the room of its frame.
+constexpr int CellMargin = 4;
 }
 
 Matrix::Matrix(NSRect frame, int mode, int rows, int columns) : Control(frame), mode_(mode)
@@ -22,6 +25,20 @@ QWidget* Matrix::makeWidget()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     return grid;
+}
+
+int Matrix::widthToShowTitles(const QWidget* widget, const QStringList& titles, int columns)
+{
+    if (columns <= 0 || columns > MaxCells) return 0;
+    int width = 0;
+    for (int c = 0; c < columns; ++c) {
+        int widest = 0;
+        for (qsizetype i = c; i < titles.size(); i += columns)
+            if (!titles[i].isEmpty())
+                widest = std::max(widest, Button::widthToShowTitle(widget, titles[i], CellMargin));
+        width += widest;
+    }
+    return width;
 }
 
 void Matrix::renewRows(int rows, int columns)
@@ -157,7 +174,10 @@ void Matrix::rebuildButtons()
     }
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < columns_; ++c) {
-            auto* button = new QPushButton(cells_[size_t(indexOf(r, c))].title, grid);
+            const QString& title = cells_[size_t(indexOf(r, c))].title;
+            auto* button = new QPushButton(title, grid);
+            // The grid shares out its width by its buttons' least widths: each keeps room for its title.
+            if (!title.isEmpty()) button->setMinimumWidth(Button::widthToShowTitle(button, title, CellMargin));
             button->setCheckable(mode_ == NSRadioModeMatrix || mode_ == NSListModeMatrix);
             QObject::connect(button, &QAbstractButton::clicked, button, [this, r, c] { cellClicked(r, c); });
             layout->addWidget(button, r, c);

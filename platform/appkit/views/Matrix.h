@@ -58,6 +58,10 @@ public:
     void performClick(int row, int column);
 
     void awakeFromInterface(QWidget* widget) override;
+    // How wide a matrix of the given columns, with the titles row by row in the widget's font, must be for
+    // every button to show its title whole: each column as wide as its widest title. Zero for a grid no
+    // matrix takes.
+    static int widthToShowTitles(const QWidget* widget, const QStringList& titles, int columns);
     QStringList actionsToBind() const override;
 
 protected:
