@@ -11,6 +11,7 @@
 #include "platform/foundation/Exception.h"
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QFileInfo>
 #include <algorithm>
 
 QUILLO_DEFINE_ABSTRACT_CLASS(Application, Responder)
@@ -139,14 +140,72 @@ void Application::setWindowsMenu(Menu* menu)
     if (menu) menu->setUpdateHandler([this](Menu& m) { updateWindowsMenu(m); });
 }
 
+namespace {
+
+// Window menu items stay short, as the desktop's do: a document's file name, with as many of its last
+// folders as tell it apart from a listed namesake, elided in the middle when still long. The whole path
+// is the item's tooltip and stays in the window's title.
+constexpr qsizetype LongestWindowItem = 60;
+
+QString elidedInTheMiddle(const QString& text, qsizetype longest)
+{
+    if (text.size() <= longest) return text;
+    const qsizetype kept = std::max<qsizetype>(2, longest - 1);
+    return text.left(kept - kept / 2) + QChar(0x2026) + text.right(kept / 2);
+}
+
+QStringList foldersOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+// The fewest last folders of the path that none of the other paths ends in; the whole folder when
+// every ending is shared.
+QString distinguishingFolders(const QString& path, const QStringList& others)
+{
+    const QStringList folders = foldersOf(path);
+    for (qsizetype count = 1; count <= folders.size(); ++count) {
+        const QStringList ending = folders.mid(folders.size() - count);
+        const bool shared = std::any_of(others.begin(), others.end(), [&](const QString& other) {
+            const QStringList theirs = foldersOf(other);
+            return theirs.size() >= count && theirs.mid(theirs.size() - count) == ending;
+        });
+        if (!shared) return ending.join(QLatin1Char('/'));
+    }
+    return QFileInfo(path).absolutePath();
+}
+
+QString windowItemTitle(const Window& window, const std::vector<Window*>& listed)
+{
+    const QString path = window.representedFilename();
+    if (path.isEmpty()) return elidedInTheMiddle(window.title(), LongestWindowItem);
+    const QString name = QFileInfo(path).fileName();
+    QStringList namesakes;
+    for (const Window* other : listed)
+        if (other != &window && !other->representedFilename().isEmpty()
+            && QFileInfo(other->representedFilename()).fileName() == name)
+            namesakes << other->representedFilename();
+    if (namesakes.isEmpty()) return elidedInTheMiddle(name, LongestWindowItem);
+    const QString separator = QStringLiteral("  \u2014  ");
+    const qsizetype folderRoom = 12;  // at least, however long the name
+    const QString shown = elidedInTheMiddle(name, LongestWindowItem - separator.size() - folderRoom);
+    const qsizetype room = LongestWindowItem - shown.size() - separator.size();
+    return shown + separator + elidedInTheMiddle(distinguishingFolders(path, namesakes), room);
+}
+
+}
+
 void Application::updateWindowsMenu(Menu& menu)
 {
     for (const Ref<MenuItem>& item : windowItems_) menu.removeItem(item.get());
     windowItems_.clear();
-    for (Window* window : Window::allWindows()) {  // in the order they were made
-        if (!window->menu() || !window->isVisible()) continue;
+    std::vector<Window*> listed;
+    for (Window* window : Window::allWindows())  // in the order they were made
+        if (window->menu() && window->isVisible()) listed.push_back(window);
+    for (Window* window : listed) {
         if (windowItems_.empty()) windowItems_.push_back(MenuItem::separatorItem());
-        Ref<MenuItem> item = makeRef<MenuItem>(window->title(), QStringLiteral("makeKeyAndOrderFront"));
+        Ref<MenuItem> item = makeRef<MenuItem>(windowItemTitle(*window, listed), QStringLiteral("makeKeyAndOrderFront"));
+        item->setToolTip(window->representedFilename());
         item->setTarget(window);
         item->setState(window == mainWindow_);
         windowItems_.push_back(item);

@@ -267,6 +267,44 @@ TEST_F(MenuTest, TheWindowListNamesTheVisibleWindowsThatShowTheMenu)
     second->setMenu(nullptr);
 }
 
+// Documents show by name, with only as many of their last folders as tell two of one name apart, and
+// items longer than a menu should be are elided in the middle; each item's tooltip is the whole path.
+TEST_F(MenuTest, TheWindowListNamesDocumentsShortlyAndKeepsTheirPathsInTheTooltips)
+{
+    Ref<Menu> menu = loadMenu(R"({ "items": [ { "title": "Window", "role": "windows", "items": [] } ] })");
+    NSApp->setMainMenu(menu);
+    NSApp->setWindowsMenu(windowsMenu);
+    const QString deep = QStringLiteral("/projects/clients").repeated(6);
+    const QString a(70, QLatin1Char('a'));
+    struct Case {
+        QString path, title;
+    };
+    const Case cases[] = {
+        {"/home/ann/Documents/flyer.quillo", "flyer.quillo"},
+        {"/home/ann/work/2026/booklet.quillo", "booklet.quillo  \u2014  work/2026"},
+        {"/home/ann/home/2026/booklet.quillo", "booklet.quillo  \u2014  home/2026"},
+        {"/a" + deep + "/menu.quillo", "menu.quillo  \u2014  a/projects/clients/pro\u2026ents/projects/clients"},
+        {"/b" + deep + "/menu.quillo", "menu.quillo  \u2014  b/projects/clients/pro\u2026ents/projects/clients"},
+        {"/tmp/" + a + ".quillo", a.left(30) + "\u2026" + a.left(22) + ".quillo"},
+    };
+    std::vector<Ref<Window>> windows;
+    for (const Case& c : cases) {
+        windows.push_back(makeKeyWindow(100, 100));
+        windows.back()->setTitleWithRepresentedFilename(c.path);
+        windows.back()->setMenu(menu);
+    }
+    windowsMenu->update();
+    const QList<Ref<MenuItem>> items = windowsMenu->itemArray();
+    ASSERT_EQ(items.size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].path.toStdString());
+        EXPECT_EQ(items[qsizetype(i)]->title(), cases[i].title);
+        EXPECT_LE(items[qsizetype(i)]->title().size(), 60);
+        EXPECT_EQ(items[qsizetype(i)]->toolTip(), cases[i].path);
+    }
+    for (const Ref<Window>& window : windows) window->setMenu(nullptr);
+}
+
 TEST_F(MenuTest, AMenuBarSitsAboveTheContentWithoutMovingIt)
 {
     Ref<Window> window = makeKeyWindow(300, 200);

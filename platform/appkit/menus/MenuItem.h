@@ -28,6 +28,9 @@ public:
     void setTag(int tag) { tag_ = tag; }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool flag) { enabled_ = flag; }
+    // Shown when the pointer rests on the item; empty for none.
+    const QString& toolTip() const { return toolTip_; }
+    void setToolTip(const QString& tip) { toolTip_ = tip; }
     // A check mark beside the title.
     bool state() const { return state_; }
     void setState(bool on) { state_ = on; }
@@ -50,6 +53,7 @@ public:
 private:
     QString title_;
     QString action_;
+    QString toolTip_;
     QList<KeyEquivalent> keys_;
     int tag_ = 0;
     bool enabled_ = true;

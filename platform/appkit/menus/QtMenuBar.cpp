@@ -43,6 +43,10 @@ void QtMenuBar::fill(QMenu* qtMenu, Menu* menu)
         text.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* action = qtMenu->addAction(text);
         action->setEnabled(item->isEnabled());
+        if (!item->toolTip().isEmpty()) {
+            action->setToolTip(item->toolTip());
+            qtMenu->setToolTipsVisible(true);
+        }
         if (item->state()) {
             action->setCheckable(true);
             action->setChecked(true);
