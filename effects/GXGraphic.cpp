@@ -197,9 +197,13 @@ void GXGraphic::changeFont()
         controller->updateFontSize(fontSize());
 }
 
+// A new layout changes the text's size at once: the handles and the redrawn area follow the letters
+// about the same centre, not only after the next move or resize.
 void GXGraphic::setEffect(int kind)
 {
     effect_ = kind;
+    if (font_ && !isEmpty())
+        getReadyToDisplay();
     setMustResizeCache(true);
 }
 

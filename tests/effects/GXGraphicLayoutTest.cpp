@@ -214,6 +214,38 @@ TEST_F(GXGraphicLayout, CirclesStartWhereTheyCentreTheText)
     }
 }
 
+// Choosing another layout (the inspector's text path) brings the rectangles up at once: the letters
+// drawn next lie inside the rectangle the handles stand on, about the same centre as the bounds.
+TEST_F(GXGraphicLayout, TheHandlesHoldTheLettersAsSoonAsTheLayoutChanges)
+{
+    for (int layout : {GXGraphic::FullCircle, GXGraphic::UpperHalfCircle, GXGraphic::LowerHalfCircle, GXGraphic::Rose}) {
+        SCOPED_TRACE(layout);
+        Ref<GXGraphic> g = text(QStringLiteral("Arched words"), GXGraphic::Straight, QStringLiteral("Helvetica"), 48);
+        g->centerAt(NSMakePoint(300, 300));
+        g->deselect();
+        g->setEffect(layout);
+        QImage image(QSize(600, 600), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            RasterDrawContext c(image, RasterDrawContext::imageBaseMatrix(image), true);
+            DrawContext::Focus focus(c);
+            ASSERT_TRUE(g->draw(NSRect{}));
+        }
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, image.height() - 1 - y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty());
+        const NSRect handles = NSInsetRect(g->drawRect(), -1, -1);
+        EXPECT_GE(ink.left(), NSMinX(handles));
+        EXPECT_LE(ink.right() + 1, NSMaxX(handles));
+        EXPECT_GE(ink.top(), NSMinY(handles));
+        EXPECT_LE(ink.bottom() + 1, NSMaxY(handles));
+        EXPECT_NEAR(NSMidX(g->drawRect()), NSMidX(g->bounds()), 1);
+        EXPECT_NEAR(NSMidY(g->drawRect()), NSMidY(g->bounds()), 1);
+    }
+}
+
 TEST_F(GXGraphicLayout, TextReachesPostScriptOnlyAsFontSelectionShowAndCharpath)
 {
     Ref<GXGraphic> g = text(QStringLiteral("(\\)"), GXGraphic::Straight, QStringLiteral("Odd Face"));
