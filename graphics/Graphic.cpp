@@ -2,11 +2,13 @@
 #include "graphics/AnimationRecord.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
+#include "graphics/GraphicDrawing.h"
 #include "graphics/GraphicNames.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/KnobGeometry.h"
 #include "graphics/LinkServices.h"
+#include "graphics/PSOperations.h"
 #include "graphics/PageViewServices.h"
 #include "graphics/Rectangle.h"
 #include "graphics/ResizeTracking.h"
@@ -14,6 +16,7 @@
 #include "graphics/Transform.h"
 #include "graphics/VDDefaults.h"
 #include "graphics/VDRect.h"
+#include "platform/appkit/Color.h"
 #include "platform/appkit/events/Event.h"
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/views/Window.h"
@@ -25,6 +28,7 @@
 #include "platform/foundation/String.h"
 #include "platform/foundation/Unarchiver.h"
 #include <QHash>
+#include <QImage>
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
@@ -1194,4 +1198,223 @@ void Graphic::showRulerPoint(NSPoint point, PageViewServices* view)
 {
     if (view)
         view->updateRulers(VDRect::rect(NSMakeRect(point.x, point.y, 0, 0)).get());
+}
+
+// ---- The drawing entry
+
+bool Graphic::draw(const NSRect& rect)
+{
+    if (!isActive() || !isVisible())
+        return false;
+    if (!NSIsEmptyRect(rect) && !NSIntersectsRect(rect, extendedBounds()))
+        return false;
+    DrawContext* ctx = DrawContext::current();
+    if (!ctx)
+        return false;
+    const int depth = ctx->saveDepth();
+    const bool handles = isSelected() && ctx->isDrawingToScreen();
+    setGraphicsState();
+    draw();
+    // A rotated graphic's drawing leaves the coordinate system turned about its centre, where its
+    // handles are drawn before the state is restored.
+    const bool handlesInside = drawsHandlesInItsFrame();
+    if (handlesInside && handles)
+        drawHandles();
+    while (ctx->saveDepth() > depth)
+        ctx->grestore();
+    if (!handlesInside && handles)
+        drawHandles();
+    return true;
+}
+
+void Graphic::setGraphicsState()
+{
+    DrawContext* ctx = DrawContext::current();
+    if (!ctx)
+        return;
+    outputNote();
+    if (isFilled())
+        setFillColor();
+    else
+        setLineColor();
+    PSSetNewParameters(lineCap(), lineJoin(), linewidth_, 1, 10);
+    if (overSample())
+        setAntiAliasOn();
+}
+
+void Graphic::setLineColor()
+{
+    if (DrawContext* ctx = DrawContext::current())
+        setDrawingColor(*ctx, borderColor_.get());
+}
+
+void Graphic::setFillColor()
+{
+    if (DrawContext* ctx = DrawContext::current())
+        setDrawingColor(*ctx, color_.get());
+}
+
+bool Graphic::draw()
+{
+    if (bounds_.size.width >= 1 && bounds_.size.height >= 1) {
+        VDtranslate(bounds_.origin.x, bounds_.origin.y);
+        VDscale(bounds_.size.width, bounds_.size.height);
+        unitDraw();
+    }
+    return true;
+}
+
+bool Graphic::drawLocked()
+{
+    if (DrawContext* ctx = DrawContext::current()) {
+        setDrawingColor(*ctx, Color::darkGray().get());
+        ctx->setlinewidth(0);
+        ctx->rectstroke(bounds_.origin.x, bounds_.origin.y, bounds_.size.width, bounds_.size.height);
+    }
+    return true;
+}
+
+// ---- Handles
+
+void Graphic::drawHandles()
+{
+    const float zoom = ApplicationServices::shared().usableZoom();
+    if (!g2Flag(RotationSet)) {
+        drawKnobs(bounds_, cornerMask(), zoom);
+        return;
+    }
+    const float w = bounds_.size.width, h = bounds_.size.height;
+    drawRotKnobs(NSMakeRect(-w / 2, -h / 2, w, h), cornerMask(), 1, 1, zoom);
+}
+
+void Graphic::drawNormalHandles() { drawKnobs(bounds_, cornerMask(), ApplicationServices::shared().usableZoom()); }
+void Graphic::drawOuterHandles() { drawKnobs(outerBounds_, cornerMask(), ApplicationServices::shared().usableZoom()); }
+
+void Graphic::drawRotationalRect(const NSRect& rect)
+{
+    const float w = rect.size.width, h = rect.size.height;
+    drawRotKnobs(NSMakeRect(-w / 2, -h / 2, w, h), cornerMask(), xscale_, yscale_, ApplicationServices::shared().usableZoom());
+}
+
+void Graphic::drawXAt(float x, float y)
+{
+    DrawContext* ctx = DrawContext::current();
+    if (!ctx || !VDGetDefaultBoolValue(QStringLiteral("DrawCenterMarks")))
+        return;
+    ctx->gsave();
+    ctx->setlinewidth(0);
+    setDrawingColor(*ctx, Color::lightGray().get());
+    VDmovelinestroke(x - 3, y - 3, x + 3, y + 3);
+    VDmovelinestroke(x - 3, y + 3, x + 3, y - 3);
+    setDrawingColor(*ctx, Color::white().get());
+    ctx->newpath();
+    ctx->arc(x, y, 6, 0, 360);
+    ctx->stroke();
+    ctx->grestore();
+}
+
+// ---- Antialiasing
+
+void Graphic::setAntiAliasOn()
+{
+    DrawContext* ctx = DrawContext::current();
+    if (!ctx || !VDGetDefaultBoolValue(QStringLiteral("EnableAntialias")))
+        return;
+    if (ctx->isDrawingToScreen()) {
+        if (canDoAntialias())
+            PSTurnAntiAliasOn();
+    } else if (VDGetDefaultBoolValue(QStringLiteral("AntiAliasAlways"))) {
+        PSConditionalTurnAntiAliasOn();
+    }
+}
+
+void Graphic::setAntiAliasOff()
+{
+    DrawContext* ctx = DrawContext::current();
+    if (!ctx || !VDGetDefaultBoolValue(QStringLiteral("EnableAntialias")))
+        return;
+    if (ctx->isDrawingToScreen()) {
+        if (canDoAntialias())
+            PSTurnAntiAliasOff();
+    } else if (VDGetDefaultBoolValue(QStringLiteral("AntiAliasAlways"))) {
+        PSConditionalTurnAntiAliasOff();
+    }
+}
+
+// ---- Note
+
+// The note goes out as comment lines, each "%% " and one line of the note with control characters
+// removed, so that no text of the note can run as PostScript.
+void Graphic::outputNote()
+{
+    DrawContext* ctx = DrawContext::current();
+    if (!ctx || note_.isEmpty() || ctx->isDrawingToScreen())
+        return;
+    ctx->comment(note_);
+}
+
+// ---- Transforms for drawing in the graphic's own frame
+
+void Graphic::doTransforms()
+{
+    VDtranslate(bounds_.origin.x, bounds_.origin.y);
+    VDscale(xscale_, yscale_);
+}
+
+void Graphic::inverseTransforms()
+{
+    if (xscale_ != 0 && yscale_ != 0)
+        VDscale(1 / xscale_, 1 / yscale_);
+    VDtranslate(-bounds_.origin.x, -bounds_.origin.y);
+}
+
+void Graphic::clipDraw()
+{
+    DrawContext* ctx = DrawContext::current();
+    if (!ctx)
+        return;
+    doTransforms();
+    VDnewpath();
+    drawPath();
+    ctx->clip();
+    inverseTransforms();
+}
+
+void Graphic::strokeDraw()
+{
+    doTransforms();
+    drawPathAndStroke();
+}
+
+void Graphic::drawPath()
+{
+    std::fputs("Each graphic must draw itself in -drawPath Graphic doesn't\n", stdout);
+}
+
+void Graphic::drawPathAndStroke()
+{
+    std::fputs("Each graphic must draw itself in -drawPathAndStroke Graphic doesn't\n", stdout);
+}
+
+// ---- Cache hooks
+
+Object* Graphic::freeCache(const float*)
+{
+    freeCache();
+    return nullptr;
+}
+
+void Graphic::zoomGraphicTo(const float* newZoom, const float*)
+{
+    freeCache();
+    if (newZoom && isCacheable() && VDGetDefaultFloatValue(QStringLiteral("FastZoomAbove")) < *newZoom)
+        setCacheable(false);
+}
+
+void Graphic::prepareCache(QImage& image, bool alpha)
+{
+    const QImage::Format format = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() != format)
+        image = QImage(image.size(), format);
+    image.fill(alpha ? Qt::transparent : Qt::white);
 }
