@@ -123,10 +123,5 @@ bool DocumentExport::saveRTForAscii(bool rich, const QString& path)
 void DocumentExport::saveHTML()
 {
     document_.clearEditor();
-    const Class* exporterClass = Class::named(QLatin1String(DocumentHtmlExport::ClassName));
-    if (!exporterClass || !exporterClass->canMake())
-        return;
-    Ref<Object> exporter = exporterClass->make();
-    if (auto* html = dynamic_cast<DocumentHtmlExport*>(exporter.get()))
-        html->saveHTML(document_);
+    DocumentHtmlExport::run(document_);
 }
