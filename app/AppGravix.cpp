@@ -81,6 +81,9 @@ void AppGravix::registerCommands()
         addAction(command, [command](Object* sender) { FindCommands::perform(command, sender); });
     addAction(QStringLiteral("newOrTemplate"), [this](Object* sender) { newOrTemplate(sender); });
     addAction(QStringLiteral("autoLoadEffects"), [this](Object* sender) { autoLoadEffects(sender); });
+    addAction(QStringLiteral("newHTML"), [this](Object*) { htmlDocuments_.newHTML(); });
+    addAction(QStringLiteral("HTMLHelp"), [this](Object*) { htmlDocuments_.HTMLHelp(); });
+    addAction(QStringLiteral("HTMLSample"), [this](Object*) { htmlDocuments_.HTMLSample(); });
 }
 
 AppGravix::~AppGravix()

@@ -2,6 +2,7 @@
 #include "canvas/CanvasServices.h"
 #include "app/AppVorlanDesign.h"
 #include "app/documents/FileOpeners.h"
+#include "app/documents/HTMLDocuments.h"
 #include "app/documents/SharedSavePanels.h"
 #include "app/documents/TemplateChooser.h"
 #include "app/panels/FolderMenus.h"
@@ -74,6 +75,8 @@ public:
     Ref<Object> cloneFile(const QString& path);
     Ref<Object> openDocFromFile(const QString& path) { return cloneFile(path); }
     Ref<Object> openTutorial(const QString& name);
+    // The HTML menu's template, sample and help documents.
+    HTMLDocuments& htmlDocuments() { return htmlDocuments_; }
     // New From Template: a copy of the template chosen in the template folders, or a plain new document
     // when there are no templates or the accessory's button asked for one.
     Ref<Object> newOrTemplate(Object* sender = nullptr);
@@ -240,4 +243,5 @@ private:
     SharedSavePanels savePanels_;
     TemplateChooser templateChooser_{*this};
     FolderMenus folderMenus_{*this};
+    HTMLDocuments htmlDocuments_{*this};
 };

@@ -142,10 +142,13 @@ bool HTMLExport::noCollisionDetectedOnPage(DocumentGravix& document, int index, 
                 }
                 return false;
             }
-            if (answer == NSAlertAlternateReturn)
+            if (answer == NSAlertAlternateReturn) {
                 *canceled = 1;
-            else
+            } else {
                 result = false;
+                if (auto* app = dynamic_cast<AppGravix*>(NSApp))
+                    app->htmlDocuments().HTMLHelp();
+            }
         }
     return result;
 }
