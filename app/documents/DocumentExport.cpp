@@ -49,7 +49,7 @@ bool DocumentExport::writeImageTo(const QString& path)
     return false;
 }
 
-// With the panel's switch on, the saved file also joins the user's art menu.
+// With the panel's switch on, the saved file also joins the user's art menu, under another name when its own is taken.
 void DocumentExport::saveImage()
 {
     document_.clearEditor();
@@ -66,7 +66,7 @@ void DocumentExport::saveImage()
     if (!answer.ok || answer.path().isEmpty() || !document_.writeImageTo(answer.path()))
         return;
     if (app && app->autoAddImage())
-        if (Effects* art = app->userEffects()) art->addEffectNamed(answer.path());
+        if (Effects* art = app->userEffects()) art->addSavedImage(answer.path());
 }
 
 // Saved effects go to a file of their own; the effects library that would list it is not built yet.

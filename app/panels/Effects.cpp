@@ -1,5 +1,10 @@
 #include "app/panels/Effects.h"
 #include "app/documents/DocumentFile.h"
+#include "platform/appkit/Application.h"
+#include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/interface/InterfaceLoader.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/views/Panel.h"
 #include "platform/appkit/events/Event.h"
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/menus/Menu.h"
@@ -14,17 +19,59 @@
 #include <QtDebug>
 #include <algorithm>
 
-QUILLO_DEFINE_CLASS(Effects, Responder)
+QUILLO_DEFINE_CLASS(Effects, InterfaceOwner)
 
 namespace {
 // Art files are graphic lists; none is near this large.
 constexpr qint64 MaxCopiedFile = qint64(256) << 20;
 
+// The delete list's rows, and the room about the list: its buttons below it, a margin above.
+constexpr float DeleteRowHeight = 22;
+constexpr float DeleteListBottom = 46;
+constexpr float DeleteListTopMargin = 10;
+// A typed name becomes a file name of the folder: one that stays in it and shows in a menu.
+constexpr int MaxTypedTitle = 200;
+
 QString titleOf(const QString& path)
 {
     return QFileInfo(path).completeBaseName();
 }
+
+bool isFileTitle(const QString& title)
+{
+    if (title.isEmpty() || title.size() > MaxTypedTitle || title.startsWith(QLatin1Char('.'))) return false;
+    return std::none_of(title.begin(), title.end(), [](QChar c) { return c == QLatin1Char('/') || c.category() == QChar::Other_Control; });
 }
+
+// The panel of the interface file, made once; unset, with a warning, when the file does not load or
+// leaves the outlet the panel's owner needs unset.
+template <class Outlet>
+bool loadPanelOnce(Ref<Panel>& panel, const QString& name, InterfaceOwner* owner, const Ref<Outlet>& outlet)
+{
+    if (panel) return true;
+    QString error;
+    panel = InterfaceLoader::loadPanel(name, owner, &error);
+    if (panel && outlet) return true;
+    qWarning().noquote() << "The panel" << name << "does not load:" << error;
+    panel = nullptr;
+    return false;
+}
+
+void alertCantSave(const QString& destination)
+{
+    NSRunAlertPanel(localized("Quillo", "Image"), localized("Quillo", "Can't save image file: %@.").replace(QStringLiteral("%@"), destination),
+                    localized("Quillo", "OK"));
+}
+}
+
+Effects::Effects()
+{
+    registerActions();
+    addOutlet(QStringLiteral("deleteListMatrix"), &deleteListMatrix_);
+    addOutlet(QStringLiteral("alternateNameField"), &alternateNameField_);
+}
+
+Effects::~Effects() = default;
 
 void Effects::registerActions()
 {
@@ -32,6 +79,10 @@ void Effects::registerActions()
     addAction(QStringLiteral("openAll"), [this](Object* s) { openAll(s); });
     addAction(QStringLiteral("addEffect"), [this](Object* s) { addEffect(s); });
     addAction(QStringLiteral("deleteEffect"), [this](Object* s) { deleteEffect(s); });
+    addAction(QStringLiteral("runDeletePanel"), [this](Object* s) { runDeletePanel(s); });
+    addAction(QStringLiteral("acceptDelete"), [this](Object* s) { acceptDelete(s); });
+    addAction(QStringLiteral("cancelDelete"), [this](Object* s) { cancelDelete(s); });
+    addAction(QStringLiteral("setResult"), [this](Object* s) { setResult(s); });
 }
 
 void Effects::setMenu(Menu* menu)
@@ -90,6 +141,7 @@ bool Effects::titleIsFree(const QString& title) const
 void Effects::addEffectToList(const QString& path, const QString& title)
 {
     effectsList_.append(DocInfo::newPath(path, title, menu_, this));
+    if (deletePanel_) fillDeleteList();
 }
 
 void Effects::openEffect(Object* sender)
@@ -115,22 +167,36 @@ void Effects::openAll(Object*)
     }
 }
 
-bool Effects::addEffectNamed(const QString& path)
+bool Effects::addEffectNamed(const QString& path, const QString& named)
 {
     if (!menu_ || folder_.isEmpty()) return false;
-    const QString title = titleOf(path);
+    const QString title = named.isEmpty() ? titleOf(path) : named;
     if (!titleIsFree(title)) return false;
-    const QString destination = QDir(folder_).filePath(QFileInfo(path).fileName());
+    const QString suffix = QFileInfo(path).suffix();
+    const QString destination = QDir(folder_).filePath(suffix.isEmpty() ? title : title + QLatin1Char('.') + suffix);
     QString why;
     const QByteArray contents = RegularFile::read(path, MaxCopiedFile, RegularFile::FollowLinks, &why);
     if (contents.isNull() || !AtomicFile::write(destination, contents, &why, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         qWarning("Can't copy %s to %s: %s", qPrintable(path), qPrintable(destination), qPrintable(why));
-        NSRunAlertPanel(localized("Quillo", "Image"), localized("Quillo", "Can't save image file: %@.").replace(QStringLiteral("%@"), destination),
-                        localized("Quillo", "OK"));
+        alertCantSave(destination);
         return false;
     }
     addEffectToList(destination, title);
     return true;
+}
+
+// A typed name that would leave the folder or hide the file is refused as a file that can't be saved.
+bool Effects::addSavedImage(const QString& path)
+{
+    if (!menu_ || folder_.isEmpty()) return false;
+    QString title = titleOf(path);
+    if (!entryTitled(title)) return addEffectNamed(path);
+    if (!getAlternateName(title)) return false;
+    if (!isFileTitle(title)) {
+        alertCantSave(QDir(folder_).filePath(title));
+        return false;
+    }
+    return addEffectNamed(path, title);
 }
 
 void Effects::addEffect(Object*)
@@ -161,13 +227,16 @@ void Effects::deleteEffect(Object*)
         DocInfo* entry = entryTitled(titleOf(path));
         if (!entry || chosen.absoluteDir().canonicalPath() != ours || QFileInfo(entry->path()).fileName() != chosen.fileName())
             continue;
-        if (!QFile::remove(entry->path())) {
-            NSRunAlertPanel(localized("Quillo", "File Error"), localized("Quillo", "Can't delete %@.").replace(QStringLiteral("%@"), entry->path()),
-                            localized("Quillo", "OK"));
-            continue;
-        }
-        removeEffectFromList(entry->title());
+        if (deleteEntryFile(entry)) removeEffectFromList(entry->title());
     }
+}
+
+bool Effects::deleteEntryFile(DocInfo* entry)
+{
+    if (QFile::remove(entry->path())) return true;
+    NSRunAlertPanel(localized("Quillo", "File Error"), localized("Quillo", "Can't delete %@.").replace(QStringLiteral("%@"), entry->path()),
+                    localized("Quillo", "OK"));
+    return false;
 }
 
 bool Effects::removeEffectFromList(const QString& title)
@@ -176,12 +245,89 @@ bool Effects::removeEffectFromList(const QString& title)
     if (!entry) return false;
     entry->removeSelf();
     effectsList_.removeOne(Ref<DocInfo>(entry));
+    if (deletePanel_) fillDeleteList();
     return true;
+}
+
+bool Effects::loadDeletePanel()
+{
+    if (deletePanel_) return true;
+    if (!loadPanelOnce(deletePanel_, QStringLiteral("DeleteImage"), this, deleteListMatrix_)) return false;
+    fillDeleteList();
+    return true;
+}
+
+// The list grows upwards from above its buttons; the panel keeps its top edge where it was.
+void Effects::fillDeleteList()
+{
+    QStringList titles;
+    for (const Ref<DocInfo>& entry : effectsList_) titles << entry->title();
+    deleteListMatrix_->renewRows(int(titles.size()), 1);
+    deleteListMatrix_->setTitles(titles);
+    deleteListMatrix_->deselectAllCells();
+    const NSRect list = deleteListMatrix_->frame();
+    const float listHeight = DeleteRowHeight * float(titles.size());
+    deleteListMatrix_->setFrame(NSMakeRect(list.origin.x, DeleteListBottom, list.size.width, listHeight));
+    NSRect frame = deletePanel_->frame();
+    const float height = DeleteListBottom + listHeight + DeleteListTopMargin;
+    frame.origin.y += frame.size.height - height;
+    frame.size.height = height;
+    deletePanel_->setFrame(frame, deletePanel_->isVisible());
+}
+
+void Effects::runDeletePanel(Object*)
+{
+    if (effectsList_.isEmpty() || !loadDeletePanel()) return;
+    deletePanel_->makeKeyAndOrderFront();
+}
+
+void Effects::acceptDelete(Object*)
+{
+    const int row = deleteListMatrix_ ? deleteListMatrix_->selectedRow() : -1;
+    if (row < 0 || row >= effectsList_.size()) return;
+    const Ref<DocInfo> entry = effectsList_[row];
+    if (deleteEntryFile(entry.get())) removeEffectFromList(entry->title());
+    if (effectsList_.isEmpty()) deletePanel_->orderOut();
+}
+
+void Effects::cancelDelete(Object*)
+{
+    if (!deletePanel_) return;
+    deleteListMatrix_->deselectAllCells();
+    deletePanel_->orderOut();
+}
+
+bool Effects::loadNamingPanel()
+{
+    return loadPanelOnce(namingPanel_, QStringLiteral("AlternateName"), this, alternateNameField_);
+}
+
+bool Effects::getAlternateName(QString& name)
+{
+    if (!NSApp || !loadNamingPanel()) return false;
+    alternateNameField_->setStringValue(name);
+    alternateNameField_->selectText();
+    namingResult_ = 0;
+    NSApp->runModalForWindow(namingPanel_.get());
+    namingPanel_->orderOut();
+    const QString typed = alternateNameField_->stringValue();
+    if (typed.isEmpty() || namingResult_ == 0) return false;
+    name = typed;
+    return true;
+}
+
+void Effects::setResult(Object* sender)
+{
+    auto* buttons = dynamic_cast<Matrix*>(sender);
+    namingResult_ = buttons ? buttons->selectedColumn() : 0;
+    if (NSApp) NSApp->stopModal();
+    if (namingPanel_) namingPanel_->orderOut();
 }
 
 bool Effects::validateMenuItem(MenuItem* item)
 {
-    if (item->action() == QLatin1String("deleteEffect")) item->setEnabled(!effectsList_.isEmpty());
+    if (item->action() == QLatin1String("deleteEffect") || item->action() == QLatin1String("runDeletePanel"))
+        item->setEnabled(!effectsList_.isEmpty());
     // A menu whose folder is not known yet (or could not be made) takes no files.
     if (item->action() == QLatin1String("addEffect")) item->setEnabled(!folder_.isEmpty());
     return item->isEnabled();

@@ -4,8 +4,11 @@
 #include "app/panels/Effects.h"
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Rectangle.h"
+#include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/events/Event.h"
 #include "platform/appkit/menus/Menu.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/views/Panel.h"
 #include <QFile>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -45,7 +48,34 @@ protected:
         app->fillFolderMenu(which, path(folder), QStringLiteral("quilloImage"));
         return app->folderMenu(which);
     }
-    static MenuItem* deleteItem(const Effects* effects) { return effects->menu()->itemWithAction(QStringLiteral("deleteEffect")); }
+    static MenuItem* deleteItem(const Effects* effects) { return effects->menu()->itemWithAction(QStringLiteral("runDeletePanel")); }
+    static QStringList rowTitles(Matrix* list)
+    {
+        QStringList titles;
+        for (int row = 0; row < list->numberOfRows(); ++row) titles << list->cellAt(row, 0)->title;
+        return titles;
+    }
+    // The matrix of a panel's buttons: the one that is not the delete list.
+    static Matrix* buttonsOf(Panel* panel, const Matrix* list = nullptr)
+    {
+        for (const Ref<View>& view : panel->contentView()->subviews())
+            if (auto* matrix = dynamic_cast<Matrix*>(view.get()); matrix && matrix != list) return matrix;
+        return nullptr;
+    }
+    // Saves the page's one selected shape as an image where the scripted save panel says, with the
+    // add-to-menu switch on.
+    void saveImageOfAShape()
+    {
+        Ref<DocumentGravix> document = DocumentGravix::newDocument();
+        ASSERT_TRUE(document && document->view());
+        Ref<Graphic> shape = Graphic::make<Rectangle>();
+        shape->setBounds(NSMakeRect(10, 10, 50, 40));
+        document->view()->placeGraphic(shape.get());
+        document->view()->selectAll();
+        EffectSavePanelAccessory::instance().addImageToMenuSwitch()->setChecked(true);
+        document->saveImage();
+        EffectSavePanelAccessory::instance().addImageToMenuSwitch()->setChecked(false);
+    }
 
     QStringList opened;
     bool clickWhileOpening = false;
@@ -62,7 +92,7 @@ TEST_F(FolderMenus, OnlyRegularFilesOfTheKindAreListedInPlainStringOrder)
     Effects* art = fill(FolderMenu::CannedArt, "art");
     ASSERT_NE(art, nullptr);
     EXPECT_EQ(fileTitles(art), (QStringList{"A", "b"}));
-    EXPECT_EQ(art->menu()->itemArray()[1]->action(), "deleteEffect");
+    EXPECT_EQ(art->menu()->itemArray()[1]->action(), "runDeletePanel");
     EXPECT_TRUE(Menu::validateItem(deleteItem(art)));
 
     art->openEffect(art->menu()->itemWithTitle("b"));
@@ -150,18 +180,99 @@ TEST_F(FolderMenus, SampleArtWithoutItsDemonstrationOpensTheArtMenu)
 TEST_F(FolderMenus, SaveImageWithItsSwitchOnJoinsMyArt)
 {
     Effects* mine = fill(FolderMenu::UserArt, "mine");
-    Ref<DocumentGravix> document = DocumentGravix::newDocument();
-    ASSERT_TRUE(document && document->view());
-    Ref<Graphic> shape = Graphic::make<Rectangle>();
-    shape->setBounds(NSMakeRect(10, 10, 50, 40));
-    document->view()->placeGraphic(shape.get());
-    document->view()->selectAll();
-    EffectSavePanelAccessory::instance().addImageToMenuSwitch()->setChecked(true);
     presenter.answerSavePanel(path("box.quilloImage"));
-    document->saveImage();
-    EffectSavePanelAccessory::instance().addImageToMenuSwitch()->setChecked(false);
+    saveImageOfAShape();
     EXPECT_EQ(fileTitles(mine), QStringList{"box"});
     EXPECT_TRUE(QFileInfo(path("mine/box.quilloImage")).isFile());
+}
+
+// The list follows the menu: a row per entry, the selected one deleted with its file, and a file that
+// will not go keeps its entry.
+TEST_F(FolderMenus, TheDeletePanelDeletesTheSelectedEntrysFile)
+{
+    Effects* empty = fill(FolderMenu::GroupArt, "shared");
+    Menu::performActionForItem(empty->menu()->itemArray()[1].get());
+    EXPECT_FALSE(empty->deletePanel() && empty->deletePanel()->isVisible()) << "nothing to delete";
+
+    ASSERT_TRUE(QDir(root.path()).mkdir("mine"));
+    for (const char* name : {"star.quilloImage", "moon.quilloImage", "sun.quilloImage"}) write(QStringLiteral("mine/") + name);
+    write("comet.quilloImage");
+    Effects* mine = fill(FolderMenu::UserArt, "mine");
+    EXPECT_TRUE(Menu::performActionForItem(mine->menu()->itemArray()[1].get()));
+    ASSERT_TRUE(mine->deletePanel());
+    EXPECT_TRUE(mine->deletePanel()->isVisible());
+    Matrix* list = mine->deleteListMatrix();
+    EXPECT_EQ(rowTitles(list), (QStringList{"moon", "star", "sun"}));
+
+    buttonsOf(mine->deletePanel(), list)->performClick(0, 1);
+    EXPECT_EQ(fileTitles(mine).size(), 3) << "Delete without a selection deletes nothing";
+
+    list->performClick(1, 0);
+    buttonsOf(mine->deletePanel(), list)->performClick(0, 1);
+    EXPECT_FALSE(QFile::exists(path("mine/star.quilloImage")));
+    EXPECT_EQ(fileTitles(mine), (QStringList{"moon", "sun"}));
+    EXPECT_EQ(rowTitles(list), (QStringList{"moon", "sun"}));
+
+    ASSERT_TRUE(QFile::remove(path("mine/sun.quilloImage")));
+    ASSERT_TRUE(QDir(root.path()).mkpath("mine/sun.quilloImage/held"));
+    presenter.answerAlert(NSAlertDefaultReturn);
+    list->performClick(1, 0);
+    mine->acceptDelete();
+    EXPECT_EQ(presenter.questions().back().title, "File Error");
+    EXPECT_EQ(rowTitles(list), (QStringList{"moon", "sun"}));
+
+    presenter.answerOpenPanel(QStringList{path("comet.quilloImage")});
+    mine->addEffect();
+    EXPECT_EQ(rowTitles(list), (QStringList{"moon", "sun", "comet"})) << "a new entry joins the list";
+
+    list->performClick(0, 0);
+    buttonsOf(mine->deletePanel(), list)->performClick(0, 0);
+    EXPECT_FALSE(mine->deletePanel()->isVisible());
+    EXPECT_EQ(list->selectedRow(), -1);
+    EXPECT_TRUE(QFile::exists(path("mine/moon.quilloImage")));
+}
+
+// A saved image whose name My Art holds asks for another; only a free name that stays in the folder
+// is copied in.
+TEST_F(FolderMenus, SaveImageUnderATakenNameAsksForAnother)
+{
+    Effects* mine = fill(FolderMenu::UserArt, "mine");
+    presenter.answerSavePanel(path("box.quilloImage"));
+    saveImageOfAShape();
+    ASSERT_EQ(fileTitles(mine), QStringList{"box"});
+    ASSERT_TRUE(QDir(root.path()).mkdir("later"));
+
+    struct Case {
+        QString typed;
+        int button;  // 0 Cancel, 1 Add
+        QStringList titles;
+        QString alert;  // the message of the alert that follows, if any
+    } cases[] = {
+        {"box 2", 0, {"box"}, {}},
+        {"", 1, {"box"}, {}},
+        {"../box 2", 1, {"box"}, "Can't save image file: " + path("mine/../box 2") + "."},
+        {".box", 1, {"box"}, "Can't save image file: " + path("mine/.box") + "."},
+        {"box", 1, {"box"}, "Image name box is already in use"},
+        {"box 2", 1, {"box", "box 2"}, {}},
+    };
+    for (const Case& c : cases) {
+        presenter.reset();
+        presenter.answerSavePanel(path("later/box.quilloImage"));
+        presenter.answerModal([&](Window* window) {
+            EXPECT_EQ(window, mine->namingPanel());
+            EXPECT_EQ(mine->alternateNameField()->stringValue(), "box");
+            mine->alternateNameField()->setStringValue(c.typed);
+            buttonsOf(mine->namingPanel())->performClick(0, c.button);
+        });
+        if (!c.alert.isEmpty()) presenter.answerAlert(NSAlertDefaultReturn);
+        saveImageOfAShape();
+        EXPECT_EQ(fileTitles(mine), c.titles) << c.typed.toStdString();
+        EXPECT_EQ(presenter.questions().back().message, c.alert) << c.typed.toStdString();
+        EXPECT_EQ(presenter.unusedAnswers(), 0u) << c.typed.toStdString();
+        EXPECT_FALSE(mine->namingPanel()->isVisible());
+    }
+    EXPECT_TRUE(QFileInfo(path("mine/box 2.quilloImage")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(path("box 2.quilloImage")));
 }
 
 }
