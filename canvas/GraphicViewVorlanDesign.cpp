@@ -1,5 +1,7 @@
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/PageParts.h"
+#include "canvas/AlignmentCommands.h"
+#include "canvas/TextAttributeCommands.h"
 #include "canvas/DrawingPageArchive.h"
 #include "canvas/GroupingCommands.h"
 #include "canvas/PageDrawing.h"
@@ -58,12 +60,30 @@ void GraphicViewVorlanDesign::registerFrameworkCommands()
     });
     parts_->grouping.registerFrameworkGroupingCommands();
     background_->registerCommands();
+    registerAlignmentCommands();
+}
+
+void GraphicViewVorlanDesign::registerAlignmentCommands()
+{
+    addAction(QStringLiteral("align"), [this](Object* sender) { align(sender); });
+    addAction(QStringLiteral("distribute"), [this](Object* sender) { distribute(sender); });
+    addAction(QStringLiteral("flipH"), [this](Object* sender) { flipH(sender); });
+    addAction(QStringLiteral("flipV"), [this](Object* sender) { flipV(sender); });
+    // The menu's Text items carry the alignment as their tag.
+    addAction(QStringLiteral("setTextAlignment"), [this](Object* sender) {
+        if (auto* item = dynamic_cast<MenuItem*>(sender))
+            setTextAlignment(item->tag());
+    });
 }
 
 bool GraphicViewVorlanDesign::validateMenuItem(MenuItem* item)
 {
     if (const std::optional<bool> enabled = background_->validateMenuItem(item))
         return *enabled;
+    if (const std::optional<bool> enabled = AlignmentCommands(*this).validateMenuItem(item->action()))
+        return *enabled;
+    if (item->action() == QLatin1String("setTextAlignment"))
+        return !state_.slist.isEmpty() || TextAttributeCommands::editedText(*this);
     return GraphicView::validateMenuItem(item);
 }
 
@@ -76,6 +96,49 @@ std::optional<bool> GraphicViewVorlanDesign::validateGroupingCommand(const QStri
 {
     return parts_->grouping.validateFrameworkGroupingCommand(action);
 }
+
+// ---- Alignment, distribution, flips and text attributes
+
+void GraphicViewVorlanDesign::align(Object*) { AlignmentCommands(*this).align(); }
+void GraphicViewVorlanDesign::gridAlignVert(int topBottom, int leftRight)
+{
+    AlignmentCommands(*this).gridAlignVert(topBottom, leftRight);
+}
+void GraphicViewVorlanDesign::distribute(Object*) { AlignmentCommands(*this).distribute(); }
+GraphicView::GraphicList GraphicViewVorlanDesign::sortXList() const
+{
+    return AlignmentCommands::sortXList(state_.slist, alignLeftRight());
+}
+GraphicView::GraphicList GraphicViewVorlanDesign::sortYList() const
+{
+    return AlignmentCommands::sortYList(state_.slist, alignTopBottom());
+}
+void GraphicViewVorlanDesign::flipH(Object*) { AlignmentCommands(*this).flipH(); }
+void GraphicViewVorlanDesign::flipV(Object*) { AlignmentCommands(*this).flipV(); }
+
+int GraphicViewVorlanDesign::readIntAttribute(const QString& getter) const
+{
+    return TextAttributeCommands::readIntAttribute(state_.slist, getter);
+}
+float GraphicViewVorlanDesign::readFloatAttribute(const QString& getter) const
+{
+    return TextAttributeCommands::readFloatAttribute(state_.slist, getter);
+}
+int GraphicViewVorlanDesign::textAlignment() const { return readIntAttribute(QStringLiteral("textAlignment")); }
+int GraphicViewVorlanDesign::textBorder() const { return readIntAttribute(QStringLiteral("textBorder")); }
+float GraphicViewVorlanDesign::textGray() const { return readFloatAttribute(QStringLiteral("textGrayPtr")); }
+float GraphicViewVorlanDesign::textBgGray() const { return readFloatAttribute(QStringLiteral("textBgGrayPtr")); }
+Ref<Color> GraphicViewVorlanDesign::textColor() const
+{
+    return TextAttributeCommands::readColorAttribute(state_.slist, QStringLiteral("textColor"), Color::black());
+}
+Ref<Color> GraphicViewVorlanDesign::textBgColor() const
+{
+    return TextAttributeCommands::readColorAttribute(state_.slist, QStringLiteral("backgroundColor"), Color::white());
+}
+void GraphicViewVorlanDesign::setTextAlignment(int alignment) { TextAttributeCommands(*this).setTextAlignment(alignment); }
+void GraphicViewVorlanDesign::setTextBorder(int border) { TextAttributeCommands(*this).setTextBorder(border); }
+void GraphicViewVorlanDesign::setTextColor(const Ref<Color>& color) { TextAttributeCommands(*this).setTextColor(color); }
 
 // ---- Stored fields
 

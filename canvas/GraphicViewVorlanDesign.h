@@ -1,4 +1,5 @@
 #pragma once
+#include "canvas/AlignmentSettings.h"
 #include "canvas/GraphicView.h"
 #include "canvas/RulerGuideTarget.h"
 #include "graphics/Guide.h"
@@ -47,6 +48,47 @@ public:
 
 protected:
     std::optional<bool> validateGroupingCommand(const QString& action) const override;
+
+    // ==== Alignment, distribution, flips and text attributes (AlignmentCommands, TextAttributeCommands) ====
+public:
+    // Aligning to the grid needs grid snapping: without it the page aligns to the first selected graphic.
+    int alignToWhat() const { return gridIsEnabled() ? int(alignment_.toWhat) : int(AlignmentSettings::FirstSelected); }
+    int alignTopBottom() const { return alignment_.topBottom; }
+    int alignLeftRight() const { return alignment_.leftRight; }
+    // Each keeps the value's low bits that fit its field; none is undoable.
+    void setAlignToWhat(int value) { alignment_.toWhat = std::uint16_t(value & 1); }
+    void setAlignTopBottom(int value) { alignment_.topBottom = std::uint16_t(value & 3); }
+    void setAlignLeftRight(int value) { alignment_.leftRight = std::uint16_t(value & 3); }
+
+    // Each is one undoable change: "Align", "Distribute", "Flip Horizontal", "Flip Vertical".
+    void align(Object* sender = nullptr);
+    void gridAlignVert(int topBottom, int leftRight);
+    // Does nothing with fewer than three graphics selected.
+    void distribute(Object* sender = nullptr);
+    GraphicList sortXList() const;
+    GraphicList sortYList() const;
+    void flipH(Object* sender = nullptr);
+    void flipV(Object* sender = nullptr);
+
+    // The value the selected graphics share for a getter: -1 (or -1/3 for a float) when none or mixed.
+    int readIntAttribute(const QString& getter) const;
+    float readFloatAttribute(const QString& getter) const;
+    int textAlignment() const;
+    int textBorder() const;
+    float textGray() const;
+    float textBgGray() const;
+    // The shared colour; black (white for the background) when there is none or the colours differ.
+    Ref<Color> textColor() const;
+    Ref<Color> textBgColor() const;
+    // 0 left, 1 right, 2 centre, 3 justified; the text being edited, if any, takes it unrecorded.
+    void setTextAlignment(int alignment);
+    void setTextBorder(int border);
+    void setTextColor(const Ref<Color>& color);
+
+private:
+    void registerAlignmentCommands();
+    AlignmentSettings alignment_;
+    // ==== end of the alignment block ====
 
     // ==== Page archive: the drawing page's stored fields and its archive part (DrawingPageArchive) ====
 public:
