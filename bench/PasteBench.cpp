@@ -1,9 +1,11 @@
-// Pasting 1,000 copied shapes onto a page, and making the PostScript and TIFF types of such a copy as
+// Pasting 1,000, 10,000 and 100,000 copied shapes onto a page, and making the PostScript and TIFF types of such a copy as
 // another program reading the clipboard would ask for them.
 #include "canvas/GraphicViewGravix.h"
+#include "canvas/PageState.h"
 #include "canvas/PasteboardTypes.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "bench/BenchSupport.h"
+#include <QSet>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -11,32 +13,42 @@ namespace {
 const float pageWidth = 612, pageHeight = 792;
 const int shapeCount = 1000;
 
-// The 1,000 shapes copied from a page onto a pasteboard of their own.
-Pasteboard* copiedPage()
+// The count's shapes copied from a page onto a pasteboard of their own.
+Pasteboard* copiedPage(int count = shapeCount)
 {
-    static Pasteboard* pasteboard = [] {
-        benchApplication();
-        BenchNumbers numbers(27);
-        Ref<GraphicViewGravix> page = makeRef<GraphicViewGravix>(NSMakeRect(0, 0, pageWidth, pageHeight));
-        for (int i = 0; i < shapeCount; ++i)
-            page->insertGraphic(makeBenchShape(i, numbers, pageWidth, pageHeight).get());
-        page->selectAll();
-        Pasteboard* board = Pasteboard::named(QStringLiteral("PasteBench"));
-        page->copyToPasteboard(board);
+    const QString name = QStringLiteral("PasteBench%1").arg(count);
+    static QSet<QString> made;
+    Pasteboard* board = Pasteboard::named(name);
+    if (made.contains(name))
         return board;
-    }();
-    return pasteboard;
+    benchApplication();
+    BenchNumbers numbers(27);
+    Ref<GraphicViewGravix> page = makeRef<GraphicViewGravix>(NSMakeRect(0, 0, pageWidth, pageHeight));
+    // The list is laid down at once: inserting each shape would redraw the page under it.
+    for (int i = 0; i < count; ++i)
+        page->state().glist.prepend(makeBenchShape(i, numbers, pageWidth, pageHeight));
+    page->selectAll();
+    page->copyToPasteboard(board);
+    made.insert(name);
+    return board;
 }
 
-void BM_Paste1000Graphics(benchmark::State& state)
+// The shapes pasted onto an empty page; graphics_per_s shows whether the time grows with the count alone.
+void BM_PasteGraphics(benchmark::State& state)
 {
-    Pasteboard* pasteboard = copiedPage();
+    const int count = int(state.range(0));
+    Pasteboard* pasteboard = copiedPage(count);
     for (auto _ : state) {
         Ref<GraphicViewGravix> page = makeRef<GraphicViewGravix>(NSMakeRect(0, 0, pageWidth, pageHeight));
         benchmark::DoNotOptimize(page->pasteFromPasteboard(pasteboard).size());
+        state.PauseTiming();
+        page = nullptr;
+        state.ResumeTiming();
     }
+    state.counters["graphics_per_s"] = benchmark::Counter(double(state.iterations()) * count, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Paste1000Graphics)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteGraphics)->ArgName("shapes")->Arg(1000)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()
+    ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // Each round declares the copy anew, so that the type is made again rather than read back.
 void renderType(benchmark::State& state, const QString& type)

@@ -15,6 +15,7 @@
 #include "platform/appkit/presenters/Presenter.h"
 #include "platform/foundation/Unarchiver.h"
 #include <QCoreApplication>
+#include <QSet>
 #include <cmath>
 
 namespace {
@@ -30,6 +31,38 @@ Ref<Graphic>& referenceGraphic()
 {
     static Ref<Graphic> graphic;
     return graphic;
+}
+
+// The graphics without nulls and repeats, each where it first stands.
+GraphicView::GraphicList withoutRepeats(const GraphicView::GraphicList& graphics)
+{
+    QSet<const Graphic*> seen;
+    seen.reserve(graphics.size());
+    GraphicView::GraphicList once;
+    once.reserve(graphics.size());
+    for (const Ref<Graphic>& graphic : graphics)
+        if (graphic && !seen.contains(graphic.get())) {
+            seen.insert(graphic.get());
+            once.append(graphic);
+        }
+    return once;
+}
+
+// The list rebuilt once with the graphics in front in their order and the rest behind them in theirs,
+// whether or not some of the graphics were in it already.
+void putInFront(GraphicView::GraphicList& list, const GraphicView::GraphicList& front)
+{
+    QSet<const Graphic*> moved;
+    moved.reserve(front.size());
+    for (const Ref<Graphic>& graphic : front)
+        moved.insert(graphic.get());
+    GraphicView::GraphicList rebuilt;
+    rebuilt.reserve(front.size() + list.size());
+    rebuilt.append(front);
+    for (const Ref<Graphic>& graphic : std::as_const(list))
+        if (!moved.contains(graphic.get()))
+            rebuilt.append(graphic);
+    list.swap(rebuilt);
 }
 
 // Makes the PostScript, TIFF and PNG types of a copied graphic list when a reader asks for them: the
@@ -235,15 +268,18 @@ GraphicView::GraphicList PagePasteboard::pasteFromPasteboard(Pasteboard* pastebo
     return pasted;
 }
 
-// From the last to the first, so that the list keeps its order at the front of the page.
+// The list goes to the front of the page and of the selection in its order, each list rebuilt once;
+// then each graphic, from the last to the first, hears it was added.
 void PagePasteboard::insertPasted(const GraphicList& graphics, Pasteboard* pasteboard, bool resetIdentifiers)
 {
     const bool freshLinks = !(lastCutChangeCount_ == pasteboard->changeCount() && consecutivePastes_ == 0);
-    for (auto it = graphics.crbegin(); it != graphics.crend(); ++it) {
-        Graphic* graphic = it->get();
+    const GraphicList pasted = withoutRepeats(graphics);
+    for (const Ref<Graphic>& graphic : pasted)
         graphic->select();
-        page_.insertIntoSlist(graphic, 0);
-        page_.insertIntoGlist(graphic, 0);
+    putInFront(page_.state().slist, pasted);
+    putInFront(page_.state().glist, pasted);
+    for (auto it = pasted.crbegin(); it != pasted.crend(); ++it) {
+        Graphic* graphic = it->get();
         graphic->wasAddedTo(&page_);
         if (graphic->mightBeLinked())
             graphic->readLinkFromPasteboard(pasteboard, nullptr, freshLinks);

@@ -83,6 +83,29 @@ TEST_F(PasteboardTest, RepeatedPastesLandOneStepFurtherEachTime)
     }
 }
 
+// The pasted list lands in front of the page in its own order, the graphics already there behind it in
+// theirs, and the pasted graphics alone are selected, in page order.
+TEST_F(PasteboardTest, APastedListGoesInFrontInItsOrderAndIsTheSelection)
+{
+    const QList<Ref<Graphic>> copied = {rectangleAt(100, 300), rectangleAt(200, 300), rectangleAt(300, 300)};
+    const Ref<Graphic> behind = rectangleAt(10, 10);
+    selectOnly({copied[0], copied[2]});
+    view->copy();
+    selectOnly({behind});
+    view->paste();
+    auto lefts = [](const QList<Ref<Graphic>>& list) {
+        QList<float> xs;
+        for (const Ref<Graphic>& graphic : list)
+            xs.append(graphic->bounds().origin.x);
+        return xs;
+    };
+    const float step = PagePasteboard::pasteStep().x;
+    EXPECT_EQ(lefts(view->glist()), QList<float>({300 + step, 100 + step, 10, 300, 200, 100}));
+    EXPECT_EQ(lefts(view->slist()), QList<float>({300 + step, 100 + step}));
+    for (const Ref<Graphic>& graphic : view->glist())
+        EXPECT_EQ(graphic->isSelected(), view->slist().contains(graphic));
+}
+
 TEST_F(PasteboardTest, ACopyMovedByHandSetsTheStepOfTheNextPastes)
 {
     Ref<Graphic> original = rectangleAt(100, 300);
