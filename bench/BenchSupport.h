@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 
 // The Qt application a benchmark draws under, made on first use.
@@ -90,6 +91,25 @@ inline void timeGhostscriptPage(benchmark::State& state, const QByteArray& page,
         state.SetIterationTime(std::max(seconds(t1, t2) - seconds(t0, t1), 1e-6));
     }
     state.counters["gs_startup_ms"] = benchmark::Counter(startupSeconds * 1000, benchmark::Counter::kAvgIterations);
+}
+
+// The processor time this process has used, in seconds.
+inline double processorSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Ghostscript's processor time for the page: its job less an empty one (the prologue alone, its
+// start-up), in seconds; negative when a run failed.
+inline double ghostscriptPageProcessorSeconds(const GhostscriptRunner& runner, const QByteArray& page)
+{
+    const GhostscriptRunner::Result empty = runner.run(page.left(page.indexOf("%%Page:")));
+    const GhostscriptRunner::Result result = runner.run(page);
+    if (!empty.succeeded() || !result.succeeded() || result.pages.size() != 1)
+        return -1;
+    return result.processorSeconds - empty.processorSeconds;
 }
 
 // Shape i of a page of mixed shapes (rectangles, ovals, rounded boxes, boxes) of the page size.

@@ -84,13 +84,6 @@ void BM_WritePostScriptPage(benchmark::State& state)
 }
 BENCHMARK(BM_WritePostScriptPage)->Unit(benchmark::kMillisecond);
 
-double processorSeconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 // Times in each iteration an empty job (Ghostscript's start-up and the prologue, no page), the page
 // through Ghostscript and the raster backend's drawing of the page. The measured time is
 // Ghostscript's rendering: the page's job less the empty one, the cost of one more page in a

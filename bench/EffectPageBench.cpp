@@ -3,15 +3,13 @@
 // cache, and shown from the page's cache; one step of dragging 100 of them; and Ghostscript rendering
 // the same page's PostScript at the same size, its start-up (an empty job) timed apart.
 #include "canvas/GraphicViewVorlanDesign.h"
-#include "effects/MCircle.h"
-#include "effects/MRectangle.h"
-#include "effects/MRoundBox.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/drawAll.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/foundation/UserDefaults.h"
 #include "bench/BenchSupport.h"
+#include "bench/EffectShapes.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -42,48 +40,12 @@ BenchServices& services()
     return *shared;
 }
 
-// Every shape has its outline; in turn copies, a graduated fill (each direction), neon rings and a
-// shadow, and every fifth one a shadow as well.
-Ref<MetaGraphic> makeShape(int i, BenchNumbers& n)
-{
-    Ref<MetaGraphic> g;
-    switch (i % 3) {
-    case 0: g = Graphic::make<MRectangle>(); break;
-    case 1: g = Graphic::make<MCircle>(); break;
-    default: g = Graphic::make<MRoundBox>(); break;
-    }
-    g->deselect();
-    g->setDrawRect(NSMakeRect(n.next(10, pageWidth - 80), n.next(10, pageHeight - 80), n.next(8, 60), n.next(8, 60)));
-    auto colour = [&n] { return Color::calibratedRGB(n.next(0, 1), n.next(0, 1), n.next(0, 1)); };
-    g->changeColor(colour());
-    g->changeOutColor(colour());
-    g->changeOutEndColor(colour());
-    g->changeMultipleStartColor(colour());
-    g->changeMultipleEndColor(colour());
-    g->changeFillStartColor(colour());
-    g->changeFillEndColor(colour());
-    g->changeShadColor(Color::calibratedRGB(0.6f, 0.55f, 0.5f));
-    const NSPoint slant = NSMakePoint(0.4f, 0.5f);
-    g->changeShadXandY(&slant);
-    g->changeFillIfNeeded(true);
-    switch (i % 4) {
-    case 0: g->changeUseMultiple(true); g->changeNumber(4 + i % 5); break;
-    case 1: g->changeUseFill(true); g->changeFillDirection(i % 16 / 4); g->changeNumFillSteps(20 + i % 21); break;
-    case 2: g->changeUseNeon(true); break;
-    default: g->changeUseShadow(true); break;
-    }
-    if (i % 5 == 0)
-        g->changeUseShadow(true);
-    g->getReadyToDisplay();
-    return g;
-}
-
 QList<Ref<MetaGraphic>> makeShapes()
 {
     BenchNumbers n(11);
     QList<Ref<MetaGraphic>> shapes;
     for (int i = 0; i < shapeCount; ++i)
-        shapes << makeShape(i, n);
+        shapes << makeEffectShape(i, n, pageWidth, pageHeight);
     return shapes;
 }
 
@@ -99,6 +61,16 @@ QSize pixelsAt(double zoom)
     return {int(std::lround(pageWidth * zoom)), int(std::lround(pageHeight * zoom))};
 }
 
+// The page drawn into the image at the zoom, as the page's own cache is drawn.
+void drawPage(QImage& image, double zoom, const QList<Ref<MetaGraphic>>& shapes)
+{
+    image.fill(Qt::white);
+    RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, zoom));
+    DrawContext::Focus focus(context);
+    PSInit();
+    drawShapes(shapes);
+}
+
 // The page drawn into an image at the zoom, each graphic through the renderer (uncached) or through
 // its own cache.
 void BM_EffectPageRaster(benchmark::State& state)
@@ -110,13 +82,7 @@ void BM_EffectPageRaster(benchmark::State& state)
     for (const Ref<MetaGraphic>& g : shapes)
         g->setCacheable(graphicCaches);
     QImage image(pixelsAt(zoom), QImage::Format_ARGB32_Premultiplied);
-    auto drawPage = [&] {
-        image.fill(Qt::white);
-        RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, zoom));
-        DrawContext::Focus focus(context);
-        PSInit();
-        drawShapes(shapes);
-    };
+    auto drawPage = [&] { ::drawPage(image, zoom, shapes); };
     // Cached graphics are timed once their caches are made.
     if (graphicCaches)
         drawPage();
@@ -220,6 +186,60 @@ void BM_EffectPageGhostscript(benchmark::State& state)
     state.counters["ps_bytes"] = double(page.size());
 }
 BENCHMARK(BM_EffectPageGhostscript)->ArgName("zoom")->Arg(1)->Arg(4)->UseManualTime()->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Ghostscript's rendering of the page beside the page drawn at the zoom in the same run, both in
+// processor time: uncached (each graphic through the renderer) or its first display (new graphics
+// that may make their caches, as a page opening draws them). Each round renders the page in
+// Ghostscript once (its job less an empty one) and draws it five times; cpu_ratio is the drawing's
+// time over Ghostscript's, and the repetitions' median is reported.
+void BM_EffectPageVersusGhostscript(benchmark::State& state)
+{
+    if (GhostscriptRunner::executable().isEmpty()) {
+        state.SkipWithError("Ghostscript is not installed");
+        return;
+    }
+    const double zoom = double(state.range(0));
+    const bool firstDisplay = state.range(1) != 0;
+    const QByteArray page = writePage();
+    GhostscriptRunner::Options options;
+    options.device = QStringLiteral("png16m");
+    options.resolution = 72 * zoom;
+    options.pageSize = pixelsAt(zoom);
+    options.fastColor = true;
+    const GhostscriptRunner runner(options);
+    services().zoomFactor = float(zoom);
+    QImage image(pixelsAt(zoom), QImage::Format_ARGB32_Premultiplied);
+    QList<Ref<MetaGraphic>> shapes = makeShapes();
+    constexpr int drawingsPerRound = 5;
+    double drawing = 0, rendering = 0;
+    for (auto _ : state) {
+        const double rendered = ghostscriptPageProcessorSeconds(runner, page);
+        if (rendered < 0) {
+            state.SkipWithError("Ghostscript did not render the page");
+            return;
+        }
+        rendering += rendered;
+        double drawn = 0;
+        for (int i = 0; i < drawingsPerRound; ++i) {
+            if (firstDisplay)
+                shapes = makeShapes();
+            for (const Ref<MetaGraphic>& g : shapes)
+                g->setCacheable(firstDisplay);
+            const double c0 = processorSeconds();
+            drawPage(image, zoom, shapes);
+            drawn += (processorSeconds() - c0) / drawingsPerRound;
+        }
+        drawing += drawn;
+        state.SetIterationTime(std::max(drawn, 1e-6));
+    }
+    using benchmark::Counter;
+    state.counters["raster_cpu_ms"] = Counter(drawing * 1000, Counter::kAvgIterations);
+    state.counters["gs_render_cpu_ms"] = Counter(rendering * 1000, Counter::kAvgIterations);
+    state.counters["cpu_ratio"] = drawing / rendering;
+}
+BENCHMARK(BM_EffectPageVersusGhostscript)->ArgNames({"zoom", "firstDisplay"})->Args({1, 0})->Args({4, 0})
+    ->Args({1, 1})->Args({4, 1})->UseManualTime()->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

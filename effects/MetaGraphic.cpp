@@ -58,7 +58,7 @@ void MetaGraphic::init()
 
 void MetaGraphic::getDefaultValues()
 {
-    cache_ = QImage();
+    cache_.reset();
     flat_ = 1;
     miterLimit_ = 10;
     xscale_ = yscale_ = 1;
@@ -210,7 +210,7 @@ void MetaGraphic::fillFloatArray(float* values, int n, float start, float end, i
 
 // ---- Cache
 
-void MetaGraphic::freeCache() { cache_ = QImage(); }
+void MetaGraphic::freeCache() { cache_.reset(); }
 
 Object* MetaGraphic::freeCache(const float*)
 {
@@ -226,7 +226,7 @@ void MetaGraphic::setCacheable(bool flag)
 }
 
 // A copy that shares the cache image forgets it; the image itself stays with the original.
-void MetaGraphic::disposeOfPointers() { cache_ = QImage(); }
+void MetaGraphic::disposeOfPointers() { cache_.reset(); }
 
 // ---- Subclass hooks
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "effects/EffectAttributes.h"
+#include "platform/appkit/images/BudgetedImage.h"
 #include "platform/dps/PSMatrix.h"
 #include <QImage>
 #include <QPointF>
@@ -57,7 +58,7 @@ public:
     void fillFloatArray(float* values, int n, float start, float end, int method) const;
 
     // ---- Cache
-    const QImage& cache() const { return cache_; }
+    const QImage& cache() const { return cache_.image(); }
     void freeCache() override;
     Object* freeCache(const float* zoom) override;
     void freeCaches() { freeCache(); }
@@ -89,7 +90,8 @@ public:
     using Graphic::draw;
     // The drawing carries the rotation inside its own transform, so handles are drawn after it.
     bool drawsHandlesInItsFrame() const override { return false; }
-    // Composites the offscreen cache, making it first when needed; prints and uncached screens go
+    // Composites the offscreen cache, making it when the graphic is drawn on screen a second time
+    // and the cache budget has room; the first screen drawing, prints and uncached screens go
     // straight through emitPS. False only for a graphic smaller than a device pixel.
     bool draw() override;
     // The cache image's size in pixels at a zoom.
@@ -186,7 +188,9 @@ protected:
     NSPoint translate_;
     NSRect copyRect_;
     NSRect oldRect_;
-    QImage cache_;
+    BudgetedImage cache_;
+    // Run-time: set by the first drawing on screen, which draws directly; the next one makes the cache.
+    bool shownOnScreen_ = false;
     // Run-time: the draw in progress paints into the cache, whose origin is bounds' origin; the cache's
     // offset from the device pixel grid it was drawn for.
     bool drawingIntoCache_ = false;

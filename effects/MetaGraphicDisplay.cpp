@@ -80,7 +80,14 @@ bool MetaGraphicDisplay::draw(MetaGraphic& graphic)
             return true;
         }
     }
-    drawIntoCache(graphic, z, phase);
+    // A graphic drawn on screen once (as a page opens, or one never drawn again) has no use for a
+    // cache: it is made when the graphic is drawn again, and only while the cache budget has room.
+    const bool drawnAgain = graphic.shownOnScreen_ || !graphic.cache_.isNull();
+    graphic.shownOnScreen_ = true;
+    if (!drawnAgain || !drawIntoCache(graphic, z, phase)) {
+        graphic.emitPS();
+        return true;
+    }
     compositeCache(graphic, *ctx, pixel);
     return true;
 }
@@ -104,13 +111,15 @@ bool MetaGraphicDisplay::cacheSuits(const MetaGraphic& graphic, const DrawContex
     return std::abs(m.a - z) <= tolerance && std::abs(m.d + z) <= tolerance && m.b == 0 && m.c == 0;
 }
 
-void MetaGraphicDisplay::drawIntoCache(MetaGraphic& graphic, float z, QPointF phase)
+bool MetaGraphicDisplay::drawIntoCache(MetaGraphic& graphic, float z, QPointF phase)
 {
-    graphic.gx2Flags_.set(MetaGraphic::WasResized, false);
     const QSize size = graphic.cacheSizeFor(z);
     if (graphic.mustResizeCache() || graphic.cache_.isNull() || graphic.cache_.size() != size)
-        graphic.cache_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    graphic.prepareCache(graphic.cache_, true);
+        if (!graphic.cache_.allocate(size, QImage::Format_ARGB32_Premultiplied))
+            return false;
+    graphic.gx2Flags_.set(MetaGraphic::WasResized, false);
+    QImage& cache = graphic.cache_.image();
+    graphic.prepareCache(cache, true);
     graphic.gx2Flags_.set(MetaGraphic::MustRedrawCache, false);
     graphic.gx2Flags_.set(MetaGraphic::MustResizeCache, false);
     graphic.cachePhase_ = phase;
@@ -118,19 +127,22 @@ void MetaGraphicDisplay::drawIntoCache(MetaGraphic& graphic, float z, QPointF ph
     // the drawing then starts from the bounds origin.
     const double bx = graphic.bounds_.origin.x, by = graphic.bounds_.origin.y;
     const PSMatrix base{z, 0, 0, -z, phase.x() - z * bx, size.height() - phase.y() + z * by};
-    RasterDrawContext cacheContext(graphic.cache_, base);
+    RasterDrawContext cacheContext(cache, base);
     DrawContext::Focus focus(cacheContext);
     Raised intoCache(graphic.drawingIntoCache_);
     cacheContext.translate(bx, by);
     graphic.setGraphicsState();
     graphic.emitPS();
+    return true;
 }
 
 void MetaGraphicDisplay::compositeCache(MetaGraphic& graphic, DrawContext& ctx, QPoint pixel)
 {
     const QPointF corner = ctx.itransform(pixel.x(), pixel.y());
-    ctx.composite(graphic.cache_, QRectF(0, 0, graphic.cache_.width(), graphic.cache_.height()), corner.x(), corner.y(),
+    const QImage& cache = graphic.cache_.image();
+    ctx.composite(cache, QRectF(0, 0, cache.width(), cache.height()), corner.x(), corner.y(),
                   DrawContext::CompositeOperation::SourceOver);
+    graphic.cache_.touch();
 }
 
 // ---- Geometry

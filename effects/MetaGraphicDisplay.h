@@ -35,7 +35,8 @@ public:
 
 private:
     static bool cacheSuits(const MetaGraphic& graphic, const DrawContext& ctx, float z);
-    static void drawIntoCache(MetaGraphic& graphic, float z, QPointF phase);
+    // NO, drawing nothing, when the cache budget has no room for the cache.
+    static bool drawIntoCache(MetaGraphic& graphic, float z, QPointF phase);
     static void compositeCache(MetaGraphic& graphic, DrawContext& ctx, QPoint pixel);
     static float outlineMargin(const MetaGraphic& graphic);
     static NSRect shadowRect(const MetaGraphic& graphic, const NSRect& outlined);

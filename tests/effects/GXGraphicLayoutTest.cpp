@@ -347,8 +347,9 @@ TEST_F(GXGraphicLayout, TheScreenCacheShowsWhatPrintingDraws)
         return image;
     };
     const QImage printed = drawn(false);
+    drawn(true);
     const QImage screen = drawn(true);
-    EXPECT_FALSE(g->cache().isNull()) << "the screen draw went through the cache";
+    EXPECT_FALSE(g->cache().isNull()) << "the second screen draw went through the cache";
     EXPECT_GT(inkedPixels(printed), 300);
     EXPECT_EQ(ImageComparison::of(screen, printed, 1, 60).mismatched, 0);
 }

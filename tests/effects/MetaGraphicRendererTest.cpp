@@ -1,5 +1,6 @@
 #include "tests/support/EffectShapeSupport.h"
 #include "graphics/drawAll.h"
+#include "platform/appkit/images/CacheBudget.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "tests/support/ImageComparison.h"
@@ -159,8 +160,11 @@ TEST_F(MetaGraphicRendererTest, CacheIsSizedByZoomAndOnlyCompositedUntilSomethin
     ASSERT_EQ(g->bounds().size.width, 10.5f);
     ASSERT_EQ(g->bounds().size.height, 3);
 
+    const QImage shownOnce = onScreen(*g, QSize(40, 20), 2);
+    EXPECT_TRUE(g->cache().isNull()) << "a graphic drawn on screen once makes no cache";
     const QImage first = onScreen(*g, QSize(40, 20), 2);
-    EXPECT_EQ(g->cache().size(), QSize(22, 7));
+    EXPECT_EQ(g->cache().size(), QSize(22, 7)) << "drawn again, it makes its cache";
+    EXPECT_EQ(first, shownOnce);
     const int draws = g->pathDraws;
     const QImage second = onScreen(*g, QSize(40, 20), 2);
     EXPECT_EQ(g->pathDraws, draws) << "no change flag: the cache is only composited";
@@ -175,6 +179,41 @@ TEST_F(MetaGraphicRendererTest, CacheIsSizedByZoomAndOnlyCompositedUntilSomethin
     g->setCacheable(true);
     const QImage cached = onScreen(*g, QSize(40, 20), 2);
     EXPECT_EQ(cached, direct) << "the cache lands on the pixels a direct drawing covers";
+}
+
+// Graphic caches count in the one cache budget: a small budget keeps the caches of the graphics drawn
+// last and lets the others go, and those draw as before, making their caches again when drawn.
+TEST_F(MetaGraphicRendererTest, GraphicCachesShareTheBudgetAndTheLeastRecentlyShownGoFirst)
+{
+    CacheBudget& budget = CacheBudget::shared();
+    const qint64 limit = budget.limit();
+    std::vector<Ref<EffectBox>> graphics;
+    for (int i = 0; i < 3; ++i) {
+        graphics.push_back(box(NSMakeRect(2 + 12 * float(i), 2, 10, 10)));
+        graphics.back()->changeColor(Color::blue());
+    }
+    auto showAll = [&] {
+        std::vector<QImage> shown;
+        for (const Ref<EffectBox>& g : graphics)
+            shown.push_back(onScreen(*g, QSize(40, 16)));
+        return shown;
+    };
+    const std::vector<QImage> direct = showAll();
+    const qint64 before = budget.used();
+    const qint64 oneCache = 4 * graphics[0]->cacheSizeFor(1).width() * graphics[0]->cacheSizeFor(1).height();
+    budget.setLimit(before + 2 * oneCache);
+    const std::vector<QImage> cached = showAll();
+    EXPECT_TRUE(graphics[0]->cache().isNull()) << "the least recently shown cache went first";
+    EXPECT_FALSE(graphics[1]->cache().isNull());
+    EXPECT_FALSE(graphics[2]->cache().isNull());
+    EXPECT_EQ(budget.used(), before + 2 * oneCache);
+    EXPECT_EQ(cached, direct);
+    EXPECT_EQ(onScreen(*graphics[0], QSize(40, 16)), direct[0]);
+    EXPECT_FALSE(graphics[0]->cache().isNull()) << "drawn again, it made its cache again";
+    EXPECT_TRUE(graphics[1]->cache().isNull());
+    graphics.clear();
+    EXPECT_EQ(budget.used(), before) << "a graphic's cache leaves the budget with it";
+    budget.setLimit(limit);
 }
 
 TEST_F(MetaGraphicRendererTest, GraphicTooLargeForACacheDrawsDirectly)

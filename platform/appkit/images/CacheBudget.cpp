@@ -15,7 +15,7 @@ void CacheBudget::setLimit(qint64 bytes)
 
 bool CacheBudget::holds(const void* owner) const
 {
-    return std::any_of(entries_.begin(), entries_.end(), [owner](const Entry& e) { return e.owner == owner; });
+    return byOwner_.count(owner) != 0;
 }
 
 bool CacheBudget::admit(const void* owner, qint64 bytes, std::function<void()> drop)
@@ -25,34 +25,39 @@ bool CacheBudget::admit(const void* owner, qint64 bytes, std::function<void()> d
         return false;
     dropUntilFits(bytes);
     entries_.push_back({owner, bytes, std::move(drop)});
+    byOwner_[owner] = std::prev(entries_.end());
     used_ += bytes;
     return true;
 }
 
 void CacheBudget::touch(const void* owner)
 {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [owner](const Entry& e) { return e.owner == owner; });
-    if (it != entries_.end())
-        entries_.splice(entries_.end(), entries_, it);
+    const auto found = byOwner_.find(owner);
+    if (found != byOwner_.end())
+        entries_.splice(entries_.end(), entries_, found->second);
 }
 
 void CacheBudget::release(const void* owner)
 {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [owner](const Entry& e) { return e.owner == owner; });
-    if (it == entries_.end())
-        return;
-    used_ -= it->bytes;
-    entries_.erase(it);
+    const auto found = byOwner_.find(owner);
+    if (found != byOwner_.end())
+        erase(found->second);
+}
+
+void CacheBudget::erase(std::list<Entry>::iterator entry)
+{
+    used_ -= entry->bytes;
+    byOwner_.erase(entry->owner);
+    entries_.erase(entry);
 }
 
 // The entry leaves the list before its owner hears of it, so that the owner may release or admit again.
 void CacheBudget::dropUntilFits(qint64 wanted)
 {
     while (!entries_.empty() && used_ + wanted > limit_) {
-        Entry oldest = std::move(entries_.front());
-        entries_.pop_front();
-        used_ -= oldest.bytes;
-        if (oldest.drop)
-            oldest.drop();
+        std::function<void()> drop = std::move(entries_.front().drop);
+        erase(entries_.begin());
+        if (drop)
+            drop();
     }
 }

@@ -2,6 +2,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <list>
+#include <unordered_map>
 
 // One memory budget for the images the whole program keeps in memory: the cache of every page, the
 // selection cache, decoded pictures and their rendered caches. An image enters with its size and the
@@ -36,8 +37,11 @@ private:
         std::function<void()> drop;
     };
     void dropUntilFits(qint64 wanted);
+    void erase(std::list<Entry>::iterator entry);
 
     std::list<Entry> entries_;  // least recently shown first
+    // Each owner's entry, so that a budget of many small caches answers in constant time.
+    std::unordered_map<const void*, std::list<Entry>::iterator> byOwner_;
     qint64 limit_ = DefaultLimit;
     qint64 used_ = 0;
 };

@@ -1,0 +1,95 @@
+// Opening a document of one page of 1,000, 10,000 and 100,000 effect shapes in the program, as
+// `quillo --open-and-quit` does: the run's processor time and its peak memory.
+#include "app/documents/DocumentGravix.h"
+#include "canvas/GraphicViewGravix.h"
+#include "canvas/PageState.h"
+#include "platform/foundation/UserDefaults.h"
+#include "bench/BenchSupport.h"
+#include "bench/EffectShapes.h"
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+const float pageWidth = 612, pageHeight = 792;
+
+// The document saved once for each count, in a folder of the run.
+QString savedDocument(int count)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Effects%1.quillo").arg(count));
+    if (QFile::exists(path))
+        return path;
+    benchApplication();
+    UserDefaults::Dictionary values;
+    values.setObject(QStringLiteral("no"), QStringLiteral("SaveBackUpFile"));
+    UserDefaults::standardUserDefaults().registerDefaults(values);
+    BenchNumbers numbers(36);
+    Ref<GraphicViewGravix> page = makeRef<GraphicViewGravix>(NSMakeRect(0, 0, pageWidth, pageHeight));
+    for (int i = 0; i < count; ++i)
+        page->state().glist.prepend(makeEffectShape(i, numbers, pageWidth, pageHeight));
+    Ref<DocumentGravix> document = makeRef<DocumentGravix>();
+    document->setPageList({page}, 0);
+    document->setName(path);
+    return document->saveDocument() ? path : QString();
+}
+
+struct Run {
+    bool succeeded = false;
+    double processorSeconds = 0;
+    double peakMegabytes = 0;
+};
+
+// The program run on the file with the offscreen platform, its use of the machine from wait4.
+Run openAndQuit(const QString& file)
+{
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/quillo"));
+    const QByteArray path = QFile::encodeName(file);
+    char option[] = "--open-and-quit";
+    char* argv[] = {const_cast<char*>(program.constData()), option, const_cast<char*>(path.constData()), nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    pid_t child = 0;
+    Run run;
+    if (posix_spawn(&child, program.constData(), nullptr, nullptr, argv, environ) != 0)
+        return run;
+    int status = 0;
+    rusage usage {};
+    if (wait4(child, &status, 0, &usage) != child)
+        return run;
+    run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.processorSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.peakMegabytes = double(usage.ru_maxrss) / 1024;
+    return run;
+}
+
+// The time is the program's processor time; peak_MB its largest resident memory.
+void BM_OpenEffectShapes(benchmark::State& state)
+{
+    const QString file = savedDocument(int(state.range(0)));
+    if (file.isEmpty()) {
+        state.SkipWithError("the document could not be saved");
+        return;
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        const Run run = openAndQuit(file);
+        if (!run.succeeded) {
+            state.SkipWithError("the program did not open the document");
+            return;
+        }
+        peak = std::max(peak, run.peakMegabytes);
+        state.SetIterationTime(run.processorSeconds);
+    }
+    state.counters["peak_MB"] = peak;
+}
+BENCHMARK(BM_OpenEffectShapes)->ArgName("shapes")->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
+    ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+}
