@@ -1,12 +1,16 @@
 // Printing a document of 20 pages of 1,000 shapes each to a PostScript file as one job, and beside it
-// Ghostscript rendering that file, every sheet at 72 dpi.
+// Ghostscript rendering that file, every sheet at 72 dpi; and printing a page of 1,000 to 100,000
+// effect shapes to a file, whose time a shape and memory should not grow with the job.
 #include "app/documents/BogonView.h"
 #include "app/printing/VDPrintOperation.h"
 #include "canvas/GraphicViewGravix.h"
+#include "canvas/PageState.h"
 #include "bench/BenchSupport.h"
+#include "bench/EffectShapes.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -57,9 +61,9 @@ QString jobPath()
     return folder.filePath(QStringLiteral("job.ps"));
 }
 
-void BM_Print20PagesOf1000ShapesToAFile(benchmark::State& state)
+// Each iteration prints the document's sheets to the job's file.
+void printToAFile(benchmark::State& state, BenchDocument& doc)
 {
-    BenchDocument& doc = document();
     const Ref<PrintInfo> info = letterWithoutMargins();
     for (auto _ : state) {
         Ref<PrintOperation> job = VDPrintOperation::printOperationWithView(doc.sheets.get(), info.get(), jobPath());
@@ -70,6 +74,11 @@ void BM_Print20PagesOf1000ShapesToAFile(benchmark::State& state)
         doc.sheets->removePage();
     }
     state.counters["file_MB"] = double(QFile(jobPath()).size()) / (1 << 20);
+}
+
+void BM_Print20PagesOf1000ShapesToAFile(benchmark::State& state)
+{
+    printToAFile(state, document());
 }
 BENCHMARK(BM_Print20PagesOf1000ShapesToAFile)->Unit(benchmark::kMillisecond);
 
@@ -100,5 +109,44 @@ void BM_GhostscriptRenders20PagesOf1000Shapes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GhostscriptRenders20PagesOf1000Shapes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A document of one page of the count's effect shapes, as its sheets view prints it.
+BenchDocument effectDocument(int count)
+{
+    benchApplication();
+    BenchDocument doc;
+    BenchNumbers numbers(35);
+    Ref<GraphicViewGravix> page = makeRef<GraphicViewGravix>(NSMakeRect(0, 0, pageWidth, pageHeight));
+    // The list is laid down at once: inserting each shape would redraw the page under it.
+    for (int i = 0; i < count; ++i)
+        page->state().glist.prepend(makeEffectShape(i, numbers, pageWidth, pageHeight));
+    doc.pages.append(page);
+    doc.sheets = makeRef<BogonView>();
+    doc.sheets->initFrame(NSMakeRect(0, 0, pageWidth, pageHeight), {page.get()}, nullptr);
+    return doc;
+}
+
+double peakResidentMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024;
+}
+
+// time_per_shape (processor seconds) stays level from 1,000 to 100,000 shapes when the job's time
+// grows with the page alone; peak_growth_MB is how far the process's peak memory rose while printing, which holds the
+// job when it is made whole in memory.
+void BM_PrintEffectShapesToAFile(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    BenchDocument doc = effectDocument(count);
+    const double peakBefore = peakResidentMegabytes();
+    printToAFile(state, doc);
+    state.counters["time_per_shape"] = benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate
+                                                              | benchmark::Counter::kInvert);
+    state.counters["peak_growth_MB"] = peakResidentMegabytes() - peakBefore;
+}
+BENCHMARK(BM_PrintEffectShapesToAFile)->ArgName("shapes")->Arg(1000)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 }

@@ -41,8 +41,10 @@ mode_t currentUmask()
 
 }
 
-bool AtomicFile::write(const QString& path, const QByteArray& data, QString* errorText,
-                       QFileDevice::Permissions permissions)
+namespace {
+
+bool writeSaved(const QString& path, const std::function<bool(QIODevice&)>& contents, QString* errorText,
+                QFileDevice::Permissions permissions)
 {
     QSaveFile file(path);
     // Unbuffered, so that a short write (a full disk, a size limit) is seen at the write and not lost in
@@ -50,13 +52,26 @@ bool AtomicFile::write(const QString& path, const QByteArray& data, QString* err
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (written && permissions)
         written = file.setPermissions(permissions);
-    written = written && file.write(data) == data.size() && file.commit();
+    written = written && contents(file) && file.commit();
     if (!written) {
         if (errorText)
             *errorText = file.errorString();
         file.cancelWriting();
     }
     return written;
+}
+
+}
+
+bool AtomicFile::write(const QString& path, const QByteArray& data, QString* errorText,
+                       QFileDevice::Permissions permissions)
+{
+    return writeSaved(path, [&data](QIODevice& file) { return file.write(data) == data.size(); }, errorText, permissions);
+}
+
+bool AtomicFile::write(const QString& path, const std::function<bool(QIODevice&)>& contents, QString* errorText)
+{
+    return writeSaved(path, contents, errorText, {});
 }
 
 QString AtomicFile::temporaryPrefixFor(const QString& fileName)

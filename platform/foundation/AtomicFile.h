@@ -2,6 +2,9 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <functional>
+
+class QIODevice;
 
 // Writes a whole file so that readers see either the old contents or the new, never a part: the data
 // goes to a temporary file beside the target, which replaces the target only when every byte is written.
@@ -12,6 +15,10 @@ public:
     // new file.
     static bool write(const QString& path, const QByteArray& data, QString* errorText = nullptr,
                       QFileDevice::Permissions permissions = {});
+    // The same with the data written by contents onto the temporary file as it is made, so that a
+    // large file is never held in memory whole; contents answers NO when it failed.
+    static bool write(const QString& path, const std::function<bool(QIODevice& file)>& contents,
+                      QString* errorText = nullptr);
 
     // The same for a member of a folder the program keeps (a document package): links are never
     // followed (a link at the path is replaced by the new file, what it points at stays as it was),

@@ -13,14 +13,40 @@
 #include "platform/foundation/Exception.h"
 #include <QCheckBox>
 #include <QFile>
+#include <QIODevice>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
-// A printer service that lists what the test says and keeps the jobs it is sent.
+// A device that keeps the size of each write and the sheet the job was making when it came.
+class PieceRecorder : public QIODevice {
+public:
+    struct Piece {
+        qint64 bytes;
+        int sheet;
+    };
+    PieceRecorder() { open(QIODevice::WriteOnly); }
+    QList<Piece> pieces;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override
+    {
+        const PrintOperation* job = PrintOperation::currentOperation();
+        pieces.append({size, job ? job->currentPage() : 0});
+        return size;
+    }
+};
+
+// A printer service that lists what the test says and keeps the jobs it is sent (or, with a recorder,
+// only how they arrived).
 class FakePrinters : public PrinterService {
 public:
+    bool submitWritten(const QString& printer, const QString& title, const JobWriter& writer, QString* error) override
+    {
+        return recorder ? writer(*recorder) : PrinterService::submitWritten(printer, title, writer, error);
+    }
     Destinations destinations() override { return {names, names.isEmpty() ? QString() : names.first()}; }
     bool submit(const QString& printer, const QString&, const QByteArray& postScript, QString* error) override
     {
@@ -34,6 +60,7 @@ public:
     QStringList names;
     QString refusal;
     QList<QPair<QString, QByteArray>> jobs;
+    PieceRecorder* recorder = nullptr;
 };
 
 // One pattern, "Dots", whose definition is a recognisable line; defining it can be made to throw.
@@ -343,6 +370,34 @@ TEST_F(Printing, PrintersComeFromThePrinterServiceAndItsRefusalIsTold)
     EXPECT_FALSE(document->printGuts());
     EXPECT_EQ(presenter.questions().back().title, QStringLiteral("Print"));
     EXPECT_EQ(presenter.questions().back().message, QStringLiteral("The printer is out of paper."));
+}
+
+// The job reaches the printer in pieces while its sheets are still being made, none of them more than
+// a small part of the job, so that its memory does not grow with the document.
+TEST_F(Printing, AJobIsSentInPiecesWhileItsSheetsAreMade)
+{
+    const int sheets = 8;
+    usePages(sheets);
+    for (GraphicViewGravix* each : pages())
+        for (int i = 0; i < 600; ++i) {
+            Ref<Rectangle> shape = Graphic::make<Rectangle>();
+            shape->setBounds(NSMakeRect(float(10 + i % 500), float(10 + i % 700), 20, 20));
+            shape->setFill(2);
+            each->insertIntoGlist(shape.get(), 0);
+        }
+    PieceRecorder recorder;
+    printers.recorder = &recorder;
+    printers.names = {QStringLiteral("Lab")};
+    presenter.answerPrintPanel(PrintPanelAnswer::toPrinter(QStringLiteral("Lab")));
+    EXPECT_TRUE(document->printGuts());
+    ASSERT_GE(recorder.pieces.size(), 3);
+    EXPECT_LT(recorder.pieces.first().sheet, sheets) << "writing began before the last sheet was made";
+    qint64 total = 0, largest = 0;
+    for (const PieceRecorder::Piece& piece : recorder.pieces) {
+        total += piece.bytes;
+        largest = std::max(largest, piece.bytes);
+    }
+    EXPECT_LT(largest * 3, total);
 }
 
 TEST_F(Printing, AFileThatCannotBeWrittenIsToldAndNothingIsLeft)

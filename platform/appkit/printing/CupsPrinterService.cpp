@@ -1,4 +1,5 @@
 #include "platform/appkit/printing/CupsPrinterService.h"
+#include <QIODevice>
 #include <cups/cups.h>
 
 namespace {
@@ -15,6 +16,23 @@ bool fail(QString* error, const QString& reason)
         *error = reason;
     return false;
 }
+
+// The document of a job the scheduler has started, as a device to write its data onto.
+class RequestData : public QIODevice {
+public:
+    RequestData() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, data, size_t(size)) != HTTP_STATUS_CONTINUE) {
+            setErrorString(lastCupsError());
+            return -1;
+        }
+        return size;
+    }
+};
 
 }
 
@@ -35,8 +53,15 @@ PrinterService::Destinations CupsPrinterService::destinations()
     return found;
 }
 
-// The job is streamed to the scheduler; nothing is written to disk on the way.
 bool CupsPrinterService::submit(const QString& printer, const QString& title, const QByteArray& postScript, QString* error)
+{
+    return submitWritten(printer, title, [&postScript](QIODevice& output) {
+        return output.write(postScript) == postScript.size();
+    }, error);
+}
+
+// The job is streamed to the scheduler as the writer makes it; nothing is written to disk on the way.
+bool CupsPrinterService::submitWritten(const QString& printer, const QString& title, const JobWriter& writer, QString* error)
 {
     const QByteArray name = printer.toUtf8();
     const QByteArray jobTitle = title.toUtf8();
@@ -48,9 +73,20 @@ bool CupsPrinterService::submit(const QString& printer, const QString& title, co
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
         return fail(error, lastCupsError());
     }
-    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, postScript.constData(), size_t(postScript.size())) != HTTP_STATUS_CONTINUE) {
+    auto cancel = [&] {
         cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+    };
+    RequestData document;
+    bool written = false;
+    try {
+        written = writer(document);
+    } catch (...) {
+        cancel();
+        throw;
+    }
+    if (!written) {
+        cancel();
         return fail(error, lastCupsError());
     }
     if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) != IPP_STATUS_OK)

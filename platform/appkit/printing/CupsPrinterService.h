@@ -6,4 +6,5 @@ class CupsPrinterService : public PrinterService {
 public:
     Destinations destinations() override;
     bool submit(const QString& printer, const QString& title, const QByteArray& postScript, QString* error) override;
+    bool submitWritten(const QString& printer, const QString& title, const JobWriter& writer, QString* error) override;
 };

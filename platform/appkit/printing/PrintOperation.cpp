@@ -5,6 +5,7 @@
 #include "platform/dps/PostScriptWriter.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/StringTable.h"
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -118,8 +119,7 @@ bool PrintOperation::runOperation()
         cancelled_ = true;
         return false;
     }
-    const QByteArray postScript = postScriptForView();
-    return deliver(postScript);
+    return deliver();
 }
 
 // The panel offers the printers the service lists; with none, only a file.
@@ -153,8 +153,10 @@ bool PrintOperation::runPrintPanel()
     return true;
 }
 
-bool PrintOperation::deliver(const QByteArray& postScript)
+// The job is written to its file or to the printer as it is made.
+bool PrintOperation::deliver()
 {
+    const PrinterService::JobWriter job = [this](QIODevice& output) { return writePostScriptForView(output); };
     const QString disposition = printInfo_->jobDisposition();
     if (disposition == QLatin1String(PrintInfo::CancelJob)) {
         cancelled_ = true;
@@ -165,7 +167,7 @@ bool PrintOperation::deliver(const QByteArray& postScript)
         if (path.isEmpty())
             return fail(QStringLiteral("no file was named for the job"));
         QString error;
-        if (!AtomicFile::write(path, postScript, &error))
+        if (!AtomicFile::write(path, job, &error))
             return fail(error.isEmpty() ? QStringLiteral("the file could not be written") : error);
         return true;
     }
@@ -175,7 +177,7 @@ bool PrintOperation::deliver(const QByteArray& postScript)
     if (printer.isEmpty())
         return fail(noPrinterMessage());
     QString error;
-    if (!PrinterService::shared().submit(printer, jobTitle_.isEmpty() ? QStringLiteral("Quillo") : jobTitle_, postScript, &error))
+    if (!PrinterService::shared().submitWritten(printer, jobTitle_.isEmpty() ? QStringLiteral("Quillo") : jobTitle_, job, &error))
         return fail(error);
     return true;
 }
@@ -202,8 +204,16 @@ QList<NSRect> PrintOperation::tileRects() const
 
 QByteArray PrintOperation::postScriptForView()
 {
+    QBuffer job;
+    job.open(QIODevice::WriteOnly);
+    writePostScriptForView(job);
+    return job.data();
+}
+
+bool PrintOperation::writePostScriptForView(QIODevice& output)
+{
     if (!view_)
-        return {};
+        return true;
     if (!printInfo_)
         setUpPrintOperationDefaultValues();
     int first = 1, last = 0;
@@ -211,7 +221,7 @@ QByteArray PrintOperation::postScriptForView()
     const QList<NSRect> tiles = viewPaginates ? QList<NSRect>() : tileRects();
     const int sheets = viewPaginates ? std::max(0, last - first + 1) : int(tiles.size());
     const NSSize paper = printInfo_->usablePaperSize();
-    PostScriptWriter writer;
+    PostScriptWriter writer(&output);
     DrawContext::Focus focus(writer);
     RunningJob job(*this);
     writer.beginDocument();
@@ -229,8 +239,7 @@ QByteArray PrintOperation::postScriptForView()
     view_->beginTrailer();
     writer.beginTrailer();
     writer.endTrailer();
-    writer.endDocument();
-    return writer.data();
+    return writer.endDocument();
 }
 
 // The rectangle goes to the top left of the printable area; the sheet's own marks (the view's sheet

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class QIODevice;
 class QWidget;
 #include "platform/appkit/views/View.h"
 
@@ -53,6 +54,9 @@ public:
     // The sheets of the view as PostScript, without running the panel or delivering them. A view that
     // paginates itself is asked for each sheet's rectangle just before the sheet is drawn.
     QByteArray postScriptForView();
+    // The same written onto the device as it is made, through a small buffer, so that a job's memory
+    // does not grow with the document; NO once a write failed.
+    bool writePostScriptForView(QIODevice& output);
 
     // The message of the print panel when no printer can take a job.
     static QString noPrinterMessage();
@@ -61,7 +65,7 @@ private:
     bool runPrintPanel();
     // Pieces of the bounds the size of the printable area, from the top left, rows downwards.
     QList<NSRect> tileRects() const;
-    bool deliver(const QByteArray& postScript);
+    bool deliver();
     void writeSheet(class PostScriptWriter& writer, int ordinal, const NSRect& rect);
     bool fail(const QString& reason);
 
