@@ -308,10 +308,6 @@ void GraphicViewGravix::initWithCoder(Unarchiver& coder)
 
 bool GraphicViewGravix::openTheURL(const QString& url) { return PageLinks(*this).openTheURL(url); }
 bool GraphicViewGravix::seekPage(int pageNumber, const QString& anchor) { return PageLinks(*this).seekPage(pageNumber, anchor); }
-Graphic* GraphicViewGravix::graphicWithSourceAnchor(const QString& anchor, TextRange* range) const
-{
-    return PageLinks(*this).graphicWithSourceAnchor(anchor, range);
-}
 
 // ---- Spelling
 
@@ -354,21 +350,22 @@ void GraphicViewGravix::updateZoomer()
     host->setSelectedGraphicName(name);
 }
 
-// ---- Selection stepping: the framework's stepping is not there yet, so a page that is neither empty
-// nor wholly selected keeps its selection.
+// ---- Selection stepping
 
-void GraphicViewGravix::selectNext(Object*)
+void GraphicViewGravix::selectNext(Object* sender) { stepSelection(sender, true); }
+void GraphicViewGravix::selectPrev(Object* sender) { stepSelection(sender, false); }
+
+void GraphicViewGravix::stepSelection(Object* sender, bool next)
 {
     if (state_.glist.isEmpty())
         Application::beep();
     else if (state_.slist.size() == state_.glist.size())
         deselectAll(nullptr);
+    else if (next)
+        GraphicViewVorlanDesign::selectNext(sender);
+    else
+        GraphicViewVorlanDesign::selectPrev(sender);
     updateInspector();
-}
-
-void GraphicViewGravix::selectPrev(Object* sender)
-{
-    selectNext(sender);
 }
 
 // ---- Text editing
@@ -442,8 +439,6 @@ void GraphicViewGravix::registerPageUtilityCommands()
     addAction(QStringLiteral("convertTextType"), [this](Object* sender) { convertTextType(sender); });
     addAction(QStringLiteral("removeGremlins"), [this](Object* sender) { removeGremlins(sender); });
     addAction(QStringLiteral("unscaleObjects"), [this](Object* sender) { unscaleObjects(sender); });
-    addAction(QStringLiteral("selectNext"), [this](Object* sender) { selectNext(sender); });
-    addAction(QStringLiteral("selectPrev"), [this](Object* sender) { selectPrev(sender); });
     addAction(QStringLiteral("checkSpelling"), [this](Object* sender) { checkSpelling(sender); });
     addAction(QStringLiteral("ignoreSpelling"), [this](Object* sender) { ignoreSpelling(sender); });
     addAction(QStringLiteral("showGuessPanel"), [this](Object* sender) { showGuessPanel(sender); });

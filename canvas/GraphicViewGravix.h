@@ -64,9 +64,6 @@ public:
     bool openTheURL(const QString& url) override;
     // Shows the page of this document and, with an anchor, the graphic that defines it. Answers YES.
     bool seekPage(int pageNumber, const QString& anchor) override;
-    // The graphic that defines the anchor, searched from the back: a text whose link chapters name it
-    // (the chapter's range of the text goes into range), or another graphic whose link record does.
-    Graphic* graphicWithSourceAnchor(const QString& anchor, TextRange* range) const;
 
     // ---- The current layer (the layer new graphics go to)
     // Kept only when the page has a layer of that number.
@@ -88,9 +85,9 @@ public:
     void updateInspector() override;
     void updateZoomer();
 
-    // ---- Selection stepping
-    void selectNext(Object* sender = nullptr);
-    void selectPrev(Object* sender = nullptr);
+    // ---- Selection stepping: a beep on an empty page, and a wholly selected page is deselected.
+    void selectNext(Object* sender = nullptr) override;
+    void selectPrev(Object* sender = nullptr) override;
 
     // ---- Text editing
     // Whether a text is being edited on the page (its editor lies in the edit view).
@@ -136,6 +133,7 @@ public:
 private:
     void registerProductCommands();
     void registerPageUtilityCommands();
+    void stepSelection(Object* sender, bool next);
     ProductPageHost* host() const;
     float savedZoom_ = 1;
     int lastLayerSelected_ = 0;

@@ -1,6 +1,9 @@
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/PageParts.h"
 #include "canvas/AlignmentCommands.h"
+#include "canvas/PageAnchors.h"
+#include "canvas/PageInsertion.h"
+#include "canvas/SelectionStepping.h"
 #include "canvas/TextAttributeCommands.h"
 #include "canvas/DrawingPageArchive.h"
 #include "canvas/GroupingCommands.h"
@@ -61,6 +64,7 @@ void GraphicViewVorlanDesign::registerFrameworkCommands()
     parts_->grouping.registerFrameworkGroupingCommands();
     background_->registerCommands();
     registerAlignmentCommands();
+    registerSelectionCommands();
 }
 
 void GraphicViewVorlanDesign::registerAlignmentCommands()
@@ -81,6 +85,8 @@ bool GraphicViewVorlanDesign::validateMenuItem(MenuItem* item)
     if (const std::optional<bool> enabled = background_->validateMenuItem(item))
         return *enabled;
     if (const std::optional<bool> enabled = AlignmentCommands(*this).validateMenuItem(item->action()))
+        return *enabled;
+    if (const std::optional<bool> enabled = SelectionStepping(*this).validateMenuItem(item->action()))
         return *enabled;
     if (item->action() == QLatin1String("setTextAlignment"))
         return !state_.slist.isEmpty() || TextAttributeCommands::editedText(*this);
@@ -139,6 +145,49 @@ Ref<Color> GraphicViewVorlanDesign::textBgColor() const
 void GraphicViewVorlanDesign::setTextAlignment(int alignment) { TextAttributeCommands(*this).setTextAlignment(alignment); }
 void GraphicViewVorlanDesign::setTextBorder(int border) { TextAttributeCommands(*this).setTextBorder(border); }
 void GraphicViewVorlanDesign::setTextColor(const Ref<Color>& color) { TextAttributeCommands(*this).setTextColor(color); }
+
+// ---- Selection stepping, insertion helpers and anchors
+
+void GraphicViewVorlanDesign::registerSelectionCommands()
+{
+    addAction(QStringLiteral("selectNext"), [this](Object* sender) { selectNext(sender); });
+    addAction(QStringLiteral("selectPrev"), [this](Object* sender) { selectPrev(sender); });
+    addAction(QStringLiteral("selectAllOfType"), [this](Object* sender) { selectAllOfType(sender); });
+}
+
+void GraphicViewVorlanDesign::selectNext(Object*) { SelectionStepping(*this).selectNext(); }
+void GraphicViewVorlanDesign::selectPrev(Object*) { SelectionStepping(*this).selectPrev(); }
+void GraphicViewVorlanDesign::selectGraphicAt(int index, bool next) { SelectionStepping(*this).selectGraphicAt(index, next); }
+Graphic* GraphicViewVorlanDesign::nextGraphicFrom(int index, bool next) const
+{
+    return SelectionStepping::nextGraphicFrom(state_.glist, index, next);
+}
+void GraphicViewVorlanDesign::selectAllOfType(Object*) { SelectionStepping(*this).selectAllOfType(); }
+void GraphicViewVorlanDesign::selectAllOfClass(const Class* graphicClass)
+{
+    SelectionStepping(*this).selectAllOfClass(graphicClass);
+}
+void GraphicViewVorlanDesign::selectAllOfClass(const Graphic* graphic)
+{
+    if (graphic)
+        selectAllOfClass(graphic->isa());
+}
+void GraphicViewVorlanDesign::insertGraphicAndDeselect(Graphic* graphic) { PageInsertion(*this).insertGraphicAndDeselect(graphic); }
+void GraphicViewVorlanDesign::insertGraphicAtBottom(Graphic* graphic) { PageInsertion(*this).insertGraphicAtBottom(graphic); }
+void GraphicViewVorlanDesign::glistTryToPerform(const QString& selector)
+{
+    PageInsertion(*this).glistTryToPerform(selector, AttributeValue());
+}
+void GraphicViewVorlanDesign::glistTryToPerform(const QString& selector, const AttributeValue& argument)
+{
+    PageInsertion(*this).glistTryToPerform(selector, argument);
+}
+void GraphicViewVorlanDesign::readNewImageList(const GraphicList& graphics) { PageInsertion(*this).readNewImageList(graphics); }
+QStringList GraphicViewVorlanDesign::anchors() const { return PageAnchors(*this).anchors(); }
+Graphic* GraphicViewVorlanDesign::graphicWithSourceAnchor(const QString& anchor, TextRange* range) const
+{
+    return PageAnchors(*this).graphicWithSourceAnchor(anchor, range);
+}
 
 // ---- Stored fields
 

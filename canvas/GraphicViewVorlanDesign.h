@@ -8,12 +8,14 @@
 #include <optional>
 
 class BackgroundImage;
+class Class;
 class Event;
 class MenuItem;
 class PageDrawing;
 class PageGuides;
 class PageTemplateImage;
 class PostScriptWriter;
+struct TextRange;
 
 // The framework's page view: the page that draws, from its offscreen cache, and archives its own part.
 class GraphicViewVorlanDesign : public GraphicView, public RulerGuideTarget {
@@ -89,6 +91,38 @@ private:
     void registerAlignmentCommands();
     AlignmentSettings alignment_;
     // ==== end of the alignment block ====
+
+    // ==== Selection stepping, insertion helpers and anchors (SelectionStepping, PageInsertion, PageAnchors) ====
+public:
+    // The next unlocked, visible graphic behind (in front of) the first selected one, wrapping round,
+    // becomes the selection; a beep when there is none.
+    virtual void selectNext(Object* sender = nullptr);
+    virtual void selectPrev(Object* sender = nullptr);
+    void selectGraphicAt(int index, bool next);
+    Graphic* nextGraphicFrom(int index, bool next) const;
+    // With one graphic selected, every unlocked, visible graphic of exactly its class joins it.
+    void selectAllOfType(Object* sender = nullptr);
+    // The selection becomes every unlocked, visible graphic of exactly the class (of the graphic).
+    void selectAllOfClass(const Class* graphicClass);
+    void selectAllOfClass(const Graphic* graphic);
+    // In front, deselected, nothing drawn.
+    void insertGraphicAndDeselect(Graphic* graphic);
+    // At the back (and at the end of the selection when it is selected), drawn.
+    void insertGraphicAtBottom(Graphic* graphic);
+    // The attribute message to every graphic that answers it, from the back to the front.
+    void glistTryToPerform(const QString& selector);
+    void glistTryToPerform(const QString& selector, const AttributeValue& argument);
+    // Places the graphics read from a file or the pasteboard, several as one group, as one undoable
+    // creation.
+    void readNewImageList(const GraphicList& graphics);
+    // The web anchor names defined on the page, from the back graphic to the front; empty when none.
+    QStringList anchors() const;
+    // The graphic that defines the anchor (a text's chapter range goes into range); null when none.
+    Graphic* graphicWithSourceAnchor(const QString& anchor, TextRange* range) const;
+
+private:
+    void registerSelectionCommands();
+    // ==== end of the selection stepping block ====
 
     // ==== Page archive: the drawing page's stored fields and its archive part (DrawingPageArchive) ====
 public:

@@ -5,7 +5,6 @@
 #include "graphics/HTMLRecord.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/TextGraphic.h"
-#include "graphics/TextLinkRecord.h"
 #include "platform/appkit/Workspace.h"
 #include <QtDebug>
 
@@ -42,34 +41,4 @@ bool PageLinks::seekPage(int pageNumber, const QString& anchor)
         text->fieldEditor()->setSelectedRange(range);
     page->updateInspector();
     return true;
-}
-
-Graphic* PageLinks::graphicWithSourceAnchor(const QString& anchor, TextRange* range) const
-{
-    if (anchor.isEmpty())
-        return nullptr;
-    for (auto it = page_.state().glist.crbegin(); it != page_.state().glist.crend(); ++it) {
-        Graphic* graphic = it->get();
-        const Ref<HTMLRecord> record = graphic->htmlRecord();
-        if (!record)
-            continue;
-        if (!dynamic_cast<TextGraphic*>(graphic)) {
-            if (record->sourceAnchor() == anchor)
-                return graphic;
-            continue;
-        }
-        const QList<Ref<HTMLRecord>>* chapters = record->chapterList();
-        if (!chapters)
-            continue;
-        for (auto chapter = chapters->crbegin(); chapter != chapters->crend(); ++chapter) {
-            if ((*chapter)->sourceAnchor() != anchor)
-                continue;
-            if (range) {
-                const auto* link = dynamic_cast<const TextLinkRecord*>(chapter->get());
-                *range = {(*chapter)->start(), link ? int(link->length()) : 0};
-            }
-            return graphic;
-        }
-    }
-    return nullptr;
 }

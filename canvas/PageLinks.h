@@ -10,9 +10,6 @@ public:
     bool openTheURL(const QString& url);
     // Shows the page of this document and, with an anchor, the graphic that defines it. Answers YES.
     bool seekPage(int pageNumber, const QString& anchor);
-    // The graphic that defines the anchor, searched from the back: a text whose link chapters name it
-    // (the chapter's range of the text goes into range), or another graphic whose link record does.
-    Graphic* graphicWithSourceAnchor(const QString& anchor, TextRange* range) const;
 
 private:
     const GraphicViewGravix& page_;

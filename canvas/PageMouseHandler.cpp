@@ -363,6 +363,14 @@ void PageMouseHandler::keyDown(Event* event)
         page_.View::keyDown(event);
         return;
     }
+    // Tab and Shift+Tab step the selection; the page takes them only as first responder, so that a text
+    // being edited keeps its tabs.
+    const QString action = Responder::actionForKey(event);
+    if (action == QLatin1String("insertTab") || action == QLatin1String("insertBacktab")) {
+        page_.tryToPerform(action == QLatin1String("insertTab") ? QStringLiteral("selectNext") : QStringLiteral("selectPrev"),
+                           &page_);
+        return;
+    }
     KeyboardNudge(page_).keyDown(event);
 }
 

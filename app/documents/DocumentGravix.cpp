@@ -660,6 +660,11 @@ QString DocumentGravix::titleForPage(int index) const
     return firstUnique(pageList_[index]->pageTitle(), pageList_, index);
 }
 
+QStringList DocumentGravix::anchorsForPage(int n) const
+{
+    return n >= 1 && n <= numberPages() ? pageList_[n - 1]->anchors() : QStringList();
+}
+
 QString DocumentGravix::stringForHits(const QString& title, int hits)
 {
     return QStringLiteral("%1-%2").arg(title).arg(hits + 1);

@@ -183,6 +183,8 @@ public:
     void tellPagesToDeselect();
     void updatePages();
     QString titleForPage(int index) const override;
+    // The web anchors defined on page n (from 1); empty when the document has no such page.
+    QStringList anchorsForPage(int n) const;
     // The title, a hyphen and k + 1.
     static QString stringForHits(const QString& title, int hits);
     // The title made unique against the titles of the first n pages.

@@ -30,10 +30,11 @@ int widthOfWidest(const QFont& font, std::initializer_list<QString> texts)
     return widest + 2;
 }
 
-QToolButton* arrowButton(Qt::ArrowType arrow)
+QToolButton* arrowButton(Qt::ArrowType arrow, const char* tip)
 {
     auto* button = new QToolButton;
     button->setArrowType(arrow);
+    button->setToolTip(localized("Quillo", tip));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -70,15 +71,18 @@ void ZoomMultiPageAccessory::makePageControls()
         auto* layout = new QHBoxLayout(controls);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(2);
-        previousButton_ = arrowButton(Qt::LeftArrow);
-        nextButton_ = arrowButton(Qt::RightArrow);
+        previousButton_ = arrowButton(Qt::LeftArrow, "Previous Page");
+        nextButton_ = arrowButton(Qt::RightArrow, "Next Page");
+        selectPrevButton_ = arrowButton(Qt::UpArrow, "Select Previous");
+        selectNextButton_ = arrowButton(Qt::DownArrow, "Select Next");
         pageField_ = new QLineEdit;
         pageField_->setFixedWidth(34);
         pageField_->setAlignment(Qt::AlignRight);
         pageField_->setFocusPolicy(Qt::ClickFocus);
         totalField_ = new QLabel;
         nameField_ = new QLabel;
-        for (QWidget* widget : std::initializer_list<QWidget*>{previousButton_, pageField_, totalField_, nextButton_, nameField_})
+        for (QWidget* widget : std::initializer_list<QWidget*>{previousButton_, pageField_, totalField_, nextButton_,
+                                                               selectPrevButton_, selectNextButton_, nameField_})
             widget->setFont(QFont(controls->font().family(), 9));
         // Wide enough for the longest texts they show, in the font they show them in.
         totalField_->setMinimumWidth(widthOfWidest(totalField_->font(), {QStringLiteral("/ 10000")}));
@@ -87,9 +91,13 @@ void ZoomMultiPageAccessory::makePageControls()
         layout->addWidget(pageField_);
         layout->addWidget(totalField_);
         layout->addWidget(nextButton_);
+        layout->addWidget(selectPrevButton_);
+        layout->addWidget(selectNextButton_);
         layout->addWidget(nameField_, 1);
         QObject::connect(previousButton_, &QToolButton::clicked, controls, [this] { decrementPage(); });
         QObject::connect(nextButton_, &QToolButton::clicked, controls, [this] { incrementPage(); });
+        QObject::connect(selectPrevButton_, &QToolButton::clicked, controls, [this] { selectPrev(); });
+        QObject::connect(selectNextButton_, &QToolButton::clicked, controls, [this] { selectNext(); });
         QObject::connect(pageField_, &QLineEdit::returnPressed, controls, [this] {
             pageNumberText_ = pageField_->text();
             pageFieldDidEndEditing(TextMovementReturn);
@@ -163,6 +171,22 @@ void ZoomMultiPageAccessory::incrementPage(Object*)
     updatePageNumber(std::min(doc ? doc->numberPages() : 1, typedPageNumber() + 1));
     if (doc)
         doc->nextPage();
+    makeGraphicViewFirstResponder();
+}
+
+void ZoomMultiPageAccessory::selectNext(Object*)
+{
+    if (DocumentGravix* doc = document())
+        if (GraphicViewGravix* page = doc->currentPage())
+            page->selectNext(nullptr);
+    makeGraphicViewFirstResponder();
+}
+
+void ZoomMultiPageAccessory::selectPrev(Object*)
+{
+    if (DocumentGravix* doc = document())
+        if (GraphicViewGravix* page = doc->currentPage())
+            page->selectPrev(nullptr);
     makeGraphicViewFirstResponder();
 }
 

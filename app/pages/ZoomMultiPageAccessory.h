@@ -27,6 +27,9 @@ public:
     void incrementPage(Object* sender = nullptr);
     // Goes to the page typed into the page field; past the document's page limit only an alert says so.
     void goDirectlyToPage(Object* sender = nullptr);
+    // The current page selects its next (previous) graphic and keeps the keyboard.
+    void selectNext(Object* sender = nullptr);
+    void selectPrev(Object* sender = nullptr);
     // The page field's editing ended: with Return the page typed is shown.
     void pageFieldDidEndEditing(unsigned textMovement);
     int validatedPageNumber(int n) const;
@@ -53,6 +56,8 @@ private:
     Ref<View> pageControls_;
     QToolButton* previousButton_ = nullptr;
     QToolButton* nextButton_ = nullptr;
+    QToolButton* selectPrevButton_ = nullptr;
+    QToolButton* selectNextButton_ = nullptr;
     QLineEdit* pageField_ = nullptr;
     QLabel* totalField_ = nullptr;
     QLabel* nameField_ = nullptr;

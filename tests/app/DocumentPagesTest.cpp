@@ -5,6 +5,7 @@
 #include "platform/appkit/views/WidgetView.h"
 #include "canvas/TiledScrollView.h"
 #include "graphics/HTMLRecord.h"
+#include "graphics/Rectangle.h"
 #include "platform/appkit/events/EventScript.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
@@ -389,6 +390,44 @@ TEST_F(DocumentPages, ThePageControlsShowTheSelectionsNameWhole)
         ASSERT_TRUE(shown) << name;
         EXPECT_GE(shown->width(), shown->fontMetrics().horizontalAdvance(shown->text())) << name;
     }
+}
+
+TEST_F(DocumentPages, AnchorsForPageAnswerThePagesAnchorsFromOneAndNoneOutOfRange)
+{
+    usePages({"A", "B"}, 1);
+    Ref<Graphic> shape = Graphic::make<Rectangle>();
+    shape->setBounds(NSMakeRect(10, 10, 20, 20));
+    Ref<HTMLRecord> record = makeRef<HTMLRecord>();
+    record->setSourceAnchor(QStringLiteral("top"));
+    shape->setHtmlRecord(record);
+    document->pageList()[1]->insertGraphic(shape.get());
+    EXPECT_EQ(document->anchorsForPage(2), QStringList{QStringLiteral("top")});
+    EXPECT_TRUE(document->anchorsForPage(1).isEmpty());
+    for (int n : {0, 3, -1})
+        EXPECT_TRUE(document->anchorsForPage(n).isEmpty()) << n;
+}
+
+// The page controls' select buttons and the Tab keys step the current page's selection; the page keeps
+// the keyboard.
+TEST_F(DocumentPages, TheSelectButtonsAndTabStepTheCurrentPagesSelection)
+{
+    ZoomMultiPageAccessory* controls = accessory();
+    ASSERT_TRUE(controls);
+    const Ref<Graphic> behind = addRectangle(100), inFront = addRectangle(300);
+    page->deselectAll(nullptr);
+    document->window()->makeFirstResponder(nullptr);
+    controls->selectNext();
+    EXPECT_EQ(page->selectedGraphic(), inFront.get()) << "nothing selected: from the front";
+    EXPECT_EQ(document->window()->firstResponder(), page);
+    controls->selectNext();
+    EXPECT_EQ(page->selectedGraphic(), behind.get());
+    controls->selectPrev();
+    EXPECT_EQ(page->selectedGraphic(), inFront.get());
+
+    press(QStringLiteral("\t"), 0);
+    EXPECT_EQ(page->selectedGraphic(), behind.get());
+    press(QString(QChar(NSBackTabCharacter)), NSShiftKeyMask);
+    EXPECT_EQ(page->selectedGraphic(), inFront.get());
 }
 
 // A new page takes no image until it is shown: of a hundred blank pages added, only the one gone to

@@ -1,22 +1,12 @@
 #include "CanvasTestSupport.h"
-#include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/TextAttributeCommands.h"
 #include "canvas/undo/Change.h"
-#include "platform/appkit/menus/MenuItem.h"
 
 namespace {
 
-// A drawing page with its undo records going to the fixture's manager.
-class AlignmentCommands : public PageFixture {
+// Shapes on a drawing page, aligned, distributed and flipped.
+class AlignmentCommands : public DrawingPageFixture {
 protected:
-    void SetUp() override
-    {
-        PageFixture::SetUp();
-        canvasTestApplication();
-        page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 600, 800));
-        page->setNextResponder(manager.get());
-    }
-
     // Puts the shapes on the page, the first in front, and selects them all.
     void place(const QList<Ref<TestShape>>& shapes)
     {
@@ -32,15 +22,7 @@ protected:
         page->state().gridSpacing = spacing;
         page->state().flags.gridDisabled = !on;
     }
-    bool enabled(const char* action)
-    {
-        Ref<MenuItem> item = makeRef<MenuItem>(QStringLiteral("?"), QLatin1String(action));
-        return page->validateMenuItem(item.get());
-    }
-    void perform(const char* action) { ASSERT_TRUE(page->tryToPerform(QLatin1String(action), nullptr)); }
     QString lastChangeName() const { return manager->lastChange() ? manager->lastChange()->changeName() : QString(); }
-
-    Ref<GraphicViewVorlanDesign> page;
 };
 
 TEST_F(AlignmentCommands, AlignRightEdgesKeepsTheFirstSelectedAndMovesTheOthersHorizontallyInOneUndo)
@@ -159,20 +141,20 @@ TEST_F(AlignmentCommands, FlipIsOneChangeWhoseUndoGivesEachGraphicItsOwnFlagBack
     EXPECT_EQ(lastChangeName(), "Flip Vertical");
 }
 
-TEST_F(AlignmentCommands, MenuItemsAreEnabledByTheSelectionTheModesAndSnapping)
+TEST_F(AlignmentCommands, TheDrawingPagesItemsAreEnabledByTheSelectionTheModesAndSnapping)
 {
     struct Case {
         int selected, topBottom, leftRight;
         bool snapping;
-        bool align, distribute, flip;
+        bool align, distribute, flip, selectAllOfType;
     } cases[] = {
-        {0, 1, 1, true, false, false, false},
-        {1, 0, 0, true, false, false, true},
-        {1, 2, 0, true, true, false, true},
-        {1, 0, 2, false, false, false, true},
-        {2, 1, 0, false, true, false, true},
-        {3, 0, 3, false, true, true, true},
-        {5, 0, 0, true, false, true, true},  // no mode: nothing to align, however many are selected
+        {0, 1, 1, true, false, false, false, false},
+        {1, 0, 0, true, false, false, true, true},
+        {1, 2, 0, true, true, false, true, true},
+        {1, 0, 2, false, false, false, true, true},
+        {2, 1, 0, false, true, false, true, false},
+        {3, 0, 3, false, true, true, true, false},
+        {5, 0, 0, true, false, true, true, false},  // no mode: nothing to align, however many are selected
     };
     QList<Ref<TestShape>> shapes;
     for (int i = 0; i < 5; ++i)
@@ -191,6 +173,7 @@ TEST_F(AlignmentCommands, MenuItemsAreEnabledByTheSelectionTheModesAndSnapping)
         EXPECT_EQ(enabled("distribute"), c.distribute);
         EXPECT_EQ(enabled("flipH"), c.flip);
         EXPECT_EQ(enabled("flipV"), c.flip);
+        EXPECT_EQ(enabled("selectAllOfType"), c.selectAllOfType);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "CanvasTestSupport.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
+#include "platform/appkit/menus/MenuItem.h"
 #include "platform/foundation/UserDefaults.h"
 #include <QDir>
 #include <QTemporaryDir>
@@ -100,6 +101,25 @@ void PageFixture::TearDown()
     manager->reset();
     ApplicationServices::setShared(nullptr);
     services.reset();
+}
+
+void DrawingPageFixture::SetUp()
+{
+    PageFixture::SetUp();
+    canvasTestApplication();
+    page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 600, 800));
+    page->setNextResponder(manager.get());
+}
+
+bool DrawingPageFixture::enabled(const char* action)
+{
+    Ref<MenuItem> item = makeRef<MenuItem>(QStringLiteral("?"), QLatin1String(action));
+    return page->validateMenuItem(item.get());
+}
+
+void DrawingPageFixture::perform(const char* action)
+{
+    ASSERT_TRUE(page->tryToPerform(QLatin1String(action), nullptr)) << action;
 }
 
 void PageFixture::setApplicationZoom(float zoom)

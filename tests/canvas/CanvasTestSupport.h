@@ -1,5 +1,6 @@
 #pragma once
 #include "canvas/GraphicView.h"
+#include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/undo/ChangeManager.h"
 #include "graphics/Graphic.h"
 #include "graphics/InspectorServices.h"
@@ -164,6 +165,18 @@ protected:
     Ref<ChangeManager> manager;
     Ref<RecordingGraphicView> view;
     RecordingInspector inspector;
+};
+
+// A drawing page whose undo records go to the fixture's manager, with its commands sent and validated
+// as the menu does.
+class DrawingPageFixture : public PageFixture {
+protected:
+    void SetUp() override;
+
+    bool enabled(const char* action);
+    void perform(const char* action);
+
+    Ref<GraphicViewVorlanDesign> page;
 };
 
 // A page holding four shapes side by side, none selected; the first is in front.

@@ -346,6 +346,14 @@ TEST_F(ProductPageTest, StepingTheSelectionBeepsOnAnEmptyPageAndDeselectsAWholeO
     page->selectPrev(nullptr);
     EXPECT_TRUE(page->slist().isEmpty());
     EXPECT_EQ(Application::beepCount(), beeps + 1);
+
+    // Otherwise the selection steps through the page, the box behind first.
+    Ref<EffectBox> b = placeBox(NSMakeRect(100, 10, 50, 50));
+    selectOnly({b.get()});
+    page->selectNext(nullptr);
+    EXPECT_EQ(page->selectedGraphic(), a.get());
+    page->selectPrev(nullptr);
+    EXPECT_EQ(page->selectedGraphic(), b.get());
 }
 
 }
