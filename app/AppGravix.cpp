@@ -15,6 +15,7 @@
 #include "app/documents/PicturePlacement.h"
 #include "app/preferences/PreferencesPanel.h"
 #include "app/printing/PrintInfoStore.h"
+#include "app/AnimatorServices.h"
 #include "app/TracerServices.h"
 #include "canvas/GraphicViewGravix.h"
 #include "canvas/RulerView.h"
@@ -37,6 +38,7 @@
 #include <QScreen>
 #include <QtDebug>
 #include <algorithm>
+#include <cstdio>
 
 QUILLO_DEFINE_ABSTRACT_CLASS(AppGravix, AppVorlanDesign)
 
@@ -67,6 +69,7 @@ void AppGravix::registerCommands()
         {"orderFrontFontPanel", &AppGravix::orderFrontFontPanel},
         {"loadFX", &AppGravix::loadFX},
         {"autoTrace", &AppGravix::autoTrace},
+        {"loadAnimator", &AppGravix::loadAnimator},
         {"info", &AppGravix::info},
         {"runDefaultsPanelFor", &AppGravix::runDefaultsPanel},
         {"showHelp", &AppGravix::showHelp},
@@ -472,6 +475,13 @@ void AppGravix::orderFrontFontPanel(Object*)
 }
 void AppGravix::loadFX(Object*) { panels().loadEffectsPanel(); }
 void AppGravix::autoTrace(Object* sender) { TracerServices::shared().autoTrace(sender); }
+
+void AppGravix::loadAnimator(Object* sender)
+{
+    if (AnimatorServices::shared().orderFrontAnimator(sender)) return;
+    std::fputs("Couldn't load Animator!\n", stderr);
+    beep();
+}
 // The information panel, made on first use and kept for the run.
 void AppGravix::info(Object*)
 {

@@ -137,6 +137,8 @@ public:
     void orderFrontFontPanel(Object* sender = nullptr);
     void loadFX(Object* sender = nullptr);
     void autoTrace(Object* sender = nullptr);
+    // Tools > Animator...: the animation panel, or a logged line and a beep when there is none.
+    void loadAnimator(Object* sender = nullptr);
     void info(Object* sender = nullptr);
     void runDefaultsPanel(Object* sender = nullptr);
     void showHelp(Object* sender = nullptr);

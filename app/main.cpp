@@ -1,3 +1,4 @@
+#include "animation/Animator.h"
 #include "app/AppDelegateQuillo.h"
 #include "app/AppGravix.h"
 #include "app/DefaultsQL.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
     Ref<DefaultsQL> defaults = makeRef<DefaultsQL>();
     PatternLibrary::install();
     ConsoleHooks::install();
+    Animator::install();
     app.fileOpeners().setOpener(QStringLiteral("pattern"), PatternLibrary::openPatternFile);
     LastDocumentWatcher watcher(app);
     app.loadMainMenu();

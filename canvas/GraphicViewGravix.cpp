@@ -1,4 +1,5 @@
 #include "canvas/GraphicViewGravix.h"
+#include "canvas/AdditionalGraphicsHook.h"
 #include "canvas/PageParts.h"
 #include "graphics/GraphicCapabilities.h"
 #include "graphics/VDDefaults.h"
@@ -268,6 +269,12 @@ bool GraphicViewGravix::knowsPagesFirstLast(int* first, int* last)
 NSRect GraphicViewGravix::rectForPage(int page)
 {
     return page == 1 ? savedZoomRect() : NSRect();
+}
+
+void GraphicViewGravix::drawAdditionalGraphics(const NSRect& rect)
+{
+    GraphicViewVorlanDesign::drawAdditionalGraphics(rect);
+    AdditionalGraphicsHook::draw(*this, rect);
 }
 
 bool GraphicViewGravix::validateMenuItem(MenuItem* item)

@@ -59,6 +59,10 @@ public:
 
     bool validateMenuItem(MenuItem* item) override;
 
+    // The framework page's additional graphics, then what a higher subsystem draws after them
+    // (AdditionalGraphicsHook: the animator's frame box), so that the frame box lies behind the graphics.
+    void drawAdditionalGraphics(const NSRect& rect) override;
+
     // ---- Links
     // Opens http, https, ftp and mailto addresses through the desktop; any other is logged. Answers YES.
     bool openTheURL(const QString& url) override;

@@ -951,7 +951,7 @@ void DocumentGravix::updateUnits(int units)
 
 SavePanelRequest DocumentGravix::saveAsPanel() const
 {
-    AppGravix* app = productApp();
+    auto* app = dynamic_cast<AppGravix*>(NSApp);
     return app ? app->saveAsPanel() : DocumentVorlanDesign::saveAsPanel();
 }
 

@@ -1,0 +1,411 @@
+#include "animation/Animator.h"
+#include "animation/AnimatorFields.h"
+#include "app/documents/DocumentGravix.h"
+#include "canvas/AdditionalGraphicsHook.h"
+#include "canvas/GraphicViewGravix.h"
+#include "canvas/undo/ChangeScope.h"
+#include "canvas/undo/SelectorChange.h"
+#include "graphics/ApplicationServices.h"
+#include "graphics/GraphicDrawing.h"
+#include "platform/appkit/Application.h"
+#include "platform/appkit/controls/Button.h"
+#include "platform/appkit/controls/ColorWell.h"
+#include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/interface/InterfaceLoader.h"
+#include "platform/appkit/presenters/Presenter.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/views/Panel.h"
+#include "platform/dps/DrawContext.h"
+#include "platform/foundation/StringTable.h"
+#include <QSet>
+#include <QtDebug>
+
+QUILLO_DEFINE_CLASS(Animator, InterfaceOwner)
+
+namespace {
+
+std::function<GraphicView*()>& pageSource()
+{
+    static std::function<GraphicView*()> source;
+    return source;
+}
+
+GraphicView* currentDocumentPage()
+{
+    return dynamic_cast<GraphicView*>(ApplicationServices::shared().mainPageView());
+}
+
+// Every page of every open document, and the animator's own page.
+QList<GraphicView*> everyPage(GraphicView* current)
+{
+    QList<GraphicView*> pages;
+    for (const Ref<DocumentVorlanDesign>& document : DocumentVorlanDesign::openDocuments())
+        if (auto* product = dynamic_cast<DocumentGravix*>(document.get()))
+            for (const Ref<GraphicViewGravix>& page : product->pageList())
+                pages.append(page.get());
+    if (current && !pages.contains(current))
+        pages.append(current);
+    return pages;
+}
+
+NSRect grown(const NSRect& rect, float by)
+{
+    return NSInsetRect(rect, -by, -by);
+}
+
+}
+
+Animator::Animator()
+{
+    params_.bgColor = Color::white();
+    params_.numFrames = 10;
+    addOutlets();
+    addActions();
+}
+
+Animator::~Animator()
+{
+    if (c_.panel)
+        c_.panel->setDelegate(nullptr);
+}
+
+Animator& Animator::sharedInstance()
+{
+    static Ref<Animator> shared = makeRef<Animator>();
+    return *shared;
+}
+
+void Animator::install()
+{
+    AnimatorServices::setShared(&sharedInstance());
+    AdditionalGraphicsHook::set([](GraphicView&, const NSRect&) { sharedInstance().drawBBox(); });
+}
+
+void Animator::addOutlets()
+{
+    addOutlet(QStringLiteral("window"), &c_.panel);
+    addOutlet(QStringLiteral("alphaSwitch"), &c_.alphaSwitch);
+    addOutlet(QStringLiteral("bgColorWell"), &c_.bgColorWell);
+    const char* frameCells[] = {"frameFormX", "frameFormY", "frameFormWidth", "frameFormHeight"};
+    for (size_t i = 0; i < 4; ++i)
+        addOutlet(QString::fromLatin1(frameCells[i]), &c_.frameForm[i]);
+    addOutlet(QStringLiteral("numberFramesField"), &c_.numberFramesField);
+    addOutlet(QStringLiteral("startNumField"), &c_.startNumField);
+    const std::pair<const char*, std::array<Ref<TextField>, 2>*> pairs[] = {
+        {"scaleStartForm", &c_.scaleStartForm}, {"scaleEndForm", &c_.scaleEndForm},
+        {"transStartForm", &c_.transStartForm}, {"transEndForm", &c_.transEndForm}};
+    for (const auto& [name, cells] : pairs) {
+        addOutlet(QString::fromLatin1(name) + QLatin1Char('X'), &(*cells)[0]);
+        addOutlet(QString::fromLatin1(name) + QLatin1Char('Y'), &(*cells)[1]);
+    }
+    const std::pair<const char*, Ref<TextField>*> fields[] = {
+        {"rotationStartField", &c_.rotationStartField}, {"rotationEndField", &c_.rotationEndField}};
+    for (const auto& [name, slot] : fields)
+        addOutlet(QString::fromLatin1(name), slot);
+    const std::pair<const char*, Ref<Button>*> switches[] = {
+        {"scaleLoopButton", &c_.scaleLoopButton}, {"scaleLoopYButton", &c_.scaleLoopYButton},
+        {"transLoopButton", &c_.transLoopButton}, {"transLoopYButton", &c_.transLoopYButton},
+        {"rotationLoopButton", &c_.rotationLoopButton}, {"clockWiseSwitch", &c_.clockWiseSwitch},
+        {"slowSwitch", &c_.slowSwitch}, {"continuousSwitch", &c_.continuousSwitch}};
+    for (const auto& [name, slot] : switches)
+        addOutlet(QString::fromLatin1(name), slot);
+    const std::pair<const char*, Ref<Matrix>*> matrices[] = {
+        {"scaleMethodMatrix", &c_.scaleMethodMatrix}, {"transMethodMatrix", &c_.transMethodMatrix},
+        {"rotationMethodMatrix", &c_.rotationMethodMatrix}, {"decrementMatrix", &c_.decrementMatrix},
+        {"incrementMatrix", &c_.incrementMatrix}};
+    for (const auto& [name, slot] : matrices)
+        addOutlet(QString::fromLatin1(name), slot);
+}
+
+void Animator::addActions()
+{
+    const std::pair<const char*, void (Animator::*)(Object*)> actions[] = {
+        {"updateFrame", &Animator::updateFrame},       {"changeTheFrame", &Animator::changeTheFrame},
+        {"incrementBBox", &Animator::incrementBBox},   {"decrementBBox", &Animator::decrementBBox},
+        {"changeColor", &Animator::changeColor},       {"resetVariables", &Animator::resetVariables},
+        {"saveToGraphic", &Animator::saveToGraphic},
+    };
+    for (const auto& [name, method] : actions)
+        addAction(QString::fromLatin1(name), [this, method = method](Object* sender) { (this->*method)(sender); });
+}
+
+// ---- The panel
+
+bool Animator::loadPanel()
+{
+    QString error;
+    if (!InterfaceLoader::loadPanel(QStringLiteral("Animator"), this, &error) || !c_.panel) {
+        qWarning().noquote() << "Can't find Animator.ui!" << error;
+        c_.panel = nullptr;
+        return false;
+    }
+    setVariables();
+    updateFrame();
+    c_.panel->setFloatingPanel(true);
+    c_.panel->setDelegate(this);
+    c_.panel->setFrameAutosaveName(QStringLiteral("Animator"));
+    return true;
+}
+
+bool Animator::orderFrontAnimator(Object*)
+{
+    if (!c_.panel && !loadPanel())
+        return false;
+    aboutToClose_ = false;
+    c_.panel->makeKeyAndOrderFront();
+    redisplay();
+    return true;
+}
+
+bool Animator::isPanelShown() const
+{
+    return c_.panel && c_.panel->isVisible() && !aboutToClose_;
+}
+
+void Animator::windowWillClose(Window*)
+{
+    aboutToClose_ = true;
+    for (GraphicView* page : everyPage(currentPage()))
+        page->cleanUpDirt();
+}
+
+// ---- Parameters and controls
+
+void Animator::getVariables()
+{
+    if (!c_.panel)
+        return;
+    AnimatorFields::readFlags(params_, {c_.alphaSwitch, c_.scaleLoopButton, c_.scaleLoopYButton, c_.transLoopButton,
+                                        c_.transLoopYButton, c_.rotationLoopButton, c_.clockWiseSwitch});
+    params_.sxStart = AnimatorFields::readPercent(*c_.scaleStartForm[0], params_.sxStart);
+    params_.syStart = AnimatorFields::readPercent(*c_.scaleStartForm[1], params_.syStart);
+    params_.sxEnd = AnimatorFields::readPercent(*c_.scaleEndForm[0], params_.sxEnd);
+    params_.syEnd = AnimatorFields::readPercent(*c_.scaleEndForm[1], params_.syEnd);
+    params_.txStart = AnimatorFields::readNumber(*c_.transStartForm[0], params_.txStart);
+    params_.tyStart = AnimatorFields::readNumber(*c_.transStartForm[1], params_.tyStart);
+    params_.txEnd = AnimatorFields::readNumber(*c_.transEndForm[0], params_.txEnd);
+    params_.tyEnd = AnimatorFields::readNumber(*c_.transEndForm[1], params_.tyEnd);
+    params_.rotStart = AnimatorFields::readNumber(*c_.rotationStartField, params_.rotStart);
+    params_.rotEnd = AnimatorFields::readNumber(*c_.rotationEndField, params_.rotEnd);
+    params_.numFrames = AnimatorFields::readFrameCount(*c_.numberFramesField, params_.numFrames);
+    params_.startFrame = AnimatorFields::readStartNumber(*c_.startNumField, params_.startFrame);
+    updateBBox();
+    params_.scaleInterp = AnimatorFields::method(*c_.scaleMethodMatrix);
+    params_.transInterp = AnimatorFields::method(*c_.transMethodMatrix);
+    params_.rotInterp = AnimatorFields::method(*c_.rotationMethodMatrix);
+    params_.bgColor = backgroundColor();
+    sanityCheck();
+}
+
+void Animator::sanityCheck()
+{
+    AnimatorFields::sanityCheck(params_);
+    if (!c_.panel)
+        return;
+    AnimatorFields::showPercent(*c_.scaleStartForm[0], params_.sxStart);
+    AnimatorFields::showPercent(*c_.scaleStartForm[1], params_.syStart);
+    AnimatorFields::showPercent(*c_.scaleEndForm[0], params_.sxEnd);
+    AnimatorFields::showPercent(*c_.scaleEndForm[1], params_.syEnd);
+    c_.numberFramesField->setIntValue(params_.numFrames);
+}
+
+void Animator::loadUIFromVars()
+{
+    if (!c_.panel)
+        return;
+    AnimatorFields::showFlags(params_, {c_.alphaSwitch, c_.scaleLoopButton, c_.scaleLoopYButton, c_.transLoopButton,
+                                        c_.transLoopYButton, c_.rotationLoopButton, c_.clockWiseSwitch});
+    AnimatorFields::showPercent(*c_.scaleStartForm[0], params_.sxStart);
+    AnimatorFields::showPercent(*c_.scaleStartForm[1], params_.syStart);
+    AnimatorFields::showPercent(*c_.scaleEndForm[0], params_.sxEnd);
+    AnimatorFields::showPercent(*c_.scaleEndForm[1], params_.syEnd);
+    c_.transStartForm[0]->setFloatValue(params_.txStart);
+    c_.transStartForm[1]->setFloatValue(params_.tyStart);
+    c_.transEndForm[0]->setFloatValue(params_.txEnd);
+    c_.transEndForm[1]->setFloatValue(params_.tyEnd);
+    c_.rotationStartField->setFloatValue(params_.rotStart);
+    c_.rotationEndField->setFloatValue(params_.rotEnd);
+    c_.numberFramesField->setIntValue(params_.numFrames);
+    c_.startNumField->setIntValue(params_.startFrame);
+    AnimatorFields::showBox(c_.frameForm, params_.bbox);
+    c_.scaleMethodMatrix->selectCellWithTag(params_.scaleInterp);
+    c_.transMethodMatrix->selectCellWithTag(params_.transInterp);
+    c_.rotationMethodMatrix->selectCellWithTag(params_.rotInterp);
+    c_.bgColorWell->setColor(params_.bgColor);
+}
+
+void Animator::setVariables(Object*)
+{
+    params_.bgColor = Color::white();
+    params_.sxEnd = params_.syEnd = 1;
+    params_.sxStart = params_.syStart = 0.25f;
+    params_.txStart = params_.tyStart = params_.txEnd = params_.tyEnd = 0;
+    params_.rotEnd = 0;
+    params_.rotStart = 180;
+    loadUIFromVars();
+}
+
+void Animator::resetVariables(Object*)
+{
+    params_.bgColor = Color::white();
+    params_.sxStart = params_.syStart = params_.sxEnd = params_.syEnd = 1;
+    params_.txStart = params_.tyStart = params_.txEnd = params_.tyEnd = 0;
+    params_.rotStart = params_.rotEnd = 0;
+    loadUIFromVars();
+    if (c_.continuousSwitch)
+        c_.continuousSwitch->setState(1);
+    GraphicView* page = currentPage();
+    if (page && !page->hasEmptySelection())
+        saveToGraphic(nullptr);
+    redisplay();
+}
+
+void Animator::changeColor(Object*)
+{
+    params_.bgColor = backgroundColor();
+    redisplay();
+}
+
+Ref<Color> Animator::backgroundColor() const
+{
+    Ref<Color> color = c_.bgColorWell ? c_.bgColorWell->color() : Ref<Color>();
+    return color ? color : Color::white();
+}
+
+// ---- Records in graphics
+
+Ref<AnimationRecord> Animator::animationRecord()
+{
+    getVariables();
+    return makeRef<AnimationRecord>(params_);
+}
+
+void Animator::saveToGraphic(Object* sender)
+{
+    GraphicView* page = currentPage();
+    if (!page || page->hasEmptySelection())
+        return;
+    Ref<AnimationRecord> record = sender ? animationRecord() : Ref<AnimationRecord>();
+    ChangeScope scope(makeRef<SelectorChange>(page, QStringLiteral("animationRecord"),
+                                              QStringLiteral("setAnimationRecord:"), int(AttributeType::Id),
+                                              QStringLiteral("Animation Settings")),
+                      page);
+    page->graphicsPerform(QStringLiteral("setAnimationRecord:"), AttributeValue(Ref<Object>(record)), false);
+}
+
+// ---- The frame box
+
+void Animator::updateFrame(Object* sender)
+{
+    GraphicView* page = currentPage();
+    if (!page) {
+        if (sender)
+            Application::beep();
+        return;
+    }
+    if (page->hasEmptySelection()) {
+        if (sender)
+            alertNothingSelected();
+        return;
+    }
+    const NSRect old = params_.bbox;
+    if (c_.panel) {
+        AnimatorFields::showBox(c_.frameForm, GraphicView::getBBoxOfArray(page->slist(), false));
+        updateBBox();
+    }
+    redisplay(old);
+}
+
+void Animator::changeTheFrame(Object*)
+{
+    const NSRect old = params_.bbox;
+    updateBBox();
+    redisplay(old);
+}
+
+void Animator::updateBBox()
+{
+    if (c_.panel)
+        params_.bbox = AnimatorFields::readBox(c_.frameForm, params_.bbox);
+}
+
+void Animator::incrementBBox(Object* sender)
+{
+    stepFrameCell(sender, 1);
+}
+
+void Animator::decrementBBox(Object* sender)
+{
+    stepFrameCell(sender, -1);
+}
+
+void Animator::stepFrameCell(Object* sender, int by)
+{
+    auto* arrows = dynamic_cast<Matrix*>(sender);
+    const int cell = arrows ? arrows->selectedTag() : -1;
+    if (cell < 0 || cell > 3 || !c_.panel)
+        return;
+    const NSRect old = params_.bbox;
+    updateBBox();
+    if (!AnimatorFields::stepBoxCell(params_.bbox, cell, by)) {
+        Application::beep();
+        return;
+    }
+    AnimatorFields::showBox(c_.frameForm, params_.bbox);
+    redisplay(old);
+}
+
+void Animator::redisplay()
+{
+    if (GraphicView* page = currentPage())
+        page->cacheAndFlush(grown(params_.bbox, 4));
+}
+
+void Animator::redisplay(const NSRect& oldBox)
+{
+    if (GraphicView* page = currentPage())
+        page->cacheAndFlush(NSUnionRect(grown(params_.bbox, 4), grown(oldBox, 4)));
+}
+
+bool Animator::drawBBox()
+{
+    DrawContext* context = DrawContext::current();
+    if (!isPanelShown() || !context)
+        return false;
+    const NSRect& box = params_.bbox;
+    context->gsave();
+    setDrawingColor(*context, params_.bgColor.get());
+    context->rectfill(box.origin.x, box.origin.y, box.size.width, box.size.height);
+    context->setlinewidth(1);
+    context->setgray(0);
+    context->rectstroke(box.origin.x - 2, box.origin.y - 2, box.size.width + 4, box.size.height + 4);
+    context->setrgbcolor(1, 0, 0);
+    context->rectstroke(box.origin.x - 1, box.origin.y - 1, box.size.width + 2, box.size.height + 2);
+    context->grestore();
+    return true;
+}
+
+// ---- The page and alerts
+
+GraphicView* Animator::currentPage() const
+{
+    return pageSource() ? pageSource()() : currentDocumentPage();
+}
+
+void Animator::setPageSource(std::function<GraphicView*()> source)
+{
+    pageSource() = std::move(source);
+}
+
+void Animator::alert(const QString& message)
+{
+    NSRunAlertPanel(localized(QStringLiteral("Quillo"), QStringLiteral("Animation")), message,
+                    localized(QStringLiteral("vorlanLib"), QStringLiteral("OK")));
+}
+
+void Animator::alertNothingSelected()
+{
+    alert(localized(QStringLiteral("Quillo"),
+                    QStringLiteral("Nothing is selected, or no graphics have animation parameters. Select the objects "
+                                   "you wish to animate first. Refer to 'Help' for more info.")));
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include "animation/Animator.h"
+#include "graphics/Circle.h"
+#include "platform/appkit/controls/Button.h"
+#include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/views/Panel.h"
+#include "platform/foundation/Resources.h"
+#include "tests/app/MainMenuFixture.h"
+
+// A document window with the main menu and the animator's panel up, opened as a person opens it.
+class AnimatorTest : public MainMenuFixture {
+protected:
+    void SetUp() override
+    {
+        Resources::setBuiltInDirectory(QStringLiteral(QUILLO_SOURCE_DIR "/resources"));
+        MainMenuFixture::SetUp();
+        Animator::install();
+        ASSERT_TRUE(animator().orderFrontAnimator(nullptr));
+        animator().setVariables();
+        type(controls().numberFramesField, "5");
+        type(controls().startNumField, "0");
+    }
+    void TearDown() override
+    {
+        if (Panel* panel = animator().panel()) panel->orderOut();
+        MainMenuFixture::TearDown();
+    }
+
+    static Animator& animator() { return Animator::sharedInstance(); }
+    static const AnimatorControls& controls() { return animator().controls(); }
+    static void type(const Ref<TextField>& field, const char* text) { field->setStringValue(QString::fromLatin1(text)); }
+
+    QString undoTitle() const
+    {
+        Menu::validateItem(item("undoChange"));
+        return item("undoChange")->title();
+    }
+    Ref<Graphic> addOval(float x, float y, float w, float h)
+    {
+        Ref<Graphic> shape = Graphic::make<Circle>();
+        shape->setBounds(NSMakeRect(x, y, w, h));
+        page->placeGraphic(shape.get());
+        return shape;
+    }
+    void select(std::initializer_list<Graphic*> graphics)
+    {
+        page->deselectAll(page);
+        for (Graphic* graphic : graphics) graphic->select();
+        page->getSelection();
+    }
+};
