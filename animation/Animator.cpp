@@ -1,4 +1,5 @@
 #include "animation/Animator.h"
+#include "animation/AnimationFrames.h"
 #include "animation/AnimatorFields.h"
 #include "app/documents/DocumentGravix.h"
 #include "canvas/AdditionalGraphicsHook.h"
@@ -8,6 +9,8 @@
 #include "graphics/ApplicationServices.h"
 #include "graphics/GraphicDrawing.h"
 #include "platform/appkit/Application.h"
+#include "platform/appkit/Workspace.h"
+#include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/controls/ColorWell.h"
 #include "platform/appkit/controls/TextField.h"
@@ -16,8 +19,13 @@
 #include "platform/appkit/views/Matrix.h"
 #include "platform/appkit/views/Panel.h"
 #include "platform/dps/DrawContext.h"
+#include "platform/foundation/FolderHelpers.h"
+#include "platform/foundation/SafeFileName.h"
 #include "platform/foundation/StringTable.h"
-#include <QSet>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QDir>
+#include <algorithm>
 #include <QtDebug>
 
 QUILLO_DEFINE_CLASS(Animator, InterfaceOwner)
@@ -48,11 +56,6 @@ QList<GraphicView*> everyPage(GraphicView* current)
     return pages;
 }
 
-NSRect grown(const NSRect& rect, float by)
-{
-    return NSInsetRect(rect, -by, -by);
-}
-
 }
 
 Animator::Animator()
@@ -67,6 +70,7 @@ Animator::~Animator()
 {
     if (c_.panel)
         c_.panel->setDelegate(nullptr);
+    delete saveAccessory_;
 }
 
 Animator& Animator::sharedInstance()
@@ -123,7 +127,8 @@ void Animator::addActions()
         {"updateFrame", &Animator::updateFrame},       {"changeTheFrame", &Animator::changeTheFrame},
         {"incrementBBox", &Animator::incrementBBox},   {"decrementBBox", &Animator::decrementBBox},
         {"changeColor", &Animator::changeColor},       {"resetVariables", &Animator::resetVariables},
-        {"saveToGraphic", &Animator::saveToGraphic},
+        {"saveToGraphic", &Animator::saveToGraphic},   {"animateTest", &Animator::animateTest},
+        {"saveTiffs", &Animator::saveTiffs},
     };
     for (const auto& [name, method] : actions)
         addAction(QString::fromLatin1(name), [this, method = method](Object* sender) { (this->*method)(sender); });
@@ -293,6 +298,207 @@ void Animator::saveToGraphic(Object* sender)
     page->graphicsPerform(QStringLiteral("setAnimationRecord:"), AttributeValue(Ref<Object>(record)), false);
 }
 
+void Animator::loadAnimationRecord(const AnimationRecord& record)
+{
+    Parameters loaded = record.parameters();
+    if (!AnimatorFields::fits(loaded)) {
+        Application::beep();
+        return;
+    }
+    if (!loaded.bgColor)
+        loaded.bgColor = Color::white();
+    params_ = loaded;
+    AnimatorFields::sanityCheck(params_);
+    loadUIFromVars();
+}
+
+// ---- Playing and exporting
+
+bool Animator::getBottomAndPlayList(GraphicView& page)
+{
+    page.getSelection();
+    const GraphicView::GraphicList selected = page.slist();
+    const bool allHaveRecords = std::all_of(selected.begin(), selected.end(),
+                                            [](const Ref<Graphic>& g) { return bool(g->animationRecord()); });
+    playMode_ = selected.isEmpty()                              ? AnimationRun::EveryRecord
+                : selected.size() > 1 && allHaveRecords         ? AnimationRun::SelectedRecords
+                                                                : AnimationRun::PanelParameters;
+    playList_.clear();
+    if (playMode_ == AnimationRun::PanelParameters) {
+        getVariables();
+        playList_ = selected;
+        return !playList_.isEmpty();
+    }
+    for (const Ref<Graphic>& graphic : page.glist()) {
+        const Ref<AnimationRecord> record = graphic->animationRecord();
+        if (record && record->isPlayable() && (playMode_ == AnimationRun::EveryRecord || selected.contains(graphic)))
+            playList_.append(graphic);
+    }
+    if (playList_.isEmpty())
+        return false;
+    getVariables();
+    loadAnimationRecord(*playList_.last()->animationRecord());
+    return true;
+}
+
+void Animator::animateTest(Object*)
+{
+    GraphicView* page = currentPage();
+    if (!page || !getBottomAndPlayList(*page)) {
+        Application::beep();
+        return;
+    }
+    animateAndSave(false);
+    page->cleanUpDirt();
+}
+
+bool Animator::animateAndSave(bool save, const QString& basePath)
+{
+    GraphicView* page = currentPage();
+    if (!page || playList_.isEmpty()) {
+        alertNothingSelected();
+        return false;
+    }
+    bool continuous = c_.continuousSwitch && c_.continuousSwitch->state() && !save;
+    const bool slow = c_.slowSwitch && c_.slowSwitch->state();
+    const bool gif = savesGIFs();
+    bool allWritten = true;
+    AnimationRun run({page, playList_, playMode_, params_});
+    const AnimationFrames::Look look{params_.bbox, params_.useAlpha, params_.bgColor,
+                                     playMode_ != AnimationRun::EveryRecord};
+    try {
+        do {
+            run.doPrimaryTranslations();
+            for (int k = 0; k < run.frameCount(); ++k) {
+                const NSRect changed = run.nextStep(k);
+                if (save) {
+                    allWritten = AnimationFrames::write(AnimationFrames::render(run.copies(), look),
+                                                        AnimationFrames::framePath(basePath, k + params_.startFrame, gif), gif)
+                        && allWritten;
+                    continue;
+                }
+                if (previewStopped(false)) {
+                    continuous = false;
+                    break;
+                }
+                page->cache(changed, false);
+                page->flushWindow();
+                if (slow)
+                    previewStopped(true);
+            }
+            if (continuous)
+                run.restoreGraphicsAfterLoop();
+        } while (continuous);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "The animation stopped:" << error.what();
+        allWritten = false;
+    }
+    return allWritten;
+}
+
+bool Animator::previewStopped(bool slow) const
+{
+    const unsigned stoppers = NSLeftMouseDownMask | NSKeyDownMask;
+    EventQueue& queue = EventQueue::shared();
+    if (slow)
+        return bool(queue.nextEvent(stoppers, EventClock::shared().now() + 1.0, RunLoop::EventTrackingMode, false));
+    return bool(queue.nextEvent(stoppers, EventClock::distantPast, RunLoop::EventTrackingMode, true));
+}
+
+void Animator::saveTiffs(Object*)
+{
+    GraphicView* page = currentPage();
+    if (!page || !getBottomAndPlayList(*page)) {
+        alertNothingSelected();
+        return;
+    }
+    if (refuseFrameBox())
+        return;
+    const QString folder = getSaveDirectory();
+    if (folder.isEmpty())
+        return;
+    const QString basePath =
+        QDir(folder).filePath(safeFileName(withoutExtension(QFileInfo(folder).fileName()), 200));
+    const bool gifFolder = QFileInfo(folder).suffix() == QLatin1String("gifAnim");
+    if (!createDirectory(folder) || (gifFolder && !AnimationFrames::writeMarker(folder))) {
+        alertCouldNotSave(basePath);
+        return;
+    }
+    if (!animateAndSave(true, basePath)) {
+        alertCouldNotSave(basePath);
+        return;
+    }
+    if (savesGIFs() && !Workspace::openFile(AnimationFrames::markerPath(folder)))
+        NSRunAlertPanel(QString(),
+                        localized(QStringLiteral("Quillo"),
+                                  QStringLiteral("Making one animated GIF of these frames needs the companion utility "
+                                                 "Pixbrew, which is free of charge.")),
+                        localized(QStringLiteral("vorlanLib"), QStringLiteral("OK")));
+}
+
+// A frame box without a pixel, or of more pixels than a cache may hold, is no frame to export.
+bool Animator::refuseFrameBox() const
+{
+    const NSSize size = params_.bbox.size;
+    if (size.width < 1 || size.height < 1) {
+        alert(localized(QStringLiteral("Quillo"),
+                        QStringLiteral("The width and/or height of the animation frame is 0. Select the objects you "
+                                       "wish to animate, click 'Current', and adjust with arrow buttons as needed. "
+                                       "Refer to 'Help' for more info.")));
+        return true;
+    }
+    if (!AnimationFrames::fitsCache(size)) {
+        alert(localized(QStringLiteral("Quillo"),
+                        QStringLiteral("The animation frame is too large to draw. Make it smaller with 'Current' or "
+                                       "the frame fields.")));
+        return true;
+    }
+    return false;
+}
+
+void Animator::alertCouldNotSave(const QString& basePath)
+{
+    alert(localized(QStringLiteral("Quillo"), QStringLiteral("Could not save to %@. Check permissions."))
+              .replace(QLatin1String("%@"), basePath));
+}
+
+QString Animator::getSaveDirectory()
+{
+    if (!saveAccessory_) {
+        QString error;
+        saveAccessory_ = InterfaceLoader::loadWidget(QStringLiteral("AnimatorSaveAccessory"), &error);
+        if (!saveAccessory_)
+            qWarning().noquote() << "The frame type accessory does not load:" << error;
+        else
+            for (QRadioButton* choice : saveAccessory_->findChildren<QRadioButton*>())
+                QObject::connect(choice, &QRadioButton::toggled, [this] { changeSaveType(); });
+    }
+    changeSaveType();
+    SavePanelRequest request;
+    request.title = localized(QStringLiteral("Quillo"), QStringLiteral("Save GIFs/Tiffs In:"));
+    request.accessory = saveAccessory_;
+    request.requiredFileType = savesGIFs() ? QStringLiteral("gifAnim") : QStringLiteral("anim");
+    const PanelAnswer answer = Presenter::current() ? Presenter::current()->runSavePanel(request) : PanelAnswer();
+    return answer.ok ? answer.path() : QString();
+}
+
+void Animator::changeSaveType()
+{
+    if (saveAccessory_)
+        saveAccessory_->setProperty("requiredFileType", savesGIFs() ? QStringLiteral("gifAnim") : QStringLiteral("anim"));
+}
+
+bool Animator::savesGIFs() const
+{
+    auto* tiff = saveAccessory_ ? saveAccessory_->findChild<QRadioButton*>(QStringLiteral("tiffFrames")) : nullptr;
+    return !(tiff && tiff->isChecked());
+}
+
+bool Animator::createDirectory(const QString& path)
+{
+    return directoryOK(path, SharedFolderMode);
+}
+
 // ---- The frame box
 
 void Animator::updateFrame(Object* sender)
@@ -358,13 +564,13 @@ void Animator::stepFrameCell(Object* sender, int by)
 void Animator::redisplay()
 {
     if (GraphicView* page = currentPage())
-        page->cacheAndFlush(grown(params_.bbox, 4));
+        page->cacheAndFlush(NSInsetRect(params_.bbox, -4, -4));
 }
 
 void Animator::redisplay(const NSRect& oldBox)
 {
     if (GraphicView* page = currentPage())
-        page->cacheAndFlush(NSUnionRect(grown(params_.bbox, 4), grown(oldBox, 4)));
+        page->cacheAndFlush(NSUnionRect(NSInsetRect(params_.bbox, -4, -4), NSInsetRect(oldBox, -4, -4)));
 }
 
 bool Animator::drawBBox()

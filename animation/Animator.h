@@ -1,12 +1,14 @@
 #pragma once
 #include "animation/AnimatorControls.h"
 #include "app/AnimatorServices.h"
+#include "animation/AnimationRun.h"
 #include "graphics/AnimationRecord.h"
 #include "platform/appkit/interface/InterfaceOwner.h"
 #include "platform/appkit/views/WindowDelegate.h"
 #include <functional>
 
 class GraphicView;
+class QWidget;
 
 // The animation panel's controller, one for the program: it holds the parameters of an animation (the
 // frame box, background, frame count and the scale, translation and rotation runs), shows them in its
@@ -70,6 +72,29 @@ public:
     // colour, a black outline 2 points out and a red one 1 point out. YES when drawn.
     bool drawBBox();
 
+    // ---- Playing and exporting
+    // The graphics to animate on the page and whose parameters they play: with nothing selected every
+    // graphic with a record plays its own (mode 1), with several selected that all have records each
+    // plays its own (mode 2), else the selection plays the panel's (mode 0). A record that cannot be
+    // played leaves its graphic out. The backmost player's record is loaded into the panel. NO when
+    // nothing is left to play.
+    bool getBottomAndPlayList(GraphicView& page);
+    const GraphicView::GraphicList& playList() const { return playList_; }
+    int playMode() const { return int(playMode_); }
+    void loadAnimationRecord(const AnimationRecord& record);
+    // Preview: the frames on the page until the last, or, in continuous play, until a click or a key.
+    void animateTest(Object* sender = nullptr);
+    // Save Frames: the frames as numbered GIF or TIFF files in a new folder chosen in the save panel.
+    void saveTiffs(Object* sender = nullptr);
+    // One run over the play list; with a base path every frame is written beside it. NO when a frame
+    // could not be written.
+    bool animateAndSave(bool save, const QString& basePath = QString());
+    // The folder for the frames from the save panel, empty when cancelled.
+    QString getSaveDirectory();
+    // YES only when a folder is at the path or could be made there.
+    static bool createDirectory(const QString& path);
+    bool savesGIFs() const;
+
     // The page the animator works on; the current document's page unless a test sets another source.
     GraphicView* currentPage() const;
     static void setPageSource(std::function<GraphicView*()> source);
@@ -88,8 +113,17 @@ private:
     void stepFrameCell(Object* sender, int by);
     Ref<Color> backgroundColor() const;
 
+    void changeSaveType();
+    bool refuseFrameBox() const;
+    static void alertCouldNotSave(const QString& basePath);
+    // Whether a left click or a key came since the last frame; waits a second first in slow play.
+    bool previewStopped(bool slow) const;
+
     Parameters params_;
     bool aboutToClose_ = false;
+    GraphicView::GraphicList playList_;
+    AnimationRun::Mode playMode_ = AnimationRun::PanelParameters;
+    QWidget* saveAccessory_ = nullptr;
 
     AnimatorControls c_;
 };

@@ -126,3 +126,14 @@ void AnimatorFields::sanityCheck(Parameters& parameters)
             *scale = 0.1f;
     parameters.numFrames = std::clamp(parameters.numFrames, 1, AnimationRecord::MaxFrames);
 }
+
+bool AnimatorFields::fits(const Parameters& p)
+{
+    const float numbers[] = {p.sxStart, p.syStart, p.sxEnd, p.syEnd, p.txStart, p.tyStart, p.txEnd, p.tyEnd,
+                             p.rotStart, p.rotEnd};
+    const float box[] = {p.bbox.origin.x, p.bbox.origin.y, p.bbox.size.width, p.bbox.size.height};
+    auto finite = [](float value) { return std::isfinite(value); };
+    auto whole = [](float value) { return std::isfinite(value) && std::fabs(value) <= 2147483520.0f; };
+    return std::all_of(std::begin(numbers), std::end(numbers), finite) && std::all_of(std::begin(box), std::end(box), whole)
+        && p.startFrame >= 0 && p.startFrame <= MaxStartNumber && p.numFrames <= AnimationRecord::MaxFrames;
+}

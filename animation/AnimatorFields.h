@@ -36,6 +36,9 @@ public:
     static void readFlags(Parameters& parameters, std::initializer_list<Ref<Button>> switches);
     static void showFlags(const Parameters& parameters, std::initializer_list<Ref<Button>> switches);
 
+    // Whether every value of a record read from a file or a graphic fits the panel: finite numbers, a
+    // frame box of whole numbers, a start number that leaves every frame number an int.
+    static bool fits(const Parameters& parameters);
     // A scale of 0 becomes 0.1, a frame count below 1 becomes 1 and one above the most a record holds
     // that most.
     static void sanityCheck(Parameters& parameters);

@@ -31,7 +31,11 @@ PageExport::OpaqueBackground& opaqueBackground()
     return background;
 }
 
-QByteArray encodedImage(const QImage& image, const char* format)
+}
+
+// ---- Renderings for the pasteboard and files
+
+QByteArray PageExport::encodedImage(const QImage& image, const char* format)
 {
     QByteArray data;
     QBuffer buffer(&data);
@@ -45,10 +49,6 @@ QByteArray encodedImage(const QImage& image, const char* format)
     }
     return data;
 }
-
-}
-
-// ---- Renderings for the pasteboard and files
 
 void PageExport::setOpaqueBackground(OpaqueBackground background)
 {

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+class QImage;
+
 class Pasteboard;
 
 // The renderings of one page's graphics that leave the program: EPS, TIFF and PNG of the page or of a
@@ -39,6 +41,10 @@ public:
     // images show the page's colour. Null (the default, or its answer) leaves them on white.
     using OpaqueBackground = std::function<Ref<Color>(const GraphicView& page)>;
     static void setOpaqueBackground(OpaqueBackground background);
+
+    // The picture in the format ("tiff", "png"); a TIFF is compressed as the TIFFCompressionMethod setting
+    // says (1 none, anything else LZW). Empty when it could not be written.
+    static QByteArray encodedImage(const QImage& image, const char* format);
 
 private:
     QByteArray renderImage(const GraphicList& graphics, const char* format);

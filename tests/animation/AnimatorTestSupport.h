@@ -2,6 +2,8 @@
 #include "animation/Animator.h"
 #include "graphics/Circle.h"
 #include "platform/appkit/controls/Button.h"
+#include "platform/appkit/events/EventQueue.h"
+#include "platform/appkit/events/EventScript.h"
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/views/Matrix.h"
 #include "platform/appkit/views/Panel.h"
@@ -15,6 +17,7 @@ protected:
     {
         Resources::setBuiltInDirectory(QStringLiteral(QUILLO_SOURCE_DIR "/resources"));
         MainMenuFixture::SetUp();
+        EventQueue::shared().setScript(&script);
         Animator::install();
         ASSERT_TRUE(animator().orderFrontAnimator(nullptr));
         animator().setVariables();
@@ -24,6 +27,7 @@ protected:
     void TearDown() override
     {
         if (Panel* panel = animator().panel()) panel->orderOut();
+        EventQueue::shared().setScript(nullptr);
         MainMenuFixture::TearDown();
     }
 
@@ -43,6 +47,8 @@ protected:
         page->placeGraphic(shape.get());
         return shape;
     }
+    EventScript script;
+
     void select(std::initializer_list<Graphic*> graphics)
     {
         page->deselectAll(page);
