@@ -65,7 +65,7 @@ bool AliasedFiller::fillPolygons(const DevicePolygons& polygons, Qt::FillRule ru
                                  const Target& target)
 {
     std::int64_t minY = 0, maxY = 0;
-    if (!convertToFixed(polygons, target.clip, minY, maxY))
+    if (!convertToFixed(polygons, target.clip, !target.spans, minY, maxY))
         return false;
     top_ = std::max(target.clip.top(), int((minY + 32) >> 6));
     bottom_ = std::min(target.clip.bottom(), int((maxY - 32) >> 6));
@@ -74,20 +74,25 @@ bool AliasedFiller::fillPolygons(const DevicePolygons& polygons, Qt::FillRule ru
     // Every edge becomes at most one line: room for all of them, so that adding one is a store.
     if (lines_.size() < pointCount_)
         lines_.resize(pointCount_);
-    if (polygons.starts.size() <= 2 && takeMonotoneContours(polygons.starts)) {
+    if (!target.spans && polygons.starts.size() <= 2 && takeMonotoneContours(polygons.starts)) {
         scanMonotone(rule, pixel, target);
         return true;
     }
+    addAllLines(polygons.starts);
+    scanLines(rule, pixel, target);
+    return true;
+}
+
+// Every edge of the polygons in fixed point as a line.
+void AliasedFiller::addAllLines(const std::vector<std::size_t>& starts)
+{
     lineCount_ = 0;
-    const std::vector<std::size_t>& starts = polygons.starts;
     for (std::size_t c = 0; c < starts.size(); ++c) {
         const std::size_t first = starts[c];
         const std::size_t last = c + 1 < starts.size() ? starts[c + 1] - 1 : pointCount_ - 1;
         for (std::size_t j = first; j < last; ++j)
             addLine(points_[j], points_[j + 1]);
     }
-    scan(rule, pixel, target);
-    return true;
 }
 
 // Whether every contour is closed and meets each row at most twice (y-monotone: its points go down
@@ -373,8 +378,8 @@ void describeContour(const Point* points, std::size_t first, std::size_t end, Sh
 // The points in fixed point, each contour's highest and lowest point (the first of equals) and
 // whether it goes down and up in y once. Declines a point beyond the limits or within a pixel of
 // the clip's left or right side.
-bool AliasedFiller::convertToFixed(const DevicePolygons& polygons, const QRect& clip, std::int64_t& minY,
-                                   std::int64_t& maxY)
+bool AliasedFiller::convertToFixed(const DevicePolygons& polygons, const QRect& clip, bool clipsSides,
+                                   std::int64_t& minY, std::int64_t& maxY)
 {
     const std::vector<QPointF>& points = polygons.points;
     pointCount_ = points.size();
@@ -386,7 +391,7 @@ bool AliasedFiller::convertToFixed(const DevicePolygons& polygons, const QRect& 
         return false;
     // Every point a pixel inside the clip's left and right sides: no edge then needs clipping.
     const Point26 lowFixed = toFixed(low), highFixed = toFixed(high);
-    if (lowFixed.x < std::int64_t(clip.left() + 1) * 64 || highFixed.x > std::int64_t(clip.right()) * 64)
+    if (clipsSides && (lowFixed.x < std::int64_t(clip.left() + 1) * 64 || highFixed.x > std::int64_t(clip.right()) * 64))
         return false;
     minY = lowFixed.y;
     maxY = highFixed.y;
@@ -557,9 +562,51 @@ void AliasedFiller::scanTwoMonotone(ContourWalk& first, ContourWalk& second, boo
     }
 }
 
+// Where scan puts its spans: a row begins, then its spans from left to right (some of no pixels).
+// Pixels paints them in one colour; ClippedPixels only where they meet the clip's spans.
+class AliasedFiller::Pixels {
+public:
+    Pixels(const Target& target, std::uint32_t pixel) : bits_(target.bits), stride_(target.stride), pixel_(pixel) {}
+    void beginRow(int y) { row_ = reinterpret_cast<std::uint32_t*>(bits_ + qsizetype(y) * stride_); }
+    void span(int from, int count) { fillPixels(row_ + from, count, pixel_); }
+
+private:
+    std::uint8_t* bits_;
+    qsizetype stride_;
+    std::uint32_t pixel_;
+    std::uint32_t* row_ = nullptr;
+};
+
+class AliasedFiller::ClippedPixels {
+public:
+    ClippedPixels(const Target& target, std::uint32_t pixel) : pixels_(target, pixel), clip_(*target.spans) {}
+    void beginRow(int y)
+    {
+        pixels_.beginRow(y);
+        first_ = clip_.rowBegin(y);
+        end_ = clip_.rowEnd(y);
+    }
+    void span(int from, int count)
+    {
+        const int to = from + count;
+        for (const ClipSpans::Span* s = first_; s != end_ && s->first < to; ++s) {
+            const int left = std::max(from, s->first), right = std::min(to, s->second);
+            if (left < right)
+                pixels_.span(left, right - left);
+        }
+    }
+
+private:
+    Pixels pixels_;
+    const ClipSpans& clip_;
+    const ClipSpans::Span* first_ = nullptr;
+    const ClipSpans::Span* end_ = nullptr;
+};
+
 // Row by row, the edges that cross the row sorted by x, painting between neighbours where the
 // winding so far is inside.
-void AliasedFiller::scan(Qt::FillRule rule, std::uint32_t pixel, const Target& target)
+template <class Spans>
+void AliasedFiller::scan(Qt::FillRule rule, Spans& spans)
 {
     if (lineCount_ == 0)
         return;
@@ -585,7 +632,7 @@ void AliasedFiller::scan(Qt::FillRule rule, std::uint32_t pixel, const Target& t
                 active[j] = active[j - 1];
             active[j] = line;
         }
-        auto* row = reinterpret_cast<std::uint32_t*>(target.bits + qsizetype(y) * target.stride);
+        spans.beginRow(y);
         int x = 0, winding = 0;
         std::size_t kept = 0;
         // Without branches on the winding or on where a line ends, which shapes such as arrowheads
@@ -593,7 +640,7 @@ void AliasedFiller::scan(Qt::FillRule rule, std::uint32_t pixel, const Target& t
         for (std::size_t i = 0; i < count; ++i) {
             Line* line = active[i];
             const int crossing = int(line->x >> 16);
-            fillPixels(row + x, (winding & mask) ? crossing - x : 0, pixel);
+            spans.span(x, (winding & mask) ? crossing - x : 0);
             x = crossing;
             winding += line->winding;
             line->x += line->delta;
@@ -617,4 +664,15 @@ void AliasedFiller::sortLinesByTop()
     byTop_.resize(lineCount_);
     for (std::size_t i = 0; i < lineCount_; ++i)
         byTop_[rowCounts_[std::size_t(lines_[i].top - top_)]++] = &lines_[i];
+}
+
+void AliasedFiller::scanLines(Qt::FillRule rule, std::uint32_t pixel, const Target& target)
+{
+    if (target.spans) {
+        ClippedPixels pixels(target, pixel);
+        scan(rule, pixels);
+    } else {
+        Pixels pixels(target, pixel);
+        scan(rule, pixels);
+    }
 }

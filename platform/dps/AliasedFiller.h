@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/dps/ClipSpans.h"
 #include "platform/dps/DevicePolygons.h"
 #include <QPainterPath>
 #include <QPointF>
@@ -19,14 +20,17 @@ class PSPath;
 // every call (state, brush set-up, span callbacks), which costs more than the pixels of a small shape.
 //
 // Shapes that come within a pixel of the left or right side of the clip, or lie beyond a sane range,
-// are declined: the caller paints those through QPainter, which clips them.
+// are declined: the caller paints those through QPainter, which clips them. Under a clip of spans
+// (one that is not a rectangle) only the range is checked, and every span is cut to the clip's.
 class AliasedFiller {
 public:
-    // Rows of 32-bit pixels and the rectangle of them a fill may paint (within the image).
+    // Rows of 32-bit pixels and the rectangle of them a fill may paint (within the image); with
+    // spans, only their pixels (clip is then the spans' bounds).
     struct Target {
         std::uint8_t* bits = nullptr;
         qsizetype stride = 0;
         QRect clip;
+        const ClipSpans* spans = nullptr;
     };
 
     // Paints the path (device pixels, y down) with the colour, a 32-bit pixel value. Answers false,
@@ -65,13 +69,19 @@ private:
     static Point26 toFixed(__m128d p);
 #endif
     static bool convertPoints(const std::vector<QPointF>& points, Point26* fixed, QPointF& low, QPointF& high);
-    bool convertToFixed(const DevicePolygons& polygons, const QRect& clip, std::int64_t& minY, std::int64_t& maxY);
+    bool convertToFixed(const DevicePolygons& polygons, const QRect& clip, bool clipsSides, std::int64_t& minY,
+                        std::int64_t& maxY);
+    void addAllLines(const std::vector<std::size_t>& starts);
     void addLine(Point26 a, Point26 b);
     void addLevelOrDownLine(Point26 a, Point26 b, int winding);
     void addDownLines(std::size_t from, std::size_t to);
     void addUpLines(std::size_t from, std::size_t to);
-    void scan(Qt::FillRule rule, std::uint32_t pixel, const Target& target);
+    void scanLines(Qt::FillRule rule, std::uint32_t pixel, const Target& target);
+    template <class Spans>
+    void scan(Qt::FillRule rule, Spans& spans);
     void sortLinesByTop();
+    class Pixels;
+    class ClippedPixels;
 
     // A contour's points (first to end, its first point again), highest and lowest, and whether
     // it meets every row at most twice.

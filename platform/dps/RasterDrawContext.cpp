@@ -1,4 +1,5 @@
 #include "platform/dps/RasterDrawContext.h"
+#include "platform/dps/PSPath.h"
 #include <QDebug>
 #include <QPen>
 #include <algorithm>
@@ -104,15 +105,33 @@ QRect RasterDrawContext::clipPixels() const
         & image_.rect();
 }
 
-bool RasterDrawContext::fillsDirectly(std::uint32_t& pixel, AliasedFiller::Target& target) const
+// Under a clip that is not a rectangle the filler paints within the clip's spans, the pixels the
+// painter's clip keeps.
+bool RasterDrawContext::fillsDirectly(std::uint32_t& pixel, AliasedFiller::Target& target)
 {
     const GraphicsState& s = state();
-    if (!pixels_ || antialias() || !s.pattern.isEmpty() || (s.hasClip && !s.clipIsRectangle))
+    if (!pixels_ || antialias() || !s.pattern.isEmpty() || !opaquePixel(pixel))
         return false;
-    if (!opaquePixel(pixel))
-        return false;
+    if (s.hasClip && !s.clipIsRectangle) {
+        const ClipSpans* spans = clipSpans();
+        if (!spans)
+            return false;
+        target = {pixels_, image_.bytesPerLine(), spans->bounds(), spans};
+        return true;
+    }
     target = {pixels_, image_.bytesPerLine(), clipPixels()};
     return true;
+}
+
+const ClipSpans* RasterDrawContext::clipSpans()
+{
+    // A grestore brings back a clip already made (the same path, shared): its spans are kept.
+    if (clipSpansDirty_ && !(clipSpansMade_ && state().clip == spansClip_)) {
+        spansClip_ = state().clip;
+        clipSpansMade_ = clipSpans_.paint(spansClip_, image_.rect());
+    }
+    clipSpansDirty_ = false;
+    return clipSpansMade_ ? &clipSpans_ : nullptr;
 }
 
 bool RasterDrawContext::opaquePixel(std::uint32_t& pixel) const
@@ -130,12 +149,34 @@ bool RasterDrawContext::opaquePixel(std::uint32_t& pixel) const
     return pixelOpaque_;
 }
 
+namespace {
+
+bool hasCurves(const PSPath& path)
+{
+    return std::any_of(path.elements().begin(), path.elements().end(),
+                       [](const PSPath::Element& e) { return e.type == PSPath::ElementType::CurveTo; });
+}
+
+bool hasCurves(const QPainterPath& path)
+{
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).isCurveTo())
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Under a clip that is not a rectangle only shapes of straight lines are filled directly: the painter
+// flattens curves its own way, and the pixels under such a clip stay those it paints.
 template <class Path>
 bool RasterDrawContext::fillDirectly(const Path& devicePath, Qt::FillRule rule)
 {
     std::uint32_t pixel;
     AliasedFiller::Target target;
-    return fillsDirectly(pixel, target) && filler_.fill(devicePath, rule, pixel, target);
+    if (!fillsDirectly(pixel, target) || (target.spans && hasCurves(devicePath)))
+        return false;
+    return filler_.fill(devicePath, rule, pixel, target);
 }
 
 void RasterDrawContext::paintPathFill(const PSPath& devicePath, Qt::FillRule rule)
@@ -232,7 +273,7 @@ bool RasterDrawContext::strokeDirectly(const PSPath& devicePath)
 {
     std::uint32_t pixel;
     AliasedFiller::Target target;
-    if (!scalesUniformly(state().ctm) || !fillsDirectly(pixel, target))
+    if (!scalesUniformly(state().ctm) || !fillsDirectly(pixel, target) || target.spans)
         return false;
     if (!stroker_.stroke(devicePath, strokeStyle(), strokeOutline_))
         return false;

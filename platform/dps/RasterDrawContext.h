@@ -39,7 +39,7 @@ protected:
     void paintComposite(const QImage& image, const QRect& sourcePixels, QPointF deviceLowerLeft,
                         CompositeOperation op) override;
     void paintImage(const QImage& picture, const PSMatrix& unitSquareToDevice) override;
-    void clipChanged() override { clipDirty_ = true; }
+    void clipChanged() override { clipDirty_ = clipSpansDirty_ = true; }
     void antialiasChanged() override;
 
 private:
@@ -47,7 +47,10 @@ private:
     QColor currentColor() const;
     QPen strokePen(double width, bool cosmetic, double dashScale) const;
     // Whether the aliased filler may paint in the current state, and where and in which pixel value.
-    bool fillsDirectly(std::uint32_t& pixel, AliasedFiller::Target& target) const;
+    bool fillsDirectly(std::uint32_t& pixel, AliasedFiller::Target& target);
+    // The pixels of a clip that is not a rectangle, made once for each clip; null for a clip too
+    // large to be made into spans, which the painter then keeps.
+    const ClipSpans* clipSpans();
     // Fills and strokes that the aliased filler can paint, painted without the painter; false when
     // the painter must paint them.
     template <class Path>
@@ -68,6 +71,10 @@ private:
     std::uint8_t* pixels_ = nullptr; // the image's pixels as the painter paints them, when 32-bit
     bool drawingToScreen_;
     bool clipDirty_ = true;
+    ClipSpans clipSpans_;
+    QPainterPath spansClip_; // the clip the spans are of
+    bool clipSpansDirty_ = true;
+    bool clipSpansMade_ = false;
     mutable PSColor pixelColor_;
     mutable double pixelAlpha_ = -1;
     mutable std::uint32_t pixel_ = 0;

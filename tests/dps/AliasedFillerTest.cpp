@@ -245,6 +245,35 @@ TEST(AliasedFillerTest, PolygonPairsPaintWhatQPainterPaints)
     }
 }
 
+// Under a clip path's spans, every shape (reaching past the clip and the image included) paints as
+// QPainter fills it (its curves flattened) under its clip to that path, by either rule.
+TEST(AliasedFillerTest, UnderAClipPathsSpansPaintsWhatQPainterPaintsUnderThePath)
+{
+    guiApp();
+    Shapes shapes(19);
+    const QRect image(QPoint(0, 0), ImageSize);
+    int painted = 0;
+    for (int i = 0; i < 400; ++i) {
+        QPainterPath clipPath = shapes.next(i % 4);
+        clipPath.setFillRule(i % 3 ? Qt::WindingFill : Qt::OddEvenFill);
+        QPainterPath path = shapes.next(i / 4);
+        path.setFillRule(i % 2 ? Qt::OddEvenFill : Qt::WindingFill);
+        AliasedFiller filler;
+        ClipSpans spans;
+        ASSERT_TRUE(spans.paint(clipPath, image));
+        QImage own = blankImage();
+        ASSERT_TRUE(filler.fill(path, path.fillRule(), Ink, {own.bits(), own.bytesPerLine(), spans.bounds(), &spans}));
+        QImage qt = blankImage();
+        QPainter painter(&qt);
+        painter.setClipPath(clipPath);
+        painter.fillPath(flattened(path), QColor::fromRgba(Ink));
+        painter.end();
+        ASSERT_EQ(differingPixels(own, qt), 0) << "shape " << i;
+        painted += differingPixels(own, blankImage()) > 0;
+    }
+    EXPECT_GT(painted, 40);
+}
+
 TEST(AliasedFillerTest, DeclinesWhatItCannotPlace)
 {
     const QRect clip(QPoint(0, 0), ImageSize);
