@@ -81,6 +81,7 @@ void HTMLExport::saveHTML(DocumentGravix& document)
     request.title = quilloText("Export as HTML");
     request.accessory = accessory.accessoryView();
     const PanelAnswer answer = Presenter::current()->runSavePanel(request);
+    accessory.clearDoc();
     if (!answer.ok || answer.path().isEmpty())
         return;
     const int type = accessory.htmlExportType();

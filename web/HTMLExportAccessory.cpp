@@ -3,6 +3,7 @@
 #include "app/documents/DocumentGravix.h"
 #include "graphics/VDDefaults.h"
 #include <QCheckBox>
+#include <QPushButton>
 #include <QRadioButton>
 
 QUILLO_DEFINE_CLASS(HTMLExportAccessory, VDPanelAccessory)
@@ -27,6 +28,8 @@ HTMLExportAccessory& HTMLExportAccessory::newFor(DocumentGravix& document)
         accessory->retain();
         if (accessory->loadInterface(QStringLiteral("HTMLExportAccessory")))
             accessory->loadDefaults();
+        if (QPushButton* options = accessory->child<QPushButton>("optionsButton"))
+            QObject::connect(options, &QPushButton::clicked, [accessory] { accessory->runOptionsPanel(); });
         return accessory;
     }();
     shared->setDoc(document);
@@ -51,6 +54,9 @@ void HTMLExportAccessory::select(int tag)
 
 void HTMLExportAccessory::setDoc(DocumentGravix& document)
 {
+    doc_ = &document;
+    if (QPushButton* options = child<QPushButton>("optionsButton"))
+        options->setEnabled(bool(optionsPanel()));
     const bool several = document.numberPages() > 1;
     if (!several)
         select(FilePerPage);
@@ -77,4 +83,18 @@ void HTMLExportAccessory::saveDefaults() const
 {
     VDWriteDefaultIntValue(QStringLiteral("HTMLStyle"), htmlExportType());
     VDWriteDefaultIntValue(QStringLiteral("HTMLEmptyMethod"), 0);
+}
+
+HTMLExportAccessory::OptionsPanel& HTMLExportAccessory::optionsPanel()
+{
+    static OptionsPanel panel;
+    return panel;
+}
+
+void HTMLExportAccessory::setOptionsPanel(OptionsPanel panel) { optionsPanel() = std::move(panel); }
+
+void HTMLExportAccessory::runOptionsPanel()
+{
+    if (doc_ && optionsPanel())
+        optionsPanel()(*doc_);
 }

@@ -9,11 +9,13 @@
 #include "tests/web/WebTestApp.h"
 #include "tests/web/WebSettings.h"
 #include "web/HTMLExport.h"
+#include "web/HTMLExportAccessory.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -207,5 +209,28 @@ TEST_F(HTMLExportTest, TheDocumentsCommandExportsIntoTheFolderTypedInTheSavePane
     EXPECT_EQ(presenter.questions()[1].title, QStringLiteral("HTML Created"));
     EXPECT_TRUE(QFileInfo(QDir(site).filePath(QStringLiteral("Report_2.html"))).isFile());
     EXPECT_TRUE(QFileInfo(QDir(site).filePath(QStringLiteral("TOC.html"))).isFile());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(HTMLExportTest, TheOptionsButtonOpensThePageOptionsOfTheExportedDocumentOnceTheyAreSet)
+{
+    WebSettings settings({{"HTMLStyle", "2"}, {"HTMLSaveBeforeOutput", "no"}});
+    Ref<DocumentGravix> doc = document(2);
+    QList<DocumentGravix*> optionsOf;
+    auto pressOptions = [&](const SavePanelRequest& request) {
+        auto* button = request.accessory ? request.accessory->findChild<QPushButton*>(QStringLiteral("optionsButton")) : nullptr;
+        EXPECT_TRUE(button);
+        if (button && button->isEnabled())
+            button->click();
+        return PanelAnswer{};
+    };
+    for (const bool panelSet : {false, true}) {
+        if (panelSet)
+            HTMLExportAccessory::setOptionsPanel([&](DocumentGravix& d) { optionsOf.append(&d); });
+        presenter.answerSavePanel(pressOptions);
+        doc->saveHTML();
+    }
+    HTMLExportAccessory::setOptionsPanel({});
+    EXPECT_EQ(optionsOf, QList<DocumentGravix*>{doc.get()}) << "disabled without a panel, the document's with one";
     EXPECT_TRUE(opened.isEmpty());
 }
