@@ -168,6 +168,7 @@ public:
     bool isExportingHTML() const { return exportingHTML_; }
     void setIsExportingHTML(bool flag) { exportingHTML_ = flag; }
     bool wantsAlpha() const override;
+    bool isMakingWebImage() const override { return makingGIF_ || makingJPEG_; }
     int bitDepth() const override;
     // Puts the four export flags back as they are now.
     std::function<void()> exportFlagsRestorer();

@@ -41,6 +41,8 @@ public:
     virtual View* mainPageView() const { return nullptr; }
     // Whether that page is drawing its selection into the selection cache (false without a page).
     virtual bool mainPageIsCacheingSelection() const { return false; }
+    // Whether a GIF or JPEG is being made: a picture's own TIFF data then does not stand for its drawing.
+    virtual bool isMakingWebImage() const { return false; }
 
     // The application's services, or the neutral stand-in when none is set.
     static ApplicationServices& shared();

@@ -357,7 +357,7 @@ bool Image::canEmitTIFF() const
 {
     ImageRep* rep = image_ ? image_->bestRepresentation() : nullptr;
     return rep && rep->kind() == ImageRep::Kind::Bitmap && sameSize(bounds_.size, originalSize_) && !hFlip()
-           && !vFlip() && !rotatedOrSkewed();
+           && !vFlip() && !rotatedOrSkewed() && !ApplicationServices::shared().isMakingWebImage();
 }
 
 QByteArray Image::dataForTIFF() const

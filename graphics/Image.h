@@ -73,6 +73,8 @@ public:
     // EPS and TIFF output of the page: the picture's own data where it stands for the drawn image.
     bool canEmitEPS() const override;
     QByteArray dataForEPS() const;
+    // Whether the picture's own TIFF data stands for its drawing: a bitmap shown at its natural size,
+    // unflipped and unturned, while no GIF or JPEG is being made.
     bool canEmitTIFF() const override;
     QByteArray dataForTIFF() const;
     // Whether the picture is left out of the archive (a linked picture not copied locally); marks

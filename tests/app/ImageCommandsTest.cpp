@@ -4,6 +4,7 @@
 #include "graphics/Image.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/images/BitmapImageRep.h"
+#include "tests/graphics/ImageTestSupport.h"
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -143,4 +144,22 @@ TEST_F(ImageCommands, APhotoOfFortyEightMegapixelsIsReadAndOneBeyondThePixelLimi
     EXPECT_TRUE(document->view()->glist().isEmpty());
 }
 
+}
+
+// While a GIF or JPEG is made the picture is drawn, so that its size, flips and background are the drawn
+// ones; otherwise a picture shown as it is gives its own TIFF data.
+TEST_F(ImageCommands, APictureGivesItsOwnTIFFDataOnlyWhileNoGIFOrJPEGIsMade)
+{
+    Ref<Image> picture = pngImage(10, 10);
+    ASSERT_TRUE(picture);
+    const struct {
+        bool gif, jpeg, ownData;
+    } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        app->setIsMakingGIF(c.gif);
+        app->setIsMakingJPEG(c.jpeg);
+        EXPECT_EQ(picture->canEmitTIFF(), c.ownData) << "GIF " << c.gif << ", JPEG " << c.jpeg;
+    }
+    app->setIsMakingGIF(false);
+    app->setIsMakingJPEG(false);
 }
