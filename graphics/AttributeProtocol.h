@@ -3,6 +3,7 @@
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/Object.h"
 #include <QString>
+#include <optional>
 
 class Class;
 class Event;
@@ -194,6 +195,10 @@ public:
     // Output.
     virtual bool canEmitEPS() const { return false; }
     virtual bool canEmitTIFF() const { return false; }
+    // The HTML the graphic writes for itself into a web page exported into the folder. None of the
+    // program's classes writes its own (the export makes text or an image of them); a class of a tool
+    // bundle may.
+    virtual std::optional<QString> htmlCodeInPath(const QString& /*folder*/) const { return std::nullopt; }
     virtual float rotateOffsetX() const { return 0; }
     virtual float rotateOffsetY() const { return 0; }
     // Page and object links.

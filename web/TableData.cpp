@@ -121,6 +121,10 @@ std::unique_ptr<TableData> TableData::forGraphic(Graphic& graphic, const Context
 
 bool TableData::makeHTML(const Context& context)
 {
+    if (std::optional<QString> own = graphic_->htmlCodeInPath(context.folder)) {
+        htmlCode_ = *own;
+        return true;
+    }
     if (const auto* text = dynamic_cast<const TextGraphic*>(graphic_.get())) {
         htmlCode_ = TextToHTML::HTMLForTextGraphic(*text, context.record.get(), context.document);
         return true;

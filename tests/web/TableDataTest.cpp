@@ -136,3 +136,27 @@ TEST_F(TableDataTest, ThumbnailsFitTheirBoxAndAreNamedByPage)
     EXPECT_GT(thumbnail.width(), 0);
     EXPECT_FALSE(TableData::thumbnail(nullptr, QStringLiteral("x.html"), 2, context));
 }
+
+namespace {
+
+// A graphic of a tool bundle that writes its own HTML.
+class OwnHTMLGraphic : public Rectangle {
+public:
+    std::optional<QString> htmlCodeInPath(const QString& folder) const override
+    {
+        return QStringLiteral("<EMBED SRC=\"%1/clip.swf\">").arg(folder);
+    }
+};
+
+}
+
+TEST_F(TableDataTest, AGraphicThatWritesItsOwnHTMLGivesItAndNoImage)
+{
+    Ref<Graphic> g = makeRef<OwnHTMLGraphic>();
+    g->setBounds(NSMakeRect(100, 100, 60, 40));
+    page->insertGraphic(g.get());
+    std::unique_ptr<TableData> cell = TableData::forGraphic(*g, context);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->htmlCode(), QStringLiteral("<EMBED SRC=\"%1/clip.swf\">").arg(folder.path()));
+    EXPECT_TRUE(QDir(file(QStringLiteral("images"))).isEmpty());
+}
