@@ -3,6 +3,7 @@
 #include "platform/appkit/images/BitmapImageRep.h"
 #include "platform/appkit/images/PlatformImage.h"
 #include "tests/web/WebTestApp.h"
+#include "web/DataWellWriters.h"
 #include "web/GifEncoder.h"
 #include "web/Giffer.h"
 #include "web/ImageBitmaps.h"
@@ -260,4 +261,33 @@ TEST_F(ImageWritersTest, SelectedGraphicsOrTheWholePageBecomeOneFile)
     ASSERT_TRUE(Giffer::shared().convertViewSelected(*page, path("one.jpg"), BitmapFileType::JPEG, {}));
     const QSize one = decoded(fileBytes(path("one.jpg")), "jpeg").size();
     EXPECT_LT(one.width(), 60) << "the selected graphic alone";
+}
+
+// The data well reaches the writers through the hook they set when the library loads.
+TEST_F(ImageWritersTest, TheDataWellsPicturesAreTheSelectionOrTheWholePageInTheirType)
+{
+    using Type = DataWellPictures::Type;
+    const struct {
+        Type type;
+        const char* name;
+        const char* format;
+    } types[] = {{Type::GIF, "well.gif", "gif"}, {Type::PNG, "well.png", "png"}, {Type::JPEG, "well.jpg", "jpeg"}};
+    Ref<GraphicViewGravix> page = makeRef<GraphicViewGravix>(NSMakeRect(0, 0, 300, 300));
+    for (const auto& t : types) {
+        EXPECT_FALSE(DataWellPictures::write(*page, path(t.name), t.type)) << t.name << " of an empty page";
+        EXPECT_FALSE(QFile::exists(path(t.name))) << t.name;
+    }
+    for (NSRect rect : {NSMakeRect(10, 10, 20, 20), NSMakeRect(100, 60, 40, 30)}) {
+        Ref<Rectangle> r = Graphic::make<Rectangle>();
+        r->setBounds(rect);
+        r->setFill(2);
+        page->insertGraphic(r.get());
+    }
+    page->deselectAll(nullptr);
+    page->selectGraphic(page->glist().last().get());
+    for (const auto& t : types) {
+        ASSERT_TRUE(DataWellPictures::write(*page, path(t.name), t.type)) << t.name;
+        const QSize size = decoded(fileBytes(path(t.name)), t.format).size();
+        EXPECT_TRUE(size.width() >= 20 && size.width() < 60) << t.name << ": the selected square alone";
+    }
 }
