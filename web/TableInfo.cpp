@@ -3,6 +3,7 @@
 #include "canvas/GraphicView.h"
 #include "graphics/TextGraphic.h"
 #include "graphics/VDDefaults.h"
+#include "platform/dps/DrawContext.h"
 #include "platform/foundation/ConsoleNote.h"
 #include "platform/foundation/Exception.h"
 #include "web/PageHtmlRecord.h"
@@ -326,4 +327,57 @@ void TableInfo::outputTopRow(QString& out, bool readable, bool hasHeight) const
                    .arg(h0);
     if (readable)
         out += QStringLiteral("\n\n");
+}
+
+// ---- The preview
+
+int TableInfo::previewTop() const { return points(double(view_.bounds().size.height) - topMargin_); }
+
+void TableInfo::drawTableCells(const NSRect& rect, int top, int left) const
+{
+    DrawContext* context = DrawContext::current();
+    if (!context || columns_.empty())
+        return;
+    context->gsave();
+    context->setrgbcolor(1, 0, 0);
+    context->setlinewidth(0);
+    for (const TableCellInfo& column : columns_) {
+        context->moveto(left + column.value(), top);
+        context->lineto(left + column.value(), top - height());
+    }
+    for (const TableCellInfo& row : rows_) {
+        context->moveto(left, top - row.value());
+        context->lineto(left + width(), top - row.value());
+    }
+    context->stroke();
+    context->grestore();
+    drawSelectedIfOne(rect, top, left);
+}
+
+void TableInfo::drawSelectedIfOne(const NSRect&, int top, int left) const
+{
+    DrawContext* context = DrawContext::current();
+    const GraphicView::GraphicList& selection = view_.slist();
+    if (!context || selection.size() != 1)
+        return;
+    const auto found = std::find_if(tdList_.rbegin(), tdList_.rend(),
+                                    [&](const TableData* cell) { return cell->graphic() == selection.front().get(); });
+    if (found == tdList_.rend())
+        return;
+    const TableData& cell = **found;
+    const int lastColumn = cell.column() + cell.colSpan(), lastRow = cell.row() + cell.rowSpan();
+    if (lastColumn >= int(columns_.size()) || lastRow >= int(rows_.size()))
+        return;
+    const double x0 = left + columns_[size_t(cell.column())].value(), x1 = left + columns_[size_t(lastColumn)].value();
+    const double y0 = top - rows_[size_t(cell.row())].value(), y1 = top - rows_[size_t(lastRow)].value();
+    context->gsave();
+    context->setrgbcolor(0, 1, 0);
+    context->setlinewidth(0);
+    context->moveto(x0, y0);
+    context->lineto(x1, y0);
+    context->lineto(x1, y1);
+    context->lineto(x0, y1);
+    context->closepath();
+    context->stroke();
+    context->grestore();
 }

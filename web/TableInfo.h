@@ -37,6 +37,16 @@ public:
 
     // Appends the page's table; a page whose graphics gave no cell writes nothing.
     void outputToStream(QString& out, bool readable) const;
+    // The preview of the table over its page, from the table's corner at (left, top) in page points: the
+    // column and row boundaries as red hairlines, then drawSelectedIfOne.
+    void drawTableCells(const NSRect& rect, int top, int left) const;
+    // Outlines in green the cell of the page's one selected graphic; nothing for another selection or a
+    // graphic without a cell.
+    void drawSelectedIfOne(const NSRect& rect, int top, int left) const;
+    // The corner the page's preview is drawn from: the page's height less the top margin, and the left
+    // margin.
+    int previewTop() const;
+    int previewLeft() const { return leftMargin_; }
     // "_" for each character of a note that could end an HTML comment early or is not ASCII, and no
     // closing ">".
     static QString browserSafeComment(const QString& text);

@@ -1,6 +1,7 @@
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Rectangle.h"
 #include "graphics/TextGraphic.h"
+#include "platform/dps/RecordingDrawContext.h"
 #include "tests/web/WebTestApp.h"
 #include "tests/web/WebSettings.h"
 #include "web/PageHtmlRecord.h"
@@ -177,4 +178,41 @@ TEST(TableInfoComments, NotesLoseWhatCouldEndTheComment)
                  {"\u00e9t\u00e9", "_t"}, {"-->", "--"}};
     for (const auto& c : cases)
         EXPECT_EQ(TableInfo::browserSafeComment(QString::fromUtf8(c.note)).toStdString(), c.comment) << c.note;
+}
+
+TEST_F(TableInfoTest, ThePreviewDrawsTheBoundariesInRedAndOutlinesTheSelectedGraphicsCellInGreen)
+{
+    WebSettings settings({});
+    Ref<Graphic> selected = box(110, 600, 40, 30);
+    box(20, 700, 20, 20);
+    page->deselectAll(nullptr);
+    page->selectGraphic(selected.get());
+    const std::unique_ptr<TableInfo> preview = table();
+    ASSERT_EQ(preview->previewTop(), 790);
+    ASSERT_EQ(preview->previewLeft(), 10);
+    RecordingDrawContext context(true);
+    {
+        DrawContext::Focus focus(context);
+        preview->drawTableCells(page->bounds(), preview->previewTop(), preview->previewLeft());
+    }
+    // Columns 0 10 30 100 140 and rows 0 70 90 160 190 from the corner (10, 790); the selected box's cell
+    // runs from column 100 to 140 and row 160 to 190.
+    const QStringList expected = {
+        "gsave", "setrgbcolor 1 0 0", "setlinewidth 0",
+        "moveto 10 790", "lineto 10 600", "moveto 20 790", "lineto 20 600", "moveto 40 790", "lineto 40 600",
+        "moveto 110 790", "lineto 110 600", "moveto 150 790", "lineto 150 600",
+        "moveto 10 790", "lineto 150 790", "moveto 10 720", "lineto 150 720", "moveto 10 700", "lineto 150 700",
+        "moveto 10 630", "lineto 150 630", "moveto 10 600", "lineto 150 600",
+        "stroke", "grestore",
+        "gsave", "setrgbcolor 0 1 0", "setlinewidth 0",
+        "moveto 110 630", "lineto 150 630", "lineto 150 600", "lineto 110 600", "closepath", "stroke", "grestore"};
+    EXPECT_EQ(context.lines(), expected) << context.lines().join(QLatin1Char('|')).toStdString();
+
+    page->selectAll(nullptr);
+    context.clearLines();
+    {
+        DrawContext::Focus focus(context);
+        preview->drawSelectedIfOne(page->bounds(), preview->previewTop(), preview->previewLeft());
+    }
+    EXPECT_TRUE(context.lines().isEmpty()) << "two selected graphics outline nothing";
 }
