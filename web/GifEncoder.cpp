@@ -1,43 +1,48 @@
 // GIF encoding: the palette (exact or quantised), the transparent index, and giflib's writer.
 #include "web/GifEncoder.h"
+#include "web/PaletteMapper.h"
 #include <QHash>
 #include <gif_lib.h>
 #include <libimagequant.h>
+#include <omp.h>
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
 
-struct Rgba {
-    quint8 r, g, b, a;
-};
+using Rgba = PaletteMapper::Colour;
+
+// libimagequant picks the palette of a rich picture from about this many of its pixels, taken on an even
+// grid: the whole picture's histogram took most of the writing time and chose no better colours.
+constexpr int PaletteSamples = 32768;
 
 // The picture as it will be written: straight RGBA, every pixel either transparent (all zero) or opaque.
+// The pixels are those of the converted picture itself, row after row without gaps (a row of RGBA8888 is
+// a whole number of 32-bit words).
 struct BinaryAlphaPicture {
+    QImage rgba;
     int width = 0;
     int height = 0;
-    std::vector<Rgba> pixels;
+    Rgba* pixels = nullptr;
     bool hasTransparency = false;
+    size_t count() const { return size_t(width) * size_t(height); }
 };
 
 BinaryAlphaPicture binaryAlpha(const QImage& image)
 {
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    BinaryAlphaPicture picture{rgba.width(), rgba.height(), {}, false};
-    picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
-    for (int y = 0; y < picture.height; ++y) {
-        const auto* row = reinterpret_cast<const Rgba*>(rgba.constScanLine(y));
-        Rgba* out = picture.pixels.data() + size_t(y) * size_t(picture.width);
-        for (int x = 0; x < picture.width; ++x) {
-            Rgba p = row[x];
-            if (p.a < 128) {
-                p = Rgba{0, 0, 0, 0};
-                picture.hasTransparency = true;
-            } else {
-                p.a = 255;
-            }
-            out[x] = p;
+    BinaryAlphaPicture picture;
+    picture.rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    picture.width = picture.rgba.width();
+    picture.height = picture.rgba.height();
+    picture.pixels = reinterpret_cast<Rgba*>(picture.rgba.bits());
+    for (size_t i = 0; i < picture.count(); ++i) {
+        Rgba& p = picture.pixels[i];
+        if (p.a < 128) {
+            p = Rgba{0, 0, 0, 0};
+            picture.hasTransparency = true;
+        } else {
+            p.a = 255;
         }
     }
     return picture;
@@ -56,8 +61,8 @@ struct IndexedPicture {
 bool exactPalette(const BinaryAlphaPicture& picture, IndexedPicture& out)
 {
     QHash<quint32, int> index;
-    out.indices.resize(picture.pixels.size());
-    for (size_t i = 0; i < picture.pixels.size(); ++i) {
+    out.indices.resize(picture.count());
+    for (size_t i = 0; i < picture.count(); ++i) {
         const Rgba& p = picture.pixels[i];
         auto found = index.constFind(key(p));
         if (found == index.constEnd()) {
@@ -79,43 +84,69 @@ struct LiqDeleter {
     void operator()(liq_result* p) const { liq_result_destroy(p); }
 };
 
-// 256 colours chosen and dithered by libimagequant; every transparent source pixel takes one
-// transparent entry.
+// Every step-th pixel of every step-th row, from the middle of each step, so that the palette is chosen from
+// about PaletteSamples pixels.
+std::vector<Rgba> paletteSample(const BinaryAlphaPicture& picture, int* width, int* height)
+{
+    const double pixels = double(picture.width) * double(picture.height);
+    int step = 1;
+    while (pixels / (double(step) * step) > PaletteSamples)
+        ++step;
+    *width = std::max(1, picture.width / step);
+    *height = std::max(1, picture.height / step);
+    std::vector<Rgba> sample(size_t(*width) * size_t(*height));
+    const int offset = step / 2;
+    for (int y = 0; y < *height; ++y)
+        for (int x = 0; x < *width; ++x)
+            sample[size_t(y) * size_t(*width) + size_t(x)] =
+                picture.pixels[size_t(std::min(picture.height - 1, y * step + offset)) * size_t(picture.width)
+                               + size_t(std::min(picture.width - 1, x * step + offset))];
+    return sample;
+}
+
+// libimagequant's quantisation of the sample without OpenMP's other threads: on so few pixels they only
+// wait for each other, several times the work on a busy machine.
+bool quantiseOnThisThread(liq_image& image, liq_attr& attr, liq_result** result)
+{
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(1);
+    const bool quantised = liq_image_quantize(&image, &attr, result) == LIQ_OK;
+    omp_set_num_threads(threads);
+    return quantised;
+}
+
+// At most 256 colours chosen by libimagequant from a sample of the picture, one of them the transparent
+// entry when the picture has transparency; the pixels are mapped onto them with damped dithering.
 bool quantisedPalette(BinaryAlphaPicture& picture, IndexedPicture& out)
 {
     std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
     if (!attr)
         return false;
-    liq_set_max_colors(attr.get(), 256);
-    // The fastest of libimagequant's speeds: its palette still beats a median cut's, at a fifth of the
-    // time of speed 8.
+    // Room for the transparent entry, should the sample not hold a transparent pixel.
+    liq_set_max_colors(attr.get(), picture.hasTransparency ? 255 : 256);
+    // The fastest of libimagequant's speeds: its palette still beats a median cut's.
     liq_set_speed(attr.get(), 10);
-    std::unique_ptr<liq_image, LiqDeleter> image(
-        liq_image_create_rgba(attr.get(), picture.pixels.data(), picture.width, picture.height, 0));
+    int width = 0, height = 0;
+    std::vector<Rgba> sample = paletteSample(picture, &width, &height);
+    std::unique_ptr<liq_image, LiqDeleter> image(liq_image_create_rgba(attr.get(), sample.data(), width, height, 0));
     liq_result* raw = nullptr;
-    if (!image || liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK)
+    if (!image || !quantiseOnThisThread(*image, *attr, &raw))
         return false;
     std::unique_ptr<liq_result, LiqDeleter> result(raw);
-    liq_set_dithering_level(result.get(), 1.0f);
-    out.indices.resize(picture.pixels.size());
-    if (liq_write_remapped_image(result.get(), image.get(), out.indices.data(), out.indices.size()) != LIQ_OK)
-        return false;
     const liq_palette* palette = liq_get_palette(result.get());
     for (unsigned i = 0; i < palette->count; ++i) {
         const liq_color c = palette->entries[i];
-        out.palette.push_back(Rgba{c.r, c.g, c.b, c.a});
-        if (c.a < 128 && out.transparent < 0)
+        const bool clear = c.a < 128;
+        out.palette.push_back(clear ? Rgba{0, 0, 0, 0} : Rgba{c.r, c.g, c.b, 255});
+        if (clear && out.transparent < 0)
             out.transparent = int(i);
     }
     if (picture.hasTransparency && out.transparent < 0) {
-        if (out.palette.size() == 256)
-            return false;
         out.transparent = int(out.palette.size());
         out.palette.push_back(Rgba{0, 0, 0, 0});
     }
-    for (size_t i = 0; i < picture.pixels.size(); ++i)
-        if (picture.pixels[i].a == 0)
-            out.indices[i] = quint8(out.transparent);
+    out.indices.resize(picture.count());
+    PaletteMapper(out.palette, out.transparent).map(picture.pixels, picture.width, picture.height, out.indices.data());
     return true;
 }
 

@@ -152,6 +152,22 @@ TEST(GifEncoderTest, ShapeOnTransparencyIsOneImageWithATransparentIndex)
     }
 }
 
+// The palette of a large picture comes from a sample of its pixels; a transparent pixel the sample
+// missed still gets the transparent index, and only it.
+TEST(GifEncoderTest, ALoneTransparentPixelOfALargeRichPictureStaysTransparent)
+{
+    QImage image = gradientPicture(512, 512).convertToFormat(QImage::Format_ARGB32);
+    image.setPixel(2, 2, qRgba(0, 0, 0, 0));
+    const QImage back = decoded(GifEncoder::encode(image), "gif").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(back.size(), image.size());
+    int transparent = 0;
+    for (int y = 0; y < back.height(); ++y)
+        for (int x = 0; x < back.width(); ++x)
+            transparent += qAlpha(back.pixel(x, y)) == 0;
+    EXPECT_EQ(qAlpha(back.pixel(2, 2)), 0);
+    EXPECT_EQ(transparent, 1);
+}
+
 TEST(GifEncoderTest, NullAndOversizedPicturesGiveNoBytes)
 {
     EXPECT_TRUE(GifEncoder::encode(QImage()).isEmpty());
