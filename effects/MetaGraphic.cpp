@@ -564,6 +564,7 @@ int MetaGraphic::drawnRings() const { return MetaGraphicRenderer::drawnRings(*th
 void MetaGraphic::setGraphicsState() { MetaGraphicRenderer::setGraphicsState(*this); }
 void MetaGraphic::setDash() { MetaGraphicRenderer::setDash(*this); }
 void MetaGraphic::emitPS() { MetaGraphicRenderer::emitPS(*this); }
+NSPoint MetaGraphic::copyStep() const { return MetaGraphicRenderer::copyStep(*this); }
 void MetaGraphic::prepAndDrawShadow(int copies, float dx, float dy)
 {
     MetaGraphicRenderer::prepAndDrawShadow(*this, copies, dx, dy);

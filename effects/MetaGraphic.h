@@ -78,7 +78,11 @@ public:
     using EffectAttributes::setDash;
     // Shadow, then the copies from the farthest to the top one, each with its fill and outline rings.
     virtual void emitPS();
-    void prepAndDrawShadow(int copies, float dx, float dy);
+    // The renderer's hooks where a kind draws its effects otherwise: the step from one copy to the next,
+    // whether the frame steps on past the top copy, and the shadow under the copies.
+    virtual NSPoint copyStep() const;
+    virtual bool stepsPastTopCopy() const { return true; }
+    virtual void prepAndDrawShadow(int copies, float dx, float dy);
     void drawShadow();
     virtual void getFillRect(NSRect* rect);
     // Clips to the current path and paints the graduated fill of numFillSteps colours in the rectangle.
@@ -100,7 +104,7 @@ public:
     void recalcOuterBounds() override { outerBounds_ = bounds_; }
     NSRect extendedBounds() const override;
     // copyRect: the area the transformed path with outline, shadow and copies covers.
-    void getCopyRect();
+    virtual void getCopyRect();
     void getTransformedRect(NSRect* rect, float cx, float cy) const;
     // The centre of drawRect.
     void getCenter(NSPoint* center) const;

@@ -127,8 +127,9 @@ void MetaGraphicRenderer::emitPS(MetaGraphic& graphic)
         if (n > 0)
             graphic.fillColorsArray(copyColors, n, graphic.copies_.startColor, graphic.copies_.endColor,
                                     graphic.copies_.stepMethod);
-        dx = graphic.copies_.deltaX / graphic.xscale_;
-        dy = graphic.copies_.deltaY / graphic.yscale_;
+        const NSPoint step = graphic.copyStep();
+        dx = step.x;
+        dy = step.y;
         if (n > 0 && graphic.useOutline() && !graphic.useFill() && graphic.fillIfNeeded() && !graphic.outlineTopCopy())
             copyColors[graphic.useNeon() ? n - 1 : 0] = graphic.color_;
     } else {
@@ -189,8 +190,14 @@ void MetaGraphicRenderer::emitPS(MetaGraphic& graphic)
                 graphic.drawPathAndFill();
             }
         }
-        VDtranslate(-dx, -dy);
+        if (i > 0 || graphic.stepsPastTopCopy())
+            VDtranslate(-dx, -dy);
     }
+}
+
+NSPoint MetaGraphicRenderer::copyStep(const MetaGraphic& graphic)
+{
+    return NSMakePoint(graphic.copies_.deltaX / graphic.xscale_, graphic.copies_.deltaY / graphic.yscale_);
 }
 
 // The last (by default the widest) ring first; with protected anti-aliasing only that one is smoothed.

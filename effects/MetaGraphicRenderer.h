@@ -12,6 +12,8 @@ public:
     static void setGraphicsState(MetaGraphic& graphic);
     static void setDash(MetaGraphic& graphic);
     static void emitPS(MetaGraphic& graphic);
+    // The copy offset in the graphic's unscaled frame.
+    static NSPoint copyStep(const MetaGraphic& graphic);
     static void prepAndDrawShadow(MetaGraphic& graphic, int copies, float dx, float dy);
     static void drawShadow(MetaGraphic& graphic);
     static void getFillRect(MetaGraphic& graphic, NSRect* rect);

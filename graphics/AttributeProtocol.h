@@ -3,7 +3,9 @@
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/Object.h"
 #include <QString>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 class Class;
 class Event;
@@ -171,6 +173,32 @@ public:
     virtual void tighten() {}
     virtual void loosen() {}
     virtual void collapse() {}
+    // Point paths. The point list is the index of the last point, the coordinates (two floats a point, six
+    // for a Bezier path) and one user-path operator a point; it is handed out and taken back as copies.
+    // The index of a point is where its x stands in the coordinates; -1 names none.
+    virtual void copyLength(int* /*length*/, std::vector<float>* /*points*/, std::vector<std::uint8_t>* /*ops*/) const {}
+    virtual void setLength(int /*length*/, const std::vector<float>& /*points*/, const std::vector<std::uint8_t>& /*ops*/) {}
+    virtual void getHotPointAndIndex(NSPoint* /*point*/, int* index) const
+    {
+        if (index)
+            *index = -1;
+    }
+    virtual void getHotPointOfIndex(NSPoint* /*point*/, int /*index*/) const {}
+    virtual void movePoint(NSPoint /*point*/, int /*index*/) {}
+    // A Bezier path's two control points of a point (incoming x, y, outgoing x, y), and whether the
+    // drag in progress moves one of them rather than the point.
+    virtual bool handleMoved() const { return false; }
+    virtual void getHotPointsAndIndex(float* /*handles*/, int* index) const
+    {
+        if (index)
+            *index = -1;
+    }
+    virtual void getHotPointsOfIndex(float* /*handles*/, int /*index*/) const {}
+    virtual void movePoints(const float* /*handles*/, int /*index*/) {}
+    virtual void reversePath() {}
+    // An arc's angles, radius and bounds.
+    virtual void getStartAngle(float* /*start*/, float* /*end*/, float* /*radius*/, NSRect* /*rect*/) const {}
+    virtual void setStartAngle(float /*start*/, float /*end*/, float /*radius*/, const NSRect& /*rect*/) {}
     virtual int textBorder() const { return 0; }
     virtual void setTextBorder(int) {}
     virtual bool isBackgroundTransparent() const { return false; }

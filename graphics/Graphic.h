@@ -83,7 +83,8 @@ public:
     bool g2Flag(G2Flag bit) const { return g2Flags_.test(bit); }
 
     void select() { gFlags_.set(Selected, true); }
-    void deselect() { gFlags_.set(Selected, false); }
+    // A point path also forgets its selected point.
+    virtual void deselect() { gFlags_.set(Selected, false); }
     void activate() { gFlags_.set(Active, true); }
     void deactivate() { gFlags_.set(Active, false); }
     bool isSelected() const { return gFlags_.test(Selected); }
@@ -147,7 +148,7 @@ public:
     float yscale() const { return yscale_; }
     const float* xscalePtr() const { return &xscale_; }
     const float* yscalePtr() const { return &yscale_; }
-    void setXscale(float x, float y);
+    virtual void setXscale(float x, float y);
     virtual void changeXscale(const float* x);
     virtual void changeYscale(const float* y);
     virtual void changeXscaleAndYscale(float x, float y);

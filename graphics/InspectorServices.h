@@ -61,6 +61,8 @@ public:
     virtual Object* dateInspector() = 0;
     virtual Object* tiffInspector() = 0;
     virtual Object* epsInspector() = 0;
+    // The inspector of a path's line and fill.
+    virtual Object* lineInspector() { return graphicInspector2(); }
 
     // Whether the inspector can show the graphic; NO for a null inspector.
     virtual bool applies(Object* inspector, Graphic* graphic) = 0;

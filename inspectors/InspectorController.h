@@ -48,7 +48,7 @@ public:
     // scale-and-rotation inspector, graphicInspector2 the line-and-fill one.
     Inspector* graphicInspector() override;
     Inspector* graphicInspector2() override;
-    Inspector* lineInspector() { return graphicInspector2(); }
+    Inspector* lineInspector() override { return graphicInspector2(); }
     Inspector* sizeLocInspector() override;
     Inspector* viewInspector() const { return viewInspector_.get(); }
     Inspector* null1() const { return null1_.get(); }

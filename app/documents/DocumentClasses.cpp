@@ -22,6 +22,7 @@ QStringList DocumentClasses::names()
         // Effects and patterns.
         QStringLiteral("MetaGraphic"), QStringLiteral("GXGraphic"), QStringLiteral("MRectangle"),
         QStringLiteral("MCircle"), QStringLiteral("MRoundBox"), QStringLiteral("Pattern"),
+        QStringLiteral("MPoly"), QStringLiteral("MPolyLine"), QStringLiteral("MBezier"), QStringLiteral("MPolyBez"),
         QStringLiteral("GravixGraphic"),
         // Web settings of the document and its pages.
         QStringLiteral("PageHtmlRecord"), QStringLiteral("PRecord"),

@@ -1,4 +1,10 @@
 // The class records of the records whose code is all in their headers.
+#include "canvas/undo/AddPointChange.h"
+#include "canvas/undo/CollapsePointsChange.h"
+#include "canvas/undo/DeletePointChange.h"
+#include "canvas/undo/LoosenPointsChange.h"
+#include "canvas/undo/ReversePathChange.h"
+#include "canvas/undo/TightenPointsChange.h"
 #include "canvas/undo/BindTextChange.h"
 #include "canvas/undo/BoxGroupGraphicsChange.h"
 #include "canvas/undo/ClipGroupGraphicsChange.h"
@@ -16,3 +22,9 @@ QUILLO_DEFINE_ABSTRACT_CLASS(JoinPathsChange, ManyToOneChange)
 QUILLO_DEFINE_ABSTRACT_CLASS(MakeOutlineChange, OneToManyChange)
 QUILLO_DEFINE_CLASS(MoveChangeDetail, DimensionsChangeDetail)
 QUILLO_DEFINE_ABSTRACT_CLASS(SplitPathChange, OneToManyChange)
+QUILLO_DEFINE_ABSTRACT_CLASS(AddPointChange, PointsChange)
+QUILLO_DEFINE_ABSTRACT_CLASS(CollapsePointsChange, PointsChange)
+QUILLO_DEFINE_ABSTRACT_CLASS(DeletePointChange, PointsChange)
+QUILLO_DEFINE_ABSTRACT_CLASS(LoosenPointsChange, PointsChange)
+QUILLO_DEFINE_ABSTRACT_CLASS(ReversePathChange, PointsChange)
+QUILLO_DEFINE_ABSTRACT_CLASS(TightenPointsChange, PointsChange)

@@ -24,9 +24,11 @@ QStringList rowImages(ToolMatrix* matrix, int row)
 }
 
 const QStringList ownTools {"pointer", "MRectangle", "MCircle", "MRoundBox", "BoxGraphic", "TextGraphic", "GXGraphic",
-                            "AddressGraphic", "Line", "Curve2", "StraightLine", "Scribble", "Polygon"};
+                            "AddressGraphic", "Line", "Curve2", "StraightLine", "Scribble", "Polygon", "MPolyLine",
+                            "MBezier", "MPolyBez"};
 const QStringList ownToolNames {"Arrow", "Rectangle", "Circle", "Round Box", "Box", "Text", "Super Text",
-                                "Address", "Line", "Curve", "Straight Line", "Scribble", "Polygon"};
+                                "Address", "Line", "Curve", "Straight Line", "Scribble", "Polygon", "Poly Line",
+                                "Spline", "Poly Spline"};
 
 // A document window for a strip: it keeps what the strip told it.
 class ToolDocument : public WindowDelegate, public ToolBarDelegate {

@@ -4,6 +4,7 @@
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RasterDrawContext.h"
+#include "tests/support/GhostscriptAgreement.h"
 #include "tests/support/ImageComparison.h"
 #include "tests/effects/PatternTestSupport.h"
 #include <QDir>
@@ -218,33 +219,14 @@ TEST_F(MetaGraphicPageTest, BoundsHoldEveryPixelDrawn)
 }
 
 // Ghostscript renders our PostScript of the page at 288 dpi, the raster draws it at zoom 4, both
-// without smoothing. The two rasterisers round edges to pixels differently (Ghostscript paints every
-// pixel a stroke touches, so its strokes may be a pixel wider on each side), so an edge may fall one
-// pixel apart, which the comparison's radius of one pixel allows; colours agree within 40 of 255 per
-// channel. At this resolution a pixel is a quarter point, so the narrowest ring or band of the page
-// (1 point) is four pixels wide and cannot vanish in either rendering. Up to 0.1 % of the pixels may
-// still disagree, where two such edges of neighbouring rings round apart in opposite directions; a
-// missing, moved or recoloured part disagrees over far more.
+// without smoothing. At this resolution a pixel is a quarter point, so the narrowest ring or band of the
+// page (1 point) is four pixels wide and cannot vanish in either rendering.
 TEST_F(MetaGraphicPageTest, GhostscriptRendersOurPostScriptLikeTheRaster)
 {
     if (GhostscriptRunner::executable().isEmpty())
         GTEST_SKIP() << "Ghostscript is not installed";
     const float zoom = 4;
-    GhostscriptRunner::Options options;
-    options.device = QStringLiteral("png16m");
-    options.pageSize = PageSize * zoom;
-    options.resolution = 72 * zoom;
-    const GhostscriptRunner::Result printed = GhostscriptRunner(options).run(postScript());
-    ASSERT_TRUE(printed.succeeded()) << printed.standardOutput.toStdString();
-    ASSERT_EQ(printed.pages.size(), 1);
-    const QImage drawn = raster(zoom);
-    ASSERT_EQ(printed.pages[0].size(), drawn.size());
-    const ImageComparison comparison = ImageComparison::of(drawn, printed.pages[0], 1, 40);
-    if (comparison.mismatched > 0) {
-        drawn.save(QDir::temp().filePath(QStringLiteral("effect-page-raster.png")));
-        printed.pages[0].save(QDir::temp().filePath(QStringLiteral("effect-page-ghostscript.png")));
-    }
-    EXPECT_LE(comparison.mismatched, drawn.width() * drawn.height() / 1000);
+    expectGhostscriptAgrees(postScript(), raster(zoom), PageSize, zoom, QStringLiteral("effect-page"));
 }
 
 }

@@ -33,7 +33,12 @@ TEST(GraphicCapabilities, AClassCanWhatItAndItsSuperclassesWereDeclaredToDo)
     EXPECT_FALSE(GraphicCapabilities::can(static_cast<const Object*>(nullptr), Capability::IsPointPath));
     EXPECT_FALSE(GraphicCapabilities::can(static_cast<const Class*>(nullptr), Capability::IsPointPath));
 
-    EXPECT_EQ(GraphicCapabilities::classThat(Capability::IsPointPath), &CapabilityTestPath::staticClass()) << "the most general";
+    // The program's Bezier paths are point paths too: the first declared of the most general classes.
+    const Class* general = GraphicCapabilities::classThat(Capability::IsPointPath);
+    ASSERT_TRUE(general);
+    EXPECT_TRUE(GraphicCapabilities::can(general, Capability::IsPointPath));
+    EXPECT_FALSE(GraphicCapabilities::can(general->superclass(), Capability::IsPointPath)) << "the most general";
+    EXPECT_NE(general, &CapabilityTestSmoothPath::staticClass());
     GraphicCapabilities::declare(CapabilityTestPlain::staticClass(), {});
     EXPECT_FALSE(GraphicCapabilities::can(plain.get(), Capability::IsPointPath)) << "declaring nothing adds nothing";
 }

@@ -1,0 +1,29 @@
+#include "canvas/undo/CreateGraphicsListChange.h"
+#include "canvas/GraphicView.h"
+#include "graphics/ApplicationServices.h"
+#include "graphics/InspectorServices.h"
+#include "platform/foundation/StringTable.h"
+
+QUILLO_DEFINE_ABSTRACT_CLASS(CreateGraphicsListChange, Change)
+
+QString CreateGraphicsListChange::changeName() const { return localized("Quillo", "Autotrace"); }
+
+void CreateGraphicsListChange::reloadInspector()
+{
+    if (InspectorServices* inspector = ApplicationServices::shared().inspector())
+        inspector->loadGraphic(graphicView_->selectedGraphic());
+}
+
+void CreateGraphicsListChange::undoChange()
+{
+    graphicView_->removeGraphics(graphics_);
+    reloadInspector();
+    Change::undoChange();
+}
+
+void CreateGraphicsListChange::redoChange()
+{
+    graphicView_->addGraphics(graphics_);
+    reloadInspector();
+    Change::redoChange();
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include "canvas/undo/Change.h"
+#include "graphics/Graphic.h"
+#include <QList>
+
+class GraphicView;
+
+// The graphics one trace put on a page, inserted as one record: undo takes them all away, redo puts them
+// back in their order. While undone, the record alone holds them.
+class CreateGraphicsListChange : public Change {
+    QUILLO_CLASS(CreateGraphicsListChange)
+public:
+    CreateGraphicsListChange(GraphicView* view, QList<Ref<Graphic>> graphics)
+        : graphicView_(view), graphics_(std::move(graphics))
+    {
+    }
+
+    QString changeName() const override;
+    const QList<Ref<Graphic>>& graphics() const { return graphics_; }
+    void undoChange() override;
+    void redoChange() override;
+
+private:
+    void reloadInspector();
+
+    GraphicView* graphicView_;
+    QList<Ref<Graphic>> graphics_;
+};

@@ -1,0 +1,31 @@
+#include "canvas/undo/PointsDetail.h"
+#include "graphics/AttributeTable.h"
+#include "graphics/Graphic.h"
+
+QUILLO_DEFINE_CLASS(PointsDetail, ChangeDetail)
+
+bool PointsDetail::holdsPoints() const
+{
+    return graphic() && respondsTo(graphic(), QStringLiteral("copyLength:points:ops:"));
+}
+
+void PointsDetail::recordIt()
+{
+    if (holdsPoints())
+        graphic()->copyLength(&oldLength_, &oldPoints_, &oldOps_);
+}
+
+// The list after the edit is read now, replacing the one an earlier undo read.
+void PointsDetail::undoIt()
+{
+    if (!holdsPoints() || oldLength_ < 0)
+        return;
+    graphic()->copyLength(&newLength_, &newPoints_, &newOps_);
+    graphic()->setLength(oldLength_, oldPoints_, oldOps_);
+}
+
+void PointsDetail::redoIt()
+{
+    if (holdsPoints() && newLength_ >= 0)
+        graphic()->setLength(newLength_, newPoints_, newOps_);
+}
