@@ -2,6 +2,7 @@
 // other edits of the selection that the Arrange menu sends, with the enabling of their menu items.
 #include "canvas/GraphicKinds.h"
 #include "canvas/ArrangeCommands.h"
+#include "canvas/PageParts.h"
 #include "canvas/undo/AlignGraphicsChange.h"
 #include "canvas/undo/BringToFrontGraphicsChange.h"
 #include "canvas/undo/ChangeScope.h"
@@ -41,9 +42,6 @@ void ArrangeCommands::registerArrangeCommands()
         const auto command = entry.second;
         page_.addAction(QLatin1String(entry.first), [this, command](Object* sender) { (page_.*command)(sender); });
     }
-    // The point commands and the join wait for point paths; their items stay disabled until then.
-    for (const char* action : {"tighten", "loosen", "collapse", "animate", "joinPaths"})
-        page_.addAction(QLatin1String(action), [](Object*) {});
 }
 
 // ---- Locking
@@ -345,10 +343,10 @@ std::optional<bool> ArrangeCommands::validateArrangeItem(const MenuItem* item) c
         return page_.state().flags.locked;
     if (action == QLatin1String("alignToGrid") || action == QLatin1String("sizeToGrid"))
         return page_.gridIsEnabled() && page_.state().gridSpacing > 1 && some;
-    // The point commands wait for their records; linking is not offered.
-    static const QStringList never{QStringLiteral("tighten"), QStringLiteral("loosen"), QStringLiteral("collapse"),
-                                   QStringLiteral("animate"), QStringLiteral("pasteAndLink"), QStringLiteral("link"),
-                                   QStringLiteral("showLinks")};
+    if (PathCommands::editsControlPoints(action))
+        return page_.parts().paths.selectionHasControlPoints();
+    // Linking is not offered.
+    static const QStringList never{QStringLiteral("pasteAndLink"), QStringLiteral("link"), QStringLiteral("showLinks")};
     if (never.contains(action))
         return false;
     return std::nullopt;

@@ -13,6 +13,12 @@ bool GraphicKinds::isKindNamed(const Graphic* graphic, const char* className)
     return graphic && cls && graphic->isKindOfClass(cls);
 }
 
+bool GraphicKinds::listAllFactory(const QList<Ref<Graphic>>& graphics, const char* className)
+{
+    return !graphics.isEmpty()
+        && std::all_of(graphics.cbegin(), graphics.cend(), [className](const Ref<Graphic>& g) { return isKindNamed(g.get(), className); });
+}
+
 bool GraphicKinds::isGroupLike(const Graphic* graphic)
 {
     return GraphicCapabilities::can(graphic, Capability::HoldsGraphics);

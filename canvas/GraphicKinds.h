@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/foundation/Geometry.h"
+#include "platform/foundation/Ref.h"
 #include <QList>
 
 class Graphic;
@@ -9,6 +10,8 @@ class Graphic;
 class GraphicKinds {
 public:
     static bool isKindNamed(const Graphic* graphic, const char* className);
+    // Whether the list is not empty and every graphic in it is of the named class or a subclass.
+    static bool listAllFactory(const QList<Ref<Graphic>>& graphics, const char* className);
 
     static bool isGroup(const Graphic* graphic) { return isKindNamed(graphic, "Group"); }
     // A group or a path text: graphics that hold other graphics.

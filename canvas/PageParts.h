@@ -6,6 +6,7 @@
 #include "canvas/PageLayers.h"
 #include "canvas/PageMouseHandler.h"
 #include "canvas/PagePasteboard.h"
+#include "canvas/PathCommands.h"
 #include "canvas/SelectionCommands.h"
 #include "canvas/SelectionDrag.h"
 
@@ -15,7 +16,7 @@
 struct PageParts {
     explicit PageParts(GraphicView& page)
         : commands(page), arrange(page), grouping(page), layers(page), pasteboard(page), exporter(page), drop(page),
-          mouse(page), selectionDrag(page)
+          mouse(page), selectionDrag(page), paths(page)
     {
     }
 
@@ -28,4 +29,5 @@ struct PageParts {
     PageDrop drop;
     PageMouseHandler mouse;
     SelectionDrag selectionDrag;
+    PathCommands paths;
 };

@@ -1,0 +1,248 @@
+#include "CanvasTestSupport.h"
+#include "canvas/PathCommands.h"
+#include "canvas/undo/ArcMoveChange.h"
+#include "canvas/undo/ChangeManager.h"
+#include "canvas/undo/CreateGraphicsListChange.h"
+#include "canvas/undo/MoveBezierPoints.h"
+#include "canvas/undo/MovePointChange.h"
+#include "effects/MBezier.h"
+#include "effects/MPolyBez.h"
+#include "effects/MPolyLine.h"
+#include "platform/appkit/events/EventClock.h"
+#include "platform/appkit/events/EventQueue.h"
+#include "platform/appkit/events/EventScript.h"
+#include "platform/appkit/menus/MenuItem.h"
+
+namespace {
+
+template <class T>
+Ref<T> pathThrough(const std::vector<NSPoint>& anchors, NSPoint origin)
+{
+    Ref<T> path = Graphic::make<T>();
+    const int f = path->floatsPerSegment();
+    std::vector<float> floats;
+    for (NSPoint p : anchors)
+        for (int j = 0; j < f; j += 2)
+            floats.insert(floats.end(), {p.x, p.y});
+    path->setTranslation(origin);
+    path->setLength(int(anchors.size()) - 1, floats, std::vector<std::uint8_t>(anchors.size(), f == 2 ? 3 : 5));
+    return path;
+}
+
+// An arc stand-in: its angles, radius and bounds, as the arc records read and set them.
+class TestArc : public Graphic {
+public:
+    float start = 0, end = 90, arcRadius = 10;
+    void getStartAngle(float* s, float* e, float* r, NSRect* rect) const override
+    {
+        *s = start;
+        *e = end;
+        *r = arcRadius;
+        *rect = bounds_;
+    }
+    void setStartAngle(float s, float e, float r, const NSRect& rect) override
+    {
+        start = s;
+        end = e;
+        arcRadius = r;
+        bounds_ = rect;
+    }
+};
+
+class PathCommandsTest : public PageFixture {
+protected:
+    void SetUp() override
+    {
+        PageFixture::SetUp();
+        EventClock::shared().useFakeTime(0);
+        EventQueue::shared().reset();
+        EventQueue::shared().setScript(&script);
+        line = pathThrough<MPolyLine>({{0, 0}, {40, 0}, {40, 30}}, {100, 100});
+        curve = pathThrough<MBezier>({{0, 0}, {50, 20}, {90, 0}}, {200, 300});
+        spline = pathThrough<MPolyBez>({{0, 0}, {30, 30}}, {300, 100});
+        shape = TestShape::at(400, 400);
+        for (Graphic* g : std::initializer_list<Graphic*>{shape.get(), spline.get(), curve.get(), line.get()})
+            view->insertGraphic(g);
+        view->deselectAll(view.get());
+    }
+    void TearDown() override
+    {
+        EventQueue::shared().setScript(nullptr);
+        EventQueue::shared().reset();
+        EventClock::shared().useSystemTime();
+        PageFixture::TearDown();
+    }
+    void selectOnly(std::initializer_list<Graphic*> graphics)
+    {
+        view->deselectAll(view.get());
+        for (Graphic* g : graphics)
+            g->select();
+        view->getSelection();
+    }
+    bool enabled(const char* action)
+    {
+        MenuItem item(QString::fromLatin1(action), QString::fromLatin1(action));
+        return view->validateMenuItem(&item);
+    }
+    void perform(const char* action)
+    {
+        MenuItem item(QString::fromLatin1(action), QString::fromLatin1(action));
+        ASSERT_TRUE(view->performAction(QString::fromLatin1(action), &item)) << action;
+    }
+    static std::vector<float> pointsOf(const Graphic& g) { return static_cast<const MPoly&>(g).points(); }
+
+    EventScript script;
+    Ref<MPolyLine> line;
+    Ref<MBezier> curve;
+    Ref<MPolyBez> spline;
+    Ref<TestShape> shape;
+};
+
+TEST_F(PathCommandsTest, ThePathMenuEnablesForTheRightSelections)
+{
+    const struct {
+        std::vector<Graphic*> selected;
+        const char* action;
+        bool expected;
+    } cases[] = {
+        {{line.get(), curve.get()}, "joinPaths", true},
+        {{line.get()}, "joinPaths", false},
+        {{line.get(), shape.get()}, "joinPaths", false},
+        {{line.get(), curve.get(), spline.get()}, "joinPaths", false},
+        {{curve.get(), spline.get()}, "tighten", true},
+        {{curve.get(), line.get()}, "tighten", false},  // a polyline has no control points
+        {{}, "loosen", false},
+        {{spline.get()}, "loosen", true},
+        {{curve.get()}, "collapse", true},
+        {{shape.get()}, "collapse", false},
+        {{curve.get()}, "animate", true},
+        {{line.get()}, "animate", false},
+    };
+    for (const auto& c : cases) {
+        view->deselectAll(view.get());
+        for (Graphic* g : c.selected)
+            g->select();
+        view->getSelection();
+        EXPECT_EQ(enabled(c.action), c.expected) << c.action << " with " << c.selected.size() << " selected";
+    }
+}
+
+// Each undo reads the lists as they are and gives back the ones from before; redo gives back those read.
+TEST_F(PathCommandsTest, TighteningTwoPathsIsUndoneAndRedoneWhole)
+{
+    curve->loosen();
+    spline->changeClosePath(false);
+    spline->setLength(1, {0, 0, 0, 0, 10, 10, 20, 20, 30, 30, 40, 40}, {1, 5});
+    const std::vector<float> curveBefore = pointsOf(*curve), splineBefore = pointsOf(*spline);
+    selectOnly({curve.get(), spline.get()});
+    perform("tighten");
+    const std::vector<float> curveAfter = pointsOf(*curve), splineAfter = pointsOf(*spline);
+    ASSERT_NE(curveAfter, curveBefore);
+    ASSERT_NE(splineAfter, splineBefore);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        manager->undoChange();
+        EXPECT_EQ(pointsOf(*curve), curveBefore) << cycle;
+        EXPECT_EQ(pointsOf(*spline), splineBefore) << cycle;
+        manager->redoChange();
+        EXPECT_EQ(pointsOf(*curve), curveAfter) << cycle;
+        EXPECT_EQ(pointsOf(*spline), splineAfter) << cycle;
+    }
+    EXPECT_EQ(curve->room(), curve->length() + 1) << "the lists do not grow over the cycles";
+}
+
+TEST_F(PathCommandsTest, JoinPathsReplacesBothAndIsUndone)
+{
+    selectOnly({line.get(), curve.get()});
+    perform("joinPaths");
+    ASSERT_EQ(view->slist().size(), 1);
+    Graphic* joined = view->slist().first().get();
+    ASSERT_TRUE(joined->isKindOf<MPolyBez>());
+    EXPECT_EQ(view->glist().first().get(), joined);
+    EXPECT_EQ(view->glist().size(), 3);
+    EXPECT_EQ(static_cast<MPoly*>(joined)->length(), 5);
+    manager->undoChange();
+    EXPECT_EQ(view->glist().size(), 4);
+    EXPECT_TRUE(view->glist().contains(Ref<Graphic>(line)));
+    EXPECT_FALSE(view->glist().contains(Ref<Graphic>(joined)));
+    manager->redoChange();
+    EXPECT_EQ(view->glist().first().get(), joined);
+}
+
+// The animation loosens once a frame until a key is pressed, and is one record.
+TEST_F(PathCommandsTest, AnimateIsOneLoosenStepThatAKeyEnds)
+{
+    selectOnly({curve.get()});
+    curve->collapse();
+    const std::vector<float> before = pointsOf(*curve);
+    script.key(NSKeyDown, 0, QStringLiteral("x"), 5.5 * PathCommands::AnimationStep);
+    perform("animate");
+    EXPECT_EQ(curve->incoming(1).x - curve->anchor(1).x, 5 * 5) << "five frames passed before the key";
+    EXPECT_TRUE(EventQueue::shared().isEmpty()) << "the key ends the animation and is taken";
+    ASSERT_TRUE(manager->canUndo());
+    EXPECT_EQ(manager->lastChange()->changeName(), QStringLiteral("Loosen Points"));
+    manager->undoChange();
+    EXPECT_EQ(pointsOf(*curve), before);
+}
+
+TEST_F(PathCommandsTest, PointDragsAreUndoneAsMovesOfThePointOrItsControls)
+{
+    selectOnly({line.get()});
+    line->setActivePoint(3);
+    Ref<Change> move = view->resizeChangeFor(line.get());
+    ASSERT_TRUE(move->isKindOf<MovePointChange>());
+    record(move, [&] { line->moveCorner(3, NSMakePoint(160, 90), false); });
+    EXPECT_EQ(move->changeName(), QStringLiteral("Move Point"));
+    manager->undoChange();
+    EXPECT_EQ(line->anchor(1), NSMakePoint(40, 0));
+    manager->redoChange();
+    EXPECT_EQ(line->anchor(1), NSMakePoint(60, -10));
+
+    selectOnly({curve.get()});
+    curve->setActivePoint(8);
+    curve->loosen();
+    const NSPoint in = curve->incoming(1), out = curve->outgoing(1);
+    ASSERT_EQ(curve->checkIfKnobHit(curve->convertPointToView(out)), 8);
+    ASSERT_TRUE(curve->handleMoved());
+    Ref<Change> handle = view->resizeChangeFor(curve.get());
+    ASSERT_TRUE(handle->isKindOf<MoveBezierPoints>());
+    record(handle, [&] { curve->moveCorner(8, curve->convertPointToView(NSMakePoint(80, 40)), false); });
+    manager->undoChange();
+    EXPECT_EQ(curve->incoming(1), in);
+    EXPECT_EQ(curve->outgoing(1), out);
+    EXPECT_EQ(curve->anchor(1), NSMakePoint(50, 20));
+}
+
+TEST_F(PathCommandsTest, AnArcChangeRestoresItsAnglesRadiusAndBoundsTogether)
+{
+    Ref<TestArc> arc = Graphic::make<TestArc>();
+    arc->setBounds(NSMakeRect(10, 10, 20, 20));
+    Ref<ArcMoveChange> change = makeRef<ArcMoveChange>(view.get(), arc.get());
+    record(change, [&] { arc->setStartAngle(30, 200, 25, NSMakeRect(0, 0, 50, 50)); });
+    manager->undoChange();
+    EXPECT_EQ(arc->start, 0);
+    EXPECT_EQ(arc->end, 90);
+    EXPECT_EQ(arc->arcRadius, 10);
+    EXPECT_EQ(arc->bounds(), NSMakeRect(10, 10, 20, 20));
+    manager->redoChange();
+    EXPECT_EQ(arc->end, 200);
+    EXPECT_EQ(arc->bounds(), NSMakeRect(0, 0, 50, 50));
+}
+
+// A trace's graphics go as one record: undo takes them all away, redo puts them back in their order.
+TEST_F(PathCommandsTest, AnAutotraceIsUndoneAndRedoneAsOneStep)
+{
+    const QList<Ref<Graphic>> traced{Ref<Graphic>(pathThrough<MPolyBez>({{0, 0}, {5, 9}}, {10, 10})),
+                                     Ref<Graphic>(pathThrough<MPolyLine>({{0, 0}, {9, 5}}, {20, 20}))};
+    Ref<CreateGraphicsListChange> change = makeRef<CreateGraphicsListChange>(view.get(), traced);
+    record(change, [&] { view->addGraphics(traced); });
+    const QList<Ref<Graphic>> after = view->glist();
+    EXPECT_EQ(change->changeName(), QStringLiteral("Autotrace"));
+    manager->undoChange();
+    EXPECT_EQ(view->glist().size(), 4);
+    for (const Ref<Graphic>& g : traced)
+        EXPECT_FALSE(view->glist().contains(g));
+    manager->redoChange();
+    EXPECT_EQ(view->glist(), after);
+}
+
+}
