@@ -39,6 +39,19 @@ NSSize ScrollView::contentSizeForFrameSize(NSSize size, bool hasHorizontal, bool
     return {std::max(0.0f, size.width - extra.width), std::max(0.0f, size.height - extra.height)};
 }
 
+Ref<ScrollView> ScrollView::enclosing(View* view)
+{
+    Ref<View> kept(view);
+    Ref<ScrollView> scroll = makeRef<ScrollView>(view->frame());
+    scroll->setBorderType(NSBezelBorder);
+    scroll->setHasVerticalScroller(true);
+    if (View* superview = view->superview())
+        superview->replaceSubview(view, scroll);
+    kept->setFrameOrigin(NSPoint{});
+    scroll->setDocumentView(kept);
+    return scroll;
+}
+
 void ScrollView::setDocumentView(Ref<View> view)
 {
     contentView_->setDocumentView(std::move(view));

@@ -26,6 +26,10 @@ public:
                                           int borderType);
     static float borderWidth(int borderType);
 
+    // A scroll view with a vertical scroller that takes the view's place and frame in its superview and
+    // shows it as its document (a palette's matrix placed in an interface file).
+    static Ref<ScrollView> enclosing(View* view);
+
     ClipView* contentView() const { return contentView_.get(); }
     View* documentView() const { return contentView_->documentView(); }
     void setDocumentView(Ref<View> view);

@@ -1,4 +1,5 @@
 #include "platform/appkit/views/Nifty2DMatrix.h"
+#include "platform/appkit/views/CellDragTracker.h"
 #include "platform/appkit/events/Cursor.h"
 #include "platform/appkit/events/Event.h"
 #include "platform/appkit/events/EventQueue.h"
@@ -7,6 +8,11 @@
 #include <algorithm>
 
 QUILLO_DEFINE_CLASS(Nifty2DMatrix, View)
+
+namespace {
+// Room under a cell's image for its title.
+constexpr float TitleHeight = 14;
+}
 
 Nifty2DMatrix::Nifty2DMatrix(NSRect frame, NSSize cellSize, NSSize intercellSpacing)
     : View(frame), cellSize_(cellSize), spacing_(intercellSpacing)
@@ -92,12 +98,9 @@ bool Nifty2DMatrix::moveCell(int from, int to)
     return true;
 }
 
-NSRect Nifty2DMatrix::keptInside(NSRect frame) const
+bool Nifty2DMatrix::cellUnderEvent(Event* event, int* row, int* column) const
 {
-    const NSRect area = bounds();
-    frame.origin.x = std::clamp(frame.origin.x, area.origin.x, std::max(area.origin.x, NSMaxX(area) - frame.size.width));
-    frame.origin.y = std::clamp(frame.origin.y, area.origin.y, std::max(area.origin.y, NSMaxY(area) - frame.size.height));
-    return frame;
+    return getRowAndColumnForPoint(convertPointFromView(event->locationInWindow(), nullptr), row, column);
 }
 
 void Nifty2DMatrix::mouseDown(Event* event)
@@ -113,31 +116,54 @@ void Nifty2DMatrix::mouseDown(Event* event)
 
 void Nifty2DMatrix::trackDrag(int row, int column, NSPoint press)
 {
-    const NSRect start = cellFrameAt(row, column);
-    const NSPoint offset = NSMakePoint(press.x - start.origin.x, press.y - start.origin.y);
     draggedPosition_ = positionForRow(row, column);
-    dragFrame_ = start;
+    dragFrame_ = cellFrameAt(row, column);
     static Ref<Cursor> hand = makeRef<Cursor>(QCursor(Qt::ClosedHandCursor));
     hand->push();
     display();
-    NSPoint release = press;
-    for (;;) {
-        Ref<Event> next = EventQueue::shared().nextEvent(NSLeftMouseDraggedMask | NSLeftMouseUpMask);
-        if (!next)
-            break;
-        release = convertPointFromView(next->locationInWindow(), nullptr);
-        dragFrame_ = keptInside(NSMakeRect(release.x - offset.x, release.y - offset.y, start.size.width, start.size.height));
+    CellDragTracker tracker(this, dragFrame_, press, false, autoscroll_);
+    tracker.run([this](NSRect frame) {
+        dragFrame_ = frame;
         display();
-        if (next->type() == NSLeftMouseUp)
-            break;
-    }
+    });
     Cursor::pop();
     const int from = draggedPosition_;
     draggedPosition_ = -1;
     int targetRow = 0, targetColumn = 0;
-    if (getRowAndColumnForPoint(release, &targetRow, &targetColumn) || getRowAndColumnForPoint(dragFrame_.origin, &targetRow, &targetColumn))
-        moveCell(from, positionForRow(targetRow, targetColumn));
+    if (getRowAndColumnForPoint(tracker.releasePoint(), &targetRow, &targetColumn)
+        || getRowAndColumnForPoint(dragFrame_.origin, &targetRow, &targetColumn)) {
+        const int to = positionForRow(targetRow, targetColumn);
+        if (moveCell(from, to) && autoscroll_)
+            scrollRectToVisible(cellFrameAt(targetRow, targetColumn));
+    }
     display();
+}
+
+void Nifty2DMatrix::drawCell(const Cell& cell, NSRect frame) const
+{
+    DrawContext* context = DrawContext::current();
+    const float titleHeight = cell.title.isEmpty() ? 0 : TitleHeight;
+    if (!cell.image.isNull()) {
+        // Alone, the image sits at the cell's origin; above a title it is centred at the top.
+        NSPoint at = frame.origin;
+        if (titleHeight > 0)
+            at = NSMakePoint(frame.origin.x + std::max(0.0f, (frame.size.width - float(cell.image.width())) / 2),
+                             NSMaxY(frame) - float(cell.image.height()));
+        context->image(cell.image, QRectF(at.x, at.y, cell.image.width(), cell.image.height()));
+    }
+    if (titleHeight > 0) {
+        const QByteArray text = cell.title.toLatin1();
+        context->setgray(cell.enabled ? 0 : 0.5);
+        context->selectfont(QStringLiteral("Helvetica"), 10);
+        const float width = float(context->stringwidth(text).x());
+        context->moveto(frame.origin.x + std::max(0.0f, (frame.size.width - width) / 2), frame.origin.y + 3);
+        context->show(text);
+    }
+    if (cell.bordered) {
+        context->setgray(0.33);
+        context->setlinewidth(1);
+        context->rectstroke(frame.origin.x + 0.5, frame.origin.y + 0.5, frame.size.width - 1, frame.size.height - 1);
+    }
 }
 
 void Nifty2DMatrix::drawRect(NSRect)
@@ -145,24 +171,13 @@ void Nifty2DMatrix::drawRect(NSRect)
     DrawContext* context = DrawContext::current();
     if (!context)
         return;
-    auto drawCell = [&](const Cell& cell, NSRect frame) {
-        if (!cell.image.isNull())
-            context->image(cell.image, QRectF(frame.origin.x, frame.origin.y, cell.image.width(), cell.image.height()));
-        if (cell.bordered) {
-            context->setgray(0.33);
-            context->setlinewidth(1);
-            context->rectstroke(frame.origin.x + 0.5, frame.origin.y + 0.5, frame.size.width - 1, frame.size.height - 1);
-        }
-    };
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < columns_; ++c) {
             const NSRect frame = cellFrameAt(r, c);
-            if (positionForRow(r, c) == draggedPosition_) {
-                context->setgray(0.17);
-                context->rectfill(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
-            } else {
+            if (positionForRow(r, c) == draggedPosition_)
+                CellDragTracker::drawEmptySlot(context, frame);
+            else
                 drawCell(*cellAt(r, c), frame);
-            }
         }
     if (draggedPosition_ >= 0)
         drawCell(cells_[size_t(draggedPosition_)], dragFrame_);

@@ -13,6 +13,8 @@ class Nifty2DMatrix : public View {
 public:
     struct Cell {
         QImage image;
+        // Shown under the image when not empty.
+        QString title;
         int tag = -1;
         Ref<Object> representedObject;
         bool enabled = true;
@@ -43,6 +45,8 @@ public:
     void setShiftCells(bool flag) { shiftCells_ = flag; }
     bool doesntNeedControl() const { return doesntNeedControl_; }
     void setDoesntNeedControl(bool flag) { doesntNeedControl_ = flag; }
+    bool isAutoscroll() const { return autoscroll_; }
+    void setAutoscroll(bool flag) { autoscroll_ = flag; }
     // Told after a cell moved.
     void setCellDidMove(std::function<void(Nifty2DMatrix*)> notice) { cellDidMove_ = std::move(notice); }
 
@@ -54,9 +58,12 @@ public:
 
     void drawRect(NSRect rect) override;
 
+    // The cell under the press of an event, false when there is none.
+    bool cellUnderEvent(Event* event, int* row, int* column) const;
+
 private:
     void trackDrag(int row, int column, NSPoint press);
-    NSRect keptInside(NSRect frame) const;
+    void drawCell(const Cell& cell, NSRect frame) const;
 
     int rows_ = 0;
     int columns_ = 0;
@@ -65,6 +72,7 @@ private:
     std::vector<Cell> cells_;
     bool shiftCells_ = true;
     bool doesntNeedControl_ = false;
+    bool autoscroll_ = true;
     std::function<void(Nifty2DMatrix*)> cellDidMove_;
     // While a cell is dragged: its place and where it is drawn now.
     int draggedPosition_ = -1;
