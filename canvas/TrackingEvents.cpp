@@ -21,20 +21,3 @@ bool TrackingEvents::dragOrUpWaiting()
                                  : EventQueue::shared().nextEvent(DragOrUpMask, now, RunLoop::EventTrackingMode, false);
     return bool(waiting);
 }
-
-void TrackingEvents::startPeriodic()
-{
-    EventQueue& queue = EventQueue::shared();
-    if (started_ || queue.periodicEventsRunning())
-        return;
-    queue.startPeriodicEvents(PeriodicDelay, PeriodicPeriod);
-    started_ = true;
-}
-
-void TrackingEvents::stopPeriodic()
-{
-    if (!started_)
-        return;
-    EventQueue::shared().stopPeriodicEvents();
-    started_ = false;
-}

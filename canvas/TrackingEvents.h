@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/appkit/events/Event.h"
+#include "platform/appkit/events/PeriodicEvents.h"
 
 class Window;
 
@@ -13,7 +14,6 @@ public:
     static constexpr double PeriodicPeriod = 0.1;
 
     explicit TrackingEvents(Window* window) : window_(window) {}
-    ~TrackingEvents() { stopPeriodic(); }
     TrackingEvents(const TrackingEvents&) = delete;
     TrackingEvents& operator=(const TrackingEvents&) = delete;
 
@@ -23,11 +23,11 @@ public:
     // Whether a drag or mouse-up is already waiting in the queue (nothing is taken).
     bool dragOrUpWaiting();
 
-    void startPeriodic();
-    void stopPeriodic();
-    bool periodicRunning() const { return started_; }
+    void startPeriodic() { periodic_.start(); }
+    void stopPeriodic() { periodic_.stop(); }
+    bool periodicRunning() const { return periodic_.running(); }
 
 private:
     Window* window_;
-    bool started_ = false;
+    PeriodicEvents periodic_{PeriodicDelay, PeriodicPeriod};
 };

@@ -29,11 +29,6 @@ CellDragTracker::CellDragTracker(View* matrix, NSRect cellFrame, NSPoint press, 
 {
 }
 
-CellDragTracker::~CellDragTracker()
-{
-    stopPeriodic();
-}
-
 void CellDragTracker::run(const std::function<void(NSRect frame)>& show)
 {
     for (;;) {
@@ -49,7 +44,7 @@ void CellDragTracker::run(const std::function<void(NSRect frame)>& show)
         if (event->type() == NSLeftMouseUp)
             break;
     }
-    stopPeriodic();
+    periodic_.stop();
 }
 
 // Before waiting, a pending mouse event wins: periodic events are taken only when none is waiting, so a
@@ -58,7 +53,7 @@ Ref<Event> CellDragTracker::nextEvent()
 {
     Window* window = matrix_->window();
     unsigned mask = DragOrUpMask;
-    if (periodicStarted_ && !nextFrom(window, DragOrUpMask, EventClock::shared().now(), false))
+    if (periodic_.running() && !nextFrom(window, DragOrUpMask, EventClock::shared().now(), false))
         mask |= NSPeriodicMask;
     Ref<Event> event = nextFrom(window, mask, EventClock::distantFuture, true);
     if (event && event->type() == NSPeriodic)
@@ -81,7 +76,7 @@ void CellDragTracker::scrollIfOutside()
     if (!autoscroll_ || !matrix_->enclosingClipView())
         return;
     if (containsRect(matrix_->visibleRect(), frame_)) {
-        stopPeriodic();
+        periodic_.stop();
         return;
     }
     Window* window = matrix_->window();
@@ -91,24 +86,7 @@ void CellDragTracker::scrollIfOutside()
         ++scrolls_;
     if (window)
         window->enableFlushWindow();
-    startPeriodic();
-}
-
-void CellDragTracker::startPeriodic()
-{
-    EventQueue& queue = EventQueue::shared();
-    if (periodicStarted_ || queue.periodicEventsRunning())
-        return;
-    queue.startPeriodicEvents(PeriodicDelay, PeriodicPeriod);
-    periodicStarted_ = true;
-}
-
-void CellDragTracker::stopPeriodic()
-{
-    if (!periodicStarted_)
-        return;
-    EventQueue::shared().stopPeriodicEvents();
-    periodicStarted_ = false;
+    periodic_.start();
 }
 
 void CellDragTracker::drawEmptySlot(DrawContext* context, NSRect slot)

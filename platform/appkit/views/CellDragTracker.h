@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/appkit/events/Event.h"
+#include "platform/appkit/events/PeriodicEvents.h"
 #include "platform/foundation/Geometry.h"
 #include <functional>
 
@@ -18,7 +19,6 @@ public:
 
     // `press` is in the matrix's coordinates, inside `cellFrame`.
     CellDragTracker(View* matrix, NSRect cellFrame, NSPoint press, bool verticalOnly, bool autoscroll);
-    ~CellDragTracker();
     CellDragTracker(const CellDragTracker&) = delete;
     CellDragTracker& operator=(const CellDragTracker&) = delete;
 
@@ -39,8 +39,6 @@ private:
     Ref<Event> nextEvent();
     void follow(NSPoint pointer);
     void scrollIfOutside();
-    void startPeriodic();
-    void stopPeriodic();
 
     View* matrix_;
     NSRect frame_;
@@ -48,7 +46,7 @@ private:
     NSPoint release_;
     bool verticalOnly_;
     bool autoscroll_;
-    bool periodicStarted_ = false;
+    PeriodicEvents periodic_{PeriodicDelay, PeriodicPeriod};
     int scrolls_ = 0;
     NSPoint lastWindowLocation_;
 };
