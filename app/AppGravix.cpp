@@ -474,6 +474,7 @@ void AppGravix::orderFrontFontPanel(Object*)
     panels().orderFrontFontPanel(!VDGetDefaultBoolValue(QStringLiteral("DontFloatPanels")));
 }
 void AppGravix::loadFX(Object*) { panels().loadEffectsPanel(); }
+Object* AppGravix::tools() const { return panels().toolsPalette(); }
 void AppGravix::autoTrace(Object* sender) { TracerServices::shared().autoTrace(sender); }
 
 void AppGravix::loadAnimator(Object* sender)

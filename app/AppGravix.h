@@ -136,6 +136,8 @@ public:
     void orderFrontHierarchyBrowser(Object* sender = nullptr);
     void orderFrontFontPanel(Object* sender = nullptr);
     void loadFX(Object* sender = nullptr);
+    // The tools palette (the documents keep tool strips of their own), made on first use.
+    Object* tools() const;
     void autoTrace(Object* sender = nullptr);
     // Tools > Animator...: the animation panel, or a logged line and a beep when there is none.
     void loadAnimator(Object* sender = nullptr);

@@ -794,6 +794,8 @@ const QList<Ref<Layer>>& GraphicView::layerList() { return parts_->layers.layerL
 Layer* GraphicView::layerForNum(int number) const { return parts_->layers.layerForNum(number); }
 QString GraphicView::nameOfLayer(int number) const { return parts_->layers.nameOfLayer(number); }
 void GraphicView::changeName(const QString& name, int layerNumber) { parts_->layers.changeName(name, layerNumber); }
+void GraphicView::changeNote(const QString& note, int layerNumber) { parts_->layers.changeNote(note, layerNumber); }
+void GraphicView::moveLayerToIndex(int layerNumber, int index) { parts_->layers.moveLayerToIndex(layerNumber, index); }
 int GraphicView::addLayer(const QString& baseName, const GraphicList& graphics) { return parts_->layers.addLayer(baseName, graphics); }
 GraphicView::GraphicList GraphicView::listOfLayer(int number) const { return parts_->layers.listOfLayer(number); }
 void GraphicView::addGraphicsToLayer(const GraphicList& graphics, int number) { parts_->layers.addGraphicsToLayer(graphics, number); }

@@ -230,6 +230,8 @@ public:
     Layer* layerForNum(int number) const;
     QString nameOfLayer(int number) const;
     void changeName(const QString& name, int layerNumber);
+    void changeNote(const QString& note, int layerNumber);
+    void moveLayerToIndex(int layerNumber, int index);
     // Whether the page has a layer besides layer 0.
     bool layerListHasWritables() const;
     int addLayer(const QString& baseName, const GraphicList& graphics);

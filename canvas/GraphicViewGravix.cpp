@@ -183,13 +183,21 @@ Ref<Graphic> GraphicViewGravix::graphicFromFXFile(const QString& path)
     if (path.isEmpty())
         return {};
     const QByteArray data = RegularFile::read(path, MaxEffectsFileSize, RegularFile::FollowLinks);
+    Ref<Graphic> graphic = graphicFromFXData(data);
+    if (!graphic && !data.isEmpty())
+        qWarning("The effects file %s does not decode", qPrintable(path));
+    return graphic;
+}
+
+Ref<Graphic> GraphicViewGravix::graphicFromFXData(const QByteArray& data)
+{
     if (data.isEmpty())
         return {};
     try {
         Unarchiver unarchiver(data);
         return refCast<Graphic>(unarchiver.decodeObjectExpecting(GraphicCapabilities::classThat(Capability::CarriesEffects)));
     } catch (const Exception& e) {
-        qWarning("The effects file %s does not decode: %s", qPrintable(path), qPrintable(e.reason()));
+        qWarning("Effects data does not decode: %s", qPrintable(e.reason()));
         return {};
     }
 }

@@ -34,6 +34,8 @@ public:
     // Effects files: one archived effect graphic.
     static bool saveGraphicToFXFile(Graphic* graphic, const QString& path);
     static Ref<Graphic> graphicFromFXFile(const QString& path);
+    // The effect graphic archived in the bytes of an effects file; null when they do not decode as one.
+    static Ref<Graphic> graphicFromFXData(const QByteArray& data);
     // Saves the single selected effect graphic; NO otherwise or when the write failed.
     bool saveFXFile(const QString& path);
     // Pastes the file's effects onto the selection; NO, changing nothing, when the file gives none.

@@ -2,6 +2,7 @@
 // and deleted as a whole. Only deleting a layer with its graphics is undoable; every other change marks
 // the document edited.
 #include "canvas/PageLayers.h"
+#include <algorithm>
 #include "platform/foundation/StringTable.h"
 
 const QList<Ref<Layer>>& PageLayers::layerList()
@@ -37,6 +38,29 @@ void PageLayers::changeName(const QString& name, int layerNumber)
     if (name.isEmpty() || !layer || layer->layerName() == name)
         return;
     layer->setLayerName(name);
+    page_.dirty();
+}
+
+void PageLayers::changeNote(const QString& note, int layerNumber)
+{
+    Layer* layer = layerOfList(layerNumber);
+    if (!layer || (layer->hasNote() && layer->layerNote() == note) || (!layer->hasNote() && note.isEmpty()))
+        return;
+    layer->setLayerNote(note);
+    page_.dirty();
+}
+
+// The layer is taken out and put back at the index, or at the end when the index is past the shortened
+// list.
+void PageLayers::moveLayerToIndex(int layerNumber, int index)
+{
+    QList<Ref<Layer>>& layers = page_.state().layerList;
+    layerList();
+    const qsizetype from = std::find_if(layers.begin(), layers.end(), [&](const Ref<Layer>& l) { return l->number() == layerNumber; }) - layers.begin();
+    if (from >= layers.size() || index < 0 || index == from)
+        return;
+    Ref<Layer> moved = layers.takeAt(from);
+    layers.insert(std::min<qsizetype>(index, layers.size()), moved);
     page_.dirty();
 }
 

@@ -17,6 +17,9 @@ public:
     QString nameOfLayer(int number) const;
     // A null or empty name, or a layer that does not exist, changes nothing.
     void changeName(const QString& name, int layerNumber);
+    // A new note, and a new place in the list, both marking the page edited when they change it.
+    void changeNote(const QString& note, int layerNumber);
+    void moveLayerToIndex(int layerNumber, int index);
     // A new layer "<base name> <n>" with the next number n, which the graphics move to; answers n.
     int addLayer(const QString& baseName, const GraphicList& graphics);
     // The page's graphics on the layer, from the back of the page to the front.

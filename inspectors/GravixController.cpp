@@ -1,4 +1,5 @@
 #include "inspectors/GravixController.h"
+#include "inspectors/LayerInspector.h"
 #include "app/AppVorlanDesign.h"
 #include "app/documents/ApplicationDocument.h"
 #include "app/TimeMonitor.h"
@@ -542,6 +543,7 @@ void GravixController::updateFontSize(float size)
 void GravixController::flushInspectors()
 {
     empty();
+    LayerInspector::shared()->empty();
 }
 
 // ---- Text effects

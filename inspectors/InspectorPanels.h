@@ -2,8 +2,15 @@
 #include "app/panels/ApplicationPanels.h"
 
 // The application's panels as far as the inspector subsystem makes them: the inspector controller, made
-// once and kept for the run.
+// once and kept for the run, the effects library and the palettes.
 class InspectorPanels : public ApplicationPanels {
 public:
+    // Pages tell the layer panel of their layers from now on.
+    InspectorPanels();
     InspectorServices* makeInspector(TimeMonitor* monitor, float& fraction) override;
+    void orderFrontLayerPanel(ApplicationDocument* mainDocument) override;
+    void loadEffectsPanel() override;
+    Object* toolsPalette() override;
+    QString effectsSaveFolder() override;
+    void effectsFileSaved(const QString& path) override;
 };

@@ -1,4 +1,5 @@
 #include "app/documents/DocumentExport.h"
+#include "app/panels/ApplicationPanels.h"
 #include "app/AppGravix.h"
 #include "app/documents/DocumentGravix.h"
 #include "app/documents/DocumentHtmlExport.h"
@@ -69,20 +70,21 @@ void DocumentExport::saveImage()
         if (Effects* art = app->userEffects()) art->addSavedImage(answer.path());
 }
 
-// Saved effects go to a file of their own; the effects library that would list it is not built yet.
+// Saved effects go to a file of their own, which the effects library then lists.
 void DocumentExport::saveFX()
 {
     SavePanelRequest request;
     request.title = localized("Quillo", "Save Effects");
     request.requiredFileType = QStringLiteral("quilloFX");
-    if (AppGravix* app = productApp())
+    request.directory = ApplicationPanels::shared().effectsSaveFolder();
+    if (AppGravix* app = productApp(); app && request.directory.isEmpty())
         request.directory = app->libraryDirectory();
     const PanelAnswer answer = Presenter::current()->runSavePanel(request);
     if (!answer.ok || answer.path().isEmpty())
         return;
     GraphicViewGravix* page = document_.currentPage();
     if (page && page->saveFXFile(answer.path())) {
-        qInfo().noquote() << "Save Effects: the effects library is not told of" << answer.path() << "yet";
+        ApplicationPanels::shared().effectsFileSaved(answer.path());
         return;
     }
     qWarning().noquote() << "could not save:" << answer.path();

@@ -1,4 +1,5 @@
 #include "app/documents/DocumentGravix.h"
+#include "app/panels/ApplicationPanels.h"
 #include "app/documents/BogonView.h"
 #include "app/documents/DocumentExport.h"
 #include "app/documents/DocumentImport.h"
@@ -61,6 +62,7 @@ DocumentGravix::DocumentGravix()
     addAction(QStringLiteral("changeLayout"), [this](Object* s) { changeLayout(s); });
     addAction(QStringLiteral("saveImage"), [this](Object* s) { saveImage(s); });
     addAction(QStringLiteral("saveFX"), [this](Object* s) { saveFX(s); });
+    addAction(QStringLiteral("loadLayerInspector"), [this](Object* s) { loadLayerInspector(s); });
     addAction(QStringLiteral("saveHTML"), [this](Object* s) { saveHTML(s); });
     registerPageCommands();
 }
@@ -983,6 +985,11 @@ void DocumentGravix::saveImage(Object*)
 void DocumentGravix::saveFX(Object*)
 {
     DocumentExport(*this).saveFX();
+}
+
+void DocumentGravix::loadLayerInspector(Object*)
+{
+    ApplicationPanels::shared().orderFrontLayerPanel(this);
 }
 
 void DocumentGravix::saveHTML(Object*)

@@ -71,6 +71,8 @@ public:
     bool writeImageTo(const QString& path);
     void saveImage(Object* sender = nullptr);
     void saveFX(Object* sender = nullptr);
+    // Brings the layer panel forward listing this document's page.
+    void loadLayerInspector(Object* sender = nullptr);
     // Export as HTML (HTML mode only).
     void saveHTML(Object* sender = nullptr);
     // The text of the selected graphics that hold text, or else of every page, as RTF or plain text

@@ -3,6 +3,7 @@
 
 class ApplicationDocument;
 class InspectorServices;
+class Object;
 class TimeMonitor;
 class Window;
 
@@ -38,6 +39,11 @@ public:
     virtual void orderFrontFontPanel(bool floating);
     virtual void orderFrontHierarchyBrowser(ApplicationDocument* /*currentDocument*/) {}
     virtual void loadEffectsPanel() {}
+    // The shared tools palette, made on first use; null where there is none.
+    virtual Object* toolsPalette() { return nullptr; }
+    // The folder Save Effects offers first (empty: the library folder), and the file it then saved.
+    virtual QString effectsSaveFolder() { return QString(); }
+    virtual void effectsFileSaved(const QString& /*path*/) {}
     virtual void showInfoPanel() {}
     // The application offers its services to other programs.
     virtual void registerServicesProvider() {}

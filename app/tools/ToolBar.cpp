@@ -70,14 +70,44 @@ float ToolBar::height()
     return stripHeight;
 }
 
-void ToolBar::loadNib(const ToolManager& manager)
+namespace {
+QByteArray validInterfaceTable()
 {
     QByteArray table = interfaceTable();
     if (!QJsonDocument::fromJson(table).isObject()) {
         qWarning("The tool bar's interface table is not valid; the strip shows the arrow only");
         table = fallbackTable;
     }
-    layOut(table);
+    return table;
+}
+
+std::vector<ToolCell> cellsOf(const QJsonObject& description)
+{
+    std::vector<ToolCell> cells;
+    for (const QJsonValue& value : description.value(QStringLiteral("tools")).toArray()) {
+        const QJsonObject entry = value.toObject();
+        ToolCell cell;
+        cell.imageName = entry.value(QStringLiteral("image")).toString();
+        cell.image = toolImage(cell.imageName);
+        cell.tag = entry.value(QStringLiteral("tag")).toInt();
+        cell.toolTip = localized(QStringLiteral("vorlanLib"), entry.value(QStringLiteral("name")).toString());
+        cells.push_back(cell);
+    }
+    return cells;
+}
+} // namespace
+
+std::vector<ToolCell> ToolBar::interfaceCells(NSSize* cellSize)
+{
+    const QJsonObject description = QJsonDocument::fromJson(validInterfaceTable()).object();
+    if (cellSize)
+        *cellSize = sizeFrom(description.value(QStringLiteral("cellSize")), NSMakeSize(32, 32));
+    return cellsOf(description);
+}
+
+void ToolBar::loadNib(const ToolManager& manager)
+{
+    layOut(validInterfaceTable());
     dataWell_->attachList();
     manager.addToolsToToolbar(tools_.get());
     placeDataWell();
@@ -100,18 +130,12 @@ void ToolBar::layOut(const QByteArray& table)
     const float stripHeight = float(description.value(QStringLiteral("height")).toDouble(37));
     const NSSize cellSize = sizeFrom(description.value(QStringLiteral("cellSize")), NSMakeSize(32, 32));
     const NSSize origin = sizeFrom(description.value(QStringLiteral("matrixOrigin")), NSMakeSize(4, 3));
-    const QJsonArray cells = description.value(QStringLiteral("tools")).toArray();
+    const std::vector<ToolCell> cells = cellsOf(description);
 
     tools_ = Ref<ToolMatrix>(new ToolMatrix(NSMakeRect(origin.width, origin.height, 0, 0), 1,
                                             std::max<int>(int(cells.size()), 1), cellSize));
-    for (int column = 0; column < cells.size(); ++column) {
-        const QJsonObject entry = cells[column].toObject();
-        ToolCell* cell = tools_->cellAt(0, column);
-        cell->imageName = entry.value(QStringLiteral("image")).toString();
-        cell->image = toolImage(cell->imageName);
-        cell->tag = entry.value(QStringLiteral("tag")).toInt();
-        cell->toolTip = localized(QStringLiteral("vorlanLib"), entry.value(QStringLiteral("name")).toString());
-    }
+    for (size_t column = 0; column < cells.size(); ++column)
+        *tools_->cellAt(0, int(column)) = cells[column];
     tools_->sizeToCells();
     tools_->selectCellAt(0, 0);
     tools_->setAction([this](ToolMatrix* sender) { setCurrentGraphic(sender); });

@@ -1,5 +1,7 @@
 #pragma once
+#include "app/tools/ToolMatrix.h"
 #include "platform/foundation/Object.h"
+#include <vector>
 
 class QLDataWell;
 class ToolBarDelegate;
@@ -42,6 +44,9 @@ public:
     // The drawing class a cell stands for: the class named by its image, null for "pointer", a cell
     // without an image, a name no class has, or a class that is not a drawing class.
     static const Class* drawingClassForCell(const ToolCell* cell);
+    // The cells of the interface table, in its order, with their images (the arrow alone when the table
+    // cannot be read), and the cell size it gives.
+    static std::vector<ToolCell> interfaceCells(NSSize* cellSize = nullptr);
 
 private:
     void loadNib(const ToolManager& manager);

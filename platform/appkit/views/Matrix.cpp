@@ -183,6 +183,7 @@ void Matrix::rebuildButtons()
             layout->addWidget(button, r, c);
         }
     showStates();
+    buttonsRebuilt();
 }
 
 void Matrix::showStates()

@@ -56,6 +56,8 @@ public:
     void deselectAllCells();
     // A click on a cell as the user makes it: selection, then the action.
     void performClick(int row, int column);
+    // Shows the cells again after their titles, states or places were changed through cellAt.
+    void updateCells() { rebuildButtons(); }
 
     void awakeFromInterface(QWidget* widget) override;
     // How wide a matrix of the given columns, with the titles row by row in the widget's font, must be for
@@ -66,6 +68,8 @@ public:
 
 protected:
     QWidget* makeWidget() override;
+    // Told after the cells' buttons were made again.
+    virtual void buttonsRebuilt() {}
 
 private:
     int indexOf(int row, int column) const { return row * columns_ + column; }

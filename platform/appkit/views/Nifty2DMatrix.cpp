@@ -26,6 +26,16 @@ void Nifty2DMatrix::renewRows(int rows, int columns)
     cells_.assign(size_t(rows_ * columns_), Cell());
 }
 
+void Nifty2DMatrix::renewRowsKeepingCells(int rows, int columns)
+{
+    std::vector<Cell> kept = std::move(cells_);
+    const int oldRows = rows_, oldColumns = columns_;
+    renewRows(rows, columns);
+    for (int r = 0; r < std::min(rows_, oldRows); ++r)
+        for (int c = 0; c < std::min(columns_, oldColumns); ++c)
+            cells_[size_t(positionForRow(r, c))] = std::move(kept[size_t(r * oldColumns + c)]);
+}
+
 Nifty2DMatrix::Cell* Nifty2DMatrix::cellAt(int row, int column)
 {
     if (row < 0 || column < 0 || row >= rows_ || column >= columns_)

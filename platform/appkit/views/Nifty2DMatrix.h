@@ -25,7 +25,10 @@ public:
     Nifty2DMatrix() = default;
     Nifty2DMatrix(NSRect frame, NSSize cellSize, NSSize intercellSpacing);
 
+    // New dimensions with every cell empty.
     void renewRows(int rows, int columns);
+    // New dimensions; the cells that keep their row and column keep their contents.
+    void renewRowsKeepingCells(int rows, int columns);
     int numberOfRows() const { return rows_; }
     int numberOfColumns() const { return columns_; }
     NSSize cellSize() const { return cellSize_; }

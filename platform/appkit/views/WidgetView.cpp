@@ -1,4 +1,5 @@
 #include "platform/appkit/views/WidgetView.h"
+#include <QRegion>
 #include "platform/appkit/views/Window.h"
 #include "platform/appkit/views/WindowHost.h"
 #include <QWidget>
@@ -47,6 +48,20 @@ void WidgetView::viewDidMoveToWindow()
     layoutWidget();
 }
 
+// Inside a clip view only the part of the widget that the view shows is drawn and takes the mouse.
+void WidgetView::clipToVisiblePart()
+{
+    const NSRect whole = bounds();
+    const NSRect shown = visibleRect();
+    if (shown == whole) {
+        widget_->clearMask();
+        return;
+    }
+    const double top = isFlipped() ? shown.origin.y - whole.origin.y : NSMaxY(whole) - NSMaxY(shown);
+    widget_->setMask(QRegion(int(std::lround(shown.origin.x - whole.origin.x)), int(std::lround(top)),
+                             int(std::lround(shown.size.width)), int(std::lround(shown.size.height))));
+}
+
 void WidgetView::layoutWidget()
 {
     if (!widget_ || !widget_->parentWidget() || !window()) return;
@@ -60,5 +75,6 @@ void WidgetView::layoutWidget()
     int height = window()->backingImage().height() + (window()->host() ? window()->host()->contentTop() : 0);
     widget_->setGeometry(int(std::lround(r.origin.x)), int(std::lround(height - r.origin.y - r.size.height)),
                          int(std::lround(r.size.width)), int(std::lround(r.size.height)));
+    clipToVisiblePart();
     widget_->show();
 }

@@ -23,5 +23,7 @@ public:
     void viewDidMoveToWindow() override;
 
 private:
+    void clipToVisiblePart();
+
     QPointer<QWidget> widget_;
 };

@@ -1,0 +1,210 @@
+#include "MainMenuFixture.h"
+#include "graphics/Layer.h"
+#include "inspectors/InspectorPanels.h"
+#include "inspectors/LayerInspector.h"
+#include "inspectors/LayoutMatrix.h"
+#include "platform/appkit/controls/Button.h"
+#include "platform/appkit/events/EventQueue.h"
+#include "platform/appkit/events/EventScript.h"
+#include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/text/TextEditingEnd.h"
+#include "platform/appkit/views/Panel.h"
+
+namespace {
+
+// The layer panel over the page of a document window, opened from the Tools menu.
+class LayerPanelTest : public MainMenuFixture {
+protected:
+    void SetUp() override
+    {
+        MainMenuFixture::SetUp();
+        ApplicationPanels::setShared(&panels);
+        ASSERT_TRUE(item("loadLayerInspector")) << "the Tools menu has Layers...";
+        ASSERT_TRUE(enabled("loadLayerInspector"));
+        Menu::performActionForItem(item("loadLayerInspector"));
+        inspector = LayerInspector::shared();
+        ASSERT_TRUE(inspector->panel() && inspector->isVisible());
+        gravixPage = dynamic_cast<GraphicViewGravix*>(page);
+        ASSERT_EQ(inspector->view(), gravixPage);
+    }
+    void TearDown() override
+    {
+        inspector->empty();
+        inspector->orderOut();
+        ApplicationPanels::setShared(nullptr);
+        MainMenuFixture::TearDown();
+    }
+
+    std::vector<int> column(Matrix* matrix, bool states = false)
+    {
+        std::vector<int> values;
+        for (int row = 0; row < matrix->numberOfRows(); ++row)
+            values.push_back(states ? matrix->cellAt(row, 0)->state : matrix->cellAt(row, 0)->tag);
+        return values;
+    }
+    std::vector<int> pageOrder()
+    {
+        std::vector<int> numbers;
+        for (const Ref<Layer>& layer : gravixPage->layerList())
+            numbers.push_back(layer->number());
+        return numbers;
+    }
+    void clickRow(int row)
+    {
+        inspector->layersMatrix()->performClick(row, 0);
+    }
+    void endEditing(TextField* field, const QString& text, int movement)
+    {
+        field->setStringValue(text);
+        inspector->controlTextDidEndEditing({QString::fromLatin1(NSControlTextDidEndEditingNotification), field,
+                                             {{QString::fromLatin1(NSTextMovementKey), movement}}});
+    }
+    void addLayers(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            inspector->addALayer();
+    }
+
+    InspectorPanels panels;
+    EventScript script;
+    LayerInspector* inspector = nullptr;
+    GraphicViewGravix* gravixPage = nullptr;
+};
+
+TEST_F(LayerPanelTest, OnlyLayerZeroCannotBeDeletedAndAddingTakesTheSelectionWhenAsked)
+{
+    EXPECT_EQ(column(inspector->layersMatrix()), std::vector<int>({0}));
+    EXPECT_FALSE(inspector->addDeleteMatrix()->cellAt(0, 1)->enabled);
+    const int beeps = Application::beepCount();
+    clickRow(0);
+    inspector->deleteALayer();
+    EXPECT_EQ(Application::beepCount(), beeps + 1);
+    EXPECT_EQ(gravixPage->layerList().size(), 1);
+
+    Ref<Graphic> a = addRectangle(10), b = addRectangle(100);
+    page->selectAll(nullptr);
+    inspector->addSelectionSwitch()->setState(1);
+    inspector->addALayer();
+    ASSERT_EQ(gravixPage->layerList().size(), 2);
+    const int added = gravixPage->layerList().last()->number();
+    EXPECT_EQ(a->layerNumber(), added);
+    EXPECT_EQ(b->layerNumber(), added);
+    EXPECT_EQ(inspector->layersMatrix()->selectedRow(), 1);
+    EXPECT_EQ(inspector->numberField()->stringValue(), QStringLiteral("2"));
+    EXPECT_TRUE(inspector->addDeleteMatrix()->cellAt(0, 1)->enabled);
+}
+
+TEST_F(LayerPanelTest, ASelectionOnTwoLayersShowsNoRowAndWithoutARowTheLayerButtonsAreOff)
+{
+    Ref<Graphic> a = addRectangle(10), b = addRectangle(100);
+    page->deselectAll(nullptr);
+    page->selectGraphic(b.get());
+    inspector->addSelectionSwitch()->setState(1);
+    inspector->addALayer();
+    page->selectAll(nullptr);
+    inspector->loadLayersOfView(gravixPage, gravixPage->getLastLayerSelected());
+    EXPECT_EQ(inspector->layersMatrix()->selectedRow(), -1);
+    EXPECT_EQ(inspector->nameField()->stringValue(), QStringLiteral("Multiple layers selected"));
+    EXPECT_FALSE(inspector->nameField()->isEnabled());
+    EXPECT_TRUE(inspector->noteField()->stringValue().isEmpty());
+    EXPECT_TRUE(inspector->numberField()->stringValue().isEmpty());
+    EXPECT_FALSE(inspector->addGraphicsButton()->isEnabled());
+    EXPECT_FALSE(inspector->viewGraphicsButton()->isEnabled());
+}
+
+TEST_F(LayerPanelTest, KeepGraphicsPutsThemOnLayerZeroAndOkDeletesThemAsOneUndoableStep)
+{
+    Ref<Graphic> a = addRectangle(10);
+    page->selectAll(nullptr);
+    inspector->addSelectionSwitch()->setState(1);
+    inspector->addALayer();
+    presenter.answerAlert(NSAlertOtherReturn);  // Keep graphics
+    inspector->deleteALayer();
+    EXPECT_EQ(gravixPage->layerList().size(), 1);
+    EXPECT_EQ(a->layerNumber(), 0);
+    EXPECT_EQ(page->glist().size(), 1);
+
+    page->selectAll(nullptr);
+    inspector->addALayer();
+    presenter.answerAlert(NSAlertDefaultReturn);  // OK
+    inspector->deleteALayer();
+    EXPECT_TRUE(page->glist().isEmpty());
+    document->undoChange();
+    EXPECT_EQ(page->glist().size(), 1) << "the graphics come back in one step";
+}
+
+TEST_F(LayerPanelTest, AControlDragOfARowReordersThePagesLayersWithTheirSwitches)
+{
+    addLayers(3);
+    const std::vector<int> before = pageOrder();
+    gravixPage->hideLayer(before[1]);
+    gravixPage->lockLayer(before[2]);
+    inspector->loadLayersOfView(gravixPage);
+    document->reset();
+    ASSERT_FALSE(document->isEdited());
+
+    LayoutMatrix* names = inspector->layersMatrix();
+    auto centre = [&](int row) {
+        const NSRect cell = names->cellFrameAt(row, 0);
+        return names->convertPointToView(NSMakePoint(NSMidX(cell), NSMidY(cell)), nullptr);
+    };
+    const int window = inspector->panel()->windowNumber();
+    script.mouse(NSLeftMouseDragged, window, centre(2), 1.1, NSControlKeyMask);
+    script.mouse(NSLeftMouseUp, window, centre(2), 1.2, NSControlKeyMask);
+    EventQueue::shared().setScript(&script);
+    names->mouseDown(Event::mouseEventWithType(NSLeftMouseDown, centre(0), NSControlKeyMask, 1, window).get());
+
+    const std::vector<int> moved = {before[1], before[2], before[0], before[3]};
+    EXPECT_EQ(pageOrder(), moved);
+    EXPECT_EQ(column(names), moved);
+    EXPECT_EQ(column(inspector->visibleMatrix()), moved);
+    EXPECT_EQ(column(inspector->lockedMatrix()), moved);
+    EXPECT_EQ(column(inspector->visibleMatrix(), true), std::vector<int>({0, 1, 1, 1}));
+    EXPECT_EQ(column(inspector->lockedMatrix(), true), std::vector<int>({0, 1, 0, 0}));
+    EXPECT_TRUE(document->isEdited()) << "Close asks to save a reorder";
+    EventQueue::shared().setScript(nullptr);
+}
+
+TEST_F(LayerPanelTest, RenamingTakesReturnOrTabAndANoteMarksTheDocumentEdited)
+{
+    addLayers(1);
+    clickRow(1);
+    const int number = gravixPage->layerList().last()->number();
+    struct Case {
+        QString name;
+        int movement;
+        bool renamed;
+    } cases[] = {
+        {"Clicked away", NSIllegalTextMovement, false},
+        {"", NSReturnTextMovement, false},
+        {"Sky", NSReturnTextMovement, true},
+        {"Ground", NSTabTextMovement, true},
+    };
+    QString expected = gravixPage->nameOfLayer(number);
+    for (const Case& c : cases) {
+        endEditing(inspector->nameField(), c.name, c.movement);
+        if (c.renamed)
+            expected = c.name;
+        EXPECT_EQ(gravixPage->nameOfLayer(number), expected) << c.name.toStdString();
+        EXPECT_EQ(inspector->layersMatrix()->cellAt(1, 0)->title, expected);
+    }
+
+    document->reset();
+    endEditing(inspector->noteField(), QStringLiteral("the hills"), NSIllegalTextMovement);
+    EXPECT_EQ(gravixPage->layerForNum(number)->layerNote(), QStringLiteral("the hills"));
+    EXPECT_TRUE(document->isEdited()) << "Close asks to save a note";
+}
+
+TEST_F(LayerPanelTest, ClosingTheDocumentEmptiesThePanel)
+{
+    float fraction = 0;
+    app->setInspector(panels.makeInspector(nullptr, fraction));
+    addLayers(1);
+    document->close();
+    EXPECT_EQ(inspector->view(), nullptr);
+    EXPECT_EQ(inspector->layersMatrix()->numberOfRows(), 0);
+    EXPECT_FALSE(inspector->addDeleteMatrix()->cellAt(0, 0)->enabled);
+    app->setInspector(nullptr);
+}
+
+}
