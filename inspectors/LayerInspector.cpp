@@ -70,6 +70,9 @@ void LayerInspector::loadNib()
         rowsView_->addSubview(kept);
     }
     scrollView_ = ScrollView::enclosing(rowsView_.get());
+    const NSSize shown = scrollView_->frame().size;
+    scrollView_->setFrameSize(ScrollView::frameSizeForContentSize(shown, false, true, scrollView_->borderType()));
+    scrollView_->contentView()->scrollToPoint(NSPoint{});
     layersMatrix_->setMatrix1(visibleMatrix_.get());
     layersMatrix_->setMatrix2(lockedMatrix_.get());
     layersMatrix_->setCellDidMove([this](NiftyMatrix*) { cellDidMove(); });
@@ -198,12 +201,14 @@ void LayerInspector::updateButtons()
     }
 }
 
+// The rows sit at the top of the scroll view however few they are.
 void LayerInspector::sizeToFit()
 {
-    const float height = std::max(1.0f, float(layersMatrix_->numberOfRows()) * RowHeight);
+    const float rows = std::max(1.0f, float(layersMatrix_->numberOfRows()) * RowHeight);
+    const float height = std::max(rows + 2, scrollView_->contentSize().height);
+    rowsView_->setFrameSize(NSMakeSize(rowsView_->frame().size.width, height));
     for (Matrix* column : {static_cast<Matrix*>(layersMatrix_.get()), visibleMatrix_.get(), lockedMatrix_.get()})
-        column->setFrame(NSMakeRect(column->frame().origin.x, 0, column->frame().size.width, height));
-    rowsView_->setFrameSize(NSMakeSize(rowsView_->frame().size.width, height + 2));
+        column->setFrame(NSMakeRect(column->frame().origin.x, height - rows - 1, column->frame().size.width, rows));
     scrollView_->contentView()->documentFrameChanged();
     scrollView_->reflectScrolledClipView(scrollView_->contentView());
     scrollView_->setNeedsDisplay(true);
@@ -242,10 +247,18 @@ void LayerInspector::deleteALayer(Object*)
     loadLayersOfView(view_, NoRow);
 }
 
-void LayerInspector::changeVisible(Object* sender)
+namespace {
+// The switch that was clicked: its tag is the layer's number, its state the new setting.
+ButtonCell* clickedSwitch(Object* sender)
 {
     auto* column = dynamic_cast<Matrix*>(sender);
-    ButtonCell* cell = column ? column->selectedCell() : nullptr;
+    return column ? column->selectedCell() : nullptr;
+}
+}
+
+void LayerInspector::changeVisible(Object* sender)
+{
+    ButtonCell* cell = clickedSwitch(sender);
     if (!view_ || !cell)
         return;
     if (cell->state)
@@ -256,8 +269,7 @@ void LayerInspector::changeVisible(Object* sender)
 
 void LayerInspector::changeLocked(Object* sender)
 {
-    auto* column = dynamic_cast<Matrix*>(sender);
-    ButtonCell* cell = column ? column->selectedCell() : nullptr;
+    ButtonCell* cell = clickedSwitch(sender);
     if (!view_ || !cell)
         return;
     if (cell->state)
