@@ -66,6 +66,8 @@ void FXManager::loadFXPanel()
         panel_->setFloatingPanel(!VDGetDefaultBoolValue(QStringLiteral("DontFloatPanels")));
         panel_->setDelegate(this);
         matrix_->setOwner(this);
+        matrix_->setCellSize(CellSize);
+        matrix_->setIntercellSpacing(CellSpacing);
         scrollView_ = ScrollView::enclosing(matrix_.get());
         scrollView_->registerForType(NSFilenamesPboardType);
         loadMatrix();
@@ -197,10 +199,13 @@ QString FXManager::pathForTag(int tag) const
     return tag >= 0 && tag < fxArray_.size() ? fxArray_[tag] : QString();
 }
 
+// The cells fill the panel from its top, however few they are.
 void FXManager::fitMatrix()
 {
     matrix_->sizeToCells();
     if (scrollView_) {
+        const NSSize cells = matrix_->frame().size;
+        matrix_->setFrameSize(NSMakeSize(cells.width, std::max(cells.height, scrollView_->contentSize().height)));
         scrollView_->contentView()->documentFrameChanged();
         scrollView_->reflectScrolledClipView(scrollView_->contentView());
         scrollView_->setNeedsDisplay(true);

@@ -32,6 +32,8 @@ public:
     int numberOfRows() const { return rows_; }
     int numberOfColumns() const { return columns_; }
     NSSize cellSize() const { return cellSize_; }
+    void setCellSize(NSSize size) { cellSize_ = size; }
+    void setIntercellSpacing(NSSize spacing) { spacing_ = spacing; }
     Cell* cellAt(int row, int column);
     const Cell* cellAt(int row, int column) const;
     int positionForRow(int row, int column) const { return row * columns_ + column; }
