@@ -78,14 +78,17 @@ bool Windows1252Encoding::canEncode(const QString& text)
     return true;
 }
 
+char16_t Windows1252Encoding::decodeByte(unsigned char byte)
+{
+    const bool high = byte >= 0x80 && byte < 0xa0 && highControlRange[byte - 0x80] != 0;
+    return high ? highControlRange[byte - 0x80] : char16_t(byte);
+}
+
 QString Windows1252Encoding::decode(QByteArrayView bytes)
 {
     QString text;
     text.reserve(bytes.size());
-    for (char b : bytes) {
-        const unsigned char u = static_cast<unsigned char>(b);
-        const bool high = u >= 0x80 && u < 0xa0 && highControlRange[u - 0x80] != 0;
-        text.append(QChar(high ? highControlRange[u - 0x80] : char16_t(u)));
-    }
+    for (char b : bytes)
+        text.append(QChar(decodeByte(static_cast<unsigned char>(b))));
     return text;
 }

@@ -22,4 +22,6 @@ public:
     // Whether every character of the text has a byte (NUL has none).
     static bool canEncode(const QString& text);
     static QString decode(QByteArrayView bytes);
+    // The character one byte decodes to.
+    static char16_t decodeByte(unsigned char byte);
 };

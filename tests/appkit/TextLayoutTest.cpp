@@ -151,6 +151,62 @@ TEST_F(TextLayoutTest, AWordWiderThanTheContainerIsBrokenWhereEachLineIsFull)
     }
 }
 
+// A paragraph longer than a stretch of the layout breaks as it would whole: the same paragraph with
+// one word of another script at its end, which keeps it whole, has the same lines and words up to
+// its last line, and the insertion point finds the same places.
+TEST_F(TextLayoutTest, ALongParagraphBreaksAsWhenLaidOutWhole)
+{
+    auto prose = [](int words) {
+        AttributedString text;
+        const QStringList pieces = {"alpha", "be", "well-known", "1,234.56%", "(quoted)", "x", "lengthier", "tab\tbed"};
+        for (int i = 0; i < words; ++i)
+            text.append(pieces[i % pieces.size()] + (i % 7 ? QStringLiteral(" ") : QStringLiteral("   ")),
+                        i % 3 ? face("Helvetica", 12) : face(i % 2 ? "Helvetica-Bold" : "Times-Roman", i % 5 ? 12 : 15));
+        return text;
+    };
+    auto withWord = [](AttributedString text, const QString& word, int at) {
+        text.replaceCharacters({at, 0}, QStringLiteral(" ") + word + QStringLiteral(" "));
+        return text;
+    };
+    struct Case {
+        const char* name;
+        AttributedString text;
+        float width;
+    } cases[] = {
+        {"words in runs", prose(6000), 180},
+        {"a long word amid words", withWord(prose(3000), QString(20000, QLatin1Char('w')), 9000), 150},
+        {"a long word with f", withWord(prose(2000), QString(3000, QLatin1Char('w')) + QString(6000, QLatin1Char('f')), 5000), 150},
+        {"one long word", AttributedString(QString(30000, QLatin1Char('m')), face("Courier", 10)), 200},
+    };
+    for (const Case& c : cases) {
+        AttributedString whole = c.text;
+        whole.append(QString::fromUtf8(" \u0e01"), face("Helvetica", 12));
+        const TextLayout stretches(c.text, c.width), reference(whole, c.width);
+        const QList<TextLayout::Line>& lines = stretches.lines();
+        ASSERT_GT(lines.size(), 20) << c.name;
+        ASSERT_GE(reference.lines().size(), lines.size()) << c.name;
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            const TextLayout::Line& a = lines[i];
+            const TextLayout::Line& b = reference.lines()[i];
+            ASSERT_TRUE(a.start == b.start && a.end == b.end && a.left == b.left && a.right == b.right && a.top == b.top
+                        && a.baseline == b.baseline)
+                << c.name << ": line " << i << " " << a.start << "-" << a.end << " against " << b.start << "-" << b.end;
+        }
+        const float lastBaseline = lines.back().baseline;
+        for (int i = 0; i < stretches.words().size() && stretches.words()[i].baseline < lastBaseline; ++i) {
+            const TextLayout::Piece& a = stretches.words()[i];
+            const TextLayout::Piece& b = reference.words()[i];
+            ASSERT_TRUE(a.text == b.text && a.x == b.x && a.width == b.width) << c.name << ": word " << i;
+        }
+        for (int index : {1, c.text.length() / 3, c.text.length() / 2, lines[lines.size() - 2].start + 1}) {
+            EXPECT_EQ(stretches.caretRect(index), reference.caretRect(index)) << c.name << " " << index;
+            const NSRect caret = stretches.caretRect(index);
+            const NSPoint inside = NSMakePoint(caret.origin.x + 0.1f, caret.origin.y + caret.size.height / 2);
+            EXPECT_EQ(stretches.indexAt(inside), reference.indexAt(inside)) << c.name << " " << index;
+        }
+    }
+}
+
 TEST_F(TextLayoutTest, NoTextUsesNothing)
 {
     for (const QString& s : {QString(), QStringLiteral("\n")}) {

@@ -70,3 +70,5 @@ private:
     QList<Run> runs_;
     TextAttributes typing_;
 };
+
+Q_DECLARE_TYPEINFO(AttributedString::Run, Q_RELOCATABLE_TYPE);

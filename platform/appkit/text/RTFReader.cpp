@@ -273,13 +273,13 @@ private:
         switch (state().destination) {
         case Destination::Text:
             if (b >= 0x20 || b == '\t')
-                character(Windows1252Encoding::decode(QByteArrayView(reinterpret_cast<const char*>(&b), 1)).at(0).unicode());
+                character(Windows1252Encoding::decodeByte(b));
             break;
         case Destination::FontTable:
             if (b == ';')
                 finishTableEntry();
             else if (fontName_.size() < 256)
-                fontName_ += QChar(Windows1252Encoding::decode(QByteArrayView(reinterpret_cast<const char*>(&b), 1)).at(0));
+                fontName_ += QChar(Windows1252Encoding::decodeByte(b));
             break;
         case Destination::ColorTable:
             if (b == ';')
@@ -367,7 +367,11 @@ private:
         if (paragraph_.isEmpty())
             return;
         paragraph_.setAlignment(paragraph_.wholeRange(), lastAlignment_);
-        result_.append(paragraph_);
+        // The first paragraph is the text so far: taken whole, a long one is not copied run by run.
+        if (result_.isEmpty())
+            result_ = std::move(paragraph_);
+        else
+            result_.append(paragraph_);
         paragraph_ = AttributedString();
     }
 

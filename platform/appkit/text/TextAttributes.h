@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/appkit/Color.h"
 #include <QString>
+#include <QTypeInfo>
 
 // The attributes of a run of characters in rich text. Alignment belongs to a paragraph: every run of
 // a paragraph carries the paragraph's alignment.
@@ -22,3 +23,6 @@ struct TextAttributes {
             && underline == other.underline && superscript == other.superscript && link == other.link;
     }
 };
+
+// Its members hold their data by pointer, so lists of runs grow by moving bytes, not element by element.
+Q_DECLARE_TYPEINFO(TextAttributes, Q_RELOCATABLE_TYPE);

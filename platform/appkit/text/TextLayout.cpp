@@ -288,8 +288,8 @@ bool onlySpaces(const QString& string, int from, int to)
 }
 
 // Breaks the line at the width as the platform's text system does: at a word boundary, or where a
-// word wider than the line stops fitting.
-void breakLine(QTextLayout& layout, QTextLine& line, qreal width, WordEnds& wordEnds)
+// word wider than the line stops fitting. Answers whether the line was broken anywhere.
+bool breakLine(QTextLayout& layout, QTextLine& line, qreal width, WordEnds& wordEnds)
 {
     QTextOption option = layout.textOption();
     const int start = line.textStart();
@@ -299,43 +299,136 @@ void breakLine(QTextLayout& layout, QTextLine& line, qreal width, WordEnds& word
         layout.setTextOption(option);
         line.setLineWidth(width);
         if (!onlySpaces(wordEnds.paragraph(), start + line.textLength(), wordEnd))
-            return;
+            return true;
     }
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     line.setLineWidth(width);
+    return false;
 }
 
-// The paragraph of the text from start to end (its line break excluded) broken into lines of the
-// width. The paragraph takes its alignment from its first character (the text's last, past its end).
-// The lines' places across are the layout's; their places down are the caller's.
-std::unique_ptr<QTextLayout> breakParagraph(const RunStarts& runs, const QString& string, int start, int end, float width)
+// How a paragraph is set, whichever stretch of it is laid out: its font, the alignment of its first
+// character (the text's last, past its end), and whether it is in one run. A paragraph in one run is
+// set in its font outright, which spares the layout a table of formats.
+struct ParagraphStyle {
+    QFont font;
+    Qt::Alignment alignment;
+    bool oneRun = false;
+};
+
+ParagraphStyle paragraphStyle(const RunStarts& runs, int start, int end)
 {
-    // A paragraph in one run is set in its font outright, which spares the layout a table of formats.
-    const QList<QTextLayout::FormatRange> formats = formatsOf(runs, start, end);
-    const bool oneRun = formats.size() == 1 && formats[0].length == end - start;
-    const TextAttributes& empty = emptyParagraphAttributes(runs, start);
-    const QFont font = oneRun ? formats[0].format.font() : charFormat(empty.fontName, empty.fontSize).font();
-    auto paragraph = std::make_unique<QTextLayout>(string.mid(start, end - start), font, layoutDevice());
-    QTextLayout& layout = *paragraph;
-    QTextOption option(qtAlignment(runs.attributesAt(start).alignment));
+    const int run = runs.runAt(start);
+    const bool oneRun = end > start && run >= 0 && runs.end(run) >= end;
+    const TextAttributes& attributes = oneRun ? runs.run(run).attributes : emptyParagraphAttributes(runs, start);
+    return {charFormat(attributes.fontName, attributes.fontSize).font(), qtAlignment(runs.attributesAt(start).alignment), oneRun};
+}
+
+// A stretch of a paragraph broken into lines, and which of its lines were broken anywhere.
+struct BrokenStretch {
+    std::unique_ptr<QTextLayout> layout;
+    std::vector<bool> brokenAnywhere;
+};
+
+// The text from start to end, a paragraph or the stretch of one from a line's start, broken into lines
+// of the width. The lines' places across are the layout's; their places down are the caller's.
+BrokenStretch breakStretch(const RunStarts& runs, const QString& string, const ParagraphStyle& style, int start, int end,
+                           float width)
+{
+    BrokenStretch broken{std::make_unique<QTextLayout>(string.mid(start, end - start), style.font, layoutDevice()), {}};
+    QTextLayout& layout = *broken.layout;
+    QTextOption option(style.alignment);
     option.setUseDesignMetrics(true);
     layout.setTextOption(option);
-    if (!oneRun)
-        layout.setFormats(formats);
+    if (!style.oneRun)
+        layout.setFormats(formatsOf(runs, start, end));
     // The shaped glyphs stay for the places of the words asked for next, which would otherwise shape
-    // the whole paragraph again at each.
+    // the whole stretch again at each.
     layout.setCacheEnabled(true);
 
     const qreal lineWidth = qreal(fixed(width)) / 64;
     WordEnds wordEnds(layout.text());
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        breakLine(layout, line, lineWidth, wordEnds);
+        broken.brokenAnywhere.push_back(breakLine(layout, line, lineWidth, wordEnds));
         line.setPosition(QPointF(0, 0));
     }
     layout.endLayout();
-    return paragraph;
+    return broken;
+}
+
+// A long paragraph is laid out a stretch of this many characters at a time (more where one line needs
+// more), which keeps what the layout holds small however long the paragraph is.
+constexpr int StretchLength = 8192;
+// A line of a stretch is the paragraph's own when the stretch goes on this far past the line and past
+// the place the line's measuring looked ahead to, the next place a line may break.
+constexpr int StretchMargin = 2 * LongWord;
+// The shaper takes a word in pieces of this many characters from the word's start; a stretch that
+// starts inside a longer word cuts it elsewhere, which could part two letters that join into one glyph.
+constexpr int ShapedPieceLength = 4096;
+
+// Characters of scripts whose lines break and whose glyphs are shaped by neighbouring characters
+// alone, left to right, and that break no line by themselves.
+bool breaksLocally(char16_t c)
+{
+    if (c == 0x0b || c == 0x0c || c == 0x85)
+        return false;
+    return c < 0x0590 || (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205e) || (c >= 0x20a0 && c <= 0x20cf)
+        || (c >= 0x2100 && c <= 0x214f);
+}
+
+// Whether a paragraph may be laid out a stretch at a time: a long one of such characters. A stretch may
+// start at a line that starts a word, and inside a word unless the paragraph holds a word long enough
+// for the shaper to cut with a letter f, the one that joins the next into a ligature.
+struct Stretching {
+    bool byStretches = false;
+    bool insideWords = false;
+};
+
+Stretching stretchingOf(const QString& string, int start, int end)
+{
+    if (end - start <= StretchLength)
+        return {};
+    Stretching stretching{true, true};
+    int wordLength = 0;
+    bool wordHasF = false;
+    for (int i = start; i < end; ++i) {
+        const QChar c = string.at(i);
+        if (!breaksLocally(c.unicode()))
+            return {};
+        if (c.isSpace()) {
+            wordLength = 0;
+            wordHasF = false;
+            continue;
+        }
+        wordHasF = wordHasF || c == QLatin1Char('f');
+        if (++wordLength >= ShapedPieceLength && wordHasF)
+            stretching.insideWords = false;
+    }
+    return stretching;
+}
+
+// How many of the stretch's first lines are the paragraph's own, as it would break them whole: not its
+// last line, and only up to a line after which the next stretch can start (not at white space).
+int linesToKeep(const BrokenStretch& broken, const Stretching& stretching)
+{
+    const QTextLayout& layout = *broken.layout;
+    const QString& text = layout.text();
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    for (int l = layout.lineCount() - 2; l >= 0; --l) {
+        const QTextLine line = layout.lineAt(l);
+        const int end = line.textStart() + line.textLength();
+        if (end <= 0 || end + StretchMargin > text.size() || text.at(end).isSpace()
+            || (!stretching.insideWords && !text.at(end - 1).isSpace()))
+            continue;
+        if (broken.brokenAnywhere[size_t(l)])
+            return l + 1;
+        breaks.setPosition(end);
+        const qsizetype next = breaks.toNextBoundary();
+        if (next >= 0 && next + StretchMargin <= text.size())
+            return l + 1;
+    }
+    return 0;
 }
 
 }
@@ -357,84 +450,108 @@ void TextLayout::layOut()
         return;
     }
     const QString& string = text_.string();
-    const RunStarts runs(text_, runStarts_);
     reserveFor(string);
-    float usedLeft = 0, usedRight = 0, usedHeight = 0;
-    bool anyText = false;
     qint64 top = 0; // of the line, in 64ths of a point
-    for (int start = 0, block = 0;; ++block) {
+    for (int start = 0;;) {
         const int newline = int(string.indexOf(QLatin1Char('\n'), start));
-        const int end = newline < 0 ? int(string.size()) : newline;
-        paragraphStarts_.push_back(start);
-        const std::unique_ptr<QTextLayout> paragraph = breakParagraph(runs, string, start, end, containerWidth_);
-        const QTextLayout& layout = *paragraph;
-        qint64 bottom = 0;
-        for (int l = 0; l < layout.lineCount(); ++l) {
-            const QTextLine line = layout.lineAt(l);
-            const int lineStart = start + line.textStart();
-            const int lineEnd = lineStart + line.textLength();
-            const LineMetrics metrics = metricsOf(runs, lineStart, lineEnd, emptyParagraphAttributes(runs, start));
-            Line placed;
-            placed.top = float(qreal(top) / 64);
-            placed.height = float(qreal(metrics.height()) / 64);
-            placed.baseline = float(qreal(top + metrics.ascent) / 64);
-            bottom = top + metrics.height();
-            top += metrics.advance();
-            auto xAt = [&](int p) { return float(line.cursorToX(p - start)); };
-            // The line's extent: its text without the white space it ends in, or all of it when it
-            // holds nothing else.
-            int extentEnd = lineEnd;
-            while (extentEnd > lineStart && string.at(extentEnd - 1).isSpace())
-                --extentEnd;
-            if (extentEnd == lineStart)
-                extentEnd = lineEnd;
-            placed.left = xAt(lineStart);
-            placed.right = xAt(extentEnd);
-            placed.start = lineStart;
-            placed.end = lineEnd;
-            placed.block = block;
-            placed.lineInBlock = l;
-            lines_.append(placed);
-            usedHeight = std::max(usedHeight, placed.top + placed.height);
-            if (placed.right > placed.left) {
-                usedLeft = anyText ? std::min(usedLeft, placed.left) : placed.left;
-                usedRight = anyText ? std::max(usedRight, placed.right) : placed.right;
-                anyText = true;
-            }
-            int pos = lineStart;
-            while (pos < lineEnd) {
-                const int run = runs.runAt(pos);
-                const TextAttributes& attributes = run < 0 ? text_.typingAttributes() : runs.run(run).attributes;
-                const int runEnd = run < 0 ? lineEnd : std::min(lineEnd, runs.end(run));
-                // Words: stretches without white space, each at the place the layout gave it.
-                int w = pos;
-                while (w < runEnd) {
-                    while (w < runEnd && string.at(w).isSpace())
-                        ++w;
-                    int e = w;
-                    while (e < runEnd && !string.at(e).isSpace())
-                        ++e;
-                    if (e > w)
-                        words_.append({string.mid(w, e - w), xAt(w), placed.baseline, xAt(e) - xAt(w), attributes});
-                    w = e;
-                }
-                if (attributes.underline) {
-                    int u = runEnd;
-                    while (u > pos && string.at(u - 1).isSpace())
-                        --u;
-                    if (u > pos)
-                        underlines_.append({{}, xAt(pos), placed.baseline, xAt(u) - xAt(pos), attributes});
-                }
-                pos = runEnd;
-            }
-        }
-        // A paragraph ends below its last line's advance, or its height where that reaches lower.
-        top = std::max(top, bottom);
+        layOutParagraph(start, newline < 0 ? int(string.size()) : newline, top);
         if (newline < 0)
             break;
         start = newline + 1;
     }
-    used_ = NSMakeRect(usedLeft, 0, usedRight - usedLeft, anyText ? usedHeight : 0);
+    used_ = NSMakeRect(usedLeft_, 0, usedRight_ - usedLeft_, anyText_ ? usedHeight_ : 0);
+}
+
+void TextLayout::layOutParagraph(int start, int end, qint64& top)
+{
+    const RunStarts runs(text_, runStarts_);
+    const QString& string = text_.string();
+    const ParagraphStyle style = paragraphStyle(runs, start, end);
+    const Stretching stretching = stretchingOf(string, start, end);
+    qint64 bottom = 0;
+    for (int from = start, length = StretchLength;;) {
+        const int to = stretching.byStretches ? int(std::min<qint64>(end, qint64(from) + length)) : end;
+        const BrokenStretch broken = breakStretch(runs, string, style, from, to, containerWidth_);
+        const int count = to == end ? broken.layout->lineCount() : linesToKeep(broken, stretching);
+        if (count == 0) {
+            length *= 2; // a line reaches past the stretch
+            continue;
+        }
+        stretches_.push_back({start, end, from, to});
+        placeLines(*broken.layout, stretches_.back(), count, top, bottom);
+        if (to == end)
+            break;
+        from += broken.layout->lineAt(count).textStart();
+        length = StretchLength;
+    }
+    // A paragraph ends below its last line's advance, or its height where that reaches lower.
+    top = std::max(top, bottom);
+}
+
+void TextLayout::placeLines(const QTextLayout& layout, const Stretch& stretch, int count, qint64& top, qint64& bottom)
+{
+    const QString& string = text_.string();
+    const RunStarts runs(text_, runStarts_);
+    const int start = stretch.start;
+    for (int l = 0; l < count; ++l) {
+        const QTextLine line = layout.lineAt(l);
+        const int lineStart = start + line.textStart();
+        const int lineEnd = lineStart + line.textLength();
+        const LineMetrics metrics = metricsOf(runs, lineStart, lineEnd, emptyParagraphAttributes(runs, stretch.paragraphStart));
+        Line placed;
+        placed.top = float(qreal(top) / 64);
+        placed.height = float(qreal(metrics.height()) / 64);
+        placed.baseline = float(qreal(top + metrics.ascent) / 64);
+        bottom = top + metrics.height();
+        top += metrics.advance();
+        auto xAt = [&](int p) { return float(line.cursorToX(p - start)); };
+        // The line's extent: its text without the white space it ends in, or all of it when it
+        // holds nothing else.
+        int extentEnd = lineEnd;
+        while (extentEnd > lineStart && string.at(extentEnd - 1).isSpace())
+            --extentEnd;
+        if (extentEnd == lineStart)
+            extentEnd = lineEnd;
+        placed.left = xAt(lineStart);
+        placed.right = xAt(extentEnd);
+        placed.start = lineStart;
+        placed.end = lineEnd;
+        placed.stretch = int(stretches_.size()) - 1;
+        placed.lineInStretch = l;
+        lines_.append(placed);
+        usedHeight_ = std::max(usedHeight_, placed.top + placed.height);
+        if (placed.right > placed.left) {
+            usedLeft_ = anyText_ ? std::min(usedLeft_, placed.left) : placed.left;
+            usedRight_ = anyText_ ? std::max(usedRight_, placed.right) : placed.right;
+            anyText_ = true;
+        }
+        int pos = lineStart;
+        while (pos < lineEnd) {
+            const int run = runs.runAt(pos);
+            const TextAttributes& attributes = run < 0 ? text_.typingAttributes() : runs.run(run).attributes;
+            const int runEnd = run < 0 ? lineEnd : std::min(lineEnd, runs.end(run));
+            // Words: stretches without white space, each at the place the layout gave it.
+            int w = pos;
+            while (w < runEnd) {
+                while (w < runEnd && string.at(w).isSpace())
+                    ++w;
+                int e = w;
+                while (e < runEnd && !string.at(e).isSpace())
+                    ++e;
+                if (e > w)
+                    words_.append({string.mid(w, e - w), xAt(w), placed.baseline, xAt(e) - xAt(w), &attributes});
+                w = e;
+            }
+            if (attributes.underline) {
+                int u = runEnd;
+                while (u > pos && string.at(u - 1).isSpace())
+                    --u;
+                if (u > pos)
+                    underlines_.append({{}, xAt(pos), placed.baseline, xAt(u) - xAt(pos), &attributes});
+            }
+            pos = runEnd;
+        }
+    }
 }
 
 void TextLayout::reserveFor(const QString& string)
@@ -450,19 +567,19 @@ void TextLayout::reserveFor(const QString& string)
     }
     lines_.reserve(paragraphs);
     words_.reserve(stretches);
-    paragraphStarts_.reserve(size_t(paragraphs));
+    stretches_.reserve(size_t(paragraphs));
 }
 
-const QTextLayout& TextLayout::paragraphLayout(int block) const
+const QTextLayout& TextLayout::stretchLayout(int number) const
 {
-    if (paragraphShown_ != block || !paragraph_) {
-        const QString& string = text_.string();
-        const int start = paragraphStarts_[size_t(block)];
-        const int end = size_t(block + 1) < paragraphStarts_.size() ? paragraphStarts_[size_t(block + 1)] - 1 : int(string.size());
-        paragraph_ = breakParagraph(RunStarts(text_, runStarts_), string, start, end, containerWidth_);
-        paragraphShown_ = block;
+    if (stretchShown_ != number || !stretch_) {
+        const Stretch& stretch = stretches_[size_t(number)];
+        const RunStarts runs(text_, runStarts_);
+        const ParagraphStyle style = paragraphStyle(runs, stretch.paragraphStart, stretch.paragraphEnd);
+        stretch_ = breakStretch(runs, text_.string(), style, stretch.start, stretch.end, containerWidth_).layout;
+        stretchShown_ = number;
     }
-    return *paragraph_;
+    return *stretch_;
 }
 
 int TextLayout::lineOfIndex(int index) const
@@ -477,8 +594,8 @@ int TextLayout::lineOfIndex(int index) const
 
 float TextLayout::caretX(const Line& line, int index) const
 {
-    const QTextLayout& layout = paragraphLayout(line.block);
-    return float(layout.lineAt(line.lineInBlock).cursorToX(index - paragraphStarts_[size_t(line.block)]));
+    const QTextLayout& layout = stretchLayout(line.stretch);
+    return float(layout.lineAt(line.lineInStretch).cursorToX(index - stretches_[size_t(line.stretch)].start));
 }
 
 NSRect TextLayout::caretRect(int index) const
@@ -502,8 +619,8 @@ int TextLayout::indexAt(NSPoint point) const
     int last = line.end;
     if (l + 1 < lines_.size() && lines_[l + 1].start > line.start && last >= lines_[l + 1].start)
         last = lines_[l + 1].start - 1;
-    const QTextLayout& layout = paragraphLayout(line.block);
-    const int at = layout.lineAt(line.lineInBlock).xToCursor(point.x) + paragraphStarts_[size_t(line.block)];
+    const QTextLayout& layout = stretchLayout(line.stretch);
+    const int at = layout.lineAt(line.lineInStretch).xToCursor(point.x) + stretches_[size_t(line.stretch)].start;
     return std::clamp(at, line.start, last);
 }
 
@@ -520,7 +637,7 @@ void TextLayout::draw(DrawContext& context, const NSRect& frame) const
         context.setrgbcolor(r, g, b);
     };
     for (const Piece& word : words_) {
-        const TextAttributes& a = word.attributes;
+        const TextAttributes& a = *word.attributes;
         setColor(a);
         context.selectfont(a.fontName, a.fontSize);
         const float shift = a.superscript * a.fontSize * ScriptShift;
@@ -531,7 +648,7 @@ void TextLayout::draw(DrawContext& context, const NSRect& frame) const
             context.showGlyphs(word.text);
     }
     for (const Piece& line : underlines_) {
-        const TextAttributes& a = line.attributes;
+        const TextAttributes& a = *line.attributes;
         setColor(a);
         const float shift = a.superscript * a.fontSize * ScriptShift;
         const float thickness = a.fontSize * UnderlineThickness;

@@ -2,6 +2,7 @@
 #include "platform/appkit/text/AttributedString.h"
 #include "platform/foundation/Geometry.h"
 #include <QList>
+#include <QtGlobal>
 #include <memory>
 #include <vector>
 
@@ -10,8 +11,9 @@ class QTextLayout;
 
 // Lays rich text out in a container of a given width, as the platform's text system did: design
 // metrics at 72 dpi, no hinting, no font merging, no kerning, so that lines break the same at every
-// zoom and on paper. Each paragraph is broken into lines on its own, one after the other, so that the
-// time grows with the length of the text. Drawing goes through the current drawing context as
+// zoom and on paper. Each paragraph is broken into lines on its own, one after the other, and a long
+// paragraph of simple scripts a stretch of some thousand characters at a time, each starting where a
+// line of it starts, so that the time and the memory grow with the length of the text. Drawing goes through the current drawing context as
 // selectfont, moveto and show of each word at the position the layout gave it, so screen and
 // PostScript set the same glyphs on the same lines. Coordinates here are points from the container's
 // top-left corner, y down.
@@ -23,7 +25,8 @@ public:
         float x = 0;
         float baseline = 0;
         float width = 0;
-        TextAttributes attributes;
+        // Those of the run the piece is of, held by the layout's text.
+        const TextAttributes* attributes = nullptr;
     };
     struct Line {
         float top = 0;
@@ -33,8 +36,8 @@ public:
         float right = 0;
         int start = 0;    // the characters of the line, its end included
         int end = 0;
-        int block = 0;        // the paragraph that holds the line, and the line's place in it
-        int lineInBlock = 0;
+        int stretch = 0;          // the stretch of its paragraph laid out with it, and its place there
+        int lineInStretch = 0;
     };
 
     TextLayout(const AttributedString& text, float containerWidth);
@@ -60,22 +63,36 @@ public:
     void draw(DrawContext& context, const NSRect& frame) const;
 
 private:
+    // A stretch of a paragraph broken into lines together: the paragraph, and the stretch within it.
+    struct Stretch {
+        int paragraphStart = 0, paragraphEnd = 0;
+        int start = 0, end = 0;
+    };
+
     void layOut();
+    // Lays out the paragraph from start to end (its line break excluded) below the text before it.
+    void layOutParagraph(int start, int end, qint64& top);
+    // Places the first `count` lines of the stretch's layout below the ones before.
+    void placeLines(const QTextLayout& layout, const Stretch& stretch, int count, qint64& top, qint64& bottom);
     void reserveFor(const QString& string);
-    // The lines of the paragraph with the number, broken again (insertion points are asked for one at
-    // a time, each on one paragraph, so the last one broken is kept).
-    const QTextLayout& paragraphLayout(int block) const;
+    // The lines of the stretch with the number, broken again (insertion points are asked for one at
+    // a time, each on one line, so the last one broken is kept).
+    const QTextLayout& stretchLayout(int number) const;
     // The insertion point's x before the character at the index, on the line.
     float caretX(const Line& line, int index) const;
 
     AttributedString text_;
     float containerWidth_ = 0;
     std::vector<int> runStarts_;
-    std::vector<int> paragraphStarts_;
-    mutable std::unique_ptr<QTextLayout> paragraph_; // the one last asked for
-    mutable int paragraphShown_ = -1;
+    std::vector<Stretch> stretches_;
+    mutable std::unique_ptr<QTextLayout> stretch_; // the one last asked for
+    mutable int stretchShown_ = -1;
+    float usedLeft_ = 0, usedRight_ = 0, usedHeight_ = 0;
+    bool anyText_ = false;
     QList<Line> lines_;
     QList<Piece> words_;
     QList<Piece> underlines_;
     NSRect used_{};
 };
+
+Q_DECLARE_TYPEINFO(TextLayout::Piece, Q_RELOCATABLE_TYPE);
