@@ -1,6 +1,8 @@
 #include "animation/Animator.h"
 #include "animation/AnimationFrames.h"
+#include "animation/AnimationParamsFile.h"
 #include "animation/AnimatorFields.h"
+#include "app/AppGravix.h"
 #include "app/documents/DocumentGravix.h"
 #include "canvas/AdditionalGraphicsHook.h"
 #include "canvas/GraphicViewGravix.h"
@@ -128,7 +130,8 @@ void Animator::addActions()
         {"incrementBBox", &Animator::incrementBBox},   {"decrementBBox", &Animator::decrementBBox},
         {"changeColor", &Animator::changeColor},       {"resetVariables", &Animator::resetVariables},
         {"saveToGraphic", &Animator::saveToGraphic},   {"animateTest", &Animator::animateTest},
-        {"saveTiffs", &Animator::saveTiffs},
+        {"saveTiffs", &Animator::saveTiffs},           {"saveParams", &Animator::saveParams},
+        {"loadParams", &Animator::loadParams},         {"loadHelp", &Animator::loadHelp},
     };
     for (const auto& [name, method] : actions)
         addAction(QString::fromLatin1(name), [this, method = method](Object* sender) { (this->*method)(sender); });
@@ -310,6 +313,69 @@ void Animator::loadAnimationRecord(const AnimationRecord& record)
     params_ = loaded;
     AnimatorFields::sanityCheck(params_);
     loadUIFromVars();
+}
+
+// ---- Parameter files
+
+void Animator::saveParams(Object* sender)
+{
+    GraphicView* page = currentPage();
+    if (page && !page->hasEmptySelection()) {
+        saveToGraphic(sender ? sender : this);
+        return;
+    }
+    SavePanelRequest request;
+    request.title = localized(QStringLiteral("Quillo"), QStringLiteral("Save Parameters"));
+    request.requiredFileType = QString::fromLatin1(AnimationParamsFile::Extension);
+    const PanelAnswer answer = Presenter::current() ? Presenter::current()->runSavePanel(request) : PanelAnswer();
+    if (answer.ok)
+        saveParamsFile(answer.path());
+}
+
+bool Animator::saveParamsFile(const QString& path)
+{
+    if (AnimationParamsFile::write(*animationRecord(), path))
+        return true;
+    NSRunAlertPanel(localized(QStringLiteral("Quillo"), QStringLiteral("Save Parameters")),
+                    localized(QStringLiteral("Quillo"), QStringLiteral("Could Not Create File:%@\n, check permission!"))
+                        .replace(QLatin1String("%@"), path),
+                    localized(QStringLiteral("vorlanLib"), QStringLiteral("OK")));
+    return false;
+}
+
+void Animator::loadParams(Object*)
+{
+    GraphicView* page = currentPage();
+    if (page && page->slist().size() == 1 && page->slist().first()->animationRecord()) {
+        const NSRect old = params_.bbox;
+        loadAnimationRecord(*page->slist().first()->animationRecord());
+        redisplay(old);
+        return;
+    }
+    OpenPanelRequest request;
+    request.title = localized(QStringLiteral("Quillo"), QStringLiteral("Open Parameters"));
+    request.allowedFileTypes = {QString::fromLatin1(AnimationParamsFile::Extension)};
+    const PanelAnswer answer = Presenter::current() ? Presenter::current()->runOpenPanel(request) : PanelAnswer();
+    if (answer.ok && !openParamsFile(answer.path()))
+        Application::beep();
+}
+
+bool Animator::openParamsFile(const QString& path)
+{
+    const Ref<AnimationRecord> record = AnimationParamsFile::read(path);
+    if (!record)
+        return false;
+    const NSRect old = params_.bbox;
+    loadAnimationRecord(*record);
+    redisplay(old);
+    return true;
+}
+
+void Animator::loadHelp(Object*)
+{
+    auto* app = dynamic_cast<AppGravix*>(NSApp);
+    if (!app || !app->openTutorial(QStringLiteral("12_Animator_Help.quillo")))
+        Application::beep();
 }
 
 // ---- Playing and exporting

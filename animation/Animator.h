@@ -72,6 +72,19 @@ public:
     // colour, a black outline 2 points out and a red one 1 point out. YES when drawn.
     bool drawBBox();
 
+    // ---- Parameter files
+    // Save Parameters: into the selected graphics when there is a selection, else into a "cmovie" file
+    // chosen in the save panel.
+    void saveParams(Object* sender = nullptr);
+    // NO, after the "Save Parameters" alert, when the file could not be written.
+    bool saveParamsFile(const QString& path);
+    // Load Parameters: the one selected graphic's record, else a "cmovie" file chosen in the open panel;
+    // a file that holds no record beeps and changes nothing.
+    void loadParams(Object* sender = nullptr);
+    bool openParamsFile(const QString& path);
+    // Help: the animator's tutorial document.
+    void loadHelp(Object* sender = nullptr);
+
     // ---- Playing and exporting
     // The graphics to animate on the page and whose parameters they play: with nothing selected every
     // graphic with a record plays its own (mode 1), with several selected that all have records each

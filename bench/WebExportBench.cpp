@@ -3,6 +3,7 @@
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Circle.h"
 #include "platform/appkit/Workspace.h"
+#include "bench/GiflibReference.h"
 #include "web/GifEncoder.h"
 #include "web/HTMLExport.h"
 #include "web/JpegEncoder.h"
@@ -59,43 +60,6 @@ double meanError(const QImage& a, const QImage& b)
     return error / (3.0 * a.width() * a.height());
 }
 
-int toBytes(GifFileType* file, const GifByteType* bytes, int length)
-{
-    static_cast<QByteArray*>(file->UserData)->append(reinterpret_cast<const char*>(bytes), length);
-    return length;
-}
-
-// giflib's own median-cut quantiser and writer.
-QByteArray giflibGif(const QImage& image)
-{
-    const int w = image.width(), h = image.height();
-    std::vector<GifByteType> r(size_t(w) * h), g(r.size()), b(r.size()), out(r.size());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const QRgb p = image.pixel(x, y);
-            const size_t i = size_t(y) * w + x;
-            r[i] = GifByteType(qRed(p));
-            g[i] = GifByteType(qGreen(p));
-            b[i] = GifByteType(qBlue(p));
-        }
-    int colours = 256;
-    std::vector<GifColorType> map(256);
-    GifQuantizeBuffer(unsigned(w), unsigned(h), &colours, r.data(), g.data(), b.data(), out.data(), map.data());
-    QByteArray data;
-    int error = 0;
-    GifFileType* file = EGifOpen(&data, toBytes, &error);
-    file->SWidth = w;
-    file->SHeight = h;
-    file->SColorResolution = 8;
-    file->SColorMap = GifMakeMapObject(256, map.data());
-    SavedImage* saved = GifMakeSavedImage(file, nullptr);
-    saved->ImageDesc = GifImageDesc{0, 0, w, h, false, nullptr};
-    saved->RasterBits = static_cast<GifByteType*>(malloc(out.size()));
-    std::copy(out.begin(), out.end(), saved->RasterBits);
-    EGifSpew(file);
-    return data;
-}
-
 QImage decoded(const QByteArray& data) { return QImage::fromData(data).convertToFormat(QImage::Format_RGB32); }
 
 void OurGifWriter(benchmark::State& state)
@@ -113,7 +77,7 @@ void GiflibQuantiseAndSpew(benchmark::State& state)
     const QImage& image = photograph();
     QByteArray gif;
     for (auto _ : state)
-        benchmark::DoNotOptimize(gif = giflibGif(image));
+        benchmark::DoNotOptimize(gif = giflibReference::gif(image));
     state.counters["meanError"] = meanError(image, decoded(gif));
 }
 BENCHMARK(GiflibQuantiseAndSpew)->Unit(benchmark::kMillisecond);

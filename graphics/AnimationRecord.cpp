@@ -2,8 +2,9 @@
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Unarchiver.h"
-#include <QFile>
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Exception.h"
+#include "platform/foundation/RegularFile.h"
 
 QUILLO_DEFINE_CLASS(AnimationRecord, Object)
 QUILLO_ARCHIVABLE(AnimationRecord, 0)
@@ -83,18 +84,24 @@ bool AnimationRecord::writeAnimationToFile(const QString& path) const
 
 bool AnimationRecord::animationRecordFromFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray bytes = RegularFile::read(path, MaxFileBytes, RegularFile::FollowLinks);
+    const Ref<AnimationRecord> read = bytes.isNull() ? nullptr : fromData(bytes);
+    if (!read)
         return false;
+    p_ = read->p_;
+    freeArrays();
+    return true;
+}
+
+Ref<AnimationRecord> AnimationRecord::fromData(const QByteArray& bytes)
+{
     try {
-        Unarchiver unarchiver(file.readAll());
-        AnimationRecord read;
-        read.initWithCoder(unarchiver);
-        p_ = read.p_;
-        freeArrays();
-        return true;
+        Unarchiver unarchiver(bytes);
+        Ref<AnimationRecord> record = makeRef<AnimationRecord>();
+        record->initWithCoder(unarchiver);
+        return record;
     } catch (const Exception&) {
-        return false;
+        return nullptr;
     }
 }
 

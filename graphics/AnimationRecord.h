@@ -24,6 +24,8 @@ class AnimationRecord : public Object {
 public:
     // A frame count beyond this is damage, not an animation.
     static constexpr int MaxFrames = 100000;
+    // A file of the record's values is a few hundred bytes; a larger one is no record.
+    static constexpr qint64 MaxFileBytes = 1024 * 1024;
 
     struct Parameters {
         NSRect bbox;
@@ -97,11 +99,12 @@ public:
     // The bare field form of a parameter file: the record's own values without an object around them,
     // written atomically. NO when the file could not be written.
     bool writeAnimationToFile(const QString& path) const;
-    // Reads the bare field form into this record; NO (and the record unchanged) when the file cannot be
-    // read or does not hold a record.
+    // Reads the bare field form into this record; NO (and the record unchanged) when the file is not a
+    // regular file of at most MaxFileBytes or does not hold a record.
     bool animationRecordFromFile(const QString& path);
-    // A new record read from a file of the bare field form, or null.
+    // A new record read from a file, or from bytes, of the bare field form; null when they hold none.
     static Ref<AnimationRecord> fromFile(const QString& path);
+    static Ref<AnimationRecord> fromData(const QByteArray& bytes);
 
 private:
     static const float* table(const std::vector<float>& values) { return values.empty() ? nullptr : values.data(); }

@@ -2,6 +2,7 @@
 #include "animation/Animator.h"
 #include "graphics/Circle.h"
 #include "platform/appkit/controls/Button.h"
+#include "platform/appkit/controls/ColorWell.h"
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/events/EventScript.h"
 #include "platform/appkit/controls/TextField.h"
