@@ -57,21 +57,36 @@ DrawnCounts countsToDraw(const GXGraphic& textEffect)
 
 // Each count fits its bound, but a draw runs copies times petals times characters passes, each stroking
 // its rings and filling its steps: at their bounds together that is hours of drawing. Past this much work
-// (a unit is about one stroke or one clipped fill) a draw strokes fewer rings and fills fewer steps, then
-// shows fewer petals, then fewer copies.
+// (a unit is about one stroke of a plain outline or one clipped fill) a draw strokes fewer rings and fills
+// fewer steps, then shows fewer petals, then fewer copies.
 constexpr double MaxDrawingWork = 1e5;
 
-double drawingWork(const DrawnCounts& c, int characters)
+// What stroking one character's outline costs in strokes of a plain outline: a dashed outline is cut into
+// a piece per dash period along it (an outline runs about three times the font size), and a stroke wider
+// than a thin one covers as much more. Plain outlines of ordinary widths cost one.
+double outlineStrokeWork(const GXGraphic& textEffect)
+{
+    constexpr double OutlinePerFontSize = 3, ThinStroke = 4, MostWork = 1e6;
+    const double period = MetaGraphicRenderer::dashPeriod(textEffect.dash());
+    const double pieces = period > 0 ? OutlinePerFontSize * double(textEffect.fontSize()) / period : 1;
+    double widest = textEffect.linewidth();
+    if (textEffect.useNeon())
+        widest = std::max(widest, double(textEffect.outEndWidth()));
+    const double work = std::max(1.0, pieces) * std::max(1.0, widest / ThinStroke);
+    return std::isfinite(work) ? std::min(work, MostWork) : MostWork;
+}
+
+double drawingWork(const DrawnCounts& c, int characters, double strokeWork)
 {
     return double(std::max(c.copies, 1)) * double(std::max(c.petals, 1)) * double(std::max(characters, 1))
-         * double(c.rings + c.steps + 1);
+         * (double(c.rings) * strokeWork + double(c.steps) + 1);
 }
 
 int halved(int count) { return count > 1 ? count / 2 : count; }
 
-DrawnCounts withinDrawingWork(DrawnCounts c, int characters)
+DrawnCounts withinDrawingWork(DrawnCounts c, int characters, double strokeWork)
 {
-    while (drawingWork(c, characters) > MaxDrawingWork) {
+    while (drawingWork(c, characters, strokeWork) > MaxDrawingWork) {
         if (c.rings > 1 || c.steps > 1) {
             c.rings = halved(c.rings);
             c.steps = halved(c.steps);
@@ -549,7 +564,8 @@ void GXGraphicLayout::emitPS(GXGraphic& textEffect)
 
 void GXGraphicLayout::buildColours(const GXGraphic& textEffect, int characters, GXGraphic::Passes* p)
 {
-    const DrawnCounts counts = withinDrawingWork(countsToDraw(textEffect), characters);
+    const DrawnCounts counts =
+        withinDrawingWork(countsToDraw(textEffect), characters, textEffect.useOutline() ? outlineStrokeWork(textEffect) : 1);
     if (textEffect.useMultiple()) {
         const int n = counts.copies;
         p->copyColors.resize(std::size_t(n));

@@ -11,6 +11,7 @@
 #include <memory>
 #include <cmath>
 #include <vector>
+#include <numeric>
 
 namespace {
 
@@ -106,6 +107,12 @@ void MetaGraphicRenderer::setDash(MetaGraphic& graphic)
     const DashStyle& style = dashStyle(graphic.dash());
     if (ctx && !style.array.empty())
         ctx->setdash(style.array, style.phase);
+}
+
+double MetaGraphicRenderer::dashPeriod(int style)
+{
+    const std::vector<double>& pattern = dashStyle(style).array;
+    return std::accumulate(pattern.begin(), pattern.end(), 0.0);
 }
 
 // ---- The whole graphic

@@ -11,6 +11,8 @@ public:
     static int drawnRings(const MetaGraphic& graphic);
     static void setGraphicsState(MetaGraphic& graphic);
     static void setDash(MetaGraphic& graphic);
+    // The length of one repeat of the dash style's pattern; 0 for a solid line.
+    static double dashPeriod(int style);
     static void emitPS(MetaGraphic& graphic);
     // The copy offset in the graphic's unscaled frame.
     static NSPoint copyStep(const MetaGraphic& graphic);

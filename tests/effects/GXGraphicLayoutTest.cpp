@@ -131,6 +131,36 @@ TEST_F(GXGraphicLayout, ARoseAtEveryBoundDrawsWithinBoundedWorkAndOrdinaryCounts
     }
 }
 
+// A dashed outline is stroked a dash at a time and a wide one covers more of the page, so a rose of many
+// petals whose outline is both draws fewer petals than a plain one of the same counts; ordinary counts are
+// drawn in full whatever the outline.
+TEST_F(GXGraphicLayout, DashedAndWideOutlinesCountAsMoreWorkOfADraw)
+{
+    auto passes = [&](int copies, int petals, int rings, int steps, int dash, float width) {
+        Ref<GXGraphic> g = text(QStringLiteral("Rose"), GXGraphic::Rose);
+        g->changeUseMultiple(true);
+        g->changeNumber(copies);
+        g->changeNumberRoseCopies(petals);
+        g->changeUseOutline(true);
+        g->setDash(dash);
+        g->setLineWidth(&width);
+        g->changeOutEndWidth(&width);
+        g->changeUseNeon(true);
+        g->changeOutlineNeonNumber(rings);
+        g->changeUseFill(true);
+        g->changeNumFillSteps(steps);
+        g->getReadyToDisplay();
+        const QStringList lines = record(*g);
+        return lines.count(QStringLiteral("s")) + matching(lines, QStringLiteral("^show ")).size();
+    };
+    const qsizetype plain = passes(2, 991, 251, 983, 0, 1);
+    const qsizetype dashedAndWide = passes(2, 991, 251, 983, 1, 6);
+    EXPECT_LE(dashedAndWide * 3, plain);
+    EXPECT_GT(dashedAndWide, 0);
+    EXPECT_EQ(passes(3, 7, 4, 6, 1, 6), passes(3, 7, 4, 6, 0, 1));
+    EXPECT_EQ(passes(3, 7, 4, 6, 0, 1), 7 * 4 + 2 * 7);
+}
+
 TEST_F(GXGraphicLayout, StraightCopiesStepFromTheFarthestToTheTop)
 {
     Ref<GXGraphic> g = text(QStringLiteral("Copy"), GXGraphic::Straight);
