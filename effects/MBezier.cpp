@@ -2,9 +2,11 @@
 #include "canvas/PageMouseHandler.h"
 #include "canvas/undo/MoveBezierPoints.h"
 #include "effects/MCircle.h"
+#include "effects/MPolyLine.h"
 #include "effects/MRectangle.h"
 #include "effects/MRoundBox.h"
 #include "effects/PathCreation.h"
+#include "effects/PointThinning.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/GraphicCapabilities.h"
 #include "graphics/GraphicDrawing.h"
@@ -23,12 +25,9 @@ QUILLO_DEFINE_CLASS(MBezier, MPoly)
 QUILLO_ARCHIVABLE(MBezier, MPoly::ClassVersion)
 QUILLO_CAPABILITIES(MBezier, Capability::IsPointPath)
 
-// Its own plain twin until the freehand line comes.
 // A drag of a point or of one of its controls is undone as a move of them.
 static const bool mBezierResizeRecordRegistered = (PageMouseHandler::setResizeChangeMaker(&MBezier::staticClass(),
     [](GraphicView* view, Graphic* graphic) { return Ref<Change>(makeRef<MoveBezierPoints>(view, graphic)); }), true);
-
-static const bool mBezierTwinRegistered = (Graphic::setPlainGraphic(MBezier::staticClass(), MBezier::staticClass()), true);
 
 namespace {
 
@@ -489,6 +488,10 @@ void MBezier::loosen()
 
 bool MBezier::initFromGraphic(Graphic* graphic)
 {
+    if (auto* polyline = dynamic_cast<MPolyLine*>(graphic)) {
+        becomeLike(polyline);
+        return fillPointsFromPolyLine(*polyline) != nullptr;
+    }
     const bool rectangle = graphic && graphic->isKindOf<MRectangle>();
     const bool oval = graphic && graphic->isKindOf<MCircle>();
     const bool roundBox = graphic && graphic->isKindOf<MRoundBox>();
@@ -521,6 +524,76 @@ bool MBezier::initFromGraphic(Graphic* graphic)
     g2Flags_.set(Closepath, true);
     updateAllRects();
     return true;
+}
+
+// ---- Curve fitting
+
+void ToBezier(NSPoint p0, NSPoint p1, NSPoint p2, NSPoint p3, float* c1x, float* c1y, float* c2x, float* c2y)
+{
+    *c1x = p1.x + (p2.x - p0.x) / 6;
+    *c1y = p1.y + (p2.y - p0.y) / 6;
+    *c2x = p2.x - (p3.x - p1.x) / 6;
+    *c2y = p2.y - (p3.y - p1.y) / 6;
+}
+
+std::vector<NSPoint> MBezier::buildReducedPointsList(const MPoly& path)
+{
+    std::vector<NSPoint> samples;
+    samples.reserve(std::size_t(path.length()) + 1);
+    for (int i = 0; i <= path.length(); ++i)
+        samples.push_back(path.anchor(i));
+    PointThinning list(samples);
+    reduceList(list);
+    std::vector<NSPoint> kept = list.keptPoints();
+    if (kept.size() < 2)
+        return kept;
+    const NSPoint first = kept.front(), second = kept[1];
+    const NSPoint last = kept.back(), beforeLast = kept[kept.size() - 2];
+    kept.insert(kept.begin(), NSMakePoint(2 * first.x - second.x, 2 * first.y - second.y));
+    kept.push_back(NSMakePoint(2 * last.x - beforeLast.x, 2 * last.y - beforeLast.y));
+    return kept;
+}
+
+void MBezier::reduceList(PointThinning& list)
+{
+    while (!minimizePoints(list)) {
+    }
+}
+
+bool MBezier::minimizePoints(PointThinning& list)
+{
+    float delta = 0;
+    int entry = 0;
+    if (list.count() <= 2 || !list.leastBending(&delta, &entry) || delta > cutOffAngle())
+        return true;
+    list.remove(entry);
+    return false;
+}
+
+MBezier* MBezier::interpolateBezierFrom(const MPoly& path)
+{
+    const std::vector<NSPoint> list = buildReducedPointsList(path);
+    const int length = int(list.size()) - 3;
+    if (length < 1)
+        return nullptr;
+    length_ = length;
+    translate2_ = path.translation();
+    allocateFresh();
+    for (int i = 0; i < length_; ++i) {
+        const NSPoint q0 = list[std::size_t(i)], q1 = list[std::size_t(i) + 1];
+        const NSPoint q2 = list[std::size_t(i) + 2], q3 = list[std::size_t(i) + 3];
+        setPointAt(6 * i + 2, q1);
+        setPointAt(6 * i + 8, q2);
+        float* out = &points_[std::size_t(6 * i + 4)];
+        float* in = &points_[std::size_t(6 * i + 6)];
+        ToBezier(q0, q1, q2, q3, out, out + 1, in, in + 1);
+    }
+    const NSPoint start = anchor(0), end = anchor(length_);
+    const NSPoint out0 = outgoing(0), inL = incoming(length_);
+    setPointAt(0, NSMakePoint(2 * start.x - out0.x, 2 * start.y - out0.y));
+    setPointAt(6 * length_ + 4, NSMakePoint(2 * end.x - inL.x, 2 * end.y - inL.y));
+    updateAllRects();
+    return this;
 }
 
 void MBezier::becomeLike(Graphic* other)

@@ -1,6 +1,12 @@
 #pragma once
 #include "effects/MPoly.h"
 
+class PointThinning;
+
+// The Bezier controls of the uniform Catmull-Rom segment from p1 to p2: c1 = p1 + (p2 - p0) / 6 and
+// c2 = p2 - (p3 - p1) / 6.
+void ToBezier(NSPoint p0, NSPoint p1, NSPoint p2, NSPoint p3, float* c1x, float* c1y, float* c2x, float* c2y);
+
 // The editable Bezier path: a chain of cubic curves through anchors, each with an incoming and an
 // outgoing control point. Six floats a point (incoming x, y, anchor x, y, outgoing x, y); the code of
 // point i is 6i + 2, the float index of its anchor's x. Dragging one control turns its partner to stay
@@ -60,8 +66,23 @@ public:
     void collapse() override;
     void tighten() override;
     void loosen() override;
-    // The Bezier outline of a rectangle, oval or round box; false for another kind.
+    // The Bezier outline of a rectangle, oval or round box, or the fitted curve of a polyline; false for
+    // another kind.
     bool initFromGraphic(Graphic* graphic);
+
+    // ---- Curve fitting of two-float paths (polylines and freehand lines)
+    // Interior points bending the line by at most this angle (8 degrees) are thinned away.
+    static float cutOffAngle() { return 0.13962634f; }
+    // The thinned points of the path with a phantom point mirrored through each end.
+    static std::vector<NSPoint> buildReducedPointsList(const MPoly& path);
+    static void reduceList(PointThinning& list);
+    // Removes the least bending interior point when it bends at most the cut-off angle; true when
+    // nothing was removed.
+    static bool minimizePoints(PointThinning& list);
+    // Becomes the smooth curve through the path's thinned points, each of them an anchor; nullptr (and
+    // the receiver unchanged) when fewer than two points are kept.
+    MBezier* interpolateBezierFrom(const MPoly& path);
+    MBezier* fillPointsFromPolyLine(const MPoly& path) { return interpolateBezierFrom(path); }
     void becomeLike(Graphic* other) override;
     void reversePoints(std::vector<float>* points, std::vector<std::uint8_t>* ops) const override;
     virtual void adjustFirstPointsHandles(Object*) {}

@@ -140,7 +140,7 @@ public:
     using MetaGraphic::draw;
     bool draw() override;
     // The plain outline drawn while a point is dragged or the path is made.
-    void drawWhileCreating(Object* sender);
+    virtual void drawWhileCreating(Object* sender);
     void drawResizing() override { drawWhileCreating(nullptr); }
     // Arrow heads reach past the bounds the cache is made for: a path with them draws directly.
     bool isCacheable() const override { return MetaGraphic::isCacheable() && (lineArrow() == 0 || closePath()); }

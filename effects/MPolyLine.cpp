@@ -14,10 +14,6 @@
 QUILLO_DEFINE_CLASS(MPolyLine, MPoly)
 QUILLO_ARCHIVABLE(MPolyLine, MPoly::ClassVersion)
 
-// Its own plain twin until the freehand line comes.
-static const bool mPolyLineTwinRegistered
-    = (Graphic::setPlainGraphic(MPolyLine::staticClass(), MPolyLine::staticClass()), true);
-
 QString MPolyLine::title() const { return localized("vorlanLib", "Poly Line"); }
 
 // ---- Drawing

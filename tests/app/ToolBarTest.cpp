@@ -25,10 +25,10 @@ QStringList rowImages(ToolMatrix* matrix, int row)
 
 const QStringList ownTools {"pointer", "MRectangle", "MCircle", "MRoundBox", "BoxGraphic", "TextGraphic", "GXGraphic",
                             "AddressGraphic", "Line", "Curve2", "StraightLine", "Scribble", "Polygon", "MPolyLine",
-                            "MBezier", "MPolyBez"};
+                            "MBezier", "MPolyBez", "MScribble", "PaintBrush"};
 const QStringList ownToolNames {"Arrow", "Rectangle", "Circle", "Round Box", "Box", "Text", "Super Text",
                                 "Address", "Line", "Curve", "Straight Line", "Scribble", "Polygon", "Poly Line",
-                                "Spline", "Poly Spline"};
+                                "Spline", "Poly Spline", "Scribble", "Paint Brush"};
 
 // A document window for a strip: it keeps what the strip told it.
 class ToolDocument : public WindowDelegate, public ToolBarDelegate {

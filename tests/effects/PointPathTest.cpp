@@ -381,7 +381,7 @@ TEST_F(PointPathTest, AnOvalBecomesAClosedBezierPath)
     EXPECT_EQ(path->outgoing(1), NSMakePoint(75, 60));
     EXPECT_TRUE(path->closePath());
     EXPECT_EQ(path->translation(), NSMakePoint(20, 30)) << "where the oval was";
-    EXPECT_FALSE(Graphic::make<MBezier>()->initFromGraphic(polyline({{0, 0}, {1, 1}}).get()));
+    EXPECT_FALSE(Graphic::make<MBezier>()->initFromGraphic(bezier<MPolyBez>({{0, 0}, {1, 1}}).get()));
 }
 
 // ---- Drawing
