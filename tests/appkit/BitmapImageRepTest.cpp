@@ -68,3 +68,50 @@ TEST(BitmapImageRepTest, DecodedPicturesShareTheProgramsBudgetAndDecodeAgainWhen
 }
 
 } // namespace
+
+// A bitmap's facts come from its image's format: the formats read in place describe themselves, any other
+// describes the 8-bit image it is read as.
+TEST(BitmapImageRepTest, FactsOfABitmapFollowTheFormatItIsReadIn)
+{
+    testApplication();
+    QImage mono(13, 2, QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    QImage whiteThenBlack = mono.copy();
+    whiteThenBlack.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    const QString grey = QStringLiteral("NSCalibratedWhiteColorSpace"), rgb = QStringLiteral("NSCalibratedRGBColorSpace");
+    struct Case {
+        const char* name;
+        QImage image;
+        QImage::Format readAs;
+        int samples, bitsPerSample, bitsPerPixel;
+        qsizetype bytesPerRow;
+        QString colorSpace;
+        bool alpha;
+    } cases[] = {
+        {"Grayscale8", QImage(13, 2, QImage::Format_Grayscale8), QImage::Format_Grayscale8, 1, 8, 8, 16, grey, false},
+        {"RGB888", QImage(13, 2, QImage::Format_RGB888), QImage::Format_RGB888, 3, 8, 24, 40, rgb, false},
+        {"RGBA8888", QImage(13, 2, QImage::Format_RGBA8888), QImage::Format_RGBA8888, 4, 8, 32, 52, rgb, true},
+        {"RGB32", QImage(13, 2, QImage::Format_RGB32), QImage::Format_RGB888, 3, 8, 24, 40, rgb, false},
+        {"ARGB32", QImage(13, 2, QImage::Format_ARGB32), QImage::Format_RGBA8888, 4, 8, 32, 52, rgb, true},
+        {"Grayscale16", QImage(13, 2, QImage::Format_Grayscale16), QImage::Format_Grayscale8, 1, 8, 8, 16, grey, false},
+        {"Mono black then white", mono, QImage::Format_Mono, 1, 1, 1, 4, grey, false},
+        {"Mono white then black", whiteThenBlack, QImage::Format_Grayscale8, 1, 8, 8, 16, grey, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<BitmapImageRep> rep = BitmapImageRep::imageRepWithImage(c.image);
+        EXPECT_EQ(BitmapImageRep::readableFormat(c.image), c.readAs);
+        EXPECT_EQ(rep->samplesPerPixel(), c.samples);
+        EXPECT_EQ(rep->bitsPerSample(), c.bitsPerSample);
+        EXPECT_EQ(rep->bitsPerPixel(), c.bitsPerPixel);
+        EXPECT_EQ(rep->bytesPerRow(), c.bytesPerRow);
+        EXPECT_EQ(rep->bytesPerPlane(), c.bytesPerRow * 2);
+        EXPECT_EQ(rep->numberOfPlanes(), 1);
+        EXPECT_FALSE(rep->isPlanar());
+        EXPECT_EQ(rep->colorSpaceName(), c.colorSpace);
+        EXPECT_EQ(rep->hasAlpha(), c.alpha);
+        const QImage read = rep->readableImage();
+        EXPECT_EQ(read.format(), c.readAs);
+        EXPECT_EQ(read.bytesPerLine(), c.bytesPerRow) << "the facts describe the bytes that are read";
+    }
+}

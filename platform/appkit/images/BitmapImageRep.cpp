@@ -1,10 +1,12 @@
 #include "platform/appkit/images/BitmapImageRep.h"
 #include "platform/appkit/images/CacheBudget.h"
+#include "platform/appkit/Color.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/foundation/StringTable.h"
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
+#include <algorithm>
 
 QUILLO_DEFINE_CLASS(BitmapImageRep, ImageRep)
 
@@ -128,4 +130,88 @@ QByteArray BitmapImageRep::TIFFRepresentation() const
     if (data_.startsWith("II*") || data_.startsWith("MM\0*"))
         return data_;
     return encoded(image(), "tiff");
+}
+
+// ---- The pixels as a bitmap's samples
+
+namespace {
+
+bool isBlackThenWhite(const QImage& image)
+{
+    const QList<QRgb> table = image.colorTable();
+    return table.size() == 2 && table[0] == qRgb(0, 0, 0) && table[1] == qRgb(255, 255, 255);
+}
+
+bool isGreyTable(const QImage& image)
+{
+    const QList<QRgb> table = image.colorTable();
+    return !table.isEmpty() && std::all_of(table.begin(), table.end(), [](QRgb c) { return qIsGray(c); });
+}
+
+}
+
+QImage::Format BitmapImageRep::readableFormat(const QImage& image)
+{
+    switch (image.format()) {
+    case QImage::Format_Grayscale8:
+    case QImage::Format_RGB888:
+    case QImage::Format_RGBA8888:
+        return image.format();
+    case QImage::Format_Grayscale16:
+        return QImage::Format_Grayscale8;
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        if (isBlackThenWhite(image))
+            return QImage::Format_Mono;
+        break;
+    default:
+        break;
+    }
+    if (image.hasAlphaChannel())
+        return QImage::Format_RGBA8888;
+    return isGreyTable(image) ? QImage::Format_Grayscale8 : QImage::Format_RGB888;
+}
+
+QImage BitmapImageRep::readable(const QImage& image)
+{
+    const QImage::Format format = readableFormat(image);
+    return image.format() == format ? image : image.convertToFormat(format);
+}
+
+int BitmapImageRep::samplesPerPixel() const
+{
+    switch (readableFormat(image())) {
+    case QImage::Format_RGB888: return 3;
+    case QImage::Format_RGBA8888: return 4;
+    default: return 1;
+    }
+}
+
+int BitmapImageRep::bitsPerSample() const
+{
+    return readableFormat(image()) == QImage::Format_Mono ? 1 : 8;
+}
+
+// A converted image's rows are as Qt lays them out, each padded to whole 32-bit words.
+qsizetype BitmapImageRep::bytesPerRow() const
+{
+    const QImage picture = image();
+    if (readableFormat(picture) == picture.format())
+        return picture.bytesPerLine();
+    return (qsizetype(picture.width()) * bitsPerPixel() + 31) / 32 * 4;
+}
+
+qsizetype BitmapImageRep::bytesPerPlane() const
+{
+    return bytesPerRow() * image().height();
+}
+
+QString BitmapImageRep::colorSpaceName() const
+{
+    return Color::colorSpaceName(samplesPerPixel() >= 3 ? Color::CalibratedRGB : Color::CalibratedWhite);
+}
+
+bool BitmapImageRep::hasAlpha() const
+{
+    return readableFormat(image()) == QImage::Format_RGBA8888;
 }

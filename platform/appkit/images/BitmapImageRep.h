@@ -35,6 +35,26 @@ public:
     // The picture as TIFF.
     QByteArray TIFFRepresentation() const;
 
+    // ---- The pixels as a bitmap's samples. Qt's Grayscale8, RGB888 and RGBA8888, and Mono whose colour
+    // table is black then white, are read in place; any other format is read as its conversion to one of
+    // them (wider samples to 8 bits, grey tables to grey, the rest to RGB888, or RGBA8888 with alpha).
+    // The samples of a pixel are meshed in one plane, rows first to last, each row starting on its own
+    // byte.
+    static QImage::Format readableFormat(const QImage& image);
+    // The picture in its readable format: the image itself when it is read in place.
+    static QImage readable(const QImage& image);
+    QImage readableImage() const { return readable(image()); }
+    int samplesPerPixel() const;
+    int bitsPerSample() const;
+    int bitsPerPixel() const { return samplesPerPixel() * bitsPerSample(); }
+    qsizetype bytesPerRow() const;
+    qsizetype bytesPerPlane() const;
+    int numberOfPlanes() const { return 1; }
+    bool isPlanar() const { return false; }
+    // "NSCalibratedWhiteColorSpace" for grey and black-and-white pixels, else "NSCalibratedRGBColorSpace".
+    QString colorSpaceName() const;
+    bool hasAlpha() const;
+
 private:
     static QImage decode(const QByteArray& data);
     void hold(QImage image) const;
