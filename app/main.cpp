@@ -15,6 +15,7 @@
 #include "platform/appkit/events/TerminationSignal.h"
 #include "platform/dps/EPSImageCache.h"
 #include "platform/foundation/Resources.h"
+#include "trace/TracerControl.h"
 #include <QSessionManager>
 #include <QStringList>
 #include <QTimer>
@@ -66,6 +67,8 @@ int main(int argc, char** argv)
     static InspectorPanels panels;
     ApplicationPanels::setShared(&panels);
     Ref<DefaultsQL> defaults = makeRef<DefaultsQL>();
+    // The auto-trace panel starts from the registered tolerances.
+    TracerControl::install();
     PatternLibrary::install();
     ConsoleHooks::install();
     Animator::install();

@@ -223,6 +223,8 @@ public:
     // Output.
     virtual bool canEmitEPS() const { return false; }
     virtual bool canEmitTIFF() const { return false; }
+    // Whether the auto-trace panel traces the graphic's picture.
+    virtual bool canBeTraced() const { return false; }
     // The HTML the graphic writes for itself into a web page exported into the folder. None of the
     // program's classes writes its own (the export makes text or an image of them); a class of a tool
     // bundle may.

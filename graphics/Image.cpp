@@ -353,6 +353,11 @@ QByteArray Image::dataForEPS() const
     return data;
 }
 
+bool Image::canBeTraced() const
+{
+    return bounds_.size.width == originalSize_.width && bounds_.size.height == originalSize_.height;
+}
+
 bool Image::canEmitTIFF() const
 {
     ImageRep* rep = image_ ? image_->bestRepresentation() : nullptr;
