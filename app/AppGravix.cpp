@@ -16,6 +16,7 @@
 #include "app/preferences/PreferencesPanel.h"
 #include "app/printing/PrintInfoStore.h"
 #include "app/AnimatorServices.h"
+#include "app/documents/DocumentHtmlExport.h"
 #include "app/TracerServices.h"
 #include "canvas/GraphicViewGravix.h"
 #include "canvas/RulerView.h"
@@ -87,6 +88,9 @@ void AppGravix::registerCommands()
     addAction(QStringLiteral("newHTML"), [this](Object*) { htmlDocuments_.newHTML(); });
     addAction(QStringLiteral("HTMLHelp"), [this](Object*) { htmlDocuments_.HTMLHelp(); });
     addAction(QStringLiteral("HTMLSample"), [this](Object*) { htmlDocuments_.HTMLSample(); });
+    addAction(QStringLiteral("runHtmlPreferences"), [](Object*) {
+        if (DocumentHtmlExport::pageCommands().runHtmlPreferences) DocumentHtmlExport::pageCommands().runHtmlPreferences();
+    });
 }
 
 AppGravix::~AppGravix()

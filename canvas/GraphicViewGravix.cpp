@@ -17,6 +17,7 @@
 #include "canvas/CurrentLayer.h"
 #include "canvas/PageLinks.h"
 #include "canvas/PageSpelling.h"
+#include "canvas/PageTablePreview.h"
 #include "canvas/ProductPageHost.h"
 #include "canvas/StrayGraphics.h"
 #include "canvas/TextTypeConversion.h"
@@ -90,6 +91,7 @@ void GraphicViewGravix::registerProductCommands()
     addAction(QStringLiteral("pasteEffects"), [this](Object* sender) { pasteEffects(sender); });
     // Sent by the framework's page and records when they change the selection outside updateInspector.
     addAction(QStringLiteral("updateZoomer"), [this](Object*) { updateZoomer(); });
+    addAction(QStringLiteral("delete"), [this](Object* sender) { deleteSelectionKeepingPreview(sender); });
 }
 
 // ---- Effects
@@ -283,6 +285,86 @@ void GraphicViewGravix::drawAdditionalGraphics(const NSRect& rect)
 {
     GraphicViewVorlanDesign::drawAdditionalGraphics(rect);
     AdditionalGraphicsHook::draw(*this, rect);
+}
+
+// ---- HTML page mode
+
+void GraphicViewGravix::drawPageBorder(const NSRect& rect)
+{
+    drawAdditionalGraphics(rect);
+    PageTablePreview(*this).drawBorderAndPreview(rect);
+}
+
+float GraphicViewGravix::leftMargin() const { return PageTablePreview(*this).leftMargin(); }
+
+float GraphicViewGravix::topMargin() const { return PageTablePreview(*this).topMargin(); }
+
+NSRect GraphicViewGravix::containingRect(const NSRect& rect) const { return PageTablePreview(*this).tableArea(rect); }
+
+void GraphicViewGravix::insertGraphic(Graphic* graphic)
+{
+    if (!graphic)
+        return;
+    Ref<Graphic> keep(graphic);
+    if (graphic->isSelected())
+        insertIntoSlist(graphic, 0);
+    insertIntoGlist(graphic, 0);
+    graphic->wasAddedTo(this);
+    const PageTablePreview preview(*this);
+    cache(preview.keptCurrent() ? preview.tableAreaOfAllGraphics() : NSInsetRect(graphic->extendedBounds(), -10, -10));
+    if (GraphicKinds::isGroupLike(graphic))
+        setGroupInSlist(true);
+    flushWindow();
+    updateInspector();
+}
+
+bool GraphicViewGravix::move(Event* event)
+{
+    const PageTablePreview preview(*this);
+    const bool keptCurrent = preview.keptCurrent();
+    const NSRect before = keptCurrent ? preview.tableAreaOfAllGraphics() : NSRect();
+    const bool moved = GraphicViewVorlanDesign::move(event);
+    if (moved && keptCurrent) {
+        cache(NSUnionRect(before, NSInsetRect(getBBoxOfArray(glist()), -2, -2)));
+        flushWindow();
+    }
+    return moved;
+}
+
+bool GraphicViewGravix::lastChanceInNudge()
+{
+    const PageTablePreview preview(*this);
+    if (preview.keptCurrent()) {
+        cache(preview.tableAreaOfAllGraphics());
+        flushWindow();
+    }
+    GraphicViewVorlanDesign::updateInspector();
+    return true;
+}
+
+void GraphicViewGravix::deleteSelectionKeepingPreview(Object* sender)
+{
+    const PageTablePreview preview(*this);
+    const bool keptCurrent = preview.keptCurrent();
+    const NSRect before = keptCurrent ? preview.tableAreaOfAllGraphics() : NSRect();
+    deleteSelection(sender);
+    updateInspector();
+    if (keptCurrent) {
+        cache(before);
+        flushWindow();
+    }
+}
+
+void GraphicViewGravix::beforeResize() { bigRect_ = getBBoxOfArray(glist()); }
+
+void GraphicViewGravix::afterResize()
+{
+    const PageTablePreview preview(*this);
+    if (!preview.keptCurrent())
+        return;
+    bigRect_ = preview.tableArea(bigRect_);
+    cache(NSUnionRect(bigRect_, NSInsetRect(getBBoxOfArray(slist()), -2, -2)));
+    flushWindow();
 }
 
 bool GraphicViewGravix::validateMenuItem(MenuItem* item)

@@ -65,6 +65,23 @@ public:
     // (AdditionalGraphicsHook: the animator's frame box), so that the frame box lies behind the graphics.
     void drawAdditionalGraphics(const NSRect& rect) override;
 
+    // ---- HTML page mode (PageTablePreview)
+    // The additional graphics, the border inset by the page's HTML margins, then the table preview.
+    void drawPageBorder(const NSRect& rect) override;
+    // The page's settings record's margins; 0 without web publishing.
+    float leftMargin() const;
+    float topMargin() const;
+    // The rectangle grown to the table's top-left corner.
+    NSRect containingRect(const NSRect& rect) const;
+    // With the preview kept current (HTML mode and the preview on) each of these redraws the table area
+    // of all the graphics, so that grid lines that move elsewhere on the page are redrawn too.
+    void insertGraphic(Graphic* graphic) override;
+    bool move(Event* event) override;
+    bool lastChanceInNudge() override;
+    void deleteSelectionKeepingPreview(Object* sender = nullptr);
+    void beforeResize() override;
+    void afterResize() override;
+
     // ---- Links
     // Opens http, https, ftp and mailto addresses through the desktop; any other is logged. Answers YES.
     bool openTheURL(const QString& url) override;
@@ -142,6 +159,8 @@ private:
     void stepSelection(Object* sender, bool next);
     ProductPageHost* host() const;
     float savedZoom_ = 1;
+    // The bounding box of all graphics before a resize with the knobs.
+    NSRect bigRect_;
     int lastLayerSelected_ = 0;
     int spellDocTag_ = 0;
 };

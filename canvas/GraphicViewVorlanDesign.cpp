@@ -1,4 +1,5 @@
 #include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/HtmlPageMode.h"
 #include "canvas/PageParts.h"
 #include "canvas/AlignmentCommands.h"
 #include "canvas/PageAnchors.h"
@@ -193,6 +194,8 @@ Graphic* GraphicViewVorlanDesign::graphicWithSourceAnchor(const QString& anchor,
 
 void GraphicViewVorlanDesign::setBgColor(Ref<Color> color)
 {
+    if (HtmlPageMode* mode = HtmlPageMode::current(); mode && color)
+        mode->pageColorWillChange(*this, color);
     if (!color || color->isEqual(bgColor_.get()))
         return;
     bgColor_ = std::move(color);

@@ -1,4 +1,5 @@
 #include "app/documents/DocumentGravix.h"
+#include "app/documents/DocumentHtmlExport.h"
 #include "app/panels/ApplicationPanels.h"
 #include "app/documents/BogonView.h"
 #include "app/documents/DocumentExport.h"
@@ -64,6 +65,10 @@ DocumentGravix::DocumentGravix()
     addAction(QStringLiteral("saveFX"), [this](Object* s) { saveFX(s); });
     addAction(QStringLiteral("loadLayerInspector"), [this](Object* s) { loadLayerInspector(s); });
     addAction(QStringLiteral("saveHTML"), [this](Object* s) { saveHTML(s); });
+    addAction(QStringLiteral("changeIsHTML"), [this](Object* s) { changeIsHTML(s); });
+    addAction(QStringLiteral("changeShowTables"), [this](Object* s) { changeShowTables(s); });
+    addAction(QStringLiteral("alignToTable"), [this](Object* s) { alignToTable(s); });
+    addAction(QStringLiteral("inspectPageHTML"), [this](Object* s) { inspectPageHTML(s); });
     registerPageCommands();
 }
 
@@ -995,6 +1000,39 @@ void DocumentGravix::loadLayerInspector(Object*)
 void DocumentGravix::saveHTML(Object*)
 {
     DocumentExport(*this).saveHTML();
+}
+
+void DocumentGravix::changeIsHTML(Object*)
+{
+    isHTML_ = !isHTML_;
+    dirty();
+    if (view_)
+        view_->cleanUpDirt();
+}
+
+void DocumentGravix::changeShowTables(Object*)
+{
+    clearEditor();
+    showTables_ = !showTables_;
+    if (view_)
+        view_->cleanUpDirt();
+}
+
+void DocumentGravix::alignToTable(Object*)
+{
+    clearEditor();
+    if (isHTML_ && DocumentHtmlExport::pageCommands().alignToTable)
+        DocumentHtmlExport::pageCommands().alignToTable(*this);
+}
+
+void DocumentGravix::inspectPageHTML(Object*)
+{
+    clearEditor();
+    isHTML_ = true;
+    if (DocumentHtmlExport::pageCommands().inspectPageHTML && DocumentHtmlExport::pageCommands().inspectPageHTML(*this))
+        dirty();
+    if (view_)
+        view_->cleanUpDirt();
 }
 
 void DocumentGravix::startHTMLProduction()

@@ -110,6 +110,17 @@ public:
     // The web table preview is shown (web publishing sets it).
     bool showTables() const { return showTables_; }
     void setShowTables(bool flag) { showTables_ = flag; }
+    // ---- HTML mode commands
+    // Switches HTML mode; marks the document changed outside the undo list and redraws the page.
+    void changeIsHTML(Object* sender = nullptr);
+    // Shows or hides the table preview; it stays as it is when HTML mode is switched off.
+    void changeShowTables(Object* sender = nullptr);
+    // In HTML mode: the current page's graphics snap onto its table grid as one undoable "Align to
+    // Table", and the preview is shown.
+    void alignToTable(Object* sender = nullptr);
+    // Sets HTML mode and runs the page HTML options panel; the document is marked changed only when the
+    // panel changed a record.
+    void inspectPageHTML(Object* sender = nullptr);
 
     // The holder of the web settings, made on first use; null when no web library is loaded.
     DocumentHtmlSettings* pageHtmlManager();

@@ -13,3 +13,9 @@ void DocumentHtmlExport::run(DocumentGravix& document)
 }
 
 void DocumentHtmlExport::setExporter(void (*exporter)(DocumentGravix& document)) { htmlExporter = exporter; }
+
+DocumentHtmlExport::PageCommands& DocumentHtmlExport::pageCommands()
+{
+    static PageCommands commands;
+    return commands;
+}

@@ -12,6 +12,9 @@
 #include "tests/web/WebTestApp.h"
 #include "tests/web/WebSettings.h"
 #include "web/HTMLExport.h"
+#include "web/PageHtmlManager.h"
+#include "web/TableInfo.h"
+#include "web/TablePreviewMode.h"
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -138,6 +141,43 @@ TEST_F(HTMLBrowserTest, EachGraphicStandsAtItsPagePositionLessTheMarginsFromTheT
         const QPoint found = cornerOf(shot, g.colour);
         EXPECT_LE(std::abs(found.x() - expected.x()), 1) << "x of the box at " << g.bounds.origin.x << ": " << found.x();
         EXPECT_LE(std::abs(found.y() - expected.y()), 1) << "y of the box at " << g.bounds.origin.y << ": " << found.y();
+    }
+}
+
+TEST_F(HTMLBrowserTest, AfterAlignToTableEachImageStandsWhereThePreviewOutlinesItsCell)
+{
+    WebSettings settings({});
+    programSettings({{"HTMLEncoding", "4"}, {"HTMLCenterTable", "no"}, {"useGifs", "no"}, {"HTMLLeftTableMargin", "30"},
+                     {"HTMLTopTableMargin", "20"}, {"HTMLTableCoalesce", "3"}, {"JPEG_Compression", "100"}});
+    // One band each; the blue box starts 2 points right of and 2 points below the far corner of the red one
+    // in front of it, so aligning moves it onto the red one's boundaries.
+    const QRgb colours[] = {qRgb(0, 160, 0), qRgb(0, 0, 255), qRgb(255, 0, 0)};
+    const NSRect bounds[] = {NSMakeRect(47, 301, 101, 33), NSMakeRect(162, 598, 80, 50), NSMakeRect(100, 650, 60, 40)};
+    QList<Ref<Graphic>> shapes;
+    for (int i = 0; i < 3; ++i)
+        shapes.append(box(bounds[i], Color::calibratedRGB(qRed(colours[i]) / 255.f, qGreen(colours[i]) / 255.f,
+                                                          qBlue(colours[i]) / 255.f)));
+    Ref<DocumentGravix> doc = onePage(shapes);
+    GraphicViewGravix& view = *doc->pageList()[0];
+    const Ref<PageHtmlRecord> record = dynamic_cast<PageHtmlManager*>(doc->pageHtmlManager())->master();
+    TablePreviewMode::alignToTableInRecord(view, *record);
+    EXPECT_TRUE(NSEqualPoints(shapes[1]->bounds().origin, NSMakePoint(160, 600))) << "the blue box did not snap";
+    ASSERT_TRUE(HTMLExport().exportTo(*doc, folder.path(), 2, true, false));
+
+    chrome(path(QStringLiteral("Fixture_1.html")), {QStringLiteral("--window-size=800,900"), QStringLiteral("--screenshot=") + path("shot.png")});
+    const QImage shot(path("shot.png"));
+    ASSERT_FALSE(shot.isNull()) << "Chromium made no screenshot";
+    // The preview outlines a cell from its start boundaries, counted from the table's corner.
+    const std::unique_ptr<TableInfo> preview = TablePreviewMode::tableFor(view, *record, false);
+    ASSERT_EQ(preview->sortedTableItems().size(), 3);
+    for (const TableData* cell : preview->sortedTableItems()) {
+        const int i = int(shapes.indexOf(Ref<Graphic>(cell->graphic())));
+        ASSERT_GE(i, 0);
+        const QPoint outlined(BodyMargin + preview->columnList()[size_t(cell->column())].value(),
+                              BodyMargin + preview->rowList()[size_t(cell->row())].value());
+        const QPoint found = cornerOf(shot, colours[i]);
+        EXPECT_LE(std::abs(found.x() - outlined.x()), 1) << "box " << i << ": x " << found.x() << " outlined " << outlined.x();
+        EXPECT_LE(std::abs(found.y() - outlined.y()), 1) << "box " << i << ": y " << found.y() << " outlined " << outlined.y();
     }
 }
 

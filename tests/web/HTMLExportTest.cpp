@@ -227,6 +227,8 @@ TEST_F(HTMLExportTest, TheOptionsButtonOpensThePageOptionsOfTheExportedDocumentO
     for (const bool panelSet : {false, true}) {
         if (panelSet)
             HTMLExportAccessory::setOptionsPanel([&](DocumentGravix& d) { optionsOf.append(&d); });
+        else
+            HTMLExportAccessory::setOptionsPanel({});
         presenter.answerSavePanel(pressOptions);
         doc->saveHTML();
     }

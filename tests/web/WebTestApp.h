@@ -1,15 +1,10 @@
 #pragma once
+#include "tests/app/AppTestSupport.h"
 #include <QApplication>
 
-// The web tests' application: a widgets application, since the export's panel accessory is a widget;
-// made on first use and kept for the run.
+// The web tests' application: the program's own widgets application (the export's panel accessory is a
+// widget, and the settings panels run in the application's tests), made on first use and kept for the run.
 inline QApplication& webTestApp()
 {
-    static int argc = 1;
-    static char name[] = "test_web";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())
-        ? qobject_cast<QApplication*>(QCoreApplication::instance())
-        : new QApplication(argc, argv);
-    return *app;
+    return *appTestApplication();
 }
