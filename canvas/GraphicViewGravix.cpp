@@ -303,19 +303,12 @@ NSRect GraphicViewGravix::containingRect(const NSRect& rect) const { return Page
 
 void GraphicViewGravix::insertGraphic(Graphic* graphic)
 {
-    if (!graphic)
-        return;
-    Ref<Graphic> keep(graphic);
-    if (graphic->isSelected())
-        insertIntoSlist(graphic, 0);
-    insertIntoGlist(graphic, 0);
-    graphic->wasAddedTo(this);
+    GraphicViewVorlanDesign::insertGraphic(graphic);
     const PageTablePreview preview(*this);
-    cache(preview.keptCurrent() ? preview.tableAreaOfAllGraphics() : NSInsetRect(graphic->extendedBounds(), -10, -10));
-    if (GraphicKinds::isGroupLike(graphic))
-        setGroupInSlist(true);
-    flushWindow();
-    updateInspector();
+    if (graphic && preview.keptCurrent()) {
+        cache(preview.tableAreaOfAllGraphics());
+        flushWindow();
+    }
 }
 
 bool GraphicViewGravix::move(Event* event)

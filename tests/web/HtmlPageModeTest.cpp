@@ -122,7 +122,7 @@ TEST_F(HtmlPageModeTest, InsertingWithThePreviewOnRedrawsFromTheTablesCornerToTh
     html->redrawn.clear();
     html->insertGraphic(far.get());
     ASSERT_FALSE(html->redrawn.empty());
-    const NSRect area = html->redrawn.front();
+    const NSRect area = html->redrawn.back();
     EXPECT_FLOAT_EQ(NSMinX(area), master()->leftMargin() - 2);
     EXPECT_FLOAT_EQ(NSMaxY(area), 792 - master()->topMargin() + 2);
     EXPECT_TRUE(NSContainsRect(area, far->extendedBounds()));
