@@ -5,6 +5,8 @@
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/controls/Slider.h"
+#include "platform/appkit/images/BitmapImageRep.h"
+#include "platform/appkit/images/PlatformImage.h"
 #include "platform/appkit/views/Panel.h"
 #include "platform/foundation/Resources.h"
 #include "tests/app/MainMenuFixture.h"
@@ -192,6 +194,33 @@ TEST_F(TracerControlTest, StopInsertsNothingAndStillWritesBothDefaults)
     EXPECT_EQ(VDGetDefaultIntValue(QStringLiteral("AutotraceMinCurveHeight")), 6);
     EXPECT_EQ(stopped->timeMonitor(), nullptr) << "the progress panel is gone";
     stopped->cancel();
+
+    Ref<TracerControl> next = makeRef<TracerControl>();
+    ASSERT_TRUE(next->loadNib());
+    EXPECT_EQ(next->maxAngleVariationSlider()->intValue(), 30) << "the next panel starts from the stored values";
+    EXPECT_EQ(next->minArcHeightSlider()->intValue(), 6);
+    next->cancel();
+}
+
+// A picture without a bitmap of its own is rendered upright at its natural size, on white, as 8-bit grey.
+TEST_F(TracerControlTest, APictureIsRenderedUprightOnWhiteForTheTracer)
+{
+    QImage picture(8, 6, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            picture.setPixel(x, y, qRgb(0, 0, 0));
+    PlatformImage image;
+    image.addRepresentation(BitmapImageRep::imageRepWithImage(picture));
+    image.setSize(NSMakeSize(8, 6));
+    Ref<BitmapImageRep> rendered = TracerControl::getBitMapFrom(image);
+    ASSERT_TRUE(rendered);
+    const QImage grey = rendered->image();
+    EXPECT_EQ(grey.format(), QImage::Format_Grayscale8);
+    EXPECT_EQ(grey.size(), QSize(8, 6));
+    EXPECT_LT(qGray(grey.pixel(1, 0)), 64) << "the black corner stays at the top left";
+    EXPECT_GT(qGray(grey.pixel(6, 4)), 250) << "transparent pixels are white";
+    EXPECT_GT(qGray(grey.pixel(1, 5)), 250);
 }
 
 // Without a picture on the page the open panel asks for one; a file that gives no bitmap (here one of
