@@ -67,7 +67,6 @@ int main(int argc, char** argv)
     static InspectorPanels panels;
     ApplicationPanels::setShared(&panels);
     Ref<DefaultsQL> defaults = makeRef<DefaultsQL>();
-    // The auto-trace panel starts from the registered tolerances.
     TracerControl::install();
     PatternLibrary::install();
     ConsoleHooks::install();
@@ -104,6 +103,7 @@ int main(int argc, char** argv)
     const QList<Ref<DocumentVorlanDesign>> open = DocumentVorlanDesign::openDocuments();
     for (const Ref<DocumentVorlanDesign>& document : open) document->close();
     DocumentVorlanDesign::releaseClosedDocuments();
+    TracerControl::uninstall();
     Presenter::setCurrent(nullptr);
     return status;
 }

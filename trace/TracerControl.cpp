@@ -76,17 +76,43 @@ TracerControl::~TracerControl()
         tiffWindow_->setDelegate(nullptr);
 }
 
-TracerControl& TracerControl::instance()
+TracerControl& TracerControl::shared()
 {
-    static Ref<TracerControl> shared = [] {
-        Ref<TracerControl> control = makeRef<TracerControl>();
-        control->loadNib();
-        return control;
-    }();
-    return *shared;
+    static Ref<TracerControl> control = makeRef<TracerControl>();
+    return *control;
 }
 
-void TracerControl::install() { TracerServices::setShared(&instance()); }
+TracerControl& TracerControl::instance()
+{
+    TracerControl& control = shared();
+    if (!control.controlPanel_)
+        control.loadNib();
+    return control;
+}
+
+void TracerControl::install() { TracerServices::setShared(&shared()); }
+
+void TracerControl::uninstall()
+{
+    TracerServices::setShared(nullptr);
+    shared().releaseWindows();
+}
+
+void TracerControl::releaseWindows()
+{
+    cancel();
+    if (controlPanel_)
+        controlPanel_->setDelegate(nullptr);
+    if (tiffWindow_)
+        tiffWindow_->setDelegate(nullptr);
+    controlPanel_ = nullptr;
+    minArcHeightSlider_ = maxAngleVariationSlider_ = nullptr;
+    angleField_ = heightField_ = nullptr;
+    fillSwitch_ = openImageButton_ = doTraceCell_ = nullptr;
+    tiffView_ = nullptr;
+    tiffWindow_ = nullptr;
+    document_ = nullptr;
+}
 
 // ---- The panel
 

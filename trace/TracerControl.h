@@ -33,8 +33,11 @@ public:
     ~TracerControl() override;
     // The shared controller, its panel loaded on first use.
     static TracerControl& instance();
-    // Makes the shared controller the application's auto-trace panel.
+    // Makes the shared controller the application's auto-trace panel; the panel loads when first asked for.
     static void install();
+    // At the program's end, while the application can still take windows down: the shared controller
+    // lets its panel and trace-source window go and is no longer the application's.
+    static void uninstall();
 
     // Loads the panel; NO when its interface file does not load.
     bool loadNib();
@@ -85,6 +88,8 @@ private:
     void makeGraphic(bool closed, const Ref<Color>& fill);
     void badImage() const;
     void makeTiffWindow();
+    static TracerControl& shared();
+    void releaseWindows();
 
     Ref<TimeMonitor> timeMonitor_;
     Ref<Window> tiffWindow_;
