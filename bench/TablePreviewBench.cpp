@@ -7,6 +7,7 @@
 #include "graphics/ApplicationServices.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/foundation/UserDefaults.h"
+#include "web/TablePreviewMode.h"
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,8 @@ void prepare()
         values.setObject(QStringLiteral("1.0"), QStringLiteral("LineWidth"));
         UserDefaults::standardUserDefaults().registerDefaults(values);
         ApplicationServices::setShared(new NeutralApplicationServices);
+        // Named here so that the web library, which sets the page mode when it loads, is linked.
+        HtmlPageMode::set(&TablePreviewMode::shared());
         return true;
     }();
     (void)done;

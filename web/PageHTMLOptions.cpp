@@ -21,15 +21,9 @@ QUILLO_DEFINE_CLASS(PageHTMLOptions, HTMLPreferences)
 
 namespace {
 
-bool runPageOptionsFor(DocumentGravix& document)
-{
-    PageHTMLOptions* options = PageHTMLOptions::shared();
-    return options && options->runModalForDoc(document);
-}
-
 const bool optionsPanelSet = [] {
-    DocumentHtmlExport::pageCommands().inspectPageHTML = &runPageOptionsFor;
-    HTMLExportAccessory::setOptionsPanel([](DocumentGravix& document) { runPageOptionsFor(document); });
+    DocumentHtmlExport::pageCommands().inspectPageHTML = &PageHTMLOptions::runForDocument;
+    HTMLExportAccessory::setOptionsPanel(&PageHTMLOptions::runForDocument);
     return true;
 }();
 
@@ -76,6 +70,12 @@ GraphicViewVorlanDesign* PageHTMLOptions::chosenPage() const
     if (!doc_ || whichPage_ < 1 || whichPage_ > doc_->numberPages())
         return nullptr;
     return doc_->pageList()[whichPage_ - 1].get();
+}
+
+bool PageHTMLOptions::runForDocument(DocumentGravix& document)
+{
+    PageHTMLOptions* options = shared();
+    return options && options->runModalForDoc(document);
 }
 
 bool PageHTMLOptions::runModalForDoc(DocumentGravix& document)

@@ -16,6 +16,8 @@ public:
     // The shared panel; null when its interface files do not load.
     static PageHTMLOptions* shared();
     bool loadNib() override;
+    // The shared panel run for the document: the page HTML command's and the export accessory's button's.
+    static bool runForDocument(DocumentGravix& document);
 
     // Runs the chooser for the document; answers whether a record was replaced.
     bool runModalForDoc(DocumentGravix& document);

@@ -22,9 +22,11 @@ int points(double value)
     return int(std::trunc(std::clamp(value, -double(TableInfo::MaxPoints), double(TableInfo::MaxPoints))));
 }
 
+// The boundaries are kept in ascending order.
 int firstAtLeast(const std::vector<TableCellInfo>& list, int value)
 {
-    auto found = std::find_if(list.begin(), list.end(), [value](const TableCellInfo& b) { return b.value() >= value; });
+    auto found = std::lower_bound(list.begin(), list.end(), value,
+                                  [](const TableCellInfo& b, int v) { return b.value() < v; });
     return int(found - list.begin());
 }
 
@@ -146,13 +148,14 @@ void TableInfo::sortTableData()
     tdList_.clear();
     for (const Placed& p : order)
         tdList_.append(p.cell);
-    coverage_.assign(size_t(std::max(0, numberRows())) * size_t(std::max(0, numberColumns())), 0);
-    markCoverage();
 }
 
-// How many cells cover each grid position, through a two-dimensional difference table.
-void TableInfo::markCoverage()
+// How many cells cover each grid position, through a two-dimensional difference table; worked out on
+// first use, as only writing the table asks (the preview does not).
+void TableInfo::markCoverage() const
 {
+    coverageMarked_ = true;
+    coverage_.assign(size_t(std::max(0, numberRows())) * size_t(std::max(0, numberColumns())), 0);
     const int rows = numberRows(), columns = numberColumns();
     if (rows <= 0 || columns <= 0)
         return;
@@ -180,6 +183,8 @@ void TableInfo::markCoverage()
 
 bool TableInfo::isEmptyRowCol(int row, int column) const
 {
+    if (!coverageMarked_)
+        markCoverage();
     return coverage_[size_t(row) * size_t(numberColumns()) + size_t(column)] == 0;
 }
 
@@ -338,18 +343,27 @@ void TableInfo::drawTableCells(const NSRect& rect, int top, int left) const
     DrawContext* context = DrawContext::current();
     if (!context || columns_.empty())
         return;
+    // Each boundary is stroked on its own and only where it crosses the area drawn (grown by a point, for
+    // the hairline's width): one path of all the boundaries of a busy page fills far slower than its lines.
+    const NSRect area = NSInsetRect(rect, -1, -1);
+    auto stroke = [&](double x0, double y0, double x1, double y1) {
+        x0 = std::max(x0, double(NSMinX(area)));
+        x1 = std::min(x1, double(NSMaxX(area)));
+        y0 = std::max(y0, double(NSMinY(area)));
+        y1 = std::min(y1, double(NSMaxY(area)));
+        if (x0 > x1 || y0 > y1)
+            return;
+        context->moveto(x0, y1);
+        context->lineto(x1, y0);
+        context->stroke();
+    };
     context->gsave();
     context->setrgbcolor(1, 0, 0);
     context->setlinewidth(0);
-    for (const TableCellInfo& column : columns_) {
-        context->moveto(left + column.value(), top);
-        context->lineto(left + column.value(), top - height());
-    }
-    for (const TableCellInfo& row : rows_) {
-        context->moveto(left, top - row.value());
-        context->lineto(left + width(), top - row.value());
-    }
-    context->stroke();
+    for (const TableCellInfo& column : columns_)
+        stroke(left + column.value(), top - height(), left + column.value(), top);
+    for (const TableCellInfo& row : rows_)
+        stroke(left, top - row.value(), left + width(), top - row.value());
     context->grestore();
     drawSelectedIfOne(rect, top, left);
 }

@@ -64,7 +64,7 @@ private:
     void outputTopRow(QString& out, bool readable, bool hasHeight) const;
     // Answers how many cells it wrote.
     int outputRow(QString& out, int row, bool readable) const;
-    void markCoverage();
+    void markCoverage() const;
     static QString cellComment(const TableData& cell);
 
     GraphicView& view_;
@@ -74,5 +74,6 @@ private:
     std::vector<TableCellInfo> columns_;
     std::vector<TableCellInfo> rows_;
     QString spacer_;
-    std::vector<int> coverage_;
+    mutable std::vector<int> coverage_;
+    mutable bool coverageMarked_ = false;
 };

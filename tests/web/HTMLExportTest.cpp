@@ -10,6 +10,7 @@
 #include "tests/web/WebSettings.h"
 #include "web/HTMLExport.h"
 #include "web/HTMLExportAccessory.h"
+#include "web/PageHTMLOptions.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -232,7 +233,7 @@ TEST_F(HTMLExportTest, TheOptionsButtonOpensThePageOptionsOfTheExportedDocumentO
         presenter.answerSavePanel(pressOptions);
         doc->saveHTML();
     }
-    HTMLExportAccessory::setOptionsPanel({});
+    HTMLExportAccessory::setOptionsPanel(&PageHTMLOptions::runForDocument);
     EXPECT_EQ(optionsOf, QList<DocumentGravix*>{doc.get()}) << "disabled without a panel, the document's with one";
     EXPECT_TRUE(opened.isEmpty());
 }

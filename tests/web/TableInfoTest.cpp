@@ -199,14 +199,26 @@ TEST_F(TableInfoTest, ThePreviewDrawsTheBoundariesInRedAndOutlinesTheSelectedGra
     // runs from column 100 to 140 and row 160 to 190.
     const QStringList expected = {
         "gsave", "setrgbcolor 1 0 0", "setlinewidth 0",
-        "moveto 10 790", "lineto 10 600", "moveto 20 790", "lineto 20 600", "moveto 40 790", "lineto 40 600",
-        "moveto 110 790", "lineto 110 600", "moveto 150 790", "lineto 150 600",
-        "moveto 10 790", "lineto 150 790", "moveto 10 720", "lineto 150 720", "moveto 10 700", "lineto 150 700",
-        "moveto 10 630", "lineto 150 630", "moveto 10 600", "lineto 150 600",
-        "stroke", "grestore",
+        "moveto 10 790", "lineto 10 600", "stroke", "moveto 20 790", "lineto 20 600", "stroke",
+        "moveto 40 790", "lineto 40 600", "stroke", "moveto 110 790", "lineto 110 600", "stroke",
+        "moveto 150 790", "lineto 150 600", "stroke",
+        "moveto 10 790", "lineto 150 790", "stroke", "moveto 10 720", "lineto 150 720", "stroke",
+        "moveto 10 700", "lineto 150 700", "stroke", "moveto 10 630", "lineto 150 630", "stroke",
+        "moveto 10 600", "lineto 150 600", "stroke", "grestore",
         "gsave", "setrgbcolor 0 1 0", "setlinewidth 0",
         "moveto 110 630", "lineto 150 630", "lineto 150 600", "lineto 110 600", "closepath", "stroke", "grestore"};
     EXPECT_EQ(context.lines(), expected) << context.lines().join(QLatin1Char('|')).toStdString();
+
+    // Drawing a part of the page strokes only the boundaries that cross it, cut to it.
+    context.clearLines();
+    {
+        DrawContext::Focus focus(context);
+        preview->drawTableCells(NSMakeRect(100, 0, 30, 650), preview->previewTop(), preview->previewLeft());
+    }
+    const QStringList part = context.lines().mid(0, 9);
+    EXPECT_EQ(part, QStringList({"gsave", "setrgbcolor 1 0 0", "setlinewidth 0", "moveto 110 651", "lineto 110 600",
+                                 "stroke", "moveto 99 630", "lineto 131 630", "stroke"}))
+        << context.lines().join(QLatin1Char('|')).toStdString();
 
     page->selectAll(nullptr);
     context.clearLines();
