@@ -297,9 +297,9 @@ bool GraphicViewVorlanDesign::eitherRulerIsVisible() const
 {
     return drawing_->eitherRulerIsVisible();
 }
-void GraphicViewVorlanDesign::setRulerVisibilityQuery(std::function<bool(View* scrollView)> query)
+std::function<bool(View*)> GraphicViewVorlanDesign::setRulerVisibilityQuery(std::function<bool(View* scrollView)> query)
 {
-    PageDrawing::setRulerVisibilityQuery(std::move(query));
+    return PageDrawing::setRulerVisibilityQuery(std::move(query));
 }
 View* GraphicViewVorlanDesign::enclosingScrollView() const
 {

@@ -223,7 +223,8 @@ public:
     // Asked of the scroll view around the clip view; guides show only while a ruler does.
     virtual bool eitherRulerIsVisible() const;
     // How the scroll view answers whether a ruler is shown; set once by the scroll view's code.
-    static void setRulerVisibilityQuery(std::function<bool(View* scrollView)> query);
+    // Answers the query it replaces, so that one set for a while can be given back.
+    static std::function<bool(View* scrollView)> setRulerVisibilityQuery(std::function<bool(View* scrollView)> query);
     // The scroll view around the clip view the page is in, null when there is none.
     View* enclosingScrollView() const;
     // Around a print job: a visible background image makes its rendering for paper, when backgrounds

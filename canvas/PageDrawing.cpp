@@ -10,6 +10,7 @@
 #include "platform/foundation/Windows1252Encoding.h"
 #include <QDateTime>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -317,9 +318,9 @@ bool PageDrawing::eitherRulerIsVisible() const
     return scrollView && query && query(scrollView);
 }
 
-void PageDrawing::setRulerVisibilityQuery(std::function<bool(View* scrollView)> query)
+std::function<bool(View*)> PageDrawing::setRulerVisibilityQuery(std::function<bool(View* scrollView)> query)
 {
-    rulerVisibilityQuery() = std::move(query);
+    return std::exchange(rulerVisibilityQuery(), std::move(query));
 }
 
 namespace {

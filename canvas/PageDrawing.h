@@ -24,7 +24,7 @@ public:
     void drawBackgroundGraphics(const NSRect& rect, bool fill);
     static bool colorIsWhite(const Color* color);
     bool eitherRulerIsVisible() const;
-    static void setRulerVisibilityQuery(std::function<bool(View* scrollView)> query);
+    static std::function<bool(View* scrollView)> setRulerVisibilityQuery(std::function<bool(View* scrollView)> query);
     View* enclosingScrollView() const;
     void beforePrinting();
     void afterPrinting();

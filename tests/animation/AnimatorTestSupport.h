@@ -21,7 +21,7 @@ protected:
         EventQueue::shared().setScript(&script);
         Animator::install();
         ASSERT_TRUE(animator().orderFrontAnimator(nullptr));
-        animator().setVariables();
+        startAsFirstOpened();
         type(controls().numberFramesField, "5");
         type(controls().startNumField, "0");
     }
@@ -32,6 +32,15 @@ protected:
         MainMenuFixture::TearDown();
     }
 
+    // The animator is one per process: each test starts from the panel's first-opening state, whatever
+    // the tests before it loaded, switched or selected.
+    static void startAsFirstOpened()
+    {
+        animator().loadAnimationRecord(AnimationRecord(Animator::Parameters{}));
+        animator().setVariables();
+        for (const Ref<Button>& onlyInThePanel : {controls().slowSwitch, controls().continuousSwitch})
+            onlyInThePanel->setState(0);
+    }
     static Animator& animator() { return Animator::sharedInstance(); }
     static const AnimatorControls& controls() { return animator().controls(); }
     static void type(const Ref<TextField>& field, const char* text) { field->setStringValue(QString::fromLatin1(text)); }

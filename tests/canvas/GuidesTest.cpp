@@ -1,7 +1,9 @@
 #include "PageWindowFixture.h"
+#include "RulerVisibilityOverride.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/views/WindowDelegate.h"
+#include <optional>
 
 namespace {
 
@@ -11,12 +13,12 @@ protected:
     {
         PageWindowFixture::SetUp();
         page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 600, 800));
-        GraphicViewVorlanDesign::setRulerVisibilityQuery([this](View*) { return rulersShown; });
+        rulers_.emplace([this](View*) { return rulersShown; });
         showPage(page, NSMakeSize(600, 800));
     }
     void TearDown() override
     {
-        GraphicViewVorlanDesign::setRulerVisibilityQuery(nullptr);
+        rulers_.reset();
         NSApp->setCurrentEvent(nullptr);
         PageWindowFixture::TearDown();
     }
@@ -43,6 +45,7 @@ protected:
 
     Ref<GraphicViewVorlanDesign> page;
     bool rulersShown = true;
+    std::optional<RulerVisibilityOverride> rulers_;
 };
 
 TEST_F(GuidesTest, InsertedGuidesSpanThePageAndFollowItsSizeButNotAZoom)

@@ -1,4 +1,5 @@
 #include "PageWindowFixture.h"
+#include "RulerVisibilityOverride.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/views/WindowHost.h"
@@ -86,13 +87,12 @@ TEST_F(LiveFeedbackTest, EveryStepOfADragReachesTheScreen)
 TEST_F(LiveFeedbackTest, AGuideDraggedAcrossThePageShowsAtEveryStep)
 {
     Ref<GraphicViewVorlanDesign> page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 600, 800));
-    GraphicViewVorlanDesign::setRulerVisibilityQuery([](View*) { return true; });
+    const RulerVisibilityOverride rulers([](View*) { return true; });
     showPage(page, NSMakeSize(600, 800));
     page->guideInsertedAt(100, true);
     NSRect knob;
     page->guideList().at(0)->getKnobRect(&knob, false);
     dragAndLook(NSMakePoint(NSMidX(knob), NSMidY(knob)), 0, {{200, 400}, {300, 400}, {400, 400}});
-    GraphicViewVorlanDesign::setRulerVisibilityQuery(nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "CanvasTestSupport.h"
+#include "RulerVisibilityOverride.h"
 #include "platform/appkit/images/CacheBudget.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "graphics/ApplicationServices.h"
@@ -240,13 +241,12 @@ TEST_F(PageDrawingTest, GuidesDrawOnlyWhileARulerIsShown)
     clip->setDocumentView(page);
     page->setGuideList({makeRef<Guide>(50, 100, true)});
     bool rulerShown = false;
-    GraphicViewVorlanDesign::setRulerVisibilityQuery([&](View* asked) { return asked == scrollView.get() && rulerShown; });
+    const RulerVisibilityOverride rulers([&](View* asked) { return asked == scrollView.get() && rulerShown; });
     for (bool shown : {false, true}) {
         rulerShown = shown;
         page->cache(page->bounds());
         EXPECT_EQ(page->cacheImage().pixel(50, 50) == qRgb(255, 255, 255), !shown) << shown;
     }
-    GraphicViewVorlanDesign::setRulerVisibilityQuery(nullptr);
 }
 
 TEST_F(PageDrawingTest, PrintedSheetCarriesTheFileNameAndDate)
