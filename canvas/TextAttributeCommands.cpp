@@ -1,6 +1,7 @@
 // The selection's shared attribute values and the text commands of the drawing page.
 #include "canvas/TextAttributeCommands.h"
 #include "canvas/undo/ChangeScope.h"
+#include "canvas/undo/MultipleChange.h"
 #include "canvas/undo/SelectorChange.h"
 #include "graphics/Graphic.h"
 #include "platform/appkit/text/TextView.h"
@@ -89,12 +90,25 @@ void TextAttributeCommands::setTextBorder(int border)
                    AttributeValue(border), QStringLiteral("Text Border"));
 }
 
+// A text answers its graphic's colour as its text colour, while the command colours the letters, whose
+// runs may each have their own colour: the record also keeps the RTF. Undoing gives the colour back
+// first and the RTF last, so every run ends as it was.
 void TextAttributeCommands::setTextColor(const Ref<Color>& color)
 {
-    if (!color)
+    if (!color || page_.state().slist.isEmpty())
         return;
-    setOnSelection(QStringLiteral("textColor"), QStringLiteral("setTextColor:"), AttributeType::Color,
-                   AttributeValue(color), QStringLiteral("Text Color"));
+    const QString name = QStringLiteral("Text Color");
+    {
+        ChangeScope whole(makeRef<MultipleChange>(Change::localizedOperationName(name)), &page_);
+        ChangeScope text(makeRef<SelectorChange>(&page_, QStringLiteral("richTextData"),
+                                                 QStringLiteral("setRichTextData:"), int(AttributeType::CString), name),
+                         &page_);
+        ChangeScope colour(makeRef<SelectorChange>(&page_, QStringLiteral("textColor"), QStringLiteral("setTextColor:"),
+                                                   int(AttributeType::Color), name),
+                           &page_);
+        page_.graphicsPerform(QStringLiteral("setTextColor:"), AttributeValue(color), true);
+    }
+    page_.flushWindow();
 }
 
 // An empty selection records nothing: there is nothing to undo.

@@ -6,4 +6,12 @@ class Curve : public Curve2 {
     QUILLO_CLASS(Curve)
 public:
     bool bendsUp() const override { return false; }
+
+protected:
+    // Its bend is fixed, so only a left-to-right mirror can be drawn.
+    void mirror(bool horizontally) override
+    {
+        if (horizontally)
+            Line::mirror(true);
+    }
 };

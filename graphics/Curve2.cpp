@@ -55,6 +55,13 @@ int Curve2::moveCorner(int code, NSPoint p, bool)
     return code;
 }
 
+void Curve2::mirror(bool horizontally)
+{
+    Line::mirror(horizontally);
+    if (!horizontally)
+        up_ = !up_;
+}
+
 void Curve2::drawLine() { drawElbow(bounds_, isDownhill(), bendsUp()); }
 
 float Curve2::arrowAngle(int code) const { return elbowArrowAngle(code, bendsUp()); }

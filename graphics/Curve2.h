@@ -31,6 +31,10 @@ public:
     void encodeWithCoder(Archiver& coder) const override;
     void initWithCoder(Unarchiver& coder) override;
 
+protected:
+    // Mirrored vertically, the elbow also bends the other way.
+    void mirror(bool horizontally) override;
+
 private:
     std::int8_t up_ = 0;
     float radius_ = 0;

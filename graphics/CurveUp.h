@@ -11,4 +11,12 @@ public:
     void constrainCorner(int code, float ratio) override { Graphic::constrainCorner(code, ratio); }
     void drawLine() override;
     float arrowAngle(int code) const override;
+
+protected:
+    // Its bend is fixed, so only a left-to-right mirror can be drawn.
+    void mirror(bool horizontally) override
+    {
+        if (horizontally)
+            Line::mirror(true);
+    }
 };

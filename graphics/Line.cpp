@@ -37,6 +37,35 @@ int Line::oppositeCorner(int code)
     }
 }
 
+int Line::mirroredCorner(int code, bool horizontally)
+{
+    switch (code) {
+    case LowerLeftKnob: return horizontally ? LowerRightKnob : UpperLeftKnob;
+    case LowerRightKnob: return horizontally ? LowerLeftKnob : UpperRightKnob;
+    case UpperLeftKnob: return horizontally ? UpperRightKnob : LowerLeftKnob;
+    case UpperRightKnob: return horizontally ? UpperLeftKnob : LowerRightKnob;
+    default: return code;
+    }
+}
+
+void Line::flipH()
+{
+    Graphic::flipH();
+    mirror(true);
+}
+
+void Line::flipV()
+{
+    Graphic::flipV();
+    mirror(false);
+}
+
+void Line::mirror(bool horizontally)
+{
+    setDownhill(!isDownhill());
+    startCorner_ = mirroredCorner(startCorner_, horizontally);
+}
+
 Graphic::Geometry Line::geometry() const
 {
     Geometry g = Graphic::geometry();

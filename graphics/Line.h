@@ -20,6 +20,12 @@ public:
     void setDownhill(bool flag) { gFlags_.set(Downhill, flag); }
     // The corner across the box: 12 and 3, 15 and 16; any other code is its own.
     static int oppositeCorner(int code);
+    // The corner on the other side of the box's vertical (horizontally) or horizontal middle line.
+    static int mirroredCorner(int code, bool horizontally);
+
+    // A stroke is drawn without a transform: flipping toggles the flag and mirrors the stroke in its box.
+    void flipH() override;
+    void flipV() override;
 
     // The start corner and the diagonal travel with the bounds through move and resize records.
     Geometry geometry() const override;
@@ -53,6 +59,8 @@ public:
     void initWithCoder(Unarchiver& coder) override;
 
 protected:
+    // Turns the diagonal over and sends the start to the mirrored corner.
+    virtual void mirror(bool horizontally);
     // After a corner move from one code to another: the diagonal turns unless both sides crossed, and
     // the start follows the dragged end or stays at the end that was not dragged.
     void followCornerMove(int oldCode, int newCode);

@@ -82,3 +82,9 @@ NSPoint StraightLine::endPoint(int code) const
     return bounds_.size.width <= bounds_.size.height ? NSMakePoint(x, y + bounds_.size.height)
                                                      : NSMakePoint(x + bounds_.size.width, y);
 }
+
+void StraightLine::mirror(bool horizontally)
+{
+    if (horizontally != isVertical())
+        startCorner_ = oppositeCorner(startCorner_);
+}

@@ -19,4 +19,8 @@ public:
     float arrowAngle(int code) const override;
     void getEnds(int* first, int* second) const override;
     NSPoint endPoint(int code) const override;
+
+protected:
+    // Mirrored along its length, its ends change places; across it, nothing changes.
+    void mirror(bool horizontally) override;
 };

@@ -332,8 +332,12 @@ int TextGraphic::textAlignment() const
     return text.alignment();
 }
 
+// The text colour is the graphic's colour: the letters take it too, so that reading the text colour
+// answers what was set and a record of it can give the letters' colour back.
 void TextGraphic::setTextColor(Ref<Color> color)
 {
+    if (color)
+        color_ = color;
     performTextMethod([&color](RichText& text) { text.setTextColor(color); });
 }
 

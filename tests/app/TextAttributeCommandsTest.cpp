@@ -2,6 +2,7 @@
 #include "canvas/undo/Change.h"
 #include "graphics/TextGraphic.h"
 #include "platform/appkit/text/Font.h"
+#include "platform/appkit/text/RichText.h"
 #include "platform/appkit/text/TextAttributes.h"
 #include "platform/appkit/text/TextView.h"
 #include "platform/appkit/views/Window.h"
@@ -88,6 +89,48 @@ TEST_F(TextAttributeCommands, TheSharedTextColourIsBlackWhenTheColoursDiffer)
     EXPECT_TRUE(page->textColor()->isEqual(Color::black().get()));
     page->setTextColor(Color::green());
     EXPECT_EQ(lastChangeName(), "Text Color");
+}
+
+// The colour of each character of the text, by run.
+QList<QRgb> letterColours(const TextGraphic& text)
+{
+    RichText rich;
+    rich.readRTF(text.richTextData());
+    QList<QRgb> colours;
+    for (int i = 0; i < rich.text().length(); ++i) {
+        const Ref<Color>& colour = rich.text().attributesAt(i).color;
+        colours.append(colour ? colour->toQColor().rgb() : qRgb(0, 0, 0));
+    }
+    return colours;
+}
+
+TEST_F(TextAttributeCommands, UndoingTextColorGivesEveryRunItsColourBackAndRedoColoursItAgain)
+{
+    TextGraphic* plain = addText(QStringLiteral("ab"), 50, TextAttributes::Left);
+    TextGraphic* mixed = addText(QStringLiteral("cd"), 250, TextAttributes::Left);
+    plain->setTextColor(Color::blue());
+    RichText rich;
+    rich.readRTF(mixed->richTextData());
+    rich.text().setColor({1, 1}, Color::red());
+    mixed->setRichTextData(rich.RTF());
+    const QList<QRgb> plainBefore = letterColours(*plain), mixedBefore = letterColours(*mixed);
+    ASSERT_EQ(plainBefore, QList<QRgb>({qRgb(0, 0, 255), qRgb(0, 0, 255)}));
+    ASSERT_EQ(mixedBefore, QList<QRgb>({qRgb(0, 0, 0), qRgb(255, 0, 0)}));
+
+    page->selectAll(nullptr);
+    page->setTextColor(Color::green());
+    const QList<QRgb> green = {Color::green()->toQColor().rgb(), Color::green()->toQColor().rgb()};
+    EXPECT_EQ(letterColours(*plain), green);
+    EXPECT_EQ(letterColours(*mixed), green);
+    EXPECT_TRUE(page->textColor()->isEqual(Color::green().get())) << "the shared colour is the one set";
+    EXPECT_EQ(lastChangeName(), "Text Color");
+
+    document->undoChange();
+    EXPECT_EQ(letterColours(*plain), plainBefore);
+    EXPECT_EQ(letterColours(*mixed), mixedBefore);
+    document->redoChange();
+    EXPECT_EQ(letterColours(*plain), green);
+    EXPECT_EQ(letterColours(*mixed), green);
 }
 
 }

@@ -212,6 +212,58 @@ TEST_F(LineFamily, AnElbowTurnedOverVerticallyBendsTheOtherWay)
     EXPECT_EQ(g->radius(), 6);
 }
 
+// A flip mirrors the stroke and its arrow head in the box (drawn as the mirrored line is), and a
+// second flip gives the stroke back.
+TEST_F(LineFamily, AFlipMirrorsTheStrokeAndItsArrowInItsBox)
+{
+    const NSRect box = NSMakeRect(10, 20, 30, 40), wide = NSMakeRect(10, 20, 30, 1), tall = NSMakeRect(10, 20, 1, 40);
+    auto line = [](NSRect at, int start, bool downhill) {
+        Ref<Line> g = lineIn<Line>(at, 2);
+        g->setStartCorner(start);
+        g->setDownhill(downhill);
+        return g;
+    };
+    auto elbow = [](NSRect at, int start, bool downhill, bool up) {
+        Ref<Curve2> g = lineIn<Curve2>(at, 2);
+        g->setStartCorner(start);
+        g->setDownhill(downhill);
+        g->setUp(up);
+        return Ref<Line>(g);
+    };
+    auto straight = [](NSRect at, int start) {
+        Ref<Line> g = lineIn<StraightLine>(at, 2);
+        g->setStartCorner(start);
+        return g;
+    };
+    using K = Graphic;
+    const struct {
+        const char* name;
+        Ref<Line> flipped;
+        bool horizontally;
+        Ref<Line> mirrored;
+    } cases[] = {
+        {"line left to right", line(box, K::LowerLeftKnob, false), true, line(box, K::LowerRightKnob, true)},
+        {"line top to bottom", line(box, K::LowerLeftKnob, false), false, line(box, K::UpperLeftKnob, true)},
+        {"downhill line", line(box, K::UpperLeftKnob, true), true, line(box, K::UpperRightKnob, false)},
+        {"elbow left to right", elbow(box, K::LowerLeftKnob, false, false), true,
+         elbow(box, K::LowerRightKnob, true, false)},
+        {"elbow top to bottom", elbow(box, K::LowerLeftKnob, false, false), false,
+         elbow(box, K::UpperLeftKnob, true, true)},
+        {"straight line along", straight(wide, K::LowerLeftKnob), true, straight(wide, K::UpperRightKnob)},
+        {"straight line across", straight(wide, K::LowerLeftKnob), false, straight(wide, K::LowerLeftKnob)},
+        {"upright straight line across", straight(tall, K::LowerLeftKnob), true, straight(tall, K::LowerLeftKnob)},
+    };
+    for (const auto& c : cases) {
+        const QStringList before = strokes(*c.flipped);
+        auto flip = [&] { c.horizontally ? c.flipped->flipH() : c.flipped->flipV(); };
+        flip();
+        EXPECT_EQ(strokes(*c.flipped), strokes(*c.mirrored)) << c.name;
+        EXPECT_TRUE(c.horizontally ? c.flipped->hFlip() : c.flipped->vFlip()) << c.name;
+        flip();
+        EXPECT_EQ(strokes(*c.flipped), before) << c.name;
+    }
+}
+
 TEST_F(LineFamily, AStraightLineFollowsTheLargerPartOfTheDrag)
 {
     Ref<StraightLine> g = lineIn<StraightLine>(NSMakeRect(10, 10, 50, 1));
