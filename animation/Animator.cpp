@@ -172,6 +172,22 @@ bool Animator::isPanelShown() const
 
 void Animator::windowWillClose(Window*)
 {
+    redrawAllDocs();
+}
+
+void Animator::windowWillMiniaturize(Window*)
+{
+    redrawAllDocs();
+}
+
+void Animator::windowDidDeminiaturize(Window*)
+{
+    aboutToClose_ = false;
+    redisplay();
+}
+
+void Animator::redrawAllDocs()
+{
     aboutToClose_ = true;
     for (GraphicView* page : everyPage(currentPage()))
         page->cleanUpDirt();

@@ -30,8 +30,10 @@ public:
     Panel* panel() const { return c_.panel.get(); }
     const AnimatorControls& controls() const { return c_; }
     bool isPanelShown() const;
-    // Closing the panel: the frame box leaves every page.
+    // Closing or miniaturizing the panel: the frame box leaves every page; it comes back with the panel.
     void windowWillClose(Window* window) override;
+    void windowWillMiniaturize(Window* window) override;
+    void windowDidDeminiaturize(Window* window) override;
 
     // ---- Parameters and the panel's controls
     const Parameters& parameters() const { return params_; }
@@ -125,6 +127,8 @@ private:
     void addActions();
     void stepFrameCell(Object* sender, int by);
     Ref<Color> backgroundColor() const;
+    // The frame box is not drawn until the panel comes back, and every page is redrawn without it.
+    void redrawAllDocs();
 
     void changeSaveType();
     bool refuseFrameBox() const;

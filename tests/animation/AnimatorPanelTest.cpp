@@ -1,8 +1,10 @@
 #include "tests/animation/AnimatorTestSupport.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "canvas/undo/ChangeManager.h"
+#include "platform/appkit/views/WindowHost.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -149,6 +151,41 @@ TEST_F(AnimatorPanel, ClosingThePanelTakesTheFrameBoxOffEveryPage)
     animator().panel()->performClose();
     EXPECT_FALSE(recordedPage().contains(QStringLiteral("rectfill 10 10 40 40")));
     EXPECT_FALSE(animator().drawBBox());
+}
+
+// Whether the window manager or the program miniaturizes the panel, the frame box leaves the pages,
+// which are redrawn without it, and comes back with the panel.
+TEST_F(AnimatorPanel, MiniaturizingThePanelTakesTheFrameBoxOffUntilItComesBack)
+{
+    setFrameBox(10, 10, 40, 40);
+    const auto boxDrawn = [this] { return recordedPage().contains(QStringLiteral("rectfill 10 10 40 40")); };
+    const auto redOnScreen = [this] {
+        const QImage& shown = document->window()->backingImage();
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 80 && c.blue() < 80) return true;
+            }
+        return false;
+    };
+    const struct {
+        const char* what;
+        std::function<void(Window&)> away, back;
+    } ways[] = {
+        {"the window manager",
+         [](Window& w) { w.host()->setWindowState(w.host()->windowState() | Qt::WindowMinimized); },
+         [](Window& w) { w.host()->setWindowState(w.host()->windowState() & ~Qt::WindowMinimized); }},
+        {"the program", [](Window& w) { w.miniaturize(); }, [](Window& w) { w.deminiaturize(); }},
+    };
+    for (const auto& way : ways) {
+        ASSERT_TRUE(boxDrawn() && redOnScreen()) << way.what;
+        way.away(*animator().panel());
+        EXPECT_FALSE(boxDrawn()) << way.what;
+        EXPECT_FALSE(redOnScreen()) << way.what << ": the page is redrawn without the box";
+        way.back(*animator().panel());
+        EXPECT_TRUE(boxDrawn()) << way.what;
+        EXPECT_TRUE(redOnScreen()) << way.what;
+    }
 }
 
 TEST_F(AnimatorPanel, ToolsMenuOpensThePanel)

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QPixmap>
 #include <QPointer>
+#include <functional>
 
 namespace {
 
@@ -325,3 +326,46 @@ TEST_F(WindowTest, TitleAndEditedMarkReachTheHost)
 }
 
 }  // namespace
+
+class MiniaturizeListener : public WindowDelegate {
+public:
+    void windowWillMiniaturize(Window* window) override { heard << (window->isMiniaturized() ? "will (already)" : "will"); }
+    void windowDidMiniaturize(Window* window) override { heard << (window->isMiniaturized() ? "did" : "did (not yet)"); }
+    void windowDidDeminiaturize(Window* window) override { heard << (window->isMiniaturized() ? "back (not yet)" : "back"); }
+    QStringList heard;
+};
+
+// The delegate hears of miniaturizing however it comes about: the program's request, the window
+// manager's change of the host's state, or bringing a miniaturized window to the front.
+TEST_F(WindowTest, TheDelegateHearsOfMiniaturizingWhoeverAsksForIt)
+{
+    const struct {
+        const char* what;
+        std::function<void(Window&)> away, back;
+    } ways[] = {
+        {"the program's requests", [](Window& w) { w.miniaturize(); }, [](Window& w) { w.deminiaturize(); }},
+        {"the window manager",
+         [](Window& w) { w.host()->setWindowState(w.host()->windowState() | Qt::WindowMinimized); },
+         [](Window& w) { w.host()->setWindowState(w.host()->windowState() & ~Qt::WindowMinimized); }},
+        {"ordering it front", [](Window& w) { w.miniaturize(); }, [](Window& w) { w.makeKeyAndOrderFront(); }},
+    };
+    for (const auto& way : ways) {
+        Ref<Window> window = makeKeyWindow(50, 50);
+        MiniaturizeListener listener;
+        window->setDelegate(&listener);
+        way.away(*window);
+        EXPECT_TRUE(window->isMiniaturized()) << way.what;
+        EXPECT_TRUE(window->host()->isMinimized()) << way.what;
+        way.away(*window);
+        EXPECT_EQ(listener.heard, QStringList({"will", "did"})) << way.what << ": once, will before did";
+        way.back(*window);
+        EXPECT_FALSE(window->isMiniaturized()) << way.what;
+        EXPECT_FALSE(window->host()->isMinimized()) << way.what;
+        way.back(*window);
+        EXPECT_EQ(listener.heard, QStringList({"will", "did", "back"})) << way.what;
+        window->setDelegate(nullptr);
+    }
+    Ref<Window> hidden = makeRef<Window>(NSMakeRect(0, 0, 20, 20));
+    hidden->miniaturize();
+    EXPECT_FALSE(hidden->isMiniaturized()) << "a window off the screen is not miniaturized";
+}

@@ -308,6 +308,7 @@ void Window::setDocumentEdited(bool edited)
 
 void Window::orderFront(Object*)
 {
+    if (miniaturized_) deminiaturize();
     bool wasVisible = visible_;
     visible_ = true;
     if (NSApp) NSApp->windowOrderedFront(this);
@@ -396,6 +397,37 @@ void Window::close()
     Ref<Window> keep(this);
     if (delegate_) delegate_->windowWillClose(this);
     orderOut(nullptr);
+}
+
+void Window::miniaturize(Object*)
+{
+    if (!visible_ || miniaturized_) return;
+    takeMiniaturized(true);
+    if (host_) host_->setWindowState(host_->windowState() | Qt::WindowMinimized);
+}
+
+void Window::deminiaturize(Object*)
+{
+    if (!miniaturized_) return;
+    takeMiniaturized(false);
+    if (host_) host_->setWindowState(host_->windowState() & ~Qt::WindowMinimized);
+}
+
+void Window::hostMinimizedChanged(bool minimized)
+{
+    if (minimized != miniaturized_) takeMiniaturized(minimized);
+}
+
+void Window::takeMiniaturized(bool flag)
+{
+    Ref<Window> keep(this);
+    if (flag && delegate_) delegate_->windowWillMiniaturize(this);
+    miniaturized_ = flag;
+    if (!delegate_) return;
+    if (flag)
+        delegate_->windowDidMiniaturize(this);
+    else
+        delegate_->windowDidDeminiaturize(this);
 }
 
 void Window::hostAskedToClose()

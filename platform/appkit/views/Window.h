@@ -86,6 +86,11 @@ public:
     virtual bool canBecomeMainWindow() const { return true; }
     void performClose(Object* sender = nullptr);
     void close();
+    // Miniaturizing: the window goes to the window manager's icons and comes back; bringing it to the
+    // front brings it back too. The delegate hears of it, also when the window manager does it.
+    void miniaturize(Object* sender = nullptr);
+    void deminiaturize(Object* sender = nullptr);
+    bool isMiniaturized() const { return miniaturized_; }
 
     // The menu shown as the window's menu bar (the application's main menu on document windows); the
     // window list names the visible windows that show one.
@@ -166,6 +171,8 @@ public:
     void hostMovedOrResized(const QRect& geometry);
     void hostAskedToClose();
     void hostActivated();
+    // The host was minimized or restored, whoever asked for it.
+    void hostMinimizedChanged(bool minimized);
     // Gives the keyboard to the first responder, away from a control of the window that had it.
     void takeKeyboard();
     // The window manager's frame around the host became known: the window is placed again with it.
@@ -182,6 +189,7 @@ private:
     void applySizeLimitsToHost();
     void takeFrame(NSRect frame, bool displayNow);
     void forgetKeyAndMain();
+    void takeMiniaturized(bool flag);
     View* mouseTarget(Event* event);
     void sendMouseDown(Event* event);
     void saveFrameIfNamed() const;
@@ -196,6 +204,7 @@ private:
     qsizetype editedMarkAt_ = 0;
     bool documentEdited_ = false;
     bool visible_ = false;
+    bool miniaturized_ = false;
     bool acceptsMouseMoved_ = false;
     bool viewsNeedDisplay_ = false;
     int flushDisabled_ = 0;

@@ -143,6 +143,7 @@ void WindowHost::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && window_) window_->hostActivated();
     if (event->type() == QEvent::ActivationChange) noticeFrame();
+    if (event->type() == QEvent::WindowStateChange && window_) window_->hostMinimizedChanged(isMinimized());
     QWidget::changeEvent(event);
 }
 

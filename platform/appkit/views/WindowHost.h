@@ -6,7 +6,7 @@ class QMenuBar;
 class Window;
 
 // The Qt widget that shows a Window: it paints what the window last flushed (its content with the
-// instance-drawing overlay on top) and reports moves, resizes, activation and close requests. Qt
+// instance-drawing overlay on top) and reports moves, resizes, activation, minimizing and close requests. Qt
 // controls of the window sit inside it as child widgets. Input reaches the window through the event
 // filter, not through this widget's handlers. A menu bar, when the window shows one, sits above the
 // content: the host is taller than the window's content by its height.
