@@ -399,13 +399,23 @@ bool ZadDocument::hasHeader()
 
 void ZadDocument::emitHeader(Object*)
 {
-    const NSRect box = controller_ && controller_->outputView() ? controller_->outputView()->copyRect() : NSRect{};
-    const QString header = EPSHeader::text(name_, EPSHeader::dateText(headerClock()()), Info::loginName(), box);
+    const QString header = EPSHeader::text(name_, EPSHeader::dateText(headerClock()()), Info::loginName(), headerBox());
     const TextRange selection = text_->selectedRange();
     text_->setSelectedRange({0, 0});
     text_->insertText(header);
     text_->setSelectedRange({selection.location + int(header.size()), selection.length});
     makeDocFirstResponder();
+}
+
+// An empty box would make an EPS file that no reader places, so Make Graphic's Insert Header would make
+// nothing.
+NSRect ZadDocument::headerBox() const
+{
+    ZadOutput* output = controller_ ? controller_->outputView() : nullptr;
+    if (!output) return NSRect{};
+    const NSRect dragged = output->copyRect();
+    if (dragged.size.width > 0 && dragged.size.height > 0) return dragged;
+    return NSMakeRect(0, 0, output->frame().size.width, output->frame().size.height);
 }
 
 // ---- The pasteboard
@@ -502,6 +512,11 @@ void ZadDocument::windowWillClose(Window*)
         closedWindows().push_back(*it);
         open.erase(it);
     }
+}
+
+void ZadDocument::windowWillMiniaturize(Window*)
+{
+    if (controller_ && controller_->outputWindow()) controller_->outputWindow()->orderOut();
 }
 
 void ZadDocument::windowDidBecomeKey(Window*)

@@ -57,6 +57,8 @@ public:
     void clearAndExecute(Object* sender = nullptr);
     void executeWithClear(bool clear);
     bool hasHeader();
+    // Puts the EPS header before the code, with the box last dragged out on the output, or the whole
+    // output page while no box with an area was dragged.
     void emitHeader(Object* sender = nullptr);
     void copyToPS(Object* sender = nullptr);
     void makeGraphic(Object* sender = nullptr);
@@ -81,6 +83,8 @@ public:
 
     // WindowDelegate.
     void windowWillClose(Window* window) override;
+    // Miniaturizing a code window hides the output window.
+    void windowWillMiniaturize(Window* window) override;
     void windowDidBecomeKey(Window* window) override;
     void windowDidResignKey(Window* window) override;
 
@@ -90,6 +94,7 @@ private:
     void placeAtCascade();
     void registerActions();
     QString chooseSavePath();
+    NSRect headerBox() const;
 
     Ref<ZadWindow> window_;
     Ref<ScrollView> document_;

@@ -71,6 +71,10 @@ struct Device {
     RasterStream::Encoding encoding;
 };
 
+// The bounding-box device writes no pages, only a line of the box of each page's marks on its error
+// stream.
+const QLatin1String BoundingBoxDevice("bbox");
+
 std::optional<Device> deviceNamed(const QString& name)
 {
     if (name == QLatin1String("png16m") || name == QLatin1String("ppmraw"))
@@ -175,6 +179,24 @@ void takePages(GhostscriptRunner::Result& result, RasterStream& raster)
         result.pages = raster.takePages();
 }
 
+// The "%%HiResBoundingBox: x0 y0 x1 y1" lines of the bounding-box device, one a page.
+QList<QRectF> boundingBoxesIn(const QByteArray& errors)
+{
+    QList<QRectF> boxes;
+    for (const QByteArray& line : errors.split('\n')) {
+        if (!line.startsWith("%%HiResBoundingBox:"))
+            continue;
+        const QList<QByteArray> numbers = line.mid(19).simplified().split(' ');
+        double values[4] = {};
+        bool fine = numbers.size() == 4;
+        for (int i = 0; fine && i < 4; ++i)
+            values[i] = numbers[i].toDouble(&fine);
+        if (fine)
+            boxes.append(QRectF(QPointF(values[0], values[1]), QPointF(values[2], values[3])));
+    }
+    return boxes;
+}
+
 // Paper names are lower-case letters and digits ("a4", "letter", "11x17").
 bool isPaperName(const QString& name)
 {
@@ -216,7 +238,8 @@ std::vector<std::string> GhostscriptRunner::arguments(const QByteArray& interpre
         arguments.push_back("-dNODISPLAY");
     } else {
         QSize size = pageSize();
-        arguments.push_back(std::string("-sDEVICE=") + deviceNamed(options_.device)->wireName);
+        const bool boxes = options_.device == BoundingBoxDevice;
+        arguments.push_back(std::string("-sDEVICE=") + (boxes ? "bbox" : deviceNamed(options_.device)->wireName));
         arguments.push_back("-r" + QByteArray::number(options_.resolution).toStdString());
         if (isPaperName(options_.paper)) {
             arguments.push_back("-sPAPERSIZE=" + options_.paper.toStdString());
@@ -225,9 +248,11 @@ std::vector<std::string> GhostscriptRunner::arguments(const QByteArray& interpre
             arguments.push_back("-dFIXEDMEDIA");
         }
         arguments.push_back("-dFIXEDRESOLUTION");
-        // The pages on standard output, the program's own output on descriptor 4.
-        arguments.push_back("-sOutputFile=-");
-        arguments.push_back("-sstdout=/dev/fd/4");
+        // Raster pages on standard output, the program's own output on descriptor 4.
+        if (!boxes) {
+            arguments.push_back("-sOutputFile=-");
+            arguments.push_back("-sstdout=/dev/fd/4");
+        }
     }
     arguments.push_back(options_.programOnStandardInput ? "-" : (jobFolder + "/input.ps").toStdString());
     return arguments;
@@ -242,7 +267,7 @@ GhostscriptRunner::Result GhostscriptRunner::run(const QByteArray& program) cons
         return result;
     }
     std::optional<Device> device = deviceNamed(options_.device);
-    if (!options_.device.isEmpty() && !device) {
+    if (!options_.device.isEmpty() && !device && options_.device != BoundingBoxDevice) {
         result.error = QStringLiteral("the output device %1 is not supported").arg(options_.device);
         return result;
     }
@@ -283,5 +308,7 @@ GhostscriptRunner::Result GhostscriptRunner::run(const QByteArray& program) cons
     collector.finish(result);
     if (raster)
         takePages(result, *raster);
+    if (options_.device == BoundingBoxDevice && result.succeeded())
+        result.boundingBoxes = boundingBoxesIn(result.standardError);
     return result;
 }

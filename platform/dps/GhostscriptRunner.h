@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <atomic>
@@ -22,8 +23,8 @@
 class GhostscriptRunner {
 public:
     struct Options {
-        // "png16m" or "ppmraw" (opaque RGB), "pnggray" or "pgmraw" (gray), "pngalpha" (RGBA), or
-        // empty for no output device (-dNODISPLAY).
+        // "png16m" or "ppmraw" (opaque RGB), "pnggray" or "pgmraw" (gray), "pngalpha" (RGBA), "bbox"
+        // (no pixels: the bounding box of each page's marks), or empty for no output device (-dNODISPLAY).
         QString device;
         double resolution = 72;
         QSize pageSize;             // in device pixels; empty is a US Letter page at the resolution
@@ -59,6 +60,9 @@ public:
         QByteArray standardOutput;  // the program's own text output: its start and its end
         QByteArray standardError;
         QList<QImage> pages;        // only of a run that succeeded
+        // With the "bbox" device, each page's box of marks in points from the page's lower-left
+        // corner (an empty box for a page without marks); only of a run that succeeded.
+        QList<QRectF> boundingBoxes;
         QString error;              // why it could not run or its pages were refused
 
         bool succeeded() const

@@ -6,7 +6,10 @@
 #include "platform/appkit/menus/Menu.h"
 #include "platform/appkit/menus/MenuItem.h"
 #include "platform/appkit/printing/PrintInfo.h"
+#include "platform/dps/RasterDrawContext.h"
+#include "tests/support/GhostscriptAgreement.h"
 #include <QGuiApplication>
+#include <algorithm>
 #include <QScreen>
 
 namespace {
@@ -86,6 +89,15 @@ TEST_F(Console, TheToolsCommandOpensTheOutputWindowAndACodeWindow)
     EXPECT_EQ(code->window()->menu(), app->mainMenu());
 }
 
+TEST_F(Console, MiniaturizingACodeWindowHidesTheOutputWindow)
+{
+    ZadDocument* code = console->newWindow();
+    console->outputWindow()->orderFront();
+    code->window()->miniaturize();
+    EXPECT_TRUE(code->window()->isMiniaturized());
+    EXPECT_FALSE(console->outputWindow()->isVisible());
+}
+
 // A drag from the right to the left and from the top down still gives the lower-left corner and a
 // positive size.
 TEST_F(Console, TheRubberBandKeepsTheDraggedRectangle)
@@ -143,6 +155,15 @@ TEST_F(Console, TheHeadersBoxFromTheRubberBandHoldsEveryMarkTheCodeMakes)
         }
     EXPECT_GT(inside, 500);
     EXPECT_EQ(outside, 0);
+
+    options.device = QStringLiteral("bbox");
+    const GhostscriptRunner::Result boxes = GhostscriptRunner(options).run(code->text().toLatin1() + "showpage\n");
+    ASSERT_TRUE(boxes.succeeded() && boxes.boundingBoxes.size() == 1) << boxes.standardError.toStdString();
+    const QRectF marks = boxes.boundingBoxes.front();
+    EXPECT_FALSE(marks.isEmpty());
+    EXPECT_TRUE(QRectF(QPointF(114, 134), QPointF(305, 265)).contains(marks))
+        << "the bbox device finds the marks at " << marks.x() << " " << marks.y() << " " << marks.right() << " "
+        << marks.bottom();
 }
 
 TEST_F(Console, ClosingTheOutputWindowEndsARunAtOnce)
@@ -168,8 +189,10 @@ TEST_F(Console, MakeGraphicPastesOneImageIntoTheFrontDocumentOrANewOne)
     code->makeGraphic();
     EXPECT_TRUE(DocumentVorlanDesign::openDocuments().isEmpty());
 
-    code->setText(QStringLiteral("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 20 20 120 70\n%%EndComments\n"
-                                 "0 0 1 setrgbcolor 20 20 100 50 rectfill\n"));
+    const QString drawing = QStringLiteral("0 0 1 setrgbcolor 20 20 100 50 rectfill\n"
+                                           "1 0 0 setrgbcolor 70 45 20 0 360 arc fill\n"
+                                           "0 setgray 3 setlinewidth 25 25 moveto 115 65 lineto stroke\n");
+    code->setText(QStringLiteral("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 20 20 120 70\n%%EndComments\n") + drawing);
     code->makeGraphic();
     ASSERT_EQ(DocumentVorlanDesign::openDocuments().size(), 1) << "with no document a new one comes first";
     auto* document = dynamic_cast<DocumentGravix*>(DocumentVorlanDesign::openDocuments().front().get());
@@ -179,11 +202,32 @@ TEST_F(Console, MakeGraphicPastesOneImageIntoTheFrontDocumentOrANewOne)
     EXPECT_EQ(image->className(), QStringLiteral("Image"));
     EXPECT_EQ(image->bounds().size, NSMakeSize(100, 50)) << "the picture of the code's bounding box";
     EXPECT_TRUE(document->window()->isKeyWindow());
+    // Put where its box lies on the code's page, the picture draws as Ghostscript draws the code.
+    Ref<Graphic> placed = document->currentPage()->graphics().front();
+    placed->moveTo(NSMakePoint(20, 20));
+    QImage drawn(QSize(612, 792), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        RasterDrawContext context(drawn, RasterDrawContext::imageBaseMatrix(drawn, 1));
+        DrawContext::Focus focus(context);
+        placed->draw(NSRect{});
+    }
+    expectGhostscriptAgrees(drawing.toLatin1() + "showpage\n", drawn, QSize(612, 792), 1, QStringLiteral("make-graphic"));
 
     code->window()->makeKeyAndOrderFront();
     code->makeGraphic();
     EXPECT_EQ(DocumentVorlanDesign::openDocuments().size(), 1) << "the front document takes it";
     EXPECT_EQ(document->currentPage()->graphics().size(), 2);
+
+    // "Insert Header" before any box was dragged out: the header holds the whole output page.
+    code->setText(drawing);
+    presenter.answerAlert(NSAlertOtherReturn);
+    code->window()->makeKeyAndOrderFront();
+    code->makeGraphic();
+    ASSERT_EQ(document->currentPage()->graphics().size(), 3);
+    const auto& graphics = document->currentPage()->graphics();
+    EXPECT_TRUE(std::any_of(graphics.begin(), graphics.end(),
+                            [](const Ref<Graphic>& g) { return g->bounds().size == NSMakeSize(612, 792); }));
 }
 
 } // namespace

@@ -143,7 +143,8 @@ TEST_F(CodeWindows, TheHeaderHasItsTenLinesInOrderWithTheDraggedBoxCutTowardZero
                                      "%%EndProlog\n\n"));
     code->emitHeader();
     EXPECT_TRUE(code->text().startsWith(QLatin1String("%!PS-Adobe-2.0 EPSF-2.0\n%%Title: badname.ps\n")));
-    EXPECT_TRUE(code->text().endsWith(QLatin1String("%%BoundingBox: 0 0 0 0\n%%EndComments\n%%EndProlog\n\n0 0 moveto\n")));
+    EXPECT_TRUE(code->text().endsWith(QLatin1String("%%BoundingBox: 0 0 612 792\n%%EndComments\n%%EndProlog\n\n0 0 moveto\n")))
+        << "before any box is dragged out, the whole output page";
 }
 
 TEST_F(CodeWindows, CopyAsPostScriptPutsBothTypesAndPasteInReadsTheNextStepEncoding)

@@ -146,6 +146,20 @@ TEST_F(GhostscriptRunnerTest, DevicesGiveTheirPixelFormats)
     EXPECT_FALSE(result.error.isEmpty());
 }
 
+TEST_F(GhostscriptRunnerTest, TheBoundingBoxDeviceGivesEachPagesBoxOfMarks)
+{
+    GhostscriptRunner::Options options = rasterOptions(QSize(612, 792));
+    options.device = QStringLiteral("bbox");
+    const GhostscriptRunner::Result result = GhostscriptRunner(options).run(
+        "120 140 moveto 300 260 lineto 4 setlinewidth stroke showpage showpage 10 20 30.5 40 rectfill showpage");
+    ASSERT_TRUE(result.succeeded()) << result.error.toStdString() << result.standardError.toStdString();
+    EXPECT_TRUE(result.pages.isEmpty());
+    ASSERT_EQ(result.boundingBoxes.size(), 3);
+    EXPECT_EQ(result.boundingBoxes[0], QRectF(QPointF(118, 138), QPointF(302, 262))) << "the line's ends reach 2 out";
+    EXPECT_TRUE(result.boundingBoxes[1].isEmpty()) << "a page without marks";
+    EXPECT_EQ(result.boundingBoxes[2], QRectF(10, 20, 31, 40)) << "whole device pixels at 72 dpi";
+}
+
 TEST_F(GhostscriptRunnerTest, ARunThatStopsReadingItsInputLeavesTheCallerRunning)
 {
     GhostscriptRunner::Options options;
