@@ -56,6 +56,12 @@ void BM_OpenEffectsLibraryOf500Files(benchmark::State& state)
     widgetsApplication();
     const QString folder = effectsFolder();
     QTemporaryDir personal;
+    // Every file must read as an effect graphic, or the panel would only show the stand-in picture.
+    for (int i = 0; i < EffectsFiles; ++i)
+        if (!GraphicViewGravix::graphicFromFXFile(QStringLiteral("%1/Effect%2.quilloFX").arg(folder).arg(i))) {
+            state.SkipWithError("an effects file does not read back");
+            return;
+        }
     for (auto _ : state) {
         Ref<FXManager> library = makeRef<FXManager>();
         library->setPersonalSaveDirectory(personal.path());
