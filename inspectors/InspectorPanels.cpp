@@ -4,6 +4,7 @@
 #include "canvas/GraphicViewGravix.h"
 #include "effects/FXManager.h"
 #include "inspectors/LayerInspector.h"
+#include "inspectors/PatternPalette.h"
 #include "inspectors/Tools.h"
 
 InspectorPanels::InspectorPanels()
@@ -13,6 +14,8 @@ InspectorPanels::InspectorPanels()
         if (panel->isVisible())
             panel->loadLayersOfView(page, layer);
     });
+    PatternPaletteServices::setShared(&patterns_);
+    PatternEditing::setShared(&patterns_);
 }
 
 void InspectorPanels::orderFrontLayerPanel(ApplicationDocument* mainDocument)
@@ -48,4 +51,14 @@ QString InspectorPanels::effectsSaveFolder()
 void InspectorPanels::effectsFileSaved(const QString& path)
 {
     FXManager::fxManager()->updateForFile(path);
+}
+
+void InspectorPanels::orderFrontPatternPalette()
+{
+    patterns_.orderFrontPalette();
+}
+
+void InspectorPanels::orderFrontPatternEditor(Window* topDocument)
+{
+    patterns_.orderFrontEditor(topDocument);
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include "app/panels/ApplicationPanels.h"
+#include "inspectors/PatternPanels.h"
 
 // The application's panels as far as the inspector subsystem makes them: the inspector controller, made
 // once and kept for the run, the effects library and the palettes.
 class InspectorPanels : public ApplicationPanels {
 public:
-    // Pages tell the layer panel of their layers from now on.
+    // Pages tell the layer panel of their layers from now on; the pattern registry and the fill inspector
+    // reach the pattern palette and editor.
     InspectorPanels();
     InspectorServices* makeInspector(TimeMonitor* monitor, float& fraction) override;
     void orderFrontLayerPanel(ApplicationDocument* mainDocument) override;
@@ -13,4 +15,9 @@ public:
     Object* toolsPalette() override;
     QString effectsSaveFolder() override;
     void effectsFileSaved(const QString& path) override;
+    void orderFrontPatternPalette() override;
+    void orderFrontPatternEditor(Window* topDocument) override;
+
+private:
+    PatternPanels patterns_;
 };

@@ -40,12 +40,14 @@ public:
     static bool isPatternFile(const QString& extension);
     // Makes the named pattern the current colour; a pattern that fails is logged and drawing goes on.
     static void setPatternNamed(const QString& name);
-    // Registers a new pattern and writes its file into the user's folder; NO when the name is taken.
+    // Registers a new pattern and writes its file into the user's folder, through the pattern palette
+    // when there is one; NO when the name is taken.
     static bool addPattern(const Ref<Pattern>& pattern);
     // Deletes a pattern's file and forgets it; "Default_Pattern" stays (with an alert).
     static bool removePattern(const Ref<Pattern>& pattern);
-    // A dropped pattern handed out by the editor's preview (XUID 1) is registered when its name is free;
-    // answers the registered pattern of its name. Others come back unchanged.
+    // A dropped pattern handed out by the editor's preview (XUID 1) is offered to the palette, which asks
+    // when its name is taken (without a palette it is registered when its name is free); answers the
+    // registered pattern of its name, null when the palette refused it. Others come back unchanged.
     static Ref<Pattern> checkPattern(const Ref<Pattern>& pattern);
     // Forgets the registry, so that the next use loads the folders again.
     static void forgetRegistry();

@@ -1,6 +1,7 @@
 #include "effects/patterns/PatternRegistry.h"
 #include "effects/patterns/Pattern.h"
 #include "effects/patterns/PatternFiles.h"
+#include "effects/patterns/PatternPaletteServices.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/LibraryFolders.h"
 #include "platform/appkit/presenters/Presenter.h"
@@ -77,9 +78,18 @@ bool PatternRegistry::add(const Ref<Pattern>& pattern)
     if (!pattern || exists(pattern->patternName()))
         return false;
     pattern->setInitialized(false);
+    PatternPaletteServices& palette = PatternPaletteServices::shared();
+    if (palette.available())
+        palette.addPattern(pattern, QImage());
+    else
+        enter(pattern);
+    return true;
+}
+
+void PatternRegistry::enter(const Ref<Pattern>& pattern)
+{
     table().insert(pattern->patternName(), pattern);
     PatternFiles::writeOwn(*pattern);
-    return true;
 }
 
 Ref<Pattern> PatternRegistry::check(const Ref<Pattern>& pattern)
@@ -87,8 +97,13 @@ Ref<Pattern> PatternRegistry::check(const Ref<Pattern>& pattern)
     if (!pattern || pattern->XUID() != 1)
         return pattern;
     pattern->setXUID(0);
-    if (!exists(pattern->patternName()))
+    PatternPaletteServices& palette = PatternPaletteServices::shared();
+    if (palette.available()) {
+        if (!palette.addPattern(pattern, QImage()))
+            return nullptr;
+    } else if (!exists(pattern->patternName())) {
         add(pattern);
+    }
     return named(pattern->patternName());
 }
 
@@ -109,13 +124,14 @@ bool PatternRegistry::remove(const Ref<Pattern>& pattern)
         return false;
     QFile file(path);
     if (!file.remove()) {
-        NSRunAlertPanel(text("Delete Pattern"),
-                        text("%s could not be deleted. %s.").replace(QLatin1String("%s"), QLatin1String("%1"))
-                            .arg(path, file.errorString()),
-                        text("OK"), {}, {});
+        QString message = text("%s could not be deleted. %s.");
+        message.replace(message.indexOf(QLatin1String("%s")), 2, path);
+        message.replace(message.lastIndexOf(QLatin1String("%s")), 2, file.errorString());
+        NSRunAlertPanel(text("Delete Pattern"), message, text("OK"), {}, {});
         return false;
     }
     table().remove(pattern->patternName());
+    PatternPaletteServices::shared().resizeMatrix();
     return true;
 }
 

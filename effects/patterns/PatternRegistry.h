@@ -22,6 +22,9 @@ public:
     static void setNamed(const QString& name);
     // Registers a new pattern and writes its file into the user's folder; NO when the name is taken.
     static bool add(const Ref<Pattern>& pattern);
+    // Puts the pattern into the table under its name, in place of any of that name, and writes its file
+    // into the user's folder.
+    static void enter(const Ref<Pattern>& pattern);
     // A dropped pattern handed out by the editor's preview (XUID 1) is registered when its name is free;
     // answers the registered pattern of its name. Others come back unchanged.
     static Ref<Pattern> check(const Ref<Pattern>& pattern);

@@ -88,8 +88,8 @@ bool isContainer(const QWidget* widget)
 
 class Builder {
 public:
-    Builder(ViewFactory& factory, QWidget* root, InterfaceOwner* owner)
-        : factory_(factory), root_(root), owner_(owner), height_(float(root->height()))
+    Builder(ViewFactory& factory, QWidget* root, Responder* target, OutletTable* outlets)
+        : factory_(factory), root_(root), owner_(target), outlets_(outlets), height_(float(root->height()))
     {
     }
 
@@ -161,7 +161,7 @@ private:
             for (const QString& outlet : outlets->outletNames())
                 if (QString other = widget->property(outlet.toLatin1().constData()).toString(); !other.isEmpty())
                     connections_.push_back({outlets, outlet, other, name});
-        if (owner_ && owner_->hasOutlet(name) && !owner_->setOutlet(name, view.get())) {
+        if (outlets_ && outlets_->hasOutlet(name) && !outlets_->setOutlet(name, view.get())) {
             *error = QStringLiteral("The outlet %1 does not take a %2.").arg(name, view->className());
             return false;
         }
@@ -198,7 +198,8 @@ private:
 
     ViewFactory& factory_;
     QWidget* root_;
-    InterfaceOwner* owner_;
+    Responder* owner_;
+    OutletTable* outlets_;
     float height_;
     std::vector<QWidget*> placeholders_;
     struct Connection {
@@ -220,6 +221,12 @@ QString InterfaceLoader::pathFor(const QString& name)
 
 Ref<View> InterfaceLoader::loadFile(const QString& path, InterfaceOwner* owner, QString* error, QString* title)
 {
+    return loadFile(path, owner, owner, error, title);
+}
+
+Ref<View> InterfaceLoader::loadFile(const QString& path, Responder* target, OutletTable* outlets, QString* error,
+                                    QString* title)
+{
     QString ignored;
     if (!error) error = &ignored;
     QFile file(path);
@@ -235,15 +242,20 @@ Ref<View> InterfaceLoader::loadFile(const QString& path, InterfaceOwner* owner, 
     }
     if (title) *title = root->windowTitle();
     Ref<View> content = makeRef<View>(NSMakeRect(0, 0, float(root->width()), float(root->height())));
-    Builder builder(factory, root.get(), owner);
+    Builder builder(factory, root.get(), target, outlets);
     if (!builder.build(content.get(), error)) return nullptr;
     return content;
 }
 
 Ref<Panel> InterfaceLoader::loadPanel(const QString& name, InterfaceOwner* owner, QString* error)
 {
+    return loadPanel(name, owner, owner, error);
+}
+
+Ref<Panel> InterfaceLoader::loadPanel(const QString& name, Responder* target, OutletTable* outlets, QString* error)
+{
     QString title;
-    Ref<View> content = loadFile(pathFor(name), owner, error, &title);
+    Ref<View> content = loadFile(pathFor(name), target, outlets, error, &title);
     if (!content) return nullptr;
     Ref<Panel> panel = makeRef<Panel>(NSMakeRect(0, 0, content->frame().size.width, content->frame().size.height));
     panel->setTitle(title);
@@ -252,7 +264,7 @@ Ref<Panel> InterfaceLoader::loadPanel(const QString& name, InterfaceOwner* owner
         view->removeFromSuperview();
         panel->contentView()->addSubview(view);
     }
-    if (owner && owner->hasOutlet(QStringLiteral("window"))) owner->setOutlet(QStringLiteral("window"), panel.get());
+    if (outlets && outlets->hasOutlet(QStringLiteral("window"))) outlets->setOutlet(QStringLiteral("window"), panel.get());
     return panel;
 }
 

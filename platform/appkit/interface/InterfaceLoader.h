@@ -4,7 +4,9 @@
 #include <QString>
 
 class InterfaceOwner;
+class OutletTable;
 class Panel;
+class Responder;
 class View;
 class QWidget;
 
@@ -21,9 +23,13 @@ public:
     // The content view, or null with the reason in `error`.
     static Ref<View> loadFile(const QString& path, InterfaceOwner* owner, QString* error,
                               QString* title = nullptr);
+    // The same for an owner whose actions and outlets are answered by two of its parts.
+    static Ref<View> loadFile(const QString& path, Responder* target, OutletTable* outlets, QString* error,
+                              QString* title = nullptr);
     // A panel holding the contents of resources/interface/<name>.ui, titled as the file says; its outlet
     // "window" is set to the panel.
     static Ref<Panel> loadPanel(const QString& name, InterfaceOwner* owner, QString* error);
+    static Ref<Panel> loadPanel(const QString& name, Responder* target, OutletTable* outlets, QString* error);
     static QString pathFor(const QString& name);
     // The accessory views of the platform's panels are Qt widgets: resources/interface/<name>.ui made
     // as the widgets it names (layouts kept), for the caller to own; null with the reason in `error`.
