@@ -8,6 +8,7 @@
 #include "app/QuilloApplication.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "console/ConsoleHooks.h"
+#include "effects/patterns/MakePattern.h"
 #include "effects/patterns/PatternLibrary.h"
 #include "inspectors/InspectorPanels.h"
 #include "platform/appkit/presenters/ConsolePresenter.h"
@@ -71,7 +72,7 @@ int main(int argc, char** argv)
     PatternLibrary::install();
     ConsoleHooks::install();
     Animator::install();
-    app.fileOpeners().setOpener(QStringLiteral("pattern"), PatternLibrary::openPatternFile);
+    app.fileOpeners().setOpener(QStringLiteral("pattern"), MakePattern::openPatternFile);
     LastDocumentWatcher watcher(app);
     app.loadMainMenu();
     // EPS pictures are rendered off the interface thread; each page is drawn again as one arrives.

@@ -159,7 +159,7 @@ void PatternPalette::addPatternToMatrix(const Ref<Pattern>& pattern, const QImag
     fitMatrix();
     window_->enableFlushWindow();
     grid->scrollRectToVisible(grid->cellFrameAt(row, column));
-    grid->display();
+    showChanges();
 }
 
 void PatternPalette::resizeMatrix(bool forced)
@@ -169,7 +169,7 @@ void PatternPalette::resizeMatrix(bool forced)
         return;
     grid->renewRows(1, numberColumns_);
     loadMatrix();
-    grid->display();
+    showChanges();
 }
 
 int PatternPalette::positionOf(const Pattern* pattern) const
@@ -180,6 +180,13 @@ int PatternPalette::positionOf(const Pattern* pattern) const
             if (PatternMatrix::patternOf(grid->cellAt(r, c)) == pattern)
                 return grid->positionForRow(r, c);
     return -1;
+}
+
+void PatternPalette::showChanges()
+{
+    if (scrollView_)
+        scrollView_->display();
+    window_->flushWindow();
 }
 
 // ---- Registering with a name check
@@ -240,9 +247,9 @@ bool PatternPalette::updatePattern(const Ref<Pattern>& pattern, const QImage& im
     pattern->setInitialized(false);
     PatternRegistry::enter(pattern);
     if (position >= 0) {
-        fillCell(patternMatrix()->cellAt(position / patternMatrix()->numberOfColumns(), position % patternMatrix()->numberOfColumns()),
-                 pattern.get(), image);
-        patternMatrix()->display();
+        const int columns = patternMatrix()->numberOfColumns();
+        fillCell(patternMatrix()->cellAt(position / columns, position % columns), pattern.get(), image);
+        showChanges();
     } else {
         addPatternToMatrix(pattern, image);
     }

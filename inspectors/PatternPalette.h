@@ -56,6 +56,7 @@ private:
     QString askForNewName(const QString& name) const;
     void registerAndShow(const Ref<Pattern>& pattern, const QImage& image);
     void fitMatrix();
+    void showChanges();
     void fillCell(Nifty2DMatrix::Cell* cell, Pattern* pattern, const QImage& image);
     int positionOf(const Pattern* pattern) const;
     static void redrawDocuments();

@@ -8,6 +8,7 @@
 #include "app/controls/SliderDualActing.h"
 #include "effects/patterns/Pattern.h"
 #include "effects/patterns/PatternFiles.h"
+#include "effects/patterns/PatternLibrary.h"
 #include "effects/patterns/PatternPaletteServices.h"
 #include "effects/patterns/PatternView.h"
 #include "effects/patterns/ShowPatternView.h"
@@ -102,6 +103,17 @@ Ref<MakePattern> MakePattern::makeEditor()
         return nullptr;
     made->getStuff();
     return made;
+}
+
+Ref<Object> MakePattern::openPatternFile(const QString& path)
+{
+    Ref<Object> opened = PatternLibrary::openPatternFile(path);
+    if (Ref<Pattern> pattern = refCast<Pattern>(opened))
+        if (MakePattern* editor = shared()) {
+            editor->editPattern(pattern);
+            editor->orderFront();
+        }
+    return opened;
 }
 
 // ---- Set-up

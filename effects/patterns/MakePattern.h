@@ -36,6 +36,9 @@ public:
     static MakePattern* existing();
     // A new editor with its window loaded and set up; null when its interface file does not load.
     static Ref<MakePattern> makeEditor();
+    // Opens a pattern file from outside: it joins the library when its name is new, and the registered
+    // pattern of its name opens in the editor. Null, after an alert, when it cannot be taken.
+    static Ref<Object> openPatternFile(const QString& path);
 
     bool loadNib();
     void getStuff();

@@ -2,7 +2,6 @@
 #include "effects/patterns/MakePattern.h"
 #include "effects/patterns/Pattern.h"
 #include "effects/patterns/PatternSwatch.h"
-#include "graphics/drawAll.h"
 #include "platform/appkit/events/Event.h"
 #include "platform/appkit/pasteboard/DragSession.h"
 #include "platform/appkit/pasteboard/DraggingInfo.h"
@@ -41,12 +40,8 @@ void ShowPatternView::drawRect(NSRect)
     context->gsave();
     context->setgray(1);
     context->rectfill(box.origin.x, box.origin.y, box.size.width, box.size.height);
-    if (pattern_ && window() && window()->isVisible()) {
-        PSInit(*context);
-        pattern_->setInitialized(false);
-        pattern_->set();
-        context->rectfill(box.origin.x, box.origin.y, box.size.width, box.size.height);
-    }
+    if (pattern_ && window() && window()->isVisible())
+        PatternSwatch::fill(*context, *pattern_, box);
     context->grestore();
 }
 

@@ -1,4 +1,9 @@
+#include "effects/patterns/PatternLibrary.h"
 #include "effects/patterns/PatternPaletteServices.h"
+#include "platform/dps/PostScriptWriter.h"
+#include "platform/dps/RasterDrawContext.h"
+#include "tests/support/ChildTestRun.h"
+#include "tests/support/GhostscriptAgreement.h"
 #include "platform/appkit/views/Matrix.h"
 #include "tests/effects/PatternEditorFixture.h"
 #include <QDir>
@@ -161,6 +166,65 @@ TEST_F(PatternEditorTest, SavingWithoutANameSavesNothing)
     EXPECT_FALSE(editor->savePattern());
     EXPECT_EQ(presenter.questions().size(), 1u);
     EXPECT_TRUE(palette.added.isEmpty());
+}
+
+TEST_F(PatternEditorTest, ASavedPatternReadInAnotherProcessPrintsAsTheWellShowsIt)
+{
+    if (GhostscriptRunner::executable().isEmpty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    TestSettings settings;
+    settings.set("UseAntialias", "no");
+    PatternLibrary::install();
+    RegisteringPalette palette;
+    editor->editPattern(cornerPattern(QStringLiteral("Corner"), 30));
+    editor->nameField()->setStringValue(QStringLiteral("Saved"));
+    ASSERT_TRUE(editor->savePattern());
+    const QString file = Pattern::fileInFolder(Pattern::getPatternDir(), QStringLiteral("Saved"));
+    ASSERT_TRUE(QFileInfo::exists(file));
+
+    ShowPatternView* well = editor->showView();
+    const NSSize size = well->bounds().size;
+    QImage shown(int(size.width), int(size.height), QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    {
+        RasterDrawContext context(shown, RasterDrawContext::imageBaseMatrix(shown, 1));
+        DrawContext::Focus focus(context);
+        well->drawRect(well->bounds());
+    }
+    QTemporaryDir folder;
+    const QString image = folder.filePath(QStringLiteral("well.png"));
+    ASSERT_TRUE(shown.save(image));
+    const ChildTestRun child = runTestInChild(QStringLiteral("PatternEditorReopen.PrintSavedPattern"),
+                                              {{QStringLiteral("QUILLO_SAVED_PATTERN"), file},
+                                               {QStringLiteral("QUILLO_WELL_IMAGE"), image}});
+    EXPECT_TRUE(child.passed()) << child.output.constData() << child.errors.constData();
+}
+
+// Run by the test above in a process of its own: reads the saved pattern file and prints a fill with it
+// over the well's size, which Ghostscript must render as the well showed it.
+TEST(PatternEditorReopen, PrintSavedPattern)
+{
+    const QString file = qEnvironmentVariable("QUILLO_SAVED_PATTERN");
+    if (file.isEmpty())
+        GTEST_SKIP() << "only run by PatternEditorTest.ASavedPatternReadInAnotherProcessPrintsAsTheWellShowsIt";
+    PatternServicesForTest services;
+    TestSettings settings;
+    settings.set("UseAntialias", "no");
+    PatternLibrary::install();
+    Ref<Pattern> pattern = Pattern::readPatternFromFile(file);
+    ASSERT_TRUE(pattern);
+    EXPECT_FLOAT_EQ(pattern->xStep(), 30);
+    ASSERT_TRUE(Pattern::addPattern(pattern));
+    const QImage well(qEnvironmentVariable("QUILLO_WELL_IMAGE"));
+    ASSERT_FALSE(well.isNull());
+    PostScriptWriter writer;
+    {
+        DrawContext::Focus focus(writer);
+        Pattern::setPatternNamed(pattern->patternName());
+        writer.rectfill(0, 0, well.width(), well.height());
+    }
+    writer.showpage();
+    expectGhostscriptAgrees(writer.data(), well.convertToFormat(QImage::Format_RGB32), well.size(), 1, QStringLiteral("saved-pattern"));
 }
 
 }
