@@ -11,6 +11,7 @@
 #include "platform/appkit/views/Window.h"
 #include "platform/foundation/Exception.h"
 #include <QFileInfo>
+#include <cstdio>
 
 QUILLO_DEFINE_CLASS(PatternMatrix, DragMatrix)
 
@@ -37,6 +38,11 @@ PatternMatrix::PatternMatrix(NSRect frame, NSSize cellSize, NSSize intercellSpac
 void PatternMatrix::registerTypes()
 {
     registerForDraggedTypes({Pattern::PasteboardType, NSFilenamesPboardType});
+    // Patterns are deleted in the editor, never from the palette.
+    addAction(QStringLiteral("delete"), [](Object*) {
+        std::fputs("Delete is pending\n", stdout);
+        std::fflush(stdout);
+    });
 }
 
 PatternPalette* PatternMatrix::palette() const { return dynamic_cast<PatternPalette*>(owner()); }

@@ -1,4 +1,7 @@
+#include "app/documents/DocumentVorlanDesign.h"
+#include "effects/MRectangle.h"
 #include "effects/patterns/MakePattern.h"
+#include "effects/patterns/PatternLibrary.h"
 #include "app/panels/GetStringValue.h"
 #include "canvas/ScrollView.h"
 #include "inspectors/AcceptingPatternView.h"
@@ -223,6 +226,37 @@ TEST_F(PatternPaletteTest, APatternDroppedOnTheDropFieldNamesItAndSendsTheFields
     EXPECT_EQ(text->stringValue(), QStringLiteral("Unregistered"));
     EXPECT_EQ(log.received, std::vector<std::string>{"patternNamed"});
     EXPECT_FALSE(Pattern::patternExists(QStringLiteral("Unregistered")));
+}
+
+TEST_F(PatternPaletteTest, UpdateRedrawsTheShapesFilledWithThePattern)
+{
+    PatternLibrary::install();
+    registerPatterns(1);
+    Ref<DocumentVorlanDesign> document = DocumentVorlanDesign::newDocument();
+    GraphicViewVorlanDesign* page = document->view();
+    Ref<MRectangle> filled = Graphic::make<MRectangle>();
+    filled->setDrawRect(NSMakeRect(0, 0, 48, 48));
+    filled->getReadyToDisplay();
+    filled->setPatternName(QStringLiteral("P00"));
+    page->insertGraphic(filled.get());
+    page->cleanUpDirt();
+    // The corner pattern leaves the upper right quarter of each tile white.
+    auto grey = [page] {
+        const QImage& cache = page->state().cacheImage;
+        const float zoom = page->zoom();
+        return qGray(cache.pixel(int(18 * zoom), cache.height() - 1 - int(18 * zoom)));
+    };
+    ASSERT_GT(grey(), 200);
+
+    Ref<Graphic> whole = Graphic::make<Rectangle>();
+    whole->setBounds(NSMakeRect(0, 0, 24, 24));
+    whole->setFramed(false);
+    whole->setFill(2);
+    whole->changeColor(Color::black());
+    presenter.answerAlert(NSAlertDefaultReturn);
+    ASSERT_TRUE(palette->addPattern(tilePattern(QStringLiteral("P00"), {whole}, 24), QImage()));
+    EXPECT_LT(grey(), 50);
+    document->close();
 }
 
 }
