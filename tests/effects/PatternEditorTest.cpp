@@ -191,6 +191,7 @@ TEST_F(PatternEditorTest, ASavedPatternReadInAnotherProcessPrintsAsTheWellShowsI
         DrawContext::Focus focus(context);
         well->drawRect(well->bounds());
     }
+    EXPECT_GT(inkedPixels(shown), 1000);
     QTemporaryDir folder;
     const QString image = folder.filePath(QStringLiteral("well.png"));
     ASSERT_TRUE(shown.save(image));
