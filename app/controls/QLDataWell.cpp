@@ -10,6 +10,9 @@
 #include "platform/appkit/views/Window.h"
 #include <QDir>
 #include <QFont>
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -67,8 +70,10 @@ void QLDataWell::getIcons()
     static const QColor bands[TypeCount] = {{150, 60, 40}, {40, 110, 60}, {60, 60, 150}, {120, 40, 120}, {90, 90, 90},
                                              {150, 110, 20}, {30, 110, 130}, {170, 70, 20}, {20, 120, 100}};
     imageList_.clear();
+    // Text is drawn only where there is a GUI application; a program without one has wells without icons.
+    const bool canDraw = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     for (int type = 0; type < TypeCount; ++type)
-        imageList_ << typeIcon(QString::fromLatin1(titles[type]), bands[type]);
+        imageList_ << (canDraw ? typeIcon(QString::fromLatin1(titles[type]), bands[type]) : QImage());
 }
 
 void QLDataWell::attachList()
@@ -76,7 +81,12 @@ void QLDataWell::attachList()
     if (!popupList_) {
         popupList_ = makeRef<PopUpButton>();
         popupList_->setFrame(NSMakeRect(0, 0, 72, 22));
-        popupList_->ensureWidget();
+        // Its combo box needs a widget application; documents read without one have the well alone.
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            popupList_->ensureWidget();
+        // The keyboard stays with the page: the pop-up is worked with the mouse.
+        if (QComboBox* box = popupList_->comboBox())
+            box->setFocusPolicy(Qt::NoFocus);
         QStringList names;
         for (const char* name : titles)
             names << QString::fromLatin1(name);

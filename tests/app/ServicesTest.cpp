@@ -11,6 +11,9 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QEventLoop>
+#include <QTimer>
 #include <QDBusReply>
 
 namespace {
@@ -201,8 +204,13 @@ TEST_F(Services, TheServicesAnswerOnTheirOwnNameOnTheBus)
                                                           QStringLiteral(QUILLO_APP_ID ".Services"), QStringLiteral("convertRTFToHTML"));
     request << QVariant::fromValue(sent) << QString();
     QDBusPendingCall pending = client.asyncCall(request);
-    for (int i = 0; i < 2000 && !pending.isFinished(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The answer comes through this thread's events: they run until it does, or until a deadline.
+    QDBusPendingCallWatcher watcher(pending);
+    QEventLoop loop;
+    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    if (!pending.isFinished())
+        loop.exec();
     QDBusConnection::disconnectFromBus(QStringLiteral("client"));
     ASSERT_TRUE(pending.isFinished());
     ASSERT_FALSE(pending.isError()) << pending.error().message().toStdString();
