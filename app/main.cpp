@@ -6,6 +6,8 @@
 #include "app/documents/DocumentVorlanDesign.h"
 #include "app/documents/LastDocumentWatcher.h"
 #include "app/QuilloApplication.h"
+#include "app/services/ServicesBus.h"
+#include "app/tools/VDDynamicMenuBuilder.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "console/ConsoleHooks.h"
 #include "effects/patterns/MakePattern.h"
@@ -56,6 +58,8 @@ int main(int argc, char** argv)
     const bool openAndQuit = QuilloApplication::arguments().contains(OpenAndQuitOption);
     QuilloApplication::setApplicationName(QStringLiteral("Quillo"));
     QuilloApplication::setApplicationVersion(QStringLiteral("0.1"));
+    QuilloApplication::setDesktopFileName(QStringLiteral(QUILLO_APP_ID));
+    ServicesBus::setEnabled(!openAndQuit);
 #ifdef QUILLO_RESOURCES_DIR
     Resources::setBuiltInDirectory(QStringLiteral(QUILLO_RESOURCES_DIR));
 #endif
@@ -75,6 +79,7 @@ int main(int argc, char** argv)
     app.fileOpeners().setOpener(QStringLiteral("pattern"), MakePattern::openPatternFile);
     LastDocumentWatcher watcher(app);
     app.loadMainMenu();
+    VDDynamicMenuBuilder::sharedInstance().loadDynamicMenuItems(app.mainMenu());
     // EPS pictures are rendered off the interface thread; each page is drawn again as one arrives.
     EPSImageCache::shared().renderInBackground([] {
         for (const Ref<DocumentVorlanDesign>& document : DocumentVorlanDesign::openDocuments())

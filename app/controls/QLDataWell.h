@@ -1,15 +1,47 @@
 #pragma once
-#include "platform/appkit/views/View.h"
+#include "app/controls/VDDataWell.h"
+#include "platform/foundation/Ref.h"
 
-// The data well of a tool strip. For now a square that draws its bezel; dragging the page out as a
-// file comes with the well itself.
-class QLDataWell : public View {
+class DocumentGravix;
+class PopUpButton;
+
+// The data well of a document window's tool strip: drags the current page's selection (all of its
+// graphics when none is selected), the document printed, or its text, out as a file of one of nine
+// types, chosen in the pop-up beside it and kept in the ExportType setting. Each press writes a new
+// numbered file into the program's private temporary folder.
+class QLDataWell : public VDDataWell {
     QUILLO_CLASS(QLDataWell)
 public:
-    QLDataWell() = default;
-    explicit QLDataWell(NSRect frame) : View(frame) {}
+    enum Type { EPS, TIFF, Quillo, PS, Ascii, RTF, JPEG, GIF, PNG, TypeCount };
+    static const char* title(int type);
+    static const char* tempFile(int type);
 
-    // Fills the type list beside the well once the strip is loaded; nothing to fill yet.
-    void attachList() {}
-    void drawRect(NSRect rect) override;
+    QLDataWell();
+    explicit QLDataWell(NSRect frame);
+    ~QLDataWell() override;
+
+    // Fills the type pop-up once the strip is loaded and shows the stored type (EPS when it is missing
+    // or out of range).
+    void attachList();
+    PopUpButton* popupList() const { return popupList_.get(); }
+    // The pop-up chose a type: it is shown and stored at once.
+    void changeType(Object* sender = nullptr);
+
+    QString nextUniqueNameUsing(const QString& path) override;
+    bool copyDataTo(Pasteboard* pasteboard) override;
+    bool writeNameToPboard(Pasteboard* pasteboard);
+    QImage currentImage() override;
+    unsigned draggingSourceOperationMaskForLocal(bool local) const override;
+
+protected:
+    void getIcons() override;
+    void pressEnded() override;
+
+private:
+    DocumentGravix* document() const;
+    bool writeCurrentType(DocumentGravix& document, const QString& path);
+    void firstResponderToPage();
+
+    Ref<PopUpButton> popupList_;
+    QImage dragImage_;
 };

@@ -1,4 +1,5 @@
 #include "app/pages/ZoomMultiPageAccessory.h"
+#include "app/tools/ToolBar.h"
 #include "app/documents/DocumentGravix.h"
 #include "canvas/ScrollView.h"
 #include "platform/appkit/views/Panel.h"
@@ -120,6 +121,12 @@ void ZoomMultiPageAccessory::showState()
     pageField_->setText(pageNumberText_);
     totalField_->setText(QStringLiteral("/ ") + totalPagesText_);
     nameField_->setText(graphicName_);
+}
+
+QLDataWell* ZoomMultiPageAccessory::dataWell() const
+{
+    DocumentGravix* doc = document();
+    return doc && doc->tools() ? doc->tools()->dataWell() : nullptr;
 }
 
 DocumentGravix* ZoomMultiPageAccessory::document() const

@@ -2,6 +2,7 @@
 #include "canvas/ZoomScrollerAccessory.h"
 
 class DocumentGravix;
+class QLDataWell;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -34,8 +35,8 @@ public:
     void pageFieldDidEndEditing(unsigned textMovement);
     int validatedPageNumber(int n) const;
     void setSelectedGraphicName(const QString& name);
-    // The data well of the window; there is none here.
-    Object* dataWell() const { return nullptr; }
+    // The data well of the window's tool strip; null before the strip is loaded.
+    QLDataWell* dataWell() const;
 
     // What the controls show.
     bool previousEnabled() const { return previousEnabled_; }

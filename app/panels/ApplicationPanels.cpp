@@ -1,5 +1,7 @@
 #include "app/panels/ApplicationPanels.h"
 #include "app/AppGravix.h"
+#include "app/services/ServicesBus.h"
+#include "platform/appkit/Application.h"
 #include "platform/appkit/controls/ColorPanel.h"
 #include "platform/appkit/text/FontPanel.h"
 
@@ -33,4 +35,10 @@ void ApplicationPanels::orderFrontFontPanel(bool floating)
 void ApplicationPanels::fillFolderMenu(FolderMenu which, const QString& folder, const QString& extension)
 {
     if (auto* app = dynamic_cast<AppGravix*>(application())) app->fillFolderMenu(which, folder, extension);
+}
+
+void ApplicationPanels::registerServicesProvider()
+{
+    if (auto* app = dynamic_cast<AppGravix*>(NSApp))
+        ServicesBus::offerOnSessionBus(*app);
 }

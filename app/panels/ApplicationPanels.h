@@ -45,8 +45,8 @@ public:
     virtual QString effectsSaveFolder() { return QString(); }
     virtual void effectsFileSaved(const QString& /*path*/) {}
     virtual void showInfoPanel() {}
-    // The application offers its services to other programs.
-    virtual void registerServicesProvider() {}
+    // The application offers its services to other programs on the session bus.
+    virtual void registerServicesProvider();
 
     // The panels in force: the stand-in that does nothing until one is set.
     static ApplicationPanels& shared();

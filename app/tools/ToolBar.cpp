@@ -1,5 +1,6 @@
 #include "app/tools/ToolBar.h"
 #include "app/controls/QLDataWell.h"
+#include "platform/appkit/controls/PopUpButton.h"
 #include "app/tools/ToolBarDelegate.h"
 #include "app/tools/ToolManager.h"
 #include "app/tools/ToolMatrix.h"
@@ -117,11 +118,20 @@ void ToolBar::placeDataWell()
 {
     float toolsRight = 0;
     for (const Ref<View>& view : toolsContainer_->subviews())
-        if (view.get() != dataWell_.get())
+        if (view.get() != dataWell_.get() && view.get() != dataWell_->popupList())
             toolsRight = std::max(toolsRight, NSMaxX(view->frame()));
     const NSRect well = dataWell_->frame();
     dataWell_->setFrameOrigin(NSMakePoint(toolsRight + wellGap_, well.origin.y));
-    toolsContainer_->setFrameSize(NSMakeSize(NSMaxX(dataWell_->frame()) + margin_, toolsContainer_->frame().size.height));
+    float right = NSMaxX(dataWell_->frame());
+    // The well's type pop-up stands beside it.
+    if (PopUpButton* types = dataWell_->popupList()) {
+        if (!types->superview())
+            toolsContainer_->addSubview(Ref<View>(types));
+        const NSSize size = types->frame().size;
+        types->setFrameOrigin(NSMakePoint(right + 4, NSMidY(dataWell_->frame()) - size.height / 2));
+        right = NSMaxX(types->frame());
+    }
+    toolsContainer_->setFrameSize(NSMakeSize(right + margin_, toolsContainer_->frame().size.height));
 }
 
 void ToolBar::layOut(const QByteArray& table)

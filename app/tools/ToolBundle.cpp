@@ -171,7 +171,9 @@ bool runEntry(void* handle, QuilloToolBundleRegistration* registration, QString*
     return true;
 }
 
-bool isDrawingClass(const Class* toolClass, QString* reason)
+} // namespace
+
+bool ToolBundle::isDrawingClass(const Class* toolClass, QString* reason)
 {
     if (!toolClass) {
         *reason = QStringLiteral("it has no principal class");
@@ -187,8 +189,6 @@ bool isDrawingClass(const Class* toolClass, QString* reason)
     }
     return true;
 }
-
-} // namespace
 
 bool ToolBundle::isTrustedFolder(const QString& folder, QString* reason)
 {
@@ -242,8 +242,14 @@ std::optional<ToolBundle> ToolBundle::open(const QString& path, const QString& t
     }
     // From here on the bundle may have registered classes, so it stays loaded even when refused.
     QuilloToolBundleRegistration registration;
-    if (!runEntry(handle, &registration, reason) || !isDrawingClass(registration.toolClass, reason))
+    if (!runEntry(handle, &registration, reason))
         return std::nullopt;
+    if (!registration.toolClass || Class::named(registration.toolClass->name()) != registration.toolClass) {
+        *reason = registration.toolClass
+            ? QStringLiteral("its class %1 is not the registered class of that name").arg(registration.toolClass->name())
+            : QStringLiteral("it has no principal class");
+        return std::nullopt;
+    }
     if (!digest.isEmpty())
         loadedBundles().insert(digest, registration);
     return ToolBundle(path, registration.toolClass, registration.image);

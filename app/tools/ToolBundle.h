@@ -13,11 +13,15 @@ class Class;
 class ToolBundle {
 public:
     // Opens the bundle at path inside toolsFolder (both absolute); on refusal answers nothing and says why.
+    // Any registered principal class will do; the tool strip takes only drawing classes.
     static std::optional<ToolBundle> open(const QString& path, const QString& toolsFolder, QString* reason);
     // Whether a folder may hold bundles; says why not.
     static bool isTrustedFolder(const QString& folder, QString* reason);
+    // Whether the class is a drawing class that can be made by name; says why not.
+    static bool isDrawingClass(const Class* toolClass, QString* reason);
 
     const QString& path() const { return path_; }
+    // The bundle's principal class.
     const Class* toolClass() const { return toolClass_; }
     const QImage& image() const { return image_; }
 

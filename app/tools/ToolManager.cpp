@@ -55,7 +55,8 @@ void ToolManager::loadClasses()
         if (entry.suffix() != QLatin1String("bundle"))
             continue;
         const QString path = toolsDirectory_ + QLatin1Char('/') + entry.fileName();
-        if (std::optional<ToolBundle> bundle = ToolBundle::open(path, toolsDirectory_, &reason))
+        std::optional<ToolBundle> bundle = ToolBundle::open(path, toolsDirectory_, &reason);
+        if (bundle && ToolBundle::isDrawingClass(bundle->toolClass(), &reason))
             classList_.push_back(std::move(*bundle));
         else
             refuse(path, reason);

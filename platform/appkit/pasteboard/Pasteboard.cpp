@@ -27,6 +27,7 @@ const QHash<QString, QString>& standardMimeTypes()
     static const QHash<QString, QString> types = {
         {NSStringPboardType, QStringLiteral("text/plain")},
         {NSRTFPboardType, QStringLiteral("text/rtf")},
+        {NSTabularTextPboardType, QStringLiteral("text/tab-separated-values")},
         {NSTIFFPboardType, QStringLiteral("image/tiff")},
         {NSPostScriptPboardType, QStringLiteral("application/postscript")},
         {NSFilenamesPboardType, QStringLiteral("text/uri-list")},
@@ -216,6 +217,12 @@ QString Pasteboard::typeForMimeType(const QString& mimeType)
     for (auto it = standardMimeTypes().constBegin(); it != standardMimeTypes().constEnd(); ++it)
         if (it.value() == mime) return it.key();
     return privateTypesByMime().value(mime, mime);
+}
+
+bool Pasteboard::knowsMimeType(const QString& mimeType)
+{
+    const QString mime = mimeType.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+    return typeForMimeType(mime) != mime;
 }
 
 QMimeData* Pasteboard::makeMimeData()

@@ -17,6 +17,7 @@ inline const QString NSFontPboard = QStringLiteral("NSFontPboard");
 inline const QString NSRulerPboard = QStringLiteral("NSRulerPboard");
 inline const QString NSStringPboardType = QStringLiteral("NSStringPboardType");
 inline const QString NSRTFPboardType = QStringLiteral("NSRTFPboardType");
+inline const QString NSTabularTextPboardType = QStringLiteral("NSTabularTextPboardType");
 inline const QString NSTIFFPboardType = QStringLiteral("NSTIFFPboardType");
 inline const QString NSPostScriptPboardType = QStringLiteral("NSPostScriptPboardType");
 inline const QString NSFilenamesPboardType = QStringLiteral("NSFilenamesPboardType");
@@ -56,6 +57,8 @@ public:
     // Names of the types outside the program.
     static QString mimeTypeForType(const QString& type);
     static QString typeForMimeType(const QString& mimeType);
+    // Whether the MIME name stands for a type the program knows (a standard one or a private one seen).
+    static bool knowsMimeType(const QString& mimeType);
     // Mime data that stands for the current contents and asks for the data only when read (drags).
     QMimeData* makeMimeData();
     // Takes the contents of mime data from outside (drops): every format it offers, copied now.

@@ -1,0 +1,122 @@
+#include "MainMenuFixture.h"
+#include "app/controls/QLDataWell.h"
+#include "app/pages/ZoomMultiPageAccessory.h"
+#include "app/tools/ToolBar.h"
+#include "canvas/TiledScrollView.h"
+#include "graphics/TextGraphic.h"
+#include "platform/appkit/controls/PopUpButton.h"
+#include "platform/appkit/pasteboard/DragSession.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
+#include "platform/foundation/UserDefaults.h"
+#include <QComboBox>
+#include <QDir>
+#include <gif_lib.h>
+
+namespace {
+
+// The data well of a document window's tool strip, pressed with a scripted drag.
+class DataWell : public MainMenuFixture {
+protected:
+    void SetUp() override
+    {
+        MainMenuFixture::SetUp();
+        DragSession::setRunner([this](const DragSession::Request& request) {
+            dragged << request.pasteboard->propertyListForType(NSFilenamesPboardType);
+            return unsigned(NSDragOperationCopy);
+        });
+    }
+    void TearDown() override
+    {
+        DragSession::setRunner(nullptr);
+        MainMenuFixture::TearDown();
+    }
+    QLDataWell* well() const { return document->tools()->dataWell(); }
+    void chooseType(int type)
+    {
+        well()->popupList()->performSelect(type);
+    }
+    void press()
+    {
+        auto down = Event::mouseEventWithType(NSLeftMouseDown, well()->convertPointToView(NSMakePoint(5, 5), nullptr),
+                                              0, EventClock::shared().now(), document->window()->windowNumber(), 1);
+        well()->mouseDown(down.get());
+    }
+    QString temporaryFolder() const { return app->temporaryDirectory(); }
+
+    QStringList dragged;
+};
+
+TEST_F(DataWell, AStoredTypeOutOfRangeShowsEPSAndAPressExportsEPSIntoNumberedFiles)
+{
+    for (int stored : {12, -3}) {
+        UserDefaults::standardUserDefaults().setObject(QString::number(stored), QStringLiteral("ExportType"));
+        well()->attachList();
+        EXPECT_EQ(well()->dataType(), QLDataWell::EPS) << stored;
+        EXPECT_EQ(well()->popupList()->comboBox()->currentText(), QStringLiteral("EPS")) << stored;
+    }
+    addRectangle(100);
+    press();
+    press();
+    const QString folder = temporaryFolder();
+    ASSERT_EQ(dragged, QStringList({folder + "/quillo_1.eps", folder + "/quillo_2.eps"}));
+    QFile eps(dragged.first());
+    ASSERT_TRUE(eps.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(eps.readAll().startsWith("%!PS-Adobe-3.0 EPSF"));
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::WriteOther), 0);
+}
+
+TEST_F(DataWell, ChoosingATypeShowsItStoresItAndTheGraphicListAndJPEGOfAnEmptyPageBeep)
+{
+    chooseType(QLDataWell::Quillo);
+    EXPECT_EQ(well()->dataType(), QLDataWell::Quillo);
+    EXPECT_EQ(VDGetDefaultIntValue(QStringLiteral("ExportType")), int(QLDataWell::Quillo));
+
+    for (int type : {QLDataWell::Quillo, QLDataWell::JPEG}) {
+        chooseType(type);
+        const int beeps = Application::beepCount();
+        press();
+        EXPECT_EQ(Application::beepCount(), beeps + 1) << type;
+    }
+    EXPECT_TRUE(dragged.isEmpty());
+    EXPECT_TRUE(QDir(temporaryFolder()).entryList(QDir::Files).isEmpty()) << "a failed export leaves no file";
+}
+
+TEST_F(DataWell, TheGIFOfThePageDecodesAtThePagesSize)
+{
+    Ref<Graphic> shape = addRectangle(100);
+    page->deselectAll(page);
+    chooseType(QLDataWell::GIF);
+    press();
+    ASSERT_EQ(dragged.size(), 1);
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(QFile::encodeName(dragged.first()).constData(), &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    // The rectangle with its outline.
+    const NSRect bounds = shape->bounds();
+    EXPECT_NEAR(gif->SWidth, bounds.size.width, 3);
+    EXPECT_NEAR(gif->SHeight, bounds.size.height, 3);
+    DGifCloseFile(gif, &error);
+}
+
+TEST_F(DataWell, ThePageControlsAnswerTheWindowsWellAndTheTextTypesWriteTheDocumentsText)
+{
+    auto* scroll = dynamic_cast<TiledScrollView*>(document->scrollView());
+    ASSERT_NE(scroll, nullptr);
+    auto* controls = dynamic_cast<ZoomMultiPageAccessory*>(scroll->zoomAccessory());
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->dataWell(), well());
+    Ref<TextGraphic> text = Graphic::make<TextGraphic>();
+    text->init();
+    text->setText(QStringLiteral("Words for another program"), nullptr, TextAttributes::Left, page);
+    page->placeGraphic(text.get());
+    chooseType(QLDataWell::Ascii);
+    press();
+    ASSERT_EQ(dragged.size(), 1);
+    EXPECT_TRUE(dragged.first().endsWith("/quillo_1.asci"));
+    QFile written(dragged.first());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("Words for another program"));
+}
+
+}
