@@ -54,6 +54,22 @@ TEST_F(HierarchyBrowserTest, TwoGraphicsOfOneNameEachShowTheirOwnLinkAndAnEditCh
     EXPECT_EQ(front->htmlRecord()->HREF(), "https://front.example/");
 }
 
+TEST_F(HierarchyBrowserTest, TheOpenImagePanelChoosesTheAlternateImageAndCancellingRemovesIt)
+{
+    Ref<Graphic> graphic = named("logo", 10, "https://example.org/");
+    open();
+    click(0, 1);
+    presenter.answerOpenPanel({QStringLiteral("/art/logo.gif")});
+    names->loadImagePath();
+    EXPECT_EQ(presenter.questions().back().title, "Open Image");
+    EXPECT_EQ(graphic->htmlRecord()->altImageURL(), "/art/logo.gif");
+    presenter.answerOpenPanel([](const OpenPanelRequest&) { return PanelAnswer::cancelled(); });
+    names->loadImagePath();
+    EXPECT_TRUE(names->useThisImageField()->stringValue().isEmpty());
+    EXPECT_TRUE(graphic->htmlRecord()->altImageURL().isEmpty());
+    EXPECT_EQ(graphic->htmlRecord()->HREF(), "https://example.org/");
+}
+
 TEST_F(HierarchyBrowserTest, ARenamedGroupMemberStaysSelectedAndTheRenameIsOneUndoableStep)
 {
     Ref<Graphic> one = named("one", 10), two = named("two", 200);

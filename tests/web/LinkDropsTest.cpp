@@ -216,6 +216,26 @@ TEST_F(TextLinksTest, AURLDroppedAtTheCaretInsertsItsTitleLinkedAndUnderlinedThe
     ASSERT_TRUE(text->htmlRecord()) << "a text that carries links has a record of its own";
 }
 
+TEST_F(TextLinksTest, ALinkDroppedOnTheTextLinksItsSelectionAndAFileLinksOnlyASelection)
+{
+    editor->setString(QStringLiteral("go there"));
+    editor->setSelectedRange({3, 5});
+    Pasteboard::drag()->declareTypes({WebURLPboardType}, nullptr);
+    Pasteboard::drag()->setData(URL.toLatin1(), WebURLPboardType);
+    DraggingInfo info(Pasteboard::drag(), editor->window(), NSPoint(), NSDragOperationCopy, 0, nullptr);
+    EXPECT_EQ(editor->draggingEntered(&info), NSDragOperationLink);
+    ASSERT_TRUE(editor->performDragOperation(&info));
+    editor->concludeDragOperation(&info);
+    EXPECT_EQ(linkAt(3), URL);
+    EXPECT_EQ(linkAt(7), URL);
+    EXPECT_TRUE(editor->text().attributesAt(2).link.isEmpty());
+
+    editor->setSelectedRange({0, 0});
+    Pasteboard::drag()->declareTypes({NSFilenamesPboardType}, nullptr);
+    EXPECT_EQ(editor->draggingEntered(&info), NSDragOperationNone) << "a file links only a selection";
+    EXPECT_FALSE(editor->performDragOperation(&info));
+}
+
 TEST_F(TextLinksTest, RelinkingALinkedSelectionReplacesTheLinkWithoutAddingAnUnderline)
 {
     editor->setString(QStringLiteral("word"));
