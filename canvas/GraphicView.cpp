@@ -2,6 +2,7 @@
 #include "canvas/GraphicListArchive.h"
 #include "canvas/PageArchive.h"
 #include "canvas/PageGrid.h"
+#include "canvas/PageLinkDrops.h"
 #include "canvas/PageParts.h"
 #include "canvas/PagePostScript.h"
 #include "canvas/SelectionCache.h"
@@ -852,10 +853,33 @@ QByteArray GraphicView::appendASCIIToData() const { return parts_->exporter.appe
 
 // ---- Drag and drop
 
-void GraphicView::registerForDragging() { parts_->drop.registerForDragging(); }
-unsigned GraphicView::draggingEntered(DraggingInfo* info) { return parts_->drop.draggingEntered(info); }
-unsigned GraphicView::draggingUpdated(DraggingInfo* info) { return parts_->drop.draggingUpdated(info); }
-bool GraphicView::performDragOperation(DraggingInfo* info) { return parts_->drop.performDragOperation(info); }
+void GraphicView::registerForDragging()
+{
+    parts_->drop.registerForDragging();
+    if (PageLinkDrops* links = PageLinkDrops::shared()) registerForDraggedTypes(links->draggedTypes());
+}
+
+// Links dragged onto the page go to the handler the web subsystem sets; the feedback while entering is
+// a copy.
+unsigned GraphicView::draggingEntered(DraggingInfo* info)
+{
+    if (PageLinkDrops* links = PageLinkDrops::shared(); links && links->takesDrag(*this, info)) return NSDragOperationCopy;
+    return parts_->drop.draggingEntered(info);
+}
+
+unsigned GraphicView::draggingUpdated(DraggingInfo* info)
+{
+    if (PageLinkDrops* links = PageLinkDrops::shared(); links && links->takesDrag(*this, info))
+        return links->draggingUpdated(*this, info);
+    return parts_->drop.draggingUpdated(info);
+}
+
+bool GraphicView::performDragOperation(DraggingInfo* info)
+{
+    if (PageLinkDrops* links = PageLinkDrops::shared(); links && links->takesDrag(*this, info))
+        return links->performDragOperation(*this, info);
+    return parts_->drop.performDragOperation(info);
+}
 bool GraphicView::acceptsEffect(const QString& path, NSPoint point) { return parts_->drop.acceptsEffect(path, point); }
 Ref<Change> GraphicView::colorChangeForGraphic(Graphic* graphic, NSPoint point) { return parts_->drop.colorChangeForGraphic(graphic, point); }
 bool GraphicView::acceptsColor(const Ref<Color>& color, NSPoint point) { return parts_->drop.acceptsColor(color, point); }
@@ -866,10 +890,23 @@ Ref<Graphic> GraphicView::graphicForQuilloImageFile(const QString& path) { retur
 Ref<Graphic> GraphicView::graphicForGravixImageFile(const QString& path, NSPoint point) { return parts_->drop.graphicForGravixImageFile(path, point); }
 bool GraphicView::createImageForDraggedFile(const QString& path, NSPoint point, bool doLink, int type) { return parts_->drop.createImageForDraggedFile(path, point, doLink, type); }
 int GraphicView::createGraphicForDraggedFile(const QString& path, NSPoint point, bool doLink) { return parts_->drop.createGraphicForDraggedFile(path, point, doLink); }
-bool GraphicView::loadFile(const QString& path, const QString& extension, bool doLink, NSPoint point) { return parts_->drop.loadFile(path, extension, doLink, point); }
+bool GraphicView::loadFile(const QString& path, const QString& extension, bool doLink, NSPoint point)
+{
+    bool loaded = false;
+    if (PageLinkDrops* links = PageLinkDrops::shared(); links && links->loadFile(*this, path, extension, doLink, point, &loaded))
+        return loaded;
+    return parts_->drop.loadFile(path, extension, doLink, point);
+}
 void GraphicView::fixImageProblem(const QStringList& files, NSPoint point) { parts_->drop.fixImageProblem(files, point); }
 void GraphicView::loadTheFilesInDict(const DroppedFiles& dropped) { parts_->drop.loadTheFilesInDict(dropped); }
-void GraphicView::concludeDragOperation(DraggingInfo* info) { parts_->drop.concludeDragOperation(info); }
+void GraphicView::concludeDragOperation(DraggingInfo* info)
+{
+    if (PageLinkDrops* links = PageLinkDrops::shared(); links && links->takesDrag(*this, info)) {
+        links->concludeDragOperation(*this, info);
+        return;
+    }
+    parts_->drop.concludeDragOperation(info);
+}
 
 // ---- Mouse and keyboard
 

@@ -333,7 +333,7 @@ bool PageDrop::loadDroppedFiles(const QStringList& files, NSPoint point)
 {
     bool loaded = false;
     for (const QString& path : files)
-        loaded = loadFile(path, QFileInfo(path).suffix(), false, point) || loaded;
+        loaded = page_.loadFile(path, QFileInfo(path).suffix(), false, point) || loaded;
     return loaded;
 }
 

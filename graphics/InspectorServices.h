@@ -6,6 +6,7 @@
 class Object;
 class Graphic;
 class GraphicView;
+class TextView;
 
 // The size-and-location (or scale-and-rotation) inspector while it is showing: it shows a rectangle.
 class InspectorNudger {
@@ -41,6 +42,9 @@ public:
     virtual void loadNudgeInspector(const QList<Graphic*>& selection, GraphicView* view) = 0;
     virtual void loadFillInspector(GraphicView* view) = 0;
     virtual void loadHtmlInspector() = 0;
+    // The selection of the text being edited changed: while the panel shows, the text link inspector
+    // shows the link at it.
+    virtual void showTextLink(TextView*) {}
     virtual void loadTransferInspector() = 0;
     virtual void loadScreenInspector() = 0;
     // The showing size-and-location or scale-and-rotation inspector, else null.

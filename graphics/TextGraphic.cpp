@@ -10,6 +10,7 @@
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/text/Font.h"
 #include "platform/appkit/text/FontManager.h"
+#include "platform/appkit/pasteboard/DraggingDestination.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/appkit/text/RTFReader.h"
 #include "platform/appkit/text/RichText.h"
@@ -597,4 +598,18 @@ void TextGraphic::prepareFieldEditor() { TextGraphicEditing(*this).prepare(); }
 void TextGraphic::resignFieldEditor() { TextGraphicEditing(*this).resign(); }
 void TextGraphic::textDidEndEditing(const Notification& notification) { TextGraphicEditing(*this).endEditing(notification); }
 void TextGraphic::textViewFrameDidChange(TextView* editor) { TextGraphicEditing(*this).frameDidChange(editor); }
+
+void TextGraphic::initializeFieldEditor(TextView& fieldEditor)
+{
+    if (auto* destination = dynamic_cast<DraggingDestination*>(&fieldEditor))
+        for (const QString& type : {NSColorPboardType, WebURLPboardType, WebURLTitlePboardType})
+            destination->registerForDraggedTypes({type});
+}
+
+// Only plain text graphics carry text links; their subclasses (dates, addresses) do not.
+void TextGraphic::textViewDidChangeSelection(TextView* editor)
+{
+    if (!fe_ || fe_.get() != editor || !editor->window() || !isMemberOfClass(&TextGraphic::staticClass())) return;
+    if (InspectorServices* inspector = ApplicationServices::shared().inspector()) inspector->showTextLink(editor);
+}
 void TextGraphic::updateEditingViewRect(NSRect rect) { TextGraphicEditing(*this).redrawFromPage(rect); }

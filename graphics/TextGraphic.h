@@ -116,6 +116,8 @@ public:
     TextView* fieldEditor() const { return fe_.get(); }
     void textDidEndEditing(const Notification& notification) override;
     void textViewFrameDidChange(TextView* editor) override;
+    // While the graphic is edited in a window, the inspector shows the link at the new selection.
+    void textViewDidChangeSelection(TextView* editor) override;
     // Redraws a rectangle of the edit view from the page.
     void updateEditingViewRect(NSRect rect);
     // Plain text graphics keep one font for all their text in the editor too.
@@ -135,7 +137,8 @@ protected:
     // Sets up the shared text object after the graphic's text is read into it for drawing.
     virtual void prepareDrawText(RichText&) const {}
     // Sets up the field editor once the graphic's text is in it.
-    virtual void initializeFieldEditor(TextView&) {}
+    // A field editor that takes drops takes colours and web links dropped on its text.
+    virtual void initializeFieldEditor(TextView& fieldEditor);
 
 private:
     friend class TextGraphicEditing;

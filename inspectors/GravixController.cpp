@@ -1,4 +1,5 @@
 #include "inspectors/GravixController.h"
+#include "inspectors/TextUrlInspector.h"
 #include "inspectors/LayerInspector.h"
 #include "app/AppVorlanDesign.h"
 #include "app/documents/ApplicationDocument.h"
@@ -524,6 +525,15 @@ void GravixController::loadHtmlInspector()
 {
     loadInspector(htmlInspector());
     orderFront();
+}
+
+void GravixController::showTextLink(TextView* text)
+{
+    if (!inspectorPanel_ || !inspectorPanel_->isVisible()) return;
+    auto* links = dynamic_cast<TextUrlInspector*>(textLinkInspector());
+    if (!links) return;
+    if (inspectorInBayOne_.get() != links) loadInspector(links);
+    links->showTextLink(text);
 }
 
 void GravixController::defaultInspector(Object*)

@@ -69,6 +69,7 @@ public:
     void showViewInspector(Object* sender);
     void loadInspectorForClass(const Class* cls);
     void loadHtmlInspector() override;
+    void showTextLink(TextView* text) override;
     void defaultInspector(Object* sender = nullptr) override;
 
     // ---- Text effects

@@ -25,6 +25,7 @@
 #include "platform/foundation/MutableArray.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/Unarchiver.h"
+#include "graphics/ApplicationServices.h"
 #include "graphics/InspectorServices.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/dps/EPSImageCache.h"
@@ -69,6 +70,7 @@ DocumentGravix::DocumentGravix()
     addAction(QStringLiteral("changeShowTables"), [this](Object* s) { changeShowTables(s); });
     addAction(QStringLiteral("alignToTable"), [this](Object* s) { alignToTable(s); });
     addAction(QStringLiteral("inspectPageHTML"), [this](Object* s) { inspectPageHTML(s); });
+    addAction(QStringLiteral("loadHTMLInspector"), [this](Object* s) { loadHTMLInspector(s); });
     registerPageCommands();
 }
 
@@ -1033,6 +1035,11 @@ void DocumentGravix::inspectPageHTML(Object*)
         dirty();
     if (view_)
         view_->cleanUpDirt();
+}
+
+void DocumentGravix::loadHTMLInspector(Object*)
+{
+    if (InspectorServices* inspector = ApplicationServices::shared().inspector()) inspector->loadHtmlInspector();
 }
 
 void DocumentGravix::startHTMLProduction()

@@ -75,6 +75,8 @@ public:
     void loadLayerInspector(Object* sender = nullptr);
     // Export as HTML (HTML mode only).
     void saveHTML(Object* sender = nullptr);
+    // Shows the URL inspector.
+    void loadHTMLInspector(Object* sender = nullptr);
     // The text of the selected graphics that hold text, or else of every page, as RTF or plain text
     // written atomically to the path; NO when there is no text or the write failed.
     bool saveRTForAscii(bool rich, const QString& path);

@@ -7,6 +7,17 @@
 
 namespace {
 ApplicationPanels* installedPanels = nullptr;
+void (*hierarchyBrowserOpener)(ApplicationDocument*) = nullptr;
+}
+
+void ApplicationPanels::orderFrontHierarchyBrowser(ApplicationDocument* currentDocument)
+{
+    if (hierarchyBrowserOpener) hierarchyBrowserOpener(currentDocument);
+}
+
+void ApplicationPanels::setHierarchyBrowserOpener(void (*opener)(ApplicationDocument*))
+{
+    hierarchyBrowserOpener = opener;
 }
 
 ApplicationPanels& ApplicationPanels::shared()

@@ -37,7 +37,9 @@ public:
     virtual void orderFrontLayerPanel(ApplicationDocument* /*mainDocument*/) {}
     // The shared font panel; a floating one stays above the document windows.
     virtual void orderFrontFontPanel(bool floating);
-    virtual void orderFrontHierarchyBrowser(ApplicationDocument* /*currentDocument*/) {}
+    // The page and name browser, through the opener the web subsystem sets; nothing without one.
+    virtual void orderFrontHierarchyBrowser(ApplicationDocument* currentDocument);
+    static void setHierarchyBrowserOpener(void (*opener)(ApplicationDocument* currentDocument));
     virtual void loadEffectsPanel() {}
     // The shared tools palette, made on first use; null where there is none.
     virtual Object* toolsPalette() { return nullptr; }

@@ -11,6 +11,12 @@ SelectorChange::SelectorChange(GraphicView* view, const QString& getter, const Q
 {
 }
 
+SelectorChange::SelectorChange(GraphicView* view, Graphic* graphic, const QString& getter, const QString& setter,
+                               int type, const QString& name)
+    : GraphicsChange(view, graphic), type_(type), name_(name), getSelector_(getter), setSelector_(setter)
+{
+}
+
 const Class* SelectorChange::changeDetailClass() const
 {
     if (type_ == int(AttributeType::FlipColor))

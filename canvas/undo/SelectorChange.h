@@ -10,6 +10,9 @@ class SelectorChange : public GraphicsChange {
     QUILLO_CLASS(SelectorChange)
 public:
     SelectorChange(GraphicView* view, const QString& getter, const QString& setter, int type, const QString& name);
+    // The same record over one graphic of the page, selected or not.
+    SelectorChange(GraphicView* view, Graphic* graphic, const QString& getter, const QString& setter, int type,
+                   const QString& name);
 
     int type() const { return type_; }
     const QString& name() const { return name_; }

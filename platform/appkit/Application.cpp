@@ -8,6 +8,8 @@
 #include "platform/appkit/views/Window.h"
 #include "platform/appkit/views/WindowDelegate.h"
 #include "platform/appkit/views/WindowHost.h"
+#include "platform/appkit/views/WindowNotifications.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Exception.h"
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -73,6 +75,7 @@ void Application::setMainWindow(Window* window)
     mainWindow_ = window;
     if (old && old->delegate()) old->delegate()->windowDidResignMain(old);
     if (window && window->delegate()) window->delegate()->windowDidBecomeMain(window);
+    if (window) NotificationCenter::defaultCenter().postNotificationName(NSWindowDidBecomeMainNotification, window);
 }
 
 void Application::windowOrderedFront(Window* window)

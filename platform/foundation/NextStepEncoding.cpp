@@ -28,3 +28,23 @@ QString NextStepEncoding::decode(QByteArrayView bytes)
     for (char byte : bytes) text += QChar(unicode(static_cast<unsigned char>(byte)));
     return text;
 }
+
+QByteArray NextStepEncoding::encode(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (QChar c : text) {
+        char byte = '?';
+        if (c.unicode() < 0x80) {
+            byte = char(c.unicode());
+        } else if (c.unicode() != 0xFFFD) {
+            for (int i = 0; i < 128; ++i)
+                if (Upper[i] == c.unicode()) {
+                    byte = char(0x80 + i);
+                    break;
+                }
+        }
+        bytes += byte;
+    }
+    return bytes;
+}

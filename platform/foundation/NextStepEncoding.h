@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -9,4 +10,6 @@ public:
     // The Unicode character of the byte; U+FFFD for the two bytes the set leaves undefined.
     static char16_t unicode(unsigned char byte);
     static QString decode(QByteArrayView bytes);
+    // A character the set lacks becomes "?".
+    static QByteArray encode(QStringView text);
 };

@@ -43,6 +43,11 @@ int PopUpButton::indexOfSelectedItem() const
     return comboBox() ? comboBox()->currentIndex() : -1;
 }
 
+QString PopUpButton::titleOfSelectedItem() const
+{
+    return comboBox() ? comboBox()->currentText() : QString();
+}
+
 void PopUpButton::selectItemAtIndex(int index)
 {
     if (QComboBox* box = comboBox()) {

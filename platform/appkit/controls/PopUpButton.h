@@ -16,6 +16,8 @@ public:
     void setTitles(const QStringList& titles);
     // -1 when no item is selected.
     int indexOfSelectedItem() const;
+    // Empty when no item is selected.
+    QString titleOfSelectedItem() const;
     // Shows the item; no action. An index outside the list selects nothing.
     void selectItemAtIndex(int index);
     // Chooses the item as the user does: it shows and the action is sent.

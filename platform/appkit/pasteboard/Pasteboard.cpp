@@ -4,6 +4,7 @@
 #include "platform/appkit/Color.h"
 #include "platform/appkit/pasteboard/ColorPasteboard.h"
 #include "platform/foundation/Archiver.h"
+#include "platform/foundation/NextStepEncoding.h"
 #include <QColor>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -230,6 +231,32 @@ QMimeData* Pasteboard::makeMimeData()
     return new PasteboardMimeData(this, changeCount_);
 }
 
+// A browser's link drag: Mozilla's "text/x-moz-url" (UTF-16 lines of address and title), else the first
+// address of the URI list that is no local file.
+void Pasteboard::addWebLink(const QMimeData* mime, QStringList& types, QHash<QString, QByteArray>& data)
+{
+    if (types.contains(WebURLPboardType)) return;
+    QString url, title;
+    const QByteArray moz = mime->data(QStringLiteral("text/x-moz-url"));
+    if (!moz.isEmpty() && moz.size() % 2 == 0) {
+        const QString lines = QString::fromUtf16(reinterpret_cast<const char16_t*>(moz.constData()), moz.size() / 2);
+        url = lines.section(QLatin1Char('\n'), 0, 0).trimmed();
+        title = lines.section(QLatin1Char('\n'), 1, 1).trimmed();
+    }
+    if (url.isEmpty())
+        for (const QUrl& candidate : mime->urls())
+            if (!candidate.isLocalFile() && candidate.isValid()) {
+                url = QString::fromLatin1(candidate.toEncoded());
+                break;
+            }
+    if (url.isEmpty()) return;
+    types << WebURLPboardType;
+    data.insert(WebURLPboardType, NextStepEncoding::encode(url));
+    if (title.isEmpty()) return;
+    types << WebURLTitlePboardType;
+    data.insert(WebURLTitlePboardType, NextStepEncoding::encode(title));
+}
+
 void Pasteboard::readFromMimeData(const QMimeData* mime)
 {
     if (!mime) return;
@@ -258,6 +285,7 @@ void Pasteboard::readFromMimeData(const QMimeData* mime)
             data.insert(type, mime->data(format));
         }
     }
+    addWebLink(mime, types, data);
     declareTypes(types, nullptr);
     data_ = data;
 }

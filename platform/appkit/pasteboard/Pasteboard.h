@@ -24,6 +24,10 @@ inline const QString NSFilenamesPboardType = QStringLiteral("NSFilenamesPboardTy
 inline const QString NSColorPboardType = QStringLiteral("NSColorPboardType");
 inline const QString NSFontPboardType = QStringLiteral("NSFontPboardType");
 inline const QString NSRulerPboardType = QStringLiteral("NSRulerPboardType");
+// A web link dragged from a browser: its address and its descriptive title, each as text in the
+// platform's own character set.
+inline const QString WebURLPboardType = QStringLiteral("WebStep Universal Resource Identifier 1.0");
+inline const QString WebURLTitlePboardType = QStringLiteral("WebStep URI Descriptive Title 1.0");
 
 // A pasteboard: an ordered list of declared types, the data put for each, and the owner that makes the
 // rest on request. Its change count moves on every declaration. The general pasteboard is the system
@@ -72,6 +76,7 @@ private:
     bool isGeneral() const { return name_ == NSGeneralPboard; }
     bool holdsType(const QString& type);
     bool readsSystemClipboard() const;
+    static void addWebLink(const QMimeData* mime, QStringList& types, QHash<QString, QByteArray>& data);
     void offerToSystemClipboard();
     void systemClipboardChanged();
     QByteArray systemClipboardData(const QString& type) const;

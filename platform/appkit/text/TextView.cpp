@@ -89,6 +89,7 @@ void TextView::setSelectedRange(TextRange range)
     takeTypingAttributesFromSelection();
     showFontInFontPanel();
     redisplay();
+    if (delegate_) delegate_->textViewDidChangeSelection(this);
 }
 
 // The font panel shows the font of what the user is editing.
@@ -521,6 +522,7 @@ void TextView::textDidChange()
     redisplay();
     if (QApplication::instance() && isShowingCaret())
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+    if (delegate_) delegate_->textViewDidChangeSelection(this);
 }
 
 void TextView::redisplay()

@@ -7,11 +7,13 @@
 
 class TextView;
 
-// What a text view tells the object it edits for: how editing ended, and that its frame changed as it
-// grew or shrank with the text.
+// What a text view tells the object it edits for: how editing ended, that its frame changed as it grew or
+// shrank with the text, and that its selection changed.
 class TextViewDelegate : public TextEditingDelegate {
 public:
     virtual void textViewFrameDidChange(TextView*) {}
+    // The selection moved or the text changed under it.
+    virtual void textViewDidChangeSelection(TextView*) {}
 };
 
 // An editable text of our own view tree: rich text laid out and drawn by the same text layout as the

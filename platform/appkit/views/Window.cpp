@@ -9,6 +9,8 @@
 #include "platform/appkit/views/WidgetView.h"
 #include "platform/appkit/views/WindowDelegate.h"
 #include "platform/appkit/views/WindowHost.h"
+#include "platform/appkit/views/WindowNotifications.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/dps/RasterDrawContext.h"
 #include <QApplication>
 #include <QCursor>
@@ -395,6 +397,7 @@ void Window::performClose(Object*)
 void Window::close()
 {
     Ref<Window> keep(this);
+    NotificationCenter::defaultCenter().postNotificationName(NSWindowWillCloseNotification, this);
     if (delegate_) delegate_->windowWillClose(this);
     orderOut(nullptr);
 }
