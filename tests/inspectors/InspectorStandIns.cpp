@@ -10,14 +10,4 @@ QUILLO_DEFINE_CLASS(StandInInspector, InspectorGV)
     };                                              \
     QUILLO_DEFINE_CLASS(Name, StandInInspector)
 
-STAND_IN(GraphicInspector)
 STAND_IN(ViewInspector)
-STAND_IN(ScaleRotInspector)
-
-// The size stand-in follows moving graphics.
-class SizeLocInspector : public StandInInspector, public InspectorNudger {
-    QUILLO_CLASS(SizeLocInspector)
-public:
-    void loadBounds(const NSRect&) override {}
-};
-QUILLO_DEFINE_CLASS(SizeLocInspector, StandInInspector)
