@@ -23,11 +23,9 @@ QUILLO_DEFINE_CLASS(SizeLocInspector, EffectInspector)
 
 namespace {
 
-// Points per unit of the application's length setting (72 without an application).
 float unitFactor()
 {
-    const AppVorlanDesign* app = application();
-    return app ? app->conversion() : AppVorlanDesign::pointsPerUnit(VDGetDefaultIntValue(QStringLiteral("RulerUnits")));
+    return AppVorlanDesign::currentConversion();
 }
 
 }

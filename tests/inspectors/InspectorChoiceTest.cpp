@@ -1,11 +1,13 @@
 #include "InspectorPanelFixture.h"
 #include "graphics/Rectangle.h"
+#include "app/AppVorlanDesign.h"
 #include "inspectors/GraphicInspector.h"
 #include "inspectors/NullInspector.h"
 #include "inspectors/RotSliderView.h"
 #include "inspectors/ScaleRotInspector.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/controls/ColorWell.h"
+#include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/views/Panel.h"
 #include <functional>
 
@@ -79,9 +81,10 @@ TEST_F(InspectorPanelTest, ChoosesTheInspectorOfTheSelectedGraphic)
         reload();
         EXPECT_EQ(shown(), c.expected);
         EXPECT_EQ(controller->panelTitle(), c.title);
-        auto* standIn = dynamic_cast<StandInInspector*>(controller->inspectorInBayOne());
-        if (standIn) {
-            EXPECT_EQ(standIn->lastTaken, graphic.get()) << "the inspector shows the new graphic";
+        if (auto* sizeLoc = dynamic_cast<SizeLocInspector*>(controller->inspectorInBayOne())) {
+            const float width = graphic->bounds().size.width / AppVorlanDesign::currentConversion();
+            EXPECT_EQ(sizeLoc->sizeW()->stringValue(), sizeLoc->sizeW()->formatted(width))
+                << "the inspector shows the new graphic";
         }
         page->removeGraphic(graphic.get());
     }
