@@ -91,12 +91,13 @@ Inspector* GraphicInspector::initializeGraphic(Graphic* g)
     if (!isLoaded()) return nullptr;
     if (!g) return this;
     if (fillColorWell_ && fillColorWell_->color()) g->changeColor(fillColorWell_->color());
-    if (filledButton_) g->setFill(filledButton_->selectedColumn());
-    if (lineCapButton_) g->setLineCap(lineCapButton_->selectedColumn());
-    if (lineArrowButton_) g->setLineArrow(lineArrowButton_->selectedColumn());
-    if (lineJoinButton_) g->setLineJoin(lineJoinButton_->selectedColumn());
-    if (closePathButton_) g->changeClosePath(closePathButton_->selectedColumn() == 1);
-    if (isShown(dashMatrix_.get())) g->setDash(dashMatrix_->selectedTag());
+    const std::pair<Matrix*, void (Graphic::*)(int)> columns[] = {
+        {filledButton_.get(), &Graphic::setFill}, {lineCapButton_.get(), &Graphic::setLineCap},
+        {lineArrowButton_.get(), &Graphic::setLineArrow}, {lineJoinButton_.get(), &Graphic::setLineJoin}};
+    for (const auto& [matrix, setter] : columns)
+        if (matrix && matrix->selectedColumn() >= 0) (g->*setter)(matrix->selectedColumn());
+    if (closePathButton_ && closePathButton_->selectedCell()) g->changeClosePath(closePathButton_->selectedColumn() == 1);
+    if (isShown(dashMatrix_.get()) && dashMatrix_->selectedCell()) g->setDash(dashMatrix_->selectedTag());
     if (const std::optional<float> flat = flatField_ ? flatField_->numberValue() : std::nullopt) {
         const float value = std::clamp(*flat, 1.0f, 100.0f);
         g->changeFlat(&value);

@@ -3,11 +3,19 @@
 #include "graphics/BackgroundImage.h"
 #include "inspectors/ViewInspector.h"
 #include "platform/appkit/Color.h"
+#include "platform/appkit/controls/Button.h"
 #include "platform/appkit/controls/ColorWell.h"
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <cmath>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,6 +39,21 @@ protected:
         return file;
     }
     BackgroundImage* backgroundImage() const { return drawing->templateImage(); }
+    // The files dragged onto the page button and dropped there; answers the drop's action.
+    Qt::DropAction dropOnPageButton(const QStringList& files)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& file : files) urls << QUrl::fromLocalFile(file);
+        data.setUrls(urls);
+        QWidget* button = controller->viewButton()->button();
+        QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(4, 4), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &drop);
+        return drop.dropAction();
+    }
     // The knob dragged to the level and released.
     static void drag(SliderDualActing* slider, float level)
     {
@@ -183,6 +206,26 @@ TEST_F(PageInspector, OpacityEditsTheBackgroundImageAndUndoGivesItsOwnBack)
     EXPECT_FLOAT_EQ(backgroundImage()->dissolve(), 0.8f);
     document->redoChange();
     EXPECT_FLOAT_EQ(backgroundImage()->dissolve(), 0.3f);
+}
+
+// The first regular file dropped on the page button becomes the page's background image and the page
+// inspector shows; a folder or a FIFO is passed over. The file is copied, never moved.
+TEST_F(PageInspector, AFileDroppedOnThePageButtonBecomesTheBackgroundImage)
+{
+    ASSERT_TRUE(controller->viewButton() && controller->viewButton()->button());
+    const QString pictures = folder.filePath(QStringLiteral("pictures")), pipe = folder.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(QDir().mkdir(pictures));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& file : {pictures, pipe}) {
+        EXPECT_EQ(dropOnPageButton({file}), Qt::CopyAction);
+        EXPECT_EQ(backgroundImage(), nullptr) << file.toStdString();
+    }
+    controller->loadInspector(controller->graphicInspector2());
+    const QString file = picture();
+    EXPECT_EQ(dropOnPageButton({pipe, pictures, file}), Qt::CopyAction);
+    ASSERT_NE(backgroundImage(), nullptr);
+    EXPECT_EQ(shown(), "ViewInspector");
+    EXPECT_TRUE(QFile::exists(file));
 }
 
 }
