@@ -30,16 +30,8 @@ BoxGraphicInspector::BoxGraphicInspector()
 
 void BoxGraphicInspector::finalInit()
 {
-    const std::pair<SliderDualActing*, const char*> sliders[] = {{bgGraySlider_.get(), "changeBgGray"},
-                                                                 {borderGraySlider_.get(), "changeBorderGray"}};
-    for (const auto& [slider, action] : sliders) {
-        if (!slider) continue;
-        slider->setMax(1, false, 0, false);
-        slider->setAltStep(0.05f, false, 0);
-        slider->setAction(QString::fromLatin1(action));
-        slider->setTarget(this);
-        slider->setUpTarget(this, QString::fromLatin1(action), true);
-    }
+    setUpGraySlider(bgGraySlider_.get(), "changeBgGray");
+    setUpGraySlider(borderGraySlider_.get(), "changeBorderGray");
     for (Matrix* matrix : {bgGrayMatrix_.get(), borderGrayMatrix_.get()})
         if (matrix) matrix->deselectAllCells();
 }

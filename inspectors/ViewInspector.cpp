@@ -65,16 +65,9 @@ void ViewInspector::finalInit()
 {
     if (bgGrayMatrix_) bgGrayMatrix_->deselectAllCells();
     if (gridSizeField_) gridSizeField_->setFloatingPointFormat(false, 3, 1);
-    const std::pair<SliderDualActing*, const char*> sliders[] = {
-        {bgGraySlider_.get(), "changeBgGray"}, {gridGraySlider_.get(), "changeGridGray"}, {dissolveSlider_.get(), "changeDissolve"}};
-    for (const auto& [slider, action] : sliders) {
-        if (!slider) continue;
-        slider->setMax(1, false, 0, false);
-        slider->setAltStep(0.05f, false, 0);
-        slider->setAction(QString::fromLatin1(action));
-        slider->setTarget(this);
-        slider->setUpTarget(this, QString::fromLatin1(action), true);
-    }
+    setUpGraySlider(bgGraySlider_.get(), "changeBgGray");
+    setUpGraySlider(gridGraySlider_.get(), "changeGridGray");
+    setUpGraySlider(dissolveSlider_.get(), "changeDissolve");
 }
 
 bool ViewInspector::isDragging(const Object* sender)
