@@ -145,6 +145,11 @@ float AppVorlanDesign::pointsPerUnit(int units)
     }
 }
 
+float AppVorlanDesign::currentConversion()
+{
+    return pointsPerUnit(VDGetDefaultIntValue(QStringLiteral("RulerUnits")));
+}
+
 float AppVorlanDesign::conversion() const
 {
     return pointsPerUnit(defaultUnits());
@@ -157,8 +162,13 @@ int AppVorlanDesign::defaultUnits() const
 
 int AppVorlanDesign::convertToPoints(float units) const
 {
+    return convertToPoints(units, conversion());
+}
+
+int AppVorlanDesign::convertToPoints(float units, float conversion)
+{
     // Beyond the int range (or NaN) the rounded value would be undefined: it is clamped.
-    const double points = std::floor(double(units * conversion()) + 0.5);
+    const double points = std::floor(double(units * conversion) + 0.5);
     if (!(points > double(std::numeric_limits<int>::min())))
         return std::isnan(points) ? 0 : std::numeric_limits<int>::min();
     return points < double(std::numeric_limits<int>::max()) ? int(points) : std::numeric_limits<int>::max();

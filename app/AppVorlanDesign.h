@@ -68,6 +68,10 @@ public:
 
     // Length units. The setting is read on every call.
     static float pointsPerUnit(int units);
+    // The factor of the current setting, also while no application runs.
+    static float currentConversion();
+    // Units times the factor, rounded to whole points and clamped to the int range; NaN gives 0.
+    static int convertToPoints(float units, float conversion);
     float conversion() const;
     int defaultUnits() const;
     int convertToPoints(float units) const;

@@ -13,6 +13,8 @@
 #include "canvas/PageGuides.h"
 #include "canvas/PageTemplateImage.h"
 #include "canvas/PageZoom.h"
+#include "graphics/ApplicationServices.h"
+#include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
 #include "graphics/VDRect.h"
 #include "platform/appkit/events/Event.h"
@@ -62,10 +64,17 @@ void GraphicViewVorlanDesign::registerFrameworkCommands()
         selectAll(sender);
         updateInspector();
     });
+    addAction(QStringLiteral("nudgeInspector"), [this](Object* sender) { nudgeInspector(sender); });
     parts_->grouping.registerFrameworkGroupingCommands();
     background_->registerCommands();
     registerAlignmentCommands();
     registerSelectionCommands();
+}
+
+void GraphicViewVorlanDesign::nudgeInspector(Object*)
+{
+    if (InspectorServices* inspector = ApplicationServices::shared().inspector())
+        inspector->loadNudgeInspector(selectionPointers(), this);
 }
 
 void GraphicViewVorlanDesign::registerAlignmentCommands()

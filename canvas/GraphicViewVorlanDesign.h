@@ -33,6 +33,8 @@ public:
     ~GraphicViewVorlanDesign() override;
 
     bool validateMenuItem(MenuItem* item) override;
+    // Shows the size and location inspector for the selection of this page.
+    void nudgeInspector(Object* sender = nullptr);
 
 private:
     void initDrawingPage();

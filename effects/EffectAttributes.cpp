@@ -115,7 +115,7 @@ void EffectAttributes::changeYscale(const float* y)
 
 void EffectAttributes::scaleBy(const float* factor)
 {
-    if (factor && *factor != 0) {
+    if (factor && *factor != 0 && std::isfinite(*factor)) {
         xscale_ *= *factor;
         yscale_ *= *factor;
     }

@@ -9,6 +9,7 @@
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Unarchiver.h"
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 QUILLO_DEFINE_CLASS(BoxGraphic, Graphic)
@@ -163,7 +164,7 @@ void BoxGraphic::becomeLike(Graphic* other)
 
 void BoxGraphic::scaleBy(const float* factor)
 {
-    if (factor && *factor != 0) {
+    if (factor && *factor != 0 && std::isfinite(*factor)) {
         bounds_.size.width *= *factor;
         bounds_.size.height *= *factor;
         xscale_ *= *factor;

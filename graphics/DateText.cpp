@@ -1,5 +1,6 @@
 #include "graphics/DateText.h"
 #include "graphics/ApplicationServices.h"
+#include "graphics/AttributeRows.h"
 #include "graphics/Calendar.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/SwapBits.h"
@@ -16,6 +17,12 @@ namespace {
 
 const bool dateInitialized = [] {
     initializeDate();
+    // The date inspector's settings reach the selected dates through these.
+    AttributeRows<DateText> t;
+    t.getter("dateFormatTag", &DateText::dateFormatTag);
+    t.setter("setDateFormat:", &DateText::setDateFormat);
+    t.getter("alwaysUpdate", &DateText::alwaysUpdate);
+    t.setter("setAlwaysUpdate:", &DateText::setAlwaysUpdate);
     return true;
 }();
 

@@ -404,7 +404,7 @@ void Graphic::revertToDefaultMatrix()
 
 void Graphic::scaleBy(const float* factor)
 {
-    if (factor && *factor != 0) {
+    if (factor && *factor != 0 && std::isfinite(*factor)) {
         bounds_.size.width *= *factor;
         bounds_.size.height *= *factor;
         recalcOuterBounds();
@@ -488,7 +488,7 @@ void Graphic::moveTo(NSPoint point)
 
 void Graphic::moveUpperLeftTo(const NSPoint* point)
 {
-    if (point)
+    if (point && std::isfinite(point->x) && std::isfinite(point->y))
         moveTo(NSMakePoint(point->x, point->y - bounds_.size.height));
 }
 
@@ -502,8 +502,18 @@ void Graphic::centerAt(NSPoint point)
     moveTo(target);
 }
 
-void Graphic::setXTo(float x) { moveTo(NSMakePoint(x, bounds_.origin.y)); }
-void Graphic::setUpperYTo(float y) { moveTo(NSMakePoint(bounds_.origin.x, y - bounds_.size.height)); }
+// A position that is not finite (a typed value overflowed in conversion) moves nothing.
+void Graphic::setXTo(float x)
+{
+    if (std::isfinite(x))
+        moveTo(NSMakePoint(x, bounds_.origin.y));
+}
+
+void Graphic::setUpperYTo(float y)
+{
+    if (std::isfinite(y))
+        moveTo(NSMakePoint(bounds_.origin.x, y - bounds_.size.height));
+}
 
 namespace {
 
@@ -582,7 +592,7 @@ void Graphic::sizeTo(float width, float height)
 
 void Graphic::sizeToSize(const NSSize* size)
 {
-    if (size)
+    if (size && std::isfinite(size->width) && std::isfinite(size->height))
         sizeTo(size->width, size->height);
 }
 
@@ -594,13 +604,13 @@ void Graphic::changeSizeBy(const NSSize* delta)
 
 void Graphic::setWidthTo(float width)
 {
-    if (width >= 1)
+    if (width >= 1 && std::isfinite(width))
         sizeTo(width, bounds_.size.height);
 }
 
 void Graphic::setHeightTo(float height)
 {
-    if (height >= 1)
+    if (height >= 1 && std::isfinite(height))
         sizeTo(bounds_.size.width, height);
 }
 
@@ -709,6 +719,7 @@ void Graphic::registerAttributes()
     t.setter("flipH", AttributeType::Bool, &Graphic::flipH);
     t.setter("flipV", AttributeType::Bool, &Graphic::flipV);
     t.setter("revertToDefaultMatrix", AttributeType::None, &Graphic::revertToDefaultMatrix);
+    t.setter("sizeToNaturalAspectRatio", AttributeType::None, &Graphic::sizeToNaturalAspectRatio);
 
     t.setter("moveBy:", &Graphic::moveBy);
     t.setter("moveByIfCan:", &Graphic::moveByIfCan);

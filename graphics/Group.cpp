@@ -267,7 +267,7 @@ void Group::changeXscaleAndYscale(float x, float y)
 
 void Group::scaleBy(const float* factor)
 {
-    if (!factor || *factor == 0)
+    if (!factor || *factor == 0 || !std::isfinite(*factor))
         return;
     const float w = bounds_.size.width * *factor, h = bounds_.size.height * *factor;
     bounds_.origin.x -= (w - bounds_.size.width) / 2;

@@ -1,4 +1,5 @@
 #include "inspectors/EffectInspector.h"
+#include "app/controls/SliderDualActing.h"
 #include "canvas/GraphicView.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"
@@ -27,6 +28,16 @@ void EffectInspector::record(const char* getter, const char* setter, AttributeTy
                       view);
     if (panel) panel();
     controller()->graphicsPerform(QString::fromLatin1(setter), value);
+}
+
+void EffectInspector::setUpGraySlider(SliderDualActing* slider, const char* action)
+{
+    if (!slider) return;
+    slider->setMax(1, false, 0, false);
+    slider->setAltStep(0.05f, false, 0);
+    slider->setAction(QString::fromLatin1(action));
+    slider->setTarget(this);
+    slider->setUpTarget(this, QString::fromLatin1(action), true);
 }
 
 void EffectInspector::performWithoutRecord(const char* setter, const AttributeValue& value)

@@ -4,9 +4,11 @@
 #include <functional>
 
 class GravixController;
+class SliderDualActing;
 
-// The base of the effect inspectors (fill, outline, copies, shadow, skew): their edits of the selection
-// through the application's controller, and the parts of their views that are detached while hidden.
+// The base of the inspectors that edit the selection through the application's controller (the effect
+// inspectors, and those of size, scale, line and fill, the page, alignment and the kinds of graphic):
+// their recorded edits, and the parts of their views that are detached while hidden.
 class EffectInspector : public InspectorGV {
     QUILLO_CLASS(EffectInspector)
 public:
@@ -21,6 +23,9 @@ protected:
     // Swaps the two wells' colours on the selection as one undoable change.
     void flip(const char* startGetter, const char* endGetter, const char* startSetter, const char* endSetter,
               const char* name, ColorWell* startWell, ColorWell* endWell, bool endFirst);
+    // A grey slider from 0 to 1 that sends the action while its knob is dragged and once more when it is
+    // released (the slider no longer tracking then).
+    void setUpGraySlider(SliderDualActing* slider, const char* action);
     // Registers the actions by name; each takes the sender.
     template <class T>
     void addActions(std::initializer_list<std::pair<const char*, void (T::*)(Object*)>> actions)

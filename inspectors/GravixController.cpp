@@ -6,17 +6,21 @@
 #include "app/TimeMonitor.h"
 #include "canvas/GraphicKinds.h"
 #include "canvas/GraphicView.h"
+#include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/FlipSelChange.h"
 #include "effects/AutoCreate.h"
 #include "effects/GXGraphic.h"
 #include "graphics/ApplicationServices.h"
+#include "graphics/Image.h"
+#include "graphics/RotImage.h"
 #include "graphics/VDDefaults.h"
 #include "inspectors/InspectorGV.h"
 #include "inspectors/NullInspector.h"
 #include "inspectors/TextEffectSettings.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/controls/Button.h"
+#include "platform/appkit/images/ImageRep.h"
 #include "platform/appkit/interface/InterfaceLoader.h"
 #include "platform/appkit/views/Matrix.h"
 #include "platform/appkit/views/Panel.h"
@@ -25,7 +29,10 @@
 #include "platform/foundation/StringTable.h"
 #include <QDebug>
 #include <QGuiApplication>
+#include <QFile>
 #include <QScreen>
+#include <algorithm>
+#include <filesystem>
 
 QUILLO_DEFINE_CLASS(GravixController, InspectorContGV)
 
@@ -40,6 +47,14 @@ struct StartUpInspector {
     int bay;
     Ref<Inspector> GravixController::*slot;
 };
+
+// An image whose best representation is a bitmap.
+bool isBitmapImage(Graphic* graphic)
+{
+    auto* image = dynamic_cast<Image*>(graphic);
+    const ImageRep* rep = image && image->image() ? image->image()->bestRepresentation() : nullptr;
+    return rep && rep->kind() == ImageRep::Kind::Bitmap;
+}
 
 // An action sent by something other than the control it expects: said once on standard output.
 void unexpectedSender(const char* action)
@@ -194,7 +209,7 @@ void GravixController::getNibsInTimeMonitor(TimeMonitor* monitor, float& done)
 
 void GravixController::finalInit()
 {
-    // The page button takes no dropped files: the platform has no drop targets for buttons yet.
+    if (viewButton_) viewButton_->setFileDropHandler([this](const QStringList& files) { loadABGImage(files); });
 }
 
 // ---- Panel presentation
@@ -516,6 +531,21 @@ void GravixController::showViewInspector(Object*)
     loadViewInspectors();
 }
 
+// A folder, a FIFO or a device is not a picture file and is passed over.
+void GravixController::loadABGImage(const QStringList& files)
+{
+    if (!graphicView_) graphicView_ = dynamic_cast<GraphicView*>(ApplicationServices::shared().mainPageView());
+    auto* page = dynamic_cast<GraphicViewVorlanDesign*>(graphicView_);
+    if (!page) return;
+    const auto regular = std::find_if(files.begin(), files.end(), [](const QString& file) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(std::filesystem::path(QFile::encodeName(file).toStdString()), error);
+    });
+    if (regular == files.end()) return;
+    page->initTemplateFromFile(*regular);
+    loadViewInspectors();
+}
+
 void GravixController::loadInspectorForClass(const Class* cls)
 {
     if (cls && cls == textEffectClass()) loadInspector(fontKern());
@@ -678,7 +708,8 @@ bool GravixController::applies(Object* object, Graphic* graphic)
     if (is(skew_) && !graphic->useSkew()) return false;
     if (is(shadow_) && !graphic->useShadow()) return false;
     if (is(fill_) && !graphic->useFill()) return false;
-    if ((is(tiffInspector_) || is(epsInspector_)) && !GraphicKinds::isImage(graphic)) return false;
+    if (is(epsInspector_) && !GraphicKinds::isImage(graphic)) return false;
+    if (is(tiffInspector_) && !isBitmapImage(graphic)) return false;
     return true;
 }
 

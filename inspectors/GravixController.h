@@ -67,6 +67,9 @@ public:
     void hideShowFontKern(Object*) { loadInspector(fontKern()); }
     void hideShowGraphics(Object*) { loadInspector(graphicInspector_.get()); }
     void showViewInspector(Object* sender);
+    // The first regular file of those dropped on the page button becomes the current page's background
+    // image, then the page inspector shows.
+    void loadABGImage(const QStringList& files);
     void loadInspectorForClass(const Class* cls);
     void loadHtmlInspector() override;
     void showTextLink(TextView* text) override;

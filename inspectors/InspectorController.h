@@ -45,10 +45,10 @@ public:
     virtual void loadAppropriateInspectors() {}
 
     // ---- The slots every graphic asks for. The accessors are crossed: graphicInspector answers the
-    // scale-and-rotation inspector, graphicInspector2 the line-and-fill one.
+    // scale-and-rotation inspector, graphicInspector2 and lineInspector the line-and-fill one.
     Inspector* graphicInspector() override;
     Inspector* graphicInspector2() override;
-    Inspector* lineInspector() override { return graphicInspector2(); }
+    Inspector* lineInspector() override { return graphicInspector_.get(); }
     Inspector* sizeLocInspector() override;
     Inspector* viewInspector() const { return viewInspector_.get(); }
     Inspector* null1() const { return null1_.get(); }

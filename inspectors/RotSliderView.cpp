@@ -7,6 +7,7 @@
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/dps/DrawContext.h"
+#include "platform/foundation/TypedNumber.h"
 #include <cmath>
 
 QUILLO_DEFINE_CLASS(RotSliderView, View)
@@ -63,8 +64,9 @@ void RotSliderView::setFloatValue(float value)
 
 void RotSliderView::sendTextAction(Object*)
 {
+    // Outside decimal mode the angle is taken as a whole number: one past the int range has no value.
     const std::optional<float> typed = textPal_ ? textPal_->numberValue() : std::nullopt;
-    if (!typed) {
+    if (!typed || (!decimal_ && !fittingInt(*typed))) {
         if (textPal_) textPal_->setFloatValue(value_);
         return;
     }
@@ -199,4 +201,9 @@ void RotSliderView::mouseDown(Event* event)
         window()->setAcceptsMouseMovedEvents(false);
     }
     sendUp();
+}
+
+int RotSliderView::intValue() const
+{
+    return fittingInt(value_).value_or(0);
 }

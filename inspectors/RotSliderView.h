@@ -29,7 +29,8 @@ public:
     void setDefault(float value) { defaultValue_ = value; }
 
     float floatValue() const { return value_; }
-    int intValue() const { return int(value_); }
+    // The angle as a whole number; 0 when it does not fit an int.
+    int intValue() const;
     void setFloatValue(float value);
     bool isDecimal() const { return decimal_; }
     float altStep() const { return altStep_; }

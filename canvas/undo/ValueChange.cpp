@@ -1,10 +1,12 @@
 #include "canvas/undo/ValueChange.h"
 #include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/PageGrid.h"
+#include "graphics/BackgroundImage.h"
 
 template <> QUILLO_DEFINE_ABSTRACT_CLASS(ZoomChange, Change)
 template <> QUILLO_DEFINE_ABSTRACT_CLASS(ViewColorChange, Change)
 template <> QUILLO_DEFINE_ABSTRACT_CLASS(GridChange, Change)
+template <> QUILLO_DEFINE_ABSTRACT_CLASS(BackgroundOpacityChange, Change)
 
 float ZoomSetting::read(const Page& page)
 {
@@ -36,4 +38,18 @@ void GridSetting::write(Page& page, const Value& grid)
     PageGrid::setGridSpacingAndColor(page, grid.spacing, grid.gray);
     PageGrid::setGridVisible(page, grid.visible);
     PageGrid::setGridEnabled(page, grid.enabled);
+}
+
+float BackgroundOpacitySetting::read(const Page& page)
+{
+    const BackgroundImage* image = page.templateImage();
+    return image ? image->dissolve() : 0;
+}
+
+void BackgroundOpacitySetting::write(Page& page, float dissolve)
+{
+    BackgroundImage* image = page.templateImage();
+    if (!image || image->dissolve() == dissolve) return;
+    image->setDissolve(dissolve);
+    page.cache(page.bounds(), false);
 }

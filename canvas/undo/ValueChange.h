@@ -91,7 +91,20 @@ struct GridSetting {
 };
 using GridChange = ValueChange<GridSetting>;
 
-// Each kind registers under the name of its own: ZoomChange, ViewColorChange and GridChange.
+// The opacity of a page's background image; a page without one keeps nothing.
+struct BackgroundOpacitySetting {
+    using Page = GraphicViewVorlanDesign;
+    using Value = float;
+    static constexpr bool mergesLaterChanges = false;
+    static QString name() { return QStringLiteral("Change Opacity"); }
+    static Value read(const Page& page);
+    static void write(Page& page, Value dissolve);
+};
+using BackgroundOpacityChange = ValueChange<BackgroundOpacitySetting>;
+
+// Each kind registers under the name of its own: ZoomChange, ViewColorChange, GridChange and
+// BackgroundOpacityChange.
 template <> Class& ValueChange<ZoomSetting>::staticClass();
 template <> Class& ValueChange<PageColorSetting>::staticClass();
 template <> Class& ValueChange<GridSetting>::staticClass();
+template <> Class& ValueChange<BackgroundOpacitySetting>::staticClass();

@@ -39,11 +39,12 @@ protected:
     }
     // Each row: the action gives both graphics the value under the row's undo name, and undo gives each
     // its own value back.
-    void checkChangeTable(const std::vector<ChangeRow>& rows)
+    void checkChangeTable(const std::vector<ChangeRow>& rows) { checkChangeTable(rows, a.get(), b.get()); }
+    void checkChangeTable(const std::vector<ChangeRow>& rows, Graphic* first, Graphic* second)
     {
         for (const ChangeRow& row : rows) {
             SCOPED_TRACE(row.name);
-            Graphic* graphics[] = {a.get(), b.get()};
+            Graphic* graphics[] = {first, second};
             for (int i = 0; i < 2; ++i)
                 ASSERT_TRUE(AttributeTable::shared().set(*graphics[i], QString::fromLatin1(row.setter), row.own[i]));
             const int before = document->numberOfDoneChanges();

@@ -1,6 +1,8 @@
 #include "InspectorPanelFixture.h"
 #include "canvas/undo/Change.h"
 #include "inspectors/FontKernInspector.h"
+#include "inspectors/RotSliderView.h"
+#include "inspectors/ScaleRotInspector.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/Color.h"
 
@@ -96,15 +98,18 @@ TEST_F(InspectorPanelTest, NewEffectGraphicsTakeTheSwitchesAndTheShownInspectors
 // Selecting a graphic sets the switches to its flags and shows its scale and rotation, without drawing.
 TEST_F(InspectorPanelTest, SelectionSetsTheSwitchesToTheGraphicsFlags)
 {
+    auto* scaleRot = dynamic_cast<ScaleRotInspector*>(controller->graphicInspector());
+    ASSERT_TRUE(scaleRot && scaleRot->view());
     Ref<MetaGraphic> graphic = addGraphic();
     graphic->changeUseShadow(true);
     graphic->changeUseSkew(true);
+    graphic->setRotation(30);
     select({graphic.get()});
     page->cached.clear();
     reload();
     const std::pair<int, int> states[] = {{Outline, 1}, {Fill, 0}, {Multiple, 0}, {Skew, 1}, {Shadow, 1}};
     for (const auto& [tag, state] : states) EXPECT_EQ(effectSwitch(tag)->state(), state) << tag;
-    EXPECT_EQ(standIn<StandInInspector>(controller->graphicInspector())->lastTaken, graphic.get());
+    EXPECT_EQ(scaleRot->rotSlider()->floatValue(), 30);
     EXPECT_TRUE(page->cached.isEmpty());
     EXPECT_FALSE(controller->displayDisabled());
 }

@@ -1,6 +1,13 @@
 #include "InspectorPanelFixture.h"
 #include "graphics/Rectangle.h"
+#include "app/AppVorlanDesign.h"
+#include "inspectors/GraphicInspector.h"
 #include "inspectors/NullInspector.h"
+#include "inspectors/RotSliderView.h"
+#include "inspectors/ScaleRotInspector.h"
+#include "platform/appkit/Color.h"
+#include "platform/appkit/controls/ColorWell.h"
+#include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/views/Panel.h"
 #include <functional>
 
@@ -34,7 +41,7 @@ TEST_F(InspectorPanelTest, ChoosesTheInspectorOfTheSelectedGraphic)
          "MultipleInspector", "Multiple"},
         {"every effect off", nullptr, false, effectsOff, "NullInspector", " "},
         {"rotated", nullptr, false, [](MetaGraphic& g) { effectsOff(g); g.setRotation(12); }, "ScaleRotInspector",
-         "ScaleRot"},
+         "Scale & Rotation"},
         {"outline only", nullptr, false, [](MetaGraphic& g) { effectsOff(g); g.changeUseOutline(true); },
          "OutlineInspector", "Outline"},
         {"rose text", nullptr, true, [](MetaGraphic& g) { g.setEffect(1); g.changeUseFill(true); }, "RoseInspector",
@@ -49,11 +56,11 @@ TEST_F(InspectorPanelTest, ChoosesTheInspectorOfTheSelectedGraphic)
         {"shadow replaced", "Shadow", false, [](MetaGraphic& g) { effectsOff(g); g.changeUseFill(true); },
          "FillInspector", "Fill"},
         {"scale kept", "ScaleRot", false, [](MetaGraphic& g) { g.changeUseFill(true); }, "ScaleRotInspector",
-         "ScaleRot"},
+         "Scale & Rotation"},
         {"line and fill kept", "Graphic", false, [](MetaGraphic& g) { g.changeUseFill(true); }, "GraphicInspector",
          "Graphic"},
         {"size kept", "SizeLoc", false, [](MetaGraphic& g) { g.changeUseFill(true); }, "SizeLocInspector",
-         "SizeLoc"},
+         "Nudge"},
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -74,9 +81,10 @@ TEST_F(InspectorPanelTest, ChoosesTheInspectorOfTheSelectedGraphic)
         reload();
         EXPECT_EQ(shown(), c.expected);
         EXPECT_EQ(controller->panelTitle(), c.title);
-        auto* standIn = dynamic_cast<StandInInspector*>(controller->inspectorInBayOne());
-        if (standIn) {
-            EXPECT_EQ(standIn->lastTaken, graphic.get()) << "the inspector shows the new graphic";
+        if (auto* sizeLoc = dynamic_cast<SizeLocInspector*>(controller->inspectorInBayOne())) {
+            const float width = graphic->bounds().size.width / AppVorlanDesign::currentConversion();
+            EXPECT_EQ(sizeLoc->sizeW()->stringValue(), sizeLoc->sizeW()->formatted(width))
+                << "the inspector shows the new graphic";
         }
         page->removeGraphic(graphic.get());
     }
@@ -158,18 +166,26 @@ TEST_F(InspectorPanelTest, SlotsWithoutAClassStayEmptyAndShowTheNullInspector)
     EXPECT_EQ(shown(), "NullInspector");
 }
 
-// A plain graphic made with a tool takes the values of the line-and-fill inspector and of its own
-// inspectors, each at most once; effect graphics take the panel's settings themselves.
-TEST_F(InspectorPanelTest, GraphicsMadeWithAToolTakeTheirInspectorsValuesOnce)
+// A plain graphic made with a tool takes the line-and-fill inspector's values; effect graphics take the
+// panel's settings themselves, and only a text effect takes the panel's rotation.
+TEST_F(InspectorPanelTest, GraphicsMadeWithAToolTakeTheirInspectorsValues)
 {
-    for (Inspector* inspector : {controller->graphicInspector(), controller->graphicInspector2()}) inspector->view();
+    auto* line = dynamic_cast<GraphicInspector*>(controller->graphicInspector2());
+    auto* scaleRot = dynamic_cast<ScaleRotInspector*>(controller->graphicInspector());
+    ASSERT_TRUE(line && line->view() && scaleRot && scaleRot->view());
+    line->fillColorWell()->setColor(Color::calibratedRGB(1, 0, 0));
+    scaleRot->rotSlider()->setFloatValue(30);
     Ref<Graphic> plain = Graphic::make<Rectangle>();
     controller->initializeGraphic(plain.get());
-    EXPECT_EQ(standIn<StandInInspector>(controller->graphicInspector2())->given, 1);
-    EXPECT_EQ(standIn<StandInInspector>(controller->graphicInspector())->given, 1);
+    EXPECT_TRUE(plain->color()->isEqual(Color::calibratedRGB(1, 0, 0).get()));
+    EXPECT_EQ(plain->rotation(), 0) << "only text effects take the rotation";
     Ref<MetaGraphic> effect = addGraphic();
+    const Ref<Color> own = effect->color();
     controller->initializeGraphic(effect.get());
-    EXPECT_EQ(standIn<StandInInspector>(controller->graphicInspector())->given, 1);
+    EXPECT_TRUE(effect->color() == own);
+    Ref<GXGraphic> text = Graphic::make<GXGraphic>();
+    EXPECT_EQ(scaleRot->initializeGraphic(text.get()), scaleRot);
+    EXPECT_EQ(text->rotation(), 30);
 }
 
 }

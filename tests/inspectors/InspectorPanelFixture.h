@@ -1,5 +1,9 @@
 #pragma once
-#include "InspectorStandIns.h"
+#include "effects/GXGraphic.h"
+#include "graphics/ApplicationServices.h"
+#include "inspectors/GravixController.h"
+#include "inspectors/InspectorGV.h"
+#include <QStringList>
 #include "app/controls/SliderDualActing.h"
 #include "inspectors/FillInspector.h"
 #include "app/documents/ApplicationDocument.h"
@@ -46,8 +50,7 @@ public:
     QList<std::pair<float, QString>> steps;
 };
 
-// The inspector panel's controller over a page in a key window whose document keeps the undo list; the
-// stand-in inspectors and text effect are registered under the program's class names.
+// The inspector panel's controller over a page in a key window whose document keeps the undo list.
 class InspectorPanelTest : public ScriptedAppTest {
 protected:
     void SetUp() override
@@ -101,8 +104,6 @@ protected:
         effectSwitch(tag)->setState(on ? 1 : 0);
         effectSwitch(tag)->sendAction();
     }
-    template <class T>
-    T* standIn(Inspector* inspector) const { return dynamic_cast<T*>(inspector); }
     // Loads the fill inspector and sets its step count, which new graphics then take.
     void fillSteps(int steps)
     {

@@ -1,7 +1,61 @@
 #include "platform/appkit/controls/Button.h"
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 
 QUILLO_DEFINE_CLASS(Button, Control)
+
+namespace {
+
+QStringList localFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (data)
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile()) files << url.toLocalFile();
+    return files;
+}
+
+// Takes drags of local files over the button it watches and hands the dropped names on.
+class FileDropFilter : public QObject {
+public:
+    FileDropFilter(QObject* parent, std::function<void(const QStringList&)> handler)
+        : QObject(parent), handler_(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (localFiles(drag->mimeData()).isEmpty()) return false;
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QStringList files = localFiles(drop->mimeData());
+            if (files.isEmpty()) return false;
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            handler_(files);
+            return true;
+        }
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    std::function<void(const QStringList&)> handler_;
+};
+
+}
 
 Button::Button(NSRect frame, const QString& title) : Control(frame)
 {
@@ -63,4 +117,12 @@ void Button::setState(int state)
         b->setCheckable(true);
         b->setChecked(state != 0);
     }
+}
+
+void Button::setFileDropHandler(std::function<void(const QStringList&)> handler)
+{
+    QWidget* widget = ensureWidget();
+    if (!widget || !handler) return;
+    widget->setAcceptDrops(true);
+    widget->installEventFilter(new FileDropFilter(widget, std::move(handler)));
 }

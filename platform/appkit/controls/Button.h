@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/appkit/controls/Control.h"
+#include <QStringList>
+#include <functional>
 
 class QAbstractButton;
 
@@ -20,6 +22,9 @@ public:
     void setState(int state);
 
     void awakeFromInterface(QWidget* widget) override;
+    // Makes the button a target for dropped files: the handler hears the local file names of each drop,
+    // which is always taken as a copy.
+    void setFileDropHandler(std::function<void(const QStringList&)> handler);
     // How wide a push button in the widget's font must be to show the title whole: the text (without its
     // mnemonic marks) and the margin either side, which holds the button's frame.
     static int widthToShowTitle(const QWidget* widget, const QString& title, int margin = 8);

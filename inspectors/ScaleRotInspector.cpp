@@ -1,0 +1,203 @@
+#include "inspectors/ScaleRotInspector.h"
+#include "app/controls/SliderDualActing.h"
+#include "canvas/GraphicView.h"
+#include "canvas/undo/ChangeScope.h"
+#include "canvas/undo/Reset100Change.h"
+#include "canvas/undo/SelectorChange.h"
+#include "effects/GXGraphic.h"
+#include "graphics/Graphic.h"
+#include "inspectors/InspectorController.h"
+#include "inspectors/RotSliderView.h"
+#include "platform/appkit/controls/TextField.h"
+#include <algorithm>
+
+QUILLO_DEFINE_CLASS(ScaleRotInspector, SizeLocInspector)
+
+namespace {
+constexpr float MaxScale = 10;
+}
+
+ScaleRotInspector::ScaleRotInspector()
+{
+    addOutlet(QStringLiteral("rotSlider"), &rotSlider_);
+    addOutlet(QStringLiteral("xScaleSlider"), &xScaleSlider_);
+    addOutlet(QStringLiteral("yScaleSlider"), &yScaleSlider_);
+    addOutlet(QStringLiteral("scaleField"), &scaleField_);
+    addActions<ScaleRotInspector>({{"adjustRotation", &ScaleRotInspector::adjustRotation},
+                                   {"setXScale", &ScaleRotInspector::setXScale},
+                                   {"setYScale", &ScaleRotInspector::setYScale},
+                                   {"scaleBothTo", &ScaleRotInspector::scaleBothTo},
+                                   {"resetTo100percent", &ScaleRotInspector::resetTo100percent},
+                                   {"changeAspectRatio", &ScaleRotInspector::changeAspectRatio},
+                                   {"scaleUp", &ScaleRotInspector::scaleUp},
+                                   {"scaleDown", &ScaleRotInspector::scaleDown}});
+}
+
+void ScaleRotInspector::finalInit()
+{
+    SizeLocInspector::finalInit();
+    for (const auto& [slider, action] : {std::pair{xScaleSlider_.get(), "setXScale"}, {yScaleSlider_.get(), "setYScale"}})
+        if (slider) {
+            slider->setUpTarget(this, QString::fromLatin1(action));
+            slider->setMax(300, true, 1, false);
+            slider->setAltStep(5, true, 100);
+        }
+    if (rotSlider_) {
+        rotSlider_->setUpTarget(this, QStringLiteral("adjustRotation"));
+        rotSlider_->setMax(180, false, -180, false);
+        rotSlider_->setAltStep(1, true, 0);
+        rotSlider_->setFloatValue(0);
+        rotSlider_->finalInit();
+    }
+    if (scaleField_) scaleField_->setFloatingPointFormat(false, 4, 0);
+    resetDefaults();
+}
+
+void ScaleRotInspector::takeValuesFromGXG(Graphic* graphic)
+{
+    if (!graphic || !isLoaded()) return;
+    if (rotSlider_) rotSlider_->setFloatValue(graphic->rotation());
+    if (xScaleSlider_) xScaleSlider_->setFloatValue(graphic->xscale() * 100);
+    if (yScaleSlider_) yScaleSlider_->setFloatValue(graphic->yscale() * 100);
+    loadBoundsOf(graphic, graphicView());
+}
+
+void ScaleRotInspector::loadInspector(const QList<Graphic*>&, GraphicView* view)
+{
+    Graphic* graphic = view ? view->selectedGraphic() : nullptr;
+    if (graphic)
+        takeValuesFromGXG(graphic);
+    else
+        loadBoundsOf(nullptr, view);
+}
+
+void ScaleRotInspector::loadView(GraphicView* view, const QList<Graphic*>& selection)
+{
+    loadInspector(selection, view);
+}
+
+void ScaleRotInspector::loadValuesIntoGXG(Graphic* graphic)
+{
+    if (!graphic || !isLoaded()) return;
+    if (rotSlider_) {
+        const float rotation = rotSlider_->floatValue();
+        graphic->changeRotation(&rotation);
+    }
+    if (xScaleSlider_) {
+        const float x = factorOf(xScaleSlider_.get());
+        graphic->changeXscale(&x);
+    }
+    if (yScaleSlider_) {
+        const float y = factorOf(yScaleSlider_.get());
+        graphic->changeYscale(&y);
+    }
+}
+
+// Only a new text effect takes the panel's rotation as it is made.
+Inspector* ScaleRotInspector::initializeGraphic(Graphic* graphic)
+{
+    if (!isLoaded()) return nullptr;
+    if (graphic && graphic->isKindOf<GXGraphic>() && rotSlider_) graphic->setRotation(rotSlider_->floatValue());
+    return this;
+}
+
+void ScaleRotInspector::resetDefaults()
+{
+    if (rotSlider_) rotSlider_->setFloatValue(0);
+    if (xScaleSlider_) xScaleSlider_->setFloatValue(100);
+    if (yScaleSlider_) yScaleSlider_->setFloatValue(100);
+    if (scaleField_) scaleField_->setIntValue(100);
+}
+
+float ScaleRotInspector::factorOf(const SliderDualActing* slider)
+{
+    return std::min(slider->floatValue() / 100, MaxScale);
+}
+
+void ScaleRotInspector::recordScale(const char* getter, const char* setter, AttributeType type, const char* name,
+                                    const AttributeValue& value, const char* message)
+{
+    GraphicView* view = graphicView();
+    if (!controller() || !view) return;
+    ChangeScope scope(makeRef<SelectorChange>(view, QString::fromLatin1(getter), QString::fromLatin1(setter), int(type),
+                                              QString::fromLatin1(name)),
+                      view);
+    controller()->graphicsPerform(QString::fromLatin1(message ? message : setter), value);
+    reloadBounds();
+}
+
+void ScaleRotInspector::showSelectedGraphic()
+{
+    GraphicView* view = graphicView();
+    if (Graphic* graphic = view ? view->selectedGraphic() : nullptr) takeValuesFromGXG(graphic);
+}
+
+void ScaleRotInspector::adjustRotation(Object*)
+{
+    if (!rotSlider_) return;
+    float rotation = rotSlider_->floatValue();
+    if (!rotSlider_->isDecimal()) {
+        rotation = float(rotSlider_->intValue());
+        rotSlider_->setFloatValue(rotation);
+    }
+    recordScale("rotationPtr", "changeRotation:", AttributeType::Float, "Rotation", AttributeValue(rotation));
+}
+
+void ScaleRotInspector::setXScale(Object*)
+{
+    if (xScaleSlider_)
+        recordScale("xscalePtr", "changeXscale:", AttributeType::Float, "X Scale",
+                    AttributeValue(factorOf(xScaleSlider_.get())));
+}
+
+void ScaleRotInspector::setYScale(Object*)
+{
+    if (yScaleSlider_)
+        recordScale("yscalePtr", "changeYscale:", AttributeType::Float, "Y Scale",
+                    AttributeValue(factorOf(yScaleSlider_.get())));
+}
+
+// A percentage above 5000 or below 0 is taken as 100; 0 and text that is no number change nothing.
+void ScaleRotInspector::scaleBothTo(Object*)
+{
+    const std::optional<float> typed = scaleField_ ? scaleField_->numberValue() : std::nullopt;
+    if (!typed || *typed == 0) return;
+    float percent = *typed;
+    if (percent > 5000 || percent < 0) {
+        percent = 100;
+        scaleField_->setIntValue(100);
+    }
+    const float factor = percent / 100;
+    recordScale("xscaleAndYscale", "changeXscaleAndYscalePtr:", AttributeType::Size, "Scale",
+                AttributeValue(NSMakeSize(factor, factor)));
+    GraphicView* view = graphicView();
+    if (Graphic* graphic = view ? view->selectedGraphic() : nullptr) {
+        if (xScaleSlider_) xScaleSlider_->setFloatValue(graphic->xscale() * 100);
+        if (yScaleSlider_) yScaleSlider_->setFloatValue(graphic->yscale() * 100);
+    }
+}
+
+void ScaleRotInspector::resetTo100percent(Object*)
+{
+    GraphicView* view = graphicView();
+    if (!controller() || !view) return;
+    {
+        ChangeScope scope(makeRef<Reset100Change>(view), view);
+        controller()->graphicsPerform(QStringLiteral("revertToDefaultMatrix"));
+    }
+    showSelectedGraphic();
+}
+
+void ScaleRotInspector::changeAspectRatio(Object*)
+{
+    recordScale("xscaleAndYscale", "changeXscaleAndYscalePtr:", AttributeType::Size, "Aspect Ratio", AttributeValue(),
+                "sizeToNaturalAspectRatio");
+    showSelectedGraphic();
+}
+
+void ScaleRotInspector::scaleByFactor(float factor)
+{
+    recordScale("xscaleAndYscale", "changeXscaleAndYscalePtr:", AttributeType::Size, "Scale By", AttributeValue(factor),
+                "scaleBy:");
+    showSelectedGraphic();
+}

@@ -1,0 +1,256 @@
+#include "EffectInspectorFixture.h"
+#include "app/controls/SliderDualActing.h"
+#include "effects/GXGraphic.h"
+#include "graphics/Rectangle.h"
+#include "inspectors/RotSliderView.h"
+#include "inspectors/ScaleRotInspector.h"
+#include "platform/appkit/Application.h"
+#include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/text/TextEditingEnd.h"
+#include "tests/support/FakeServices.h"
+#include <cmath>
+
+namespace {
+
+// The size and location fields over two selected effect graphics on a 400 x 300 page: a at (10, 10) and
+// b at (100, 100), both 50 x 40.
+class SizeAndScale : public EffectInspectorTest {
+protected:
+    void SetUp() override
+    {
+        EffectInspectorTest::SetUp();
+        settings.set("RulerUnits", 2);
+    }
+    void TearDown() override
+    {
+        NSApp->setCurrentEvent(nullptr);
+        EffectInspectorTest::TearDown();
+    }
+    ScaleRotInspector* showScaleRot() { return show<ScaleRotInspector>(controller->graphicInspector()); }
+    // Over two rectangles in place of the effect graphics, whose bounds take in their effects.
+    SizeLocInspector* showSizeLoc()
+    {
+        auto* shown = dynamic_cast<SizeLocInspector*>(controller->sizeLocInspector());
+        for (int i = 0; i < 2; ++i) {
+            r[i] = Graphic::make<Rectangle>();
+            r[i]->setBounds(i ? NSMakeRect(100, 100, 50, 40) : NSMakeRect(10, 10, 50, 40));
+            page->insertIntoGlist(r[i].get(), 0);
+        }
+        select({r[0].get(), r[1].get()});
+        controller->loadInspector(shown);
+        EXPECT_TRUE(shown && shown->isLoaded());
+        return shown;
+    }
+    // Typed into the field; Return sends its action, Tab only ends the editing.
+    static void type(TextField* field, const char* text, bool andReturn = true)
+    {
+        field->setStringValue(QString::fromLatin1(text));
+        field->textDidEndEditing(andReturn ? NSReturnTextMovement : NSTabTextMovement);
+    }
+    static std::function<void()> typing(TextField* field, const char* text)
+    {
+        return [field, text] { type(field, text); };
+    }
+    std::function<void()> nudging(SizeLocInspector* inspector, bool size, int tag)
+    {
+        return [inspector, size, tag] {
+            Matrix* matrix = size ? inspector->sizeNudgeMatrix() : inspector->locNudgeMatrix();
+            ASSERT_TRUE(matrix);
+            click(matrix, tag);
+        };
+    }
+    int entries() const { return document->numberOfDoneChanges(); }
+
+    TestSettings settings;
+    Ref<Graphic> r[2];
+};
+
+struct GeometryRow {
+    const char* name;
+    std::function<void()> act;
+    NSRect a, b;  // the bounds each then has
+};
+
+// Each control of the size and location fields moves or sizes both graphics under its own undo name,
+// and undo gives each its own bounds back.
+TEST_F(SizeAndScale, EachSizeAndLocationControlIsOneUndoableChangeOfTheSelection)
+{
+    SizeLocInspector* inspector = showSizeLoc();
+    ASSERT_TRUE(inspector);
+    const NSRect ownA = r[0]->bounds(), ownB = r[1]->bounds();
+    const GeometryRow rows[] = {
+        {"Change Width", typing(inspector->sizeW(), "80"), {10, 10, 80, 40}, {100, 100, 80, 40}},
+        {"Change Height", typing(inspector->sizeH(), "70"), {10, 10, 50, 70}, {100, 100, 50, 70}},
+        {"Horizontal Move", typing(inspector->originX(), "30"), {30, 10, 50, 40}, {30, 100, 50, 40}},
+        // y 20 below the page top (300): the top edges go to 280.
+        {"Vertical Move", typing(inspector->originY(), "20"), {10, 240, 50, 40}, {100, 240, 50, 40}},
+        {"Resize", nudging(inspector, true, 1), {10, 10, 51, 40}, {100, 100, 51, 40}},
+        {"Move", nudging(inspector, false, 2), {10, 11, 50, 40}, {100, 101, 50, 40}},
+    };
+    for (const GeometryRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        inspector->loadInspector({}, page.get());
+        const int before = entries();
+        row.act();
+        EXPECT_EQ(r[0]->bounds(), row.a);
+        EXPECT_EQ(r[1]->bounds(), row.b);
+        ASSERT_EQ(entries(), before + 1);
+        EXPECT_EQ(document->lastChange()->changeName(), row.name);
+        document->undoChange();
+        EXPECT_EQ(r[0]->bounds(), ownA);
+        EXPECT_EQ(r[1]->bounds(), ownB);
+    }
+}
+
+// Text that is no number, or whose value in points is not finite, changes nothing and records nothing.
+TEST_F(SizeAndScale, UnfitTypedNumbersLeaveNoEntry)
+{
+    SizeLocInspector* inspector = showSizeLoc();
+    ASSERT_TRUE(inspector);
+    const NSRect ownA = r[0]->bounds(), ownB = r[1]->bounds();
+    // In inches 1e38 is a float whose value in points is not.
+    const std::pair<int, const char*> cases[] = {{2, "nan"}, {2, "1e39"}, {2, "abc"}, {2, ""}, {0, "1e38"}, {0, "-1e38"}};
+    for (const auto& [units, text] : cases) {
+        settings.set("RulerUnits", units);
+        for (TextField* field : {inspector->sizeW(), inspector->sizeH(), inspector->originX(), inspector->originY()}) {
+            inspector->loadInspector({}, page.get());
+            const int before = entries();
+            type(field, text);
+            EXPECT_EQ(entries(), before) << text << " units " << units;
+            EXPECT_EQ(r[0]->bounds(), ownA) << text;
+            EXPECT_EQ(r[1]->bounds(), ownB) << text;
+        }
+    }
+}
+
+TEST_F(SizeAndScale, FieldsShowTheBoundsInTheCurrentUnitsMeasuredFromThePageTop)
+{
+    settings.set("RulerUnits", 1);
+    SizeLocInspector* inspector = showSizeLoc();
+    r[0]->setBounds(NSMakeRect(0, 230, 72, 70));
+    select({r[0].get()});
+    inspector->loadInspector({}, page.get());
+    EXPECT_EQ(inspector->sizeW()->stringValue(), "2.54");
+    EXPECT_EQ(inspector->originY()->stringValue(), "0.00") << "its top touches the page top";
+    select({});
+    inspector->loadInspector({}, page.get());
+    EXPECT_EQ(inspector->sizeW()->stringValue(), "");
+}
+
+// A new width left in its field applies with the height as one resize; an x beyond the page left in
+// its field applies with the y as one move, 20 points inside the page's right edge.
+TEST_F(SizeAndScale, ReturnInTheSecondFieldAppliesBothTypedValuesAsOneChange)
+{
+    SizeLocInspector* inspector = showSizeLoc();
+    select({r[0].get()});
+    inspector->loadInspector({}, page.get());
+    const int before = entries();
+    type(inspector->sizeW(), "90", false);
+    type(inspector->sizeH(), "60");
+    EXPECT_EQ(r[0]->bounds().size, NSMakeSize(90, 60));
+    ASSERT_EQ(entries(), before + 1);
+    EXPECT_EQ(document->lastChange()->changeName(), "Resize");
+
+    type(inspector->originX(), "1000", false);
+    type(inspector->originY(), "10");
+    EXPECT_EQ(r[0]->bounds().origin.x, 380);
+    EXPECT_EQ(NSMaxY(r[0]->bounds()), 290);
+    ASSERT_EQ(entries(), before + 2);
+    EXPECT_EQ(document->lastChange()->changeName(), "Move");
+}
+
+TEST_F(SizeAndScale, ExtraPreciseNudgesByHalfOrAQuarterPoint)
+{
+    SizeLocInspector* inspector = showSizeLoc();
+    settings.set("Extra_Precise", "yes");
+    const struct {
+        unsigned flags;
+        float step;
+    } cases[] = {{0, 0.5f}, {NSAlternateKeyMask, 0.25f}};
+    for (const auto& c : cases) {
+        NSApp->setCurrentEvent(Event::mouseEventWithType(NSLeftMouseUp, {}, c.flags, 0, window->windowNumber()));
+        const float x = r[0]->bounds().origin.x;
+        nudging(inspector, false, 1)();
+        EXPECT_FLOAT_EQ(r[0]->bounds().origin.x, x + c.step) << c.flags;
+    }
+    settings.set("Extra_Precise", "no");
+    EXPECT_EQ(SizeLocInspector::nudgeStep(NSAlternateKeyMask), 1);
+}
+
+// Each scale and rotation control under its undo name; undo gives each graphic its own value.
+TEST_F(SizeAndScale, EachScaleAndRotationControlIsOneUndoableChange)
+{
+    ScaleRotInspector* inspector = showScaleRot();
+    ASSERT_TRUE(inspector);
+    const std::vector<ChangeRow> rows = {
+        {"Rotation", "rotation", "setRotation:", {AttributeValue(10.0f), AttributeValue(20.0f)},
+         [inspector] {
+             inspector->rotSlider()->textPal()->setStringValue(QStringLiteral("45"));
+             inspector->rotSlider()->sendTextAction(nullptr);
+         },
+         AttributeValue(45.0f)},
+        {"X Scale", "xscale", "changeXscale:", {AttributeValue(1.0f), AttributeValue(2.0f)},
+         typing(inspector->xScaleSlider()->textPal(), "350"), AttributeValue(3.5f)},
+        {"Y Scale", "yscale", "changeYscale:", {AttributeValue(1.0f), AttributeValue(2.0f)},
+         typing(inspector->yScaleSlider()->textPal(), "1200"), AttributeValue(10.0f)},
+        {"Scale", "xscale", "changeXscale:", {AttributeValue(1.0f), AttributeValue(2.0f)},
+         typing(inspector->scaleField(), "50"), AttributeValue(0.5f)},
+        {"Reset All", "xscale", "changeXscale:", {AttributeValue(3.0f), AttributeValue(2.0f)},
+         [inspector] { inspector->resetTo100percent(); }, AttributeValue(1.0f)},
+        // Steps multiply each graphic's own scale: the same start shows the same result.
+        {"Scale By", "xscale", "changeXscale:", {AttributeValue(1.0f), AttributeValue(1.0f)},
+         [inspector] { inspector->scaleUp(); }, AttributeValue(1.05f)},
+    };
+    checkChangeTable(rows);
+    EXPECT_EQ(inspector->yScaleSlider()->textPal()->stringValue(), "1200") << "the slider shows what was typed";
+}
+
+TEST_F(SizeAndScale, TheCommonScaleRefusesZeroAndTakesOutOfRangeAsAHundred)
+{
+    ScaleRotInspector* inspector = showScaleRot();
+    for (const char* text : {"0", "abc", "nan", "1e39", ""}) {
+        const int before = entries();
+        type(inspector->scaleField(), text);
+        EXPECT_EQ(entries(), before) << text;
+    }
+    for (const char* text : {"6000", "-20"}) {
+        a->changeXscaleAndYscale(2, 3);
+        type(inspector->scaleField(), text);
+        EXPECT_EQ(a->xscale(), 1) << text;
+        EXPECT_EQ(a->yscale(), 1) << text;
+        EXPECT_EQ(inspector->scaleField()->stringValue(), "100");
+    }
+}
+
+TEST_F(SizeAndScale, ScalingUpThenDownLeavesTheProductOfTheSteps)
+{
+    ScaleRotInspector* inspector = showScaleRot();
+    inspector->scaleUp();
+    inspector->scaleDown();
+    EXPECT_FLOAT_EQ(a->xscale(), 1.05f * 0.95f);
+    EXPECT_FLOAT_EQ(b->yscale(), 1.05f * 0.95f);
+}
+
+// With nothing selected the size fields empty and the sliders keep their values; a typed angle past
+// the int range has no value.
+TEST_F(SizeAndScale, LoadingWithoutASelectionKeepsTheSlidersAndUnfitAnglesAreRefused)
+{
+    ScaleRotInspector* inspector = showScaleRot();
+    a->setRotation(33);
+    select({a.get()});
+    inspector->loadInspector({}, page.get());
+    select({});
+    inspector->loadInspector({}, page.get());
+    EXPECT_EQ(inspector->rotSlider()->floatValue(), 33);
+    EXPECT_EQ(inspector->sizeW()->stringValue(), "");
+    select({a.get()});
+    const int before = entries();
+    for (const char* text : {"3e9", "-1e30", "abc"}) {
+        inspector->rotSlider()->textPal()->setStringValue(QString::fromLatin1(text));
+        inspector->rotSlider()->sendTextAction(nullptr);
+        EXPECT_EQ(a->rotation(), 33) << text;
+    }
+    EXPECT_EQ(entries(), before);
+}
+
+}
