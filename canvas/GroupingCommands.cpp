@@ -1,6 +1,7 @@
 // The grouping commands of the pages: group and ungroup, box and mask groups, and their validation.
 #include "canvas/GraphicKinds.h"
 #include "canvas/GroupingCommands.h"
+#include "canvas/PathServices.h"
 #include "canvas/undo/BoxGroupGraphicsChange.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/ClipGroupGraphicsChange.h"
@@ -69,14 +70,17 @@ void GroupingCommands::ungroup(Object* sender)
 {
     if (!page_.state().flags.groupInSlist || page_.state().slist.isEmpty())
         return;
-    ChangeScope change(makeRef<UngroupGraphicsChange>(&page_), &page_);
+    Ref<UngroupGraphicsChange> record = makeRef<UngroupGraphicsChange>(&page_);
+    ChangeScope change(record, &page_);
     NSRect area = page_.selectionBox();
     bool freedHiddenParts = false;
     const GraphicList selected = page_.state().slist;
     for (auto it = selected.crbegin(); it != selected.crend(); ++it) {
         auto* group = dynamic_cast<Group*>(it->get());
-        if (!group)
+        if (!group) {
+            freedHiddenParts = unbind(it->get(), *record) || freedHiddenParts;
             continue;
+        }
         freedHiddenParts = freedHiddenParts || dynamic_cast<ClipGroup*>(group);
         const int index = std::max(page_.indexOfGraphic(group), 0);
         Ref<Graphic> keep(group);
@@ -85,12 +89,27 @@ void GroupingCommands::ungroup(Object* sender)
     }
     page_.getSelection();
     page_.resetGroupInSlist();
-    // A mask hid parts of its components that may reach beyond the group's box.
+    // A mask hid parts of its components that may reach beyond the group's box, and a path's text
+    // reaches past the path.
     if (freedHiddenParts)
         area = NSUnionRect(area, page_.selectionBox());
     page_.cache(area);
     if (sender != &page_)
         page_.flushWindow();
+}
+
+bool GroupingCommands::unbind(Graphic* holder, UngroupGraphicsChange& record)
+{
+    const QList<Ref<Graphic>> parts = PathServices::unbind(holder);
+    if (parts.isEmpty())
+        return false;
+    const int index = std::max(page_.indexOfGraphic(holder), 0);
+    Ref<Graphic> keep(holder);
+    page_.removeFromGlist(holder);
+    for (const Ref<Graphic>& part : parts)
+        page_.insertIntoGlist(part.get(), index);
+    record.noteParts(holder, parts);
+    return true;
 }
 
 std::optional<bool> GroupingCommands::validateGroupingCommand(const QString& action) const

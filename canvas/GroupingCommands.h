@@ -4,6 +4,7 @@
 
 class Group;
 class GroupGraphicsChange;
+class UngroupGraphicsChange;
 
 // The grouping commands of one page: Group and Ungroup, and the drawing page's Box Group and Mask
 // Group, with their validation.
@@ -42,5 +43,9 @@ public:
     void putIntoGroup(const GraphicList& graphics, Group* group, NSRect bounds, GroupGraphicsChange& change);
 
 private:
+    // Takes a graphic that holds others but is no group apart at its place, for the record to take back;
+    // false when it is not such a graphic.
+    bool unbind(Graphic* holder, UngroupGraphicsChange& record);
+
     GraphicView& page_;
 };

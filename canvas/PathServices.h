@@ -1,5 +1,7 @@
 #pragma once
+#include "platform/foundation/Geometry.h"
 #include "platform/foundation/Ref.h"
+#include <QList>
 #include <functional>
 
 class Graphic;
@@ -11,4 +13,17 @@ public:
     static void setJoiner(Joiner joiner);
     // One path of the two, first's points then second's; null when they cannot be joined.
     static Ref<Graphic> join(Graphic* first, Graphic* second);
+
+    // Taking apart a graphic that holds others but is no group (text along a path): the parts in the
+    // order they go into the page's list at its index, each inserted in front of those before it.
+    using Unbinder = std::function<QList<Ref<Graphic>>(Graphic* holder)>;
+    static void setUnbinder(Unbinder unbinder);
+    // Empty for a graphic no unbinder takes apart.
+    static QList<Ref<Graphic>> unbind(Graphic* holder);
+
+    // The page rectangle of a path's anchors (its bounds for a graphic that is no such path), by which
+    // outline paths are ordered and found inside one another.
+    using EndPointsRect = std::function<NSRect(const Graphic& path)>;
+    static void setEndPointsRect(EndPointsRect rect);
+    static NSRect endPointsRect(const Graphic* path);
 };

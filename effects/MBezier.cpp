@@ -1,5 +1,6 @@
 #include "effects/MBezier.h"
 #include "canvas/PageMouseHandler.h"
+#include "canvas/PathServices.h"
 #include "canvas/undo/MoveBezierPoints.h"
 #include "effects/MCircle.h"
 #include "effects/MPolyLine.h"
@@ -28,6 +29,12 @@ QUILLO_CAPABILITIES(MBezier, Capability::IsPointPath)
 // A drag of a point or of one of its controls is undone as a move of them.
 static const bool mBezierResizeRecordRegistered = (PageMouseHandler::setResizeChangeMaker(&MBezier::staticClass(),
     [](GraphicView* view, Graphic* graphic) { return Ref<Change>(makeRef<MoveBezierPoints>(view, graphic)); }), true);
+
+// Outline paths are ordered by their anchors' rectangle.
+static const bool endPointsRectRegistered = (PathServices::setEndPointsRect([](const Graphic& path) {
+    const auto* bezier = dynamic_cast<const MBezier*>(&path);
+    return bezier ? bezier->getEndPointsRect() : path.bounds();
+}), true);
 
 namespace {
 

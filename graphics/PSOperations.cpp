@@ -544,34 +544,30 @@ void PSoutercomeback(float radius, float angle)
     }
 }
 
-void PSGenerateBezPathInfoAboutString(const QByteArray& text)
+namespace {
+
+// The tagged outline stream of glyphs set one after the other from the origin, each with its advance in
+// font units, left on the context's operand stack. Glyph 0 (none in the face) has a contour unless asked.
+void generateBezPathInfo(DrawContext& c, const FontFace& face, const PSFontSelection& font,
+                         const QList<QPair<quint32, double>>& glyphs, bool missingHasContour)
 {
-    DrawContext* c = context("PSGenerateBezPathInfoAboutString");
-    if (!c)
-        return;
-    const PSFontSelection& font = c->currentfont();
-    const FontFace* face = font.isSet() ? FontService::shared().face(font.name) : nullptr;
-    if (!face) {
-        qWarning("PSGenerateBezPathInfoAboutString skipped: no current font");
-        return;
-    }
     // The outline in the font's own space, as charpath gives it on the null device.
-    double unit = 1 / face->unitsPerEm();
+    double unit = 1 / face.unitsPerEm();
     PSMatrix toFont = PSMatrix::scaling(unit, unit) * font.matrix;
     PSPath outline;
     double x = 0, y = 0;
-    for (char ch : text) {
-        auto byte = static_cast<unsigned char>(ch);
+    for (const auto& [glyph, advance] : glyphs) {
         QTransform t = (toFont * PSMatrix::translation(x, y)).toTransform();
-        outline.appendClosedOutline(t.map(face->outline(face->glyphForByte(byte))));
+        if (glyph != 0 || missingHasContour)
+            outline.appendClosedOutline(t.map(face.outline(glyph)));
         double ax, ay;
-        toFont.mapDelta(face->advanceForByte(byte), 0, ax, ay);
+        toFont.mapDelta(advance, 0, ax, ay);
         x += ax;
         y += ay;
     }
     outline.moveTo(QPointF(x, y));
 
-    PSOperandStack& stack = c->operandStack();
+    PSOperandStack& stack = c.operandStack();
     int count = 0, pathCount = 0;
     for (const PSPath::Element& e : outline.elements()) {
         switch (e.type) {
@@ -600,6 +596,43 @@ void PSGenerateBezPathInfoAboutString(const QByteArray& text)
     }
     stack.pushInteger(pathCount);
     stack.pushInteger(-9000);
+}
+
+const FontFace* currentFace(DrawContext& c, const char* caller)
+{
+    const PSFontSelection& font = c.currentfont();
+    const FontFace* face = font.isSet() ? FontService::shared().face(font.name) : nullptr;
+    if (!face)
+        qWarning("%s skipped: no current font", caller);
+    return face;
+}
+
+}
+
+void PSGenerateBezPathInfoAboutString(const QByteArray& text)
+{
+    DrawContext* c = context("PSGenerateBezPathInfoAboutString");
+    const FontFace* face = c ? currentFace(*c, "PSGenerateBezPathInfoAboutString") : nullptr;
+    if (!face)
+        return;
+    QList<QPair<quint32, double>> glyphs;
+    for (char ch : text) {
+        auto byte = static_cast<unsigned char>(ch);
+        glyphs.append({face->glyphForByte(byte), face->advanceForByte(byte)});
+    }
+    generateBezPathInfo(*c, *face, c->currentfont(), glyphs, true);
+}
+
+void PSGenerateBezPathInfoAboutText(const QString& text)
+{
+    DrawContext* c = context("PSGenerateBezPathInfoAboutText");
+    const FontFace* face = c ? currentFace(*c, "PSGenerateBezPathInfoAboutText") : nullptr;
+    if (!face)
+        return;
+    QList<QPair<quint32, double>> glyphs;
+    for (quint32 glyph : face->glyphsForText(text))
+        glyphs.append({glyph, face->advance(glyph)});
+    generateBezPathInfo(*c, *face, c->currentfont(), glyphs, false);
 }
 
 // Patterns ------------------------------------------------------------------------------------

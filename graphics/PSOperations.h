@@ -87,6 +87,9 @@ void PSoutercomeback(float radius, float angle);
 // numbers from the last (y3 x3 y2 x2 y1 x1, or y x). Coordinates are in the font's space: points at
 // the font's size, origin at the start of the text, y up.
 void PSGenerateBezPathInfoAboutString(const QByteArray& text);
+// The same stream for text no byte encoding holds, its characters found in the face's own character map;
+// a character the face lacks gives no contour but still advances.
+void PSGenerateBezPathInfoAboutText(const QString& text);
 
 // Patterns.
 void PSSetPattern(const QString& patternName);

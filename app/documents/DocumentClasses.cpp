@@ -23,7 +23,7 @@ QStringList DocumentClasses::names()
         QStringLiteral("MetaGraphic"), QStringLiteral("GXGraphic"), QStringLiteral("MRectangle"),
         QStringLiteral("MCircle"), QStringLiteral("MRoundBox"), QStringLiteral("Pattern"),
         QStringLiteral("MPoly"), QStringLiteral("MPolyLine"), QStringLiteral("MBezier"), QStringLiteral("MPolyBez"),
-        QStringLiteral("MScribble"), QStringLiteral("PaintBrush"),
+        QStringLiteral("MScribble"), QStringLiteral("PaintBrush"), QStringLiteral("PathText"),
         QStringLiteral("GravixGraphic"),
         // Web settings of the document and its pages.
         QStringLiteral("PageHtmlRecord"), QStringLiteral("PRecord"),

@@ -32,13 +32,51 @@ QList<Group*> UngroupGraphicsChange::groups() const
 void UngroupGraphicsChange::saveBeforeChange()
 {
     for (const Ref<Graphic>& graphic : graphicView_->selectedGraphics()) {
-        auto* group = dynamic_cast<Group*>(graphic.get());
-        if (!group)
-            continue;
-        entries_.append({Ref<Group>(group), std::max(graphicView_->indexOfGraphic(group), 0), group->placements()});
+        const int position = std::max(graphicView_->indexOfGraphic(graphic.get()), 0);
+        if (auto* group = dynamic_cast<Group*>(graphic.get()))
+            entries_.append({Ref<Group>(group), position, group->placements()});
+        else if (GraphicKinds::isGroupLike(graphic.get()))
+            unbindings_.append({graphic, position, {}});
     }
-    if (entries_.isEmpty())
+    if (entries_.isEmpty() && unbindings_.isEmpty())
         disable();
+}
+
+void UngroupGraphicsChange::noteParts(Graphic* holder, const QList<Ref<Graphic>>& parts)
+{
+    for (Unbinding& unbinding : unbindings_)
+        if (unbinding.holder.get() == holder)
+            unbinding.parts = parts;
+}
+
+// The parts leave the page; each holder stands at its index again, selected.
+void UngroupGraphicsChange::bindAgain(QList<Ref<Graphic>>& holders)
+{
+    for (auto it = unbindings_.rbegin(); it != unbindings_.rend(); ++it) {
+        for (const Ref<Graphic>& part : it->parts) {
+            holders.append(part);
+            part->deselect();
+            graphicView_->removeFromSlist(part.get());
+            graphicView_->removeFromGlist(part.get());
+        }
+        it->holder->select();
+        graphicView_->insertIntoGlist(it->holder.get(), it->position);
+        holders.append(it->holder);
+    }
+}
+
+void UngroupGraphicsChange::unbindAgain()
+{
+    for (Unbinding& unbinding : unbindings_) {
+        const int index = std::max(graphicView_->indexOfGraphic(unbinding.holder.get()), 0);
+        unbinding.holder->deselect();
+        graphicView_->removeFromSlist(unbinding.holder.get());
+        graphicView_->removeFromGlist(unbinding.holder.get());
+        for (const Ref<Graphic>& part : unbinding.parts) {
+            part->select();
+            graphicView_->insertIntoGlist(part.get(), index);
+        }
+    }
 }
 
 void UngroupGraphicsChange::undoChange()
@@ -55,6 +93,7 @@ void UngroupGraphicsChange::undoChange()
         graphicView_->insertIntoGlist(entry.group.get(), entry.position);
         groups.append(entry.group);
     }
+    bindAgain(groups);
     graphicView_->getSelection();
     graphicView_->setGroupInSlist(true);
     redrawAndLoad(GraphicView::getBBoxOfArray(groups));
@@ -66,6 +105,8 @@ void UngroupGraphicsChange::redoChange()
     QList<Ref<Graphic>> groups;
     for (const Entry& entry : entries_)
         groups.append(entry.group);
+    for (const Unbinding& unbinding : unbindings_)
+        groups.append(unbinding.holder);
     NSRect area = GraphicView::getBBoxOfArray(groups);
     for (Entry& entry : entries_) {
         const int index = std::max(graphicView_->indexOfGraphic(entry.group.get()), 0);
@@ -74,9 +115,10 @@ void UngroupGraphicsChange::redoChange()
         graphicView_->removeFromGlist(entry.group.get());
         entry.group->transferSubGraphicsTo([this](Graphic* g, int at) { graphicView_->insertIntoGlist(g, at); }, index);
     }
+    unbindAgain();
     graphicView_->getSelection();
     graphicView_->resetGroupInSlist();
-    // Components a mask hid may reach beyond the groups' box.
+    // Components a mask hid, and a path's text, may reach beyond the holders' box.
     area = NSUnionRect(area, GraphicView::getBBoxOfArray(graphicView_->selectedGraphics()));
     redrawAndLoad(area);
     Change::redoChange();

@@ -7,9 +7,10 @@ class GraphicView;
 class OrderChangeDetail;
 
 // Taking the selected groups apart. At start it keeps every selected group with its index in the page's
-// list and how each of its components stands inside it; with no group selected it disables itself.
-// Undo puts the groups back at their indices, their components back inside them exactly as they were;
-// redo ungroups them again. It redraws the page itself.
+// list and how each of its components stands inside it, and every other graphic that holds others (text
+// along a path) with its index; with neither selected it disables itself. Undo puts the groups back at
+// their indices, their components back inside them exactly as they were, and the other holders in place
+// of the parts they came apart into; redo ungroups them again. It redraws the page itself.
 class UngroupGraphicsChange : public Change {
     QUILLO_CLASS(UngroupGraphicsChange)
 public:
@@ -22,6 +23,8 @@ public:
     void redoChange() override;
 
     QList<Group*> groups() const;
+    // The parts a holder that is no group came apart into, in the order they went in at its index.
+    void noteParts(Graphic* holder, const QList<Ref<Graphic>>& parts);
 
 private:
     struct Entry {
@@ -29,8 +32,16 @@ private:
         int position = 0;
         QList<Group::Placement> placements;
     };
+    struct Unbinding {
+        Ref<Graphic> holder;
+        int position = 0;
+        QList<Ref<Graphic>> parts;
+    };
     void redrawAndLoad(const NSRect& area);
+    void bindAgain(QList<Ref<Graphic>>& holders);
+    void unbindAgain();
 
     GraphicView* graphicView_;
     QList<Entry> entries_;
+    QList<Unbinding> unbindings_;
 };
