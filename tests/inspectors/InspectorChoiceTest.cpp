@@ -124,7 +124,7 @@ TEST_F(InspectorPanelTest, EmptySelectionShowsThePageInspectorEverySecondReload)
     document->editingText = true;
     controller->shouldLoadViewInspectorNextTime();
     reload();
-    EXPECT_EQ(shown(), "NullInspector") << "text being edited shows no page inspector";
+    EXPECT_EQ(shown(), "TextUrlInspector") << "text being edited shows its link inspector, not the page inspector";
 }
 
 // Several selected graphics choose by the first, but none is current: nothing shows their values.
