@@ -177,13 +177,6 @@ bool QLDataWell::writeNameToPboard(Pasteboard* pasteboard)
     return pasteboard->setPropertyList({tempFileName()}, NSFilenamesPboardType);
 }
 
-QImage QLDataWell::currentImage()
-{
-    if (isDragging() && dragImage_.isNull())
-        dragImage_ = VDDataWell::currentImage();
-    return isDragging() ? dragImage_ : VDDataWell::currentImage();
-}
-
 unsigned QLDataWell::draggingSourceOperationMaskForLocal(bool local) const
 {
     return local ? NSDragOperationCopy : NSDragOperationCopy | NSDragOperationLink | NSDragOperationGeneric;
@@ -191,7 +184,6 @@ unsigned QLDataWell::draggingSourceOperationMaskForLocal(bool local) const
 
 void QLDataWell::pressEnded()
 {
-    dragImage_ = QImage();
     firstResponderToPage();
 }
 

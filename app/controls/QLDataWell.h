@@ -30,18 +30,16 @@ public:
     QString nextUniqueNameUsing(const QString& path) override;
     bool copyDataTo(Pasteboard* pasteboard) override;
     bool writeNameToPboard(Pasteboard* pasteboard);
-    QImage currentImage() override;
     unsigned draggingSourceOperationMaskForLocal(bool local) const override;
 
 protected:
-    void getIcons() override;
     void pressEnded() override;
 
 private:
+    void getIcons();
     DocumentGravix* document() const;
     bool writeCurrentType(DocumentGravix& document, const QString& path);
     void firstResponderToPage();
 
     Ref<PopUpButton> popupList_;
-    QImage dragImage_;
 };

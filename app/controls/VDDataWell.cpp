@@ -19,11 +19,6 @@ namespace {
 constexpr int MaxNumberedNames = 100000;
 }
 
-void VDDataWell::initStuff()
-{
-    getIcons();
-}
-
 void VDDataWell::switchToDataType(int index)
 {
     if (index < 0 || index >= numberOfTypes()) {
@@ -48,7 +43,7 @@ void VDDataWell::clear()
     setNeedsDisplay(true);
 }
 
-QImage VDDataWell::currentImage()
+QImage VDDataWell::currentImage() const
 {
     return dataMode_ >= 0 && dataMode_ < numberOfTypes() ? imageList_.at(dataMode_) : QImage();
 }
@@ -76,7 +71,6 @@ QString VDDataWell::nextUniqueNameUsing(const QString& path)
 bool VDDataWell::loadTheFile(const QString& path)
 {
     qInfo("Loading %s...", qPrintable(path));
-    (void)master_;
     return false;
 }
 

@@ -13,8 +13,11 @@ class Pasteboard;
 class VDDataWell : public View {
     QUILLO_CLASS(VDDataWell)
 public:
-    VDDataWell() { initStuff(); }
-    explicit VDDataWell(NSRect frame, Object* owner = nullptr) : View(frame), master_(owner) { initStuff(); }
+    VDDataWell() = default;
+    explicit VDDataWell(NSRect frame, Object* owner = nullptr) : View(frame), master_(owner) {}
+
+    // The owner that loads files dropped on the well.
+    Object* master() const { return master_; }
 
     int dataType() const { return dataMode_; }
     // Shows the type; an index outside the icons is logged and ignored.
@@ -23,7 +26,7 @@ public:
     void advanceState();
     // No type: a press does nothing.
     void clear();
-    virtual QImage currentImage();
+    QImage currentImage() const;
     bool isDragging() const { return isDragging_; }
     int numberOfTypes() const { return int(imageList_.size()); }
 
@@ -43,15 +46,12 @@ public:
     virtual unsigned draggingSourceOperationMaskForLocal(bool local) const;
 
 protected:
-    // The icons of the types, in type order.
-    virtual void getIcons() {}
+    // The icons of the types, in type order; a product well fills them when it is made.
     QList<QImage> imageList_;
     // Called once a press ended, whether or not it dragged.
     virtual void pressEnded() {}
 
 private:
-    void initStuff();
-
     Object* master_ = nullptr;  // not retained
     int dataMode_ = -1;
     bool isDragging_ = false;

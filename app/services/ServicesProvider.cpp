@@ -108,31 +108,27 @@ void ServicesProvider::textEffect(Pasteboard* pasteboard, const QString& userDat
         inspector->createNewTextEffect(userData, string, page);
 }
 
-bool ServicesProvider::readPictureIntoTopDocument(Pasteboard* pasteboard, DocumentGravix** readInto)
+DocumentGravix* ServicesProvider::readPictureIntoTopDocument(Pasteboard* pasteboard)
 {
     launchFirst();
     DocumentGravix* document = frontTopDocument();
     if (!document || !pasteboard)
-        return false;
+        return nullptr;
     GraphicView* page = document->currentPage();
     page->deselectAll(page);
     document->selectArrowTool();
-    const bool read = page->readSelectionFromPasteboard(pasteboard);
+    page->readSelectionFromPasteboard(pasteboard);
     page->cleanUpDirt();
-    *readInto = document;
-    return read;
+    return document;
 }
 
 void ServicesProvider::getEPS(Pasteboard* pasteboard, const QString&, QString*)
 {
-    DocumentGravix* document = nullptr;
-    readPictureIntoTopDocument(pasteboard, &document);
+    readPictureIntoTopDocument(pasteboard);
 }
 
 void ServicesProvider::autotrace(Pasteboard* pasteboard, const QString&, QString*)
 {
-    DocumentGravix* document = nullptr;
-    readPictureIntoTopDocument(pasteboard, &document);
-    if (document)
+    if (DocumentGravix* document = readPictureIntoTopDocument(pasteboard))
         TracerServices::shared().traceTIFFIn(document);
 }

@@ -36,7 +36,8 @@ private:
     // Brings the top document's window to the front and selects its arrow; null without a document.
     DocumentGravix* frontTopDocument();
     void launchFirst();
-    bool readPictureIntoTopDocument(Pasteboard* pasteboard, DocumentGravix** readInto);
+    // Reads the pasteboard into the front top document's page; answers that document (null without one).
+    DocumentGravix* readPictureIntoTopDocument(Pasteboard* pasteboard);
 
     AppGravix& app_;
 };

@@ -5,6 +5,7 @@
 #include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "tests/support/GhostscriptAgreement.h"
+#include "tests/support/PageRendering.h"
 #include "tests/support/ImageComparison.h"
 #include "tests/effects/PatternTestSupport.h"
 #include <QDir>
@@ -146,26 +147,15 @@ protected:
     QImage raster(float zoom = 1)
     {
         services.zoomFactor = zoom;
-        QImage image(PageSize * zoom, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        RasterDrawContext ctx(image, RasterDrawContext::imageBaseMatrix(image, zoom));
-        DrawContext::Focus focus(ctx);
-        for (const Ref<EffectBox>& g : page)
-            g->draw(NSRect{});
-        return image;
+        return rasterOfGraphics(page, PageSize, zoom);
     }
 
     QByteArray postScript()
     {
-        PostScriptWriter writer;
-        DrawContext::Focus focus(writer);
-        PSInit();
-        // The page's prologue defines the patterns it uses, in the page's default space.
-        Pattern::patternForName(QStringLiteral("Corner"))->initProcInServer();
-        for (const Ref<EffectBox>& g : page)
-            g->draw(NSRect{});
-        writer.showpage();
-        return writer.data();
+        return postScriptOfGraphics(page, [] {
+            // The page's prologue defines the patterns it uses, in the page's default space.
+            Pattern::patternForName(QStringLiteral("Corner"))->initProcInServer();
+        });
     }
 
     PatternServicesForTest services;

@@ -9,6 +9,7 @@
 #include "platform/dps/RasterDrawContext.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/GhostscriptAgreement.h"
+#include "tests/support/PageRendering.h"
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -109,25 +110,10 @@ protected:
     QImage raster(float zoom)
     {
         services.zoomFactor = zoom;
-        QImage image(PageSize * zoom, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        RasterDrawContext ctx(image, RasterDrawContext::imageBaseMatrix(image, zoom));
-        DrawContext::Focus focus(ctx);
-        for (const Ref<MPoly>& g : page)
-            g->draw(NSRect{});
-        return image;
+        return rasterOfGraphics(page, PageSize, zoom);
     }
 
-    QByteArray postScript()
-    {
-        PostScriptWriter writer;
-        DrawContext::Focus focus(writer);
-        PSInit();
-        for (const Ref<MPoly>& g : page)
-            g->draw(NSRect{});
-        writer.showpage();
-        return writer.data();
-    }
+    QByteArray postScript() { return postScriptOfGraphics(page); }
 
     TestSettings settings;
     FakeApplicationServices services;

@@ -10,6 +10,7 @@
 #include "platform/dps/RasterDrawContext.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/GhostscriptAgreement.h"
+#include "tests/support/PageRendering.h"
 #include "tests/support/GuiApp.h"
 #include <gtest/gtest.h>
 
@@ -60,25 +61,10 @@ protected:
     QImage raster(float zoom)
     {
         services.zoomFactor = zoom;
-        QImage image(StrokePageSize * zoom, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        RasterDrawContext ctx(image, RasterDrawContext::imageBaseMatrix(image, zoom));
-        DrawContext::Focus focus(ctx);
-        for (const Ref<Graphic>& g : page)
-            g->draw(NSRect{});
-        return image;
+        return rasterOfGraphics(page, StrokePageSize, zoom);
     }
 
-    QByteArray postScript()
-    {
-        PostScriptWriter writer;
-        DrawContext::Focus focus(writer);
-        PSInit();
-        for (const Ref<Graphic>& g : page)
-            g->draw(NSRect{});
-        writer.showpage();
-        return writer.data();
-    }
+    QByteArray postScript() { return postScriptOfGraphics(page); }
 
     TestSettings settings;
     FakeApplicationServices services;
