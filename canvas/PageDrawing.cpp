@@ -98,24 +98,29 @@ bool PageDrawing::cacheIsUsable() const
     return !page_.dontCache() && !page_.state().cacheImage.isNull();
 }
 
-void PageDrawing::ensureCacheImage()
+bool PageDrawing::ensureCacheImage()
 {
     if (!page_.state().cacheImage.isNull() || page_.dontCache())
-        return;
+        return false;
     // A new cache (or one the budget dropped) holds the whole page before any part of it is shown.
-    if (page_.makeCacheImage())
-        drawIntoCache(page_.bounds());
+    if (!page_.makeCacheImage())
+        return false;
+    drawIntoCache(page_.bounds());
+    return true;
 }
 
 void PageDrawing::cache(const NSRect& rect, bool updateLinks)
 {
     if (!page_.displayDisabled_) {
         const bool onScreen = page_.window() && !page_.isHidden();
-        ensureCacheImage();
+        // A cache made just now already holds the whole page, the rectangle included.
+        const bool cacheIsNew = ensureCacheImage();
         if (cacheIsUsable()) {
-            page_.state().flags.cacheing = true;
-            page_.drawRect(rect);
-            page_.state().flags.cacheing = false;
+            if (!cacheIsNew) {
+                page_.state().flags.cacheing = true;
+                page_.drawRect(rect);
+                page_.state().flags.cacheing = false;
+            }
             if (onScreen) {
                 page_.lockFocus();
                 page_.drawRect(rect);

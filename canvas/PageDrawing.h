@@ -34,7 +34,8 @@ public:
 
 private:
     bool cacheIsUsable() const;
-    void ensureCacheImage();
+    // Makes the cache when there is none and draws the whole page into it; whether it did.
+    bool ensureCacheImage();
     void drawIntoCache(const NSRect& rect);
     void drawUnderGraphics(DrawContext& context, const NSRect& rect);
     void tileBackgroundImage(Graphic& image, const NSRect& rect);
