@@ -109,10 +109,10 @@ public:
     void changeNumber(int count) override;
     float deltaX() const override { return copies_.deltaX; }
     float deltaY() const override { return copies_.deltaY; }
-    const float* deltaXPtr() const { return &copies_.deltaX; }
-    const float* deltaYPtr() const { return &copies_.deltaY; }
+    virtual const float* deltaXPtr() const { return &copies_.deltaX; }
+    virtual const float* deltaYPtr() const { return &copies_.deltaY; }
     // A pair shared by all graphics, set again at each call.
-    const NSPoint* deltaXAndY() const;
+    virtual const NSPoint* deltaXAndY() const;
     void changeDeltaX(const float* value) override;
     void changeDeltaY(const float* value) override;
     void changeDeltaXandY(const NSPoint* value) override;

@@ -3,6 +3,8 @@
 #include "canvas/PathServices.h"
 #include "canvas/undo/MoveBezierPoints.h"
 #include "effects/MCircle.h"
+#include "effects/MCurve.h"
+#include "effects/MLine.h"
 #include "effects/MPolyLine.h"
 #include "effects/MRectangle.h"
 #include "effects/MRoundBox.h"
@@ -499,6 +501,8 @@ bool MBezier::initFromGraphic(Graphic* graphic)
         becomeLike(polyline);
         return fillPointsFromPolyLine(*polyline) != nullptr;
     }
+    if (auto* line = dynamic_cast<MLine*>(graphic))
+        return initFromLine(*line);
     const bool rectangle = graphic && graphic->isKindOf<MRectangle>();
     const bool oval = graphic && graphic->isKindOf<MCircle>();
     const bool roundBox = graphic && graphic->isKindOf<MRoundBox>();
@@ -529,6 +533,29 @@ bool MBezier::initFromGraphic(Graphic* graphic)
     for (std::size_t i = 0; i < three.size(); ++i)
         setPointAt(int(2 * i), three[i]);
     g2Flags_.set(Closepath, true);
+    updateAllRects();
+    return true;
+}
+
+// Two points from the line's start to its end, its controls those of the stroke as drawn (on the ends
+// for a straight line), so that the path looks as the line did and its arrow heads stay where they were.
+bool MBezier::initFromLine(const MLine& line)
+{
+    becomeLike(const_cast<MLine*>(&line));
+    // The stroke's points are taken as the page shows them, flips included.
+    g2Flags_.set(FlipH, false);
+    g2Flags_.set(FlipV, false);
+    const std::array<NSPoint, 4> stroke = line.strokeFromStart();
+    auto local = [this](NSPoint p) { return NSMakePoint(p.x - translate2_.x, p.y - translate2_.y); };
+    length_ = 1;
+    allocateFresh();
+    setPointAt(0, local(stroke[0]));
+    setPointAt(2, local(stroke[0]));
+    setPointAt(4, local(stroke[1]));
+    setPointAt(6, local(stroke[2]));
+    setPointAt(8, local(stroke[3]));
+    setPointAt(10, local(stroke[3]));
+    g2Flags_.set(Closepath, line.closePath() && line.isKindOf<MCurve>());
     updateAllRects();
     return true;
 }

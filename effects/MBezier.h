@@ -1,6 +1,7 @@
 #pragma once
 #include "effects/MPoly.h"
 
+class MLine;
 class PointThinning;
 
 // The Bezier controls of the uniform Catmull-Rom segment from p1 to p2: c1 = p1 + (p2 - p0) / 6 and
@@ -69,6 +70,7 @@ public:
     // The Bezier outline of a rectangle, oval or round box, or the fitted curve of a polyline; false for
     // another kind.
     bool initFromGraphic(Graphic* graphic);
+    bool initFromLine(const MLine& line);
 
     // ---- Curve fitting of two-float paths (polylines and freehand lines)
     // Interior points bending the line by at most this angle (8 degrees) are thinned away.

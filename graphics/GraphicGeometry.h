@@ -11,4 +11,6 @@ struct GraphicGeometry {
     // A line's start corner and diagonal, which a corner drag turns over with the bounds.
     int startCorner = 0;
     bool downhill = false;
+    // Which way a curve bulges, which such a drag may turn over too.
+    bool up = false;
 };

@@ -2,6 +2,7 @@
 #include "graphics/ApplicationServices.h"
 #include "graphics/GraphicCapabilities.h"
 #include "graphics/InspectorServices.h"
+#include "graphics/LineDiagonal.h"
 #include "graphics/PSOperations.h"
 #include "graphics/PageViewServices.h"
 #include "graphics/ResizeTracking.h"
@@ -24,28 +25,6 @@ void Line::init()
 {
     Graphic::init();
     startCorner_ = LowerLeftKnob;
-}
-
-int Line::oppositeCorner(int code)
-{
-    switch (code) {
-    case LowerRightKnob: return UpperLeftKnob;
-    case UpperLeftKnob: return LowerRightKnob;
-    case UpperRightKnob: return LowerLeftKnob;
-    case LowerLeftKnob: return UpperRightKnob;
-    default: return code;
-    }
-}
-
-int Line::mirroredCorner(int code, bool horizontally)
-{
-    switch (code) {
-    case LowerLeftKnob: return horizontally ? LowerRightKnob : UpperLeftKnob;
-    case LowerRightKnob: return horizontally ? LowerLeftKnob : UpperRightKnob;
-    case UpperLeftKnob: return horizontally ? UpperRightKnob : LowerLeftKnob;
-    case UpperRightKnob: return horizontally ? UpperLeftKnob : LowerRightKnob;
-    default: return code;
-    }
 }
 
 void Line::flipH()
@@ -174,29 +153,7 @@ bool Line::hit(NSPoint p)
 {
     if (!isActive() || isLocked() || !isVisible())
         return false;
-    const float t = linewidth_ + HitTolerance;
-    const float x = bounds_.origin.x, y = bounds_.origin.y, w = bounds_.size.width, h = bounds_.size.height;
-    NSRect box = bounds_;
-    if (w < t) {
-        box.origin.x -= t;
-        box.size.width += 2 * t;
-    }
-    if (h < t) {
-        box.origin.y -= t;
-        box.size.height += 2 * t;
-    }
-    if (!NSPointInRect(p, box))
-        return false;
-    const double dx = p.x - x;
-    const double dy = isDownhill() ? h - (p.y - y) : p.y - y;
-    double distance;
-    if (dx == 0 || w == 0) {
-        distance = std::fabs(p.x - x);
-    } else {
-        const double alpha = std::atan(double(h) / w), beta = std::atan(dy / dx);
-        distance = std::sqrt(dx * dx + dy * dy) * std::sin(std::fabs(alpha - beta));
-    }
-    return distance - t <= linewidth_;
+    return LineDiagonal::hits(p, bounds_, isDownhill(), linewidth_, HitTolerance);
 }
 
 int Line::moveCorner(int code, NSPoint point, bool constrain)
@@ -208,44 +165,14 @@ int Line::moveCorner(int code, NSPoint point, bool constrain)
 
 void Line::followCornerMove(int oldCode, int newCode)
 {
-    const bool crossedBoth = oldCode == oppositeCorner(newCode) && oldCode != newCode;
-    if (newCode != oldCode && !crossedBoth)
+    if (LineDiagonal::turnsAfterCornerMove(oldCode, newCode))
         setDownhill(!isDownhill());
-    startCorner_ = oldCode == startCorner_ ? newCode : oppositeCorner(newCode);
+    startCorner_ = LineDiagonal::startAfterCornerMove(startCorner_, oldCode, newCode);
 }
 
-void Line::constrainCorner(int code, float ratio)
-{
-    const double w = bounds_.size.width, h = bounds_.size.height;
-    const double length = std::sqrt(w * w + h * h);
-    const double angle = std::floor(std::atan2(h, w) * 180 / Pi / 15 + 0.5) * 15 * Pi / 180;
-    float width = float(std::floor(std::cos(angle) * length + 0.5));
-    float height = float(std::floor(std::sin(angle) * length + 0.5));
-    if (ratio == AxisRatio) {
-        if (height < width)
-            height = 0;
-        else
-            width = 0;
-    }
-    const float dw = bounds_.size.width - width, dh = bounds_.size.height - height;
-    if (code == UpperLeftKnob || code == LowerLeftKnob)
-        bounds_.origin.x += dw;
-    if (code == LowerLeftKnob || code == LowerRightKnob)
-        bounds_.origin.y += dh;
-    bounds_.size = NSMakeSize(width, height);
-}
+void Line::constrainCorner(int code, float ratio) { LineDiagonal::snapToAngle(bounds_, code, ratio); }
 
 // ---- The resize loop
-
-bool Line::constraintFor(unsigned modifierFlags, float* ratio)
-{
-    if (modifierFlags & NSShiftKeyMask) {
-        *ratio = AxisRatio;
-        return true;
-    }
-    *ratio = 0;
-    return modifierFlags & NSAlternateKeyMask;
-}
 
 void Line::resize(Event* event, int code, PageViewServices* view)
 {
@@ -271,7 +198,7 @@ void Line::resize(Event* event, int code, PageViewServices* view)
             continue;
         code = moveCorner(code, p, false);
         float ratio = 0;
-        if (constraintFor(keys, &ratio))
+        if (LineDiagonal::constraintFor(keys, &ratio))
             constrainCorner(code, ratio);
         const NSRect newRect = extendedBounds();
         ResizeTracking::showStep(*this, view, lastRect, p, canScroll);

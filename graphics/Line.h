@@ -1,5 +1,6 @@
 #pragma once
 #include "graphics/Graphic.h"
+#include "graphics/LineDiagonal.h"
 
 // A plain straight stroke without effects, drawn corner to corner inside its box: between the lower-left
 // and upper-right corners, or, while the downhill flag is set, between the upper-left and lower-right
@@ -11,7 +12,7 @@ class Line : public Graphic {
 public:
     static constexpr int ClassVersion = 1;
     // The ratio a constrained resize passes for "horizontal or vertical only".
-    static constexpr float AxisRatio = 999;
+    static constexpr float AxisRatio = LineDiagonal::AxisRatio;
 
     void init() override;
     int startCorner() const { return startCorner_; }
@@ -19,9 +20,9 @@ public:
     bool isDownhill() const { return gFlag(Downhill); }
     void setDownhill(bool flag) { gFlags_.set(Downhill, flag); }
     // The corner across the box: 12 and 3, 15 and 16; any other code is its own.
-    static int oppositeCorner(int code);
+    static int oppositeCorner(int code) { return LineDiagonal::oppositeCorner(code); }
     // The corner on the other side of the box's vertical (horizontally) or horizontal middle line.
-    static int mirroredCorner(int code, bool horizontally);
+    static int mirroredCorner(int code, bool horizontally) { return LineDiagonal::mirroredCorner(code, horizontally); }
 
     // A stroke is drawn without a transform: flipping toggles the flag and mirrors the stroke in its box.
     void flipH() override;
@@ -64,8 +65,6 @@ protected:
     // After a corner move from one code to another: the diagonal turns unless both sides crossed, and
     // the start follows the dragged end or stays at the end that was not dragged.
     void followCornerMove(int oldCode, int newCode);
-    // The ratio a resize passes for the event's keys; false when it holds neither Alternate nor Shift.
-    static bool constraintFor(unsigned modifierFlags, float* ratio);
 
     int startCorner_ = LowerLeftKnob;
 };

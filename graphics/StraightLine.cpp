@@ -8,7 +8,13 @@ QUILLO_ARCHIVABLE(StraightLine, Line::ClassVersion)
 
 int StraightLine::moveCorner(int code, NSPoint p, bool)
 {
-    NSRect& r = bounds_;
+    code = moveEnd(bounds_, &startCorner_, code, p);
+    recalcOuterBounds();
+    return code;
+}
+
+int StraightLine::moveEnd(NSRect& r, int* startCorner, int code, NSPoint p)
+{
     const bool farEnd = code == UpperRightKnob;
     const float dx = std::rint(std::fabs(farEnd ? p.x - r.origin.x : r.origin.x + r.size.width - p.x));
     const float dy = std::rint(std::fabs(farEnd ? p.y - r.origin.y : r.origin.y + r.size.height - p.y));
@@ -34,9 +40,8 @@ int StraightLine::moveCorner(int code, NSPoint p, bool)
         *origin += *length;
         *length = -*length;
         code = farEnd ? LowerLeftKnob : UpperRightKnob;
-        startCorner_ = startCorner_ == LowerLeftKnob ? UpperRightKnob : LowerLeftKnob;
+        *startCorner = *startCorner == LowerLeftKnob ? UpperRightKnob : LowerLeftKnob;
     }
-    recalcOuterBounds();
     return code;
 }
 

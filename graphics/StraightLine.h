@@ -12,6 +12,10 @@ public:
 
     int cornerMask() const override { return 1 << LowerLeftKnob | 1 << UpperRightKnob; }
     int moveCorner(int code, NSPoint point, bool constrain) override;
+    // The drag of an end (16 the origin, 15 the far end) to the point, in whole units: the line turns
+    // horizontal or vertical, whichever the drag is more of; an end dragged past the other swaps the
+    // ends and the start corner. Answers the dragged end's new code.
+    static int moveEnd(NSRect& box, int* startCorner, int code, NSPoint point);
     void constrainCorner(int, float) override {}
     void sizeTo(float width, float height) override;
 

@@ -25,6 +25,9 @@ QStringList DocumentClasses::names()
         QStringLiteral("MPoly"), QStringLiteral("MPolyLine"), QStringLiteral("MBezier"), QStringLiteral("MPolyBez"),
         QStringLiteral("MScribble"), QStringLiteral("PaintBrush"), QStringLiteral("PathText"),
         QStringLiteral("GravixGraphic"),
+        QStringLiteral("MLine"),
+        QStringLiteral("MCurve"),
+        QStringLiteral("MStraightLine"),
         // Web settings of the document and its pages.
         QStringLiteral("PageHtmlRecord"), QStringLiteral("PRecord"),
     };

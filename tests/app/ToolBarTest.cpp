@@ -24,7 +24,7 @@ QStringList rowImages(ToolMatrix* matrix, int row)
 }
 
 const QStringList ownTools {"pointer", "MRectangle", "MCircle", "MRoundBox", "BoxGraphic", "TextGraphic", "GXGraphic",
-                            "AddressGraphic", "Line", "Curve2", "StraightLine", "Scribble", "Polygon", "MPolyLine",
+                            "AddressGraphic", "MLine", "MCurve", "MStraightLine", "Scribble", "Polygon", "MPolyLine",
                             "MBezier", "MPolyBez", "MScribble", "PaintBrush"};
 const QStringList ownToolNames {"Arrow", "Rectangle", "Circle", "Round Box", "Box", "Text", "Super Text",
                                 "Address", "Line", "Curve", "Straight Line", "Scribble", "Polygon", "Poly Line",

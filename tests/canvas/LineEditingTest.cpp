@@ -1,5 +1,7 @@
 #include "PageWindowFixture.h"
 #include "canvas/undo/ResizeGraphicsChange.h"
+#include "effects/MCurve.h"
+#include "effects/MLine.h"
 #include "graphics/Line.h"
 
 namespace {
@@ -48,6 +50,47 @@ TEST_F(LineEditingTest, UndoingAKnobDragBringsBackTheLinesDiagonalAndStart)
     manager->redoChange();
     EXPECT_TRUE(line->isDownhill());
     EXPECT_EQ(line->startCorner(), Graphic::UpperLeftKnob);
+}
+
+// The effect line's lower-left end dragged across the other end turns the uphill line downhill with the
+// dragged end still its start; an effect curve turned over also bulges the other way. Undo brings each
+// back whole.
+TEST_F(LineEditingTest, UndoingAKnobDragOfAnEffectLineOrCurveBringsBackItsDiagonalStartAndBulge)
+{
+    tools.tool = &MLine::staticClass();
+    dragFromTo(NSMakePoint(100, 100), NSMakePoint(200, 150));
+    ASSERT_EQ(view->glist().size(), 1);
+    Ref<MLine> line = refCast<MLine>(view->glist().first());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->bounds(), NSMakeRect(100, 100, 100, 50));
+
+    tools.tool = nullptr;
+    manager->reset();
+    dragFromTo(NSMakePoint(100, 100), NSMakePoint(250, 100));
+    EXPECT_EQ(line->bounds(), NSMakeRect(200, 100, 50, 50));
+    EXPECT_TRUE(line->isDownhill());
+    EXPECT_EQ(line->startCorner(), Graphic::LowerRightKnob);
+    manager->undoChange();
+    EXPECT_EQ(line->bounds(), NSMakeRect(100, 100, 100, 50));
+    EXPECT_FALSE(line->isDownhill());
+    EXPECT_EQ(line->startCorner(), Graphic::LowerLeftKnob);
+    manager->redoChange();
+    EXPECT_TRUE(line->isDownhill());
+    EXPECT_EQ(line->startCorner(), Graphic::LowerRightKnob);
+
+    tools.tool = &MCurve::staticClass();
+    dragFromTo(NSMakePoint(300, 300), NSMakePoint(400, 350));
+    Ref<MCurve> curve = refCast<MCurve>(view->glist().first());
+    ASSERT_TRUE(curve);
+    tools.tool = nullptr;
+    manager->reset();
+    dragFromTo(NSMakePoint(400, 350), NSMakePoint(400, 260));
+    EXPECT_EQ(curve->bounds(), NSMakeRect(300, 260, 100, 40));
+    EXPECT_TRUE(curve->up());
+    manager->undoChange();
+    EXPECT_EQ(curve->bounds(), NSMakeRect(300, 300, 100, 50));
+    EXPECT_FALSE(curve->up());
+    EXPECT_FALSE(curve->isDownhill());
 }
 
 } // namespace

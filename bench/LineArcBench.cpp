@@ -1,0 +1,159 @@
+// A page of 1,000 effect lines and curves with arrow heads, copies, neon outlines and shadows: drawn into
+// a page image by the raster, and the same page's PostScript rendered by Ghostscript, its start-up timed
+// apart. Each kind of graphic is one maker in the list below; a new kind joins by adding its maker.
+#include "effects/MCurve.h"
+#include "effects/MLine.h"
+#include "effects/MStraightLine.h"
+#include "graphics/ApplicationServices.h"
+#include "graphics/drawAll.h"
+#include "platform/dps/RasterDrawContext.h"
+#include "platform/foundation/UserDefaults.h"
+#include "bench/BenchSupport.h"
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const float pageWidth = 612, pageHeight = 792;
+const int graphicCount = 1000;
+
+class BenchServices : public NeutralApplicationServices {
+public:
+    float zoom() const override { return 1; }
+};
+
+void setUp()
+{
+    static const bool ready = [] {
+        benchApplication();
+        UserDefaults::Dictionary values;
+        values.setObject(QStringLiteral("6"), QStringLiteral("FastZoomAbove"));
+        values.setObject(QStringLiteral("no"), QStringLiteral("Dont_Cache_Graphics"));
+        values.setObject(QStringLiteral("1.0"), QStringLiteral("LineWidth"));
+        UserDefaults::standardUserDefaults().registerDefaults(values);
+        ApplicationServices::setShared(new BenchServices);
+        return true;
+    }();
+    (void)ready;
+}
+
+// A graphic of one kind in a box of about 60 points at a place on the page.
+using Maker = std::function<Ref<MetaGraphic>(BenchNumbers&, NSRect box)>;
+
+Ref<MetaGraphic> effectLine(BenchNumbers& n, NSRect box)
+{
+    Ref<MLine> line = Graphic::make<MLine>();
+    line->setBounds(box);
+    line->setDownhill(n.next(0, 1) < 0.5f);
+    return line;
+}
+
+Ref<MetaGraphic> effectCurve(BenchNumbers& n, NSRect box)
+{
+    Ref<MCurve> curve = Graphic::make<MCurve>();
+    curve->setBounds(box);
+    curve->setUp(n.next(0, 1) < 0.5f);
+    return curve;
+}
+
+Ref<MetaGraphic> straightLine(BenchNumbers&, NSRect box)
+{
+    Ref<MStraightLine> line = Graphic::make<MStraightLine>();
+    line->setBounds(NSMakeRect(box.origin.x, box.origin.y, box.size.width, 1));
+    return line;
+}
+
+const std::vector<Maker>& makers()
+{
+    static const std::vector<Maker> list = {effectLine, effectCurve, straightLine};
+    return list;
+}
+
+// The effects a person gives lines, in turn: copies, a neon outline, a shadow, a thick arrowed stroke.
+void giveEffects(MetaGraphic& g, int i, BenchNumbers& n)
+{
+    auto colour = [&n] { return Color::calibratedRGB(n.next(0, 1), n.next(0, 1), n.next(0, 1)); };
+    g.changeOutColor(colour());
+    g.changeOutEndColor(colour());
+    g.changeMultipleStartColor(colour());
+    g.changeMultipleEndColor(colour());
+    g.setLineArrow(1 + i % 3);
+    switch (i % 4) {
+    case 0: {
+        g.changeUseMultiple(true);
+        g.changeNumber(4 + i % 5);
+        const NSPoint step = NSMakePoint(3, -2);
+        g.changeDeltaXandY(&step);
+        break;
+    }
+    case 1: {
+        g.changeUseNeon(true);
+        const float five = 5;
+        g.changeOutEndWidth(&five);
+        break;
+    }
+    case 2: {
+        g.changeUseShadow(true);
+        const NSPoint shear = NSMakePoint(0.5f, 0.5f);
+        g.changeShadXandY(&shear);
+        break;
+    }
+    default: {
+        const float three = 3;
+        g.setLineWidth(&three);
+        break;
+    }
+    }
+    g.deselect();
+}
+
+QList<Ref<MetaGraphic>> makePage()
+{
+    setUp();
+    BenchNumbers n(29);
+    QList<Ref<MetaGraphic>> page;
+    for (int i = 0; i < graphicCount; ++i) {
+        const NSRect box = NSMakeRect(n.next(10, pageWidth - 80), n.next(10, pageHeight - 80), n.next(10, 60),
+                                      n.next(10, 60));
+        Ref<MetaGraphic> g = makers()[std::size_t(i) % makers().size()](n, box);
+        giveEffects(*g, i, n);
+        page << g;
+    }
+    return page;
+}
+
+void drawPage(const QList<Ref<MetaGraphic>>& page)
+{
+    for (auto it = page.crbegin(); it != page.crend(); ++it)
+        (*it)->draw(NSRect{});
+}
+
+void BM_LineArcPageRaster(benchmark::State& state)
+{
+    const QList<Ref<MetaGraphic>> page = makePage();
+    QImage image(int(pageWidth), int(pageHeight), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, 1));
+        DrawContext::Focus focus(context);
+        PSInit();
+        drawPage(page);
+        benchmark::DoNotOptimize(image);
+    }
+    state.SetItemsProcessed(state.iterations() * graphicCount);
+}
+BENCHMARK(BM_LineArcPageRaster)->Unit(benchmark::kMillisecond);
+
+// Ghostscript's rendering of the same page, its start-up apart.
+void BM_LineArcPageGhostscript(benchmark::State& state)
+{
+    const QList<Ref<MetaGraphic>> page = makePage();
+    const QByteArray postScript = writeBenchPage(QStringLiteral("LineArcBench"), int(pageWidth), int(pageHeight),
+                                                 [&] { drawPage(page); });
+    timeGhostscriptPage(state, postScript, QSize(int(pageWidth), int(pageHeight)), 72);
+    state.counters["ps_bytes"] = double(postScript.size());
+}
+BENCHMARK(BM_LineArcPageGhostscript)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
