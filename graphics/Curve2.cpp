@@ -15,6 +15,19 @@ void Curve2::setRadius(float percentage)
         radius_ = smaller * percentage / 100;
 }
 
+Graphic::Geometry Curve2::geometry() const
+{
+    Geometry g = Line::geometry();
+    g.up = up_;
+    return g;
+}
+
+void Curve2::setGeometry(const Geometry& geometry)
+{
+    Line::setGeometry(geometry);
+    up_ = geometry.up;
+}
+
 // The named sides follow the point as they would unrotated; a side that crosses the other turns the
 // box over, and turning it over vertically flips the bend.
 int Curve2::moveCorner(int code, NSPoint p, bool)

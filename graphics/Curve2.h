@@ -17,6 +17,10 @@ public:
     // The percentage of the smaller side; ignored while that side is 0.
     void setRadius(float percentage) override;
 
+    // The bend travels with the box through move and resize records: a drag may turn it over.
+    Geometry geometry() const override;
+    void setGeometry(const Geometry& geometry) override;
+
     float naturalAspectRatio() const override { return 1; }
     bool hit(NSPoint point) override { return Graphic::hit(point); }
     int moveCorner(int code, NSPoint point, bool constrain) override;

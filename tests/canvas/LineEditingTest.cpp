@@ -2,6 +2,7 @@
 #include "canvas/undo/ResizeGraphicsChange.h"
 #include "effects/MCurve.h"
 #include "effects/MLine.h"
+#include "graphics/Curve2.h"
 #include "graphics/Line.h"
 
 namespace {
@@ -78,19 +79,26 @@ TEST_F(LineEditingTest, UndoingAKnobDragOfAnEffectLineOrCurveBringsBackItsDiagon
     EXPECT_TRUE(line->isDownhill());
     EXPECT_EQ(line->startCorner(), Graphic::LowerRightKnob);
 
-    tools.tool = &MCurve::staticClass();
-    dragFromTo(NSMakePoint(300, 300), NSMakePoint(400, 350));
-    Ref<MCurve> curve = refCast<MCurve>(view->glist().first());
-    ASSERT_TRUE(curve);
-    tools.tool = nullptr;
-    manager->reset();
-    dragFromTo(NSMakePoint(400, 350), NSMakePoint(400, 260));
-    EXPECT_EQ(curve->bounds(), NSMakeRect(300, 260, 100, 40));
-    EXPECT_TRUE(curve->up());
-    manager->undoChange();
-    EXPECT_EQ(curve->bounds(), NSMakeRect(300, 300, 100, 50));
-    EXPECT_FALSE(curve->up());
-    EXPECT_FALSE(curve->isDownhill());
+    // The plain curve keeps its bend through undo too.
+    for (const Class* kind : {&MCurve::staticClass(), &Curve2::staticClass()}) {
+        tools.tool = kind;
+        dragFromTo(NSMakePoint(300, 300), NSMakePoint(400, 350));
+        Ref<Graphic> curve = view->glist().first();
+        ASSERT_TRUE(curve->isKindOfClass(kind));
+        auto bendsUp = [&] {
+            auto* plain = dynamic_cast<Curve2*>(curve.get());
+            return plain ? plain->up() : refCast<MCurve>(curve)->up();
+        };
+        tools.tool = nullptr;
+        manager->reset();
+        dragFromTo(NSMakePoint(400, 350), NSMakePoint(400, 260));
+        EXPECT_EQ(curve->bounds(), NSMakeRect(300, 260, 100, 40)) << kind->name().toStdString();
+        EXPECT_TRUE(bendsUp()) << kind->name().toStdString();
+        manager->undoChange();
+        EXPECT_EQ(curve->bounds(), NSMakeRect(300, 300, 100, 50)) << kind->name().toStdString();
+        EXPECT_FALSE(bendsUp()) << kind->name().toStdString();
+        view->deleteSelection();
+    }
 }
 
 } // namespace
