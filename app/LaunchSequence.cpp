@@ -2,6 +2,7 @@
 #include "app/AppGravix.h"
 #include "app/panels/ApplicationPanels.h"
 #include "app/SplashTimeMonitor.h"
+#include "app/tools/ToolManager.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
 #include "platform/foundation/Resources.h"
@@ -30,6 +31,9 @@ void LaunchSequence::run()
     monitor_ = SplashTimeMonitor::create();
     monitor_->setWindowTitle(localized("Quillo", "Quillo Load Process"));
     monitor_->beginTiming(&app_);
+    // The bundles' classes are registered before any document is read: a file opened at launch may
+    // hold their graphics.
+    ToolManager::sharedInstance();
     if (setting("StartWithColorPanel")) openColorPanel();
     buildEffectsLists();
     makeInspector();

@@ -7,9 +7,10 @@ class AppGravix;
 class ApplicationPanels;
 class SplashTimeMonitor;
 
-// The launch of the program under its splash progress panel, in this order: the colour panel (when
-// asked for), the five folder menus of art, the inspector panel, the untitled first document (unless a
-// file was opened), the pattern palette and the layer panel (when asked for), and last the services.
+// The launch of the program under its splash progress panel, in this order: the tool bundles, the colour
+// panel (when asked for), the five folder menus of art, the inspector panel, the untitled first document
+// (unless a file was opened), the pattern palette and the layer panel (when asked for), and last the
+// services.
 class LaunchSequence {
 public:
     // A title the splash showed and the fraction it showed it at.

@@ -1,6 +1,7 @@
 #include "effects/MPoly.h"
 #include "canvas/PageMouseHandler.h"
 #include "canvas/undo/MovePointChange.h"
+#include "effects/PathResizeChange.h"
 #include "effects/PointDrag.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
@@ -25,9 +26,14 @@ QUILLO_CAPABILITIES(MPoly, Capability::JoinsPaths)
 
 static const bool mPolyAttributesRegistered = (MPoly::registerAttributes(), true);
 
-// A drag of one of its points is undone as a move of that point.
+// A drag of one of its points is undone as a move of that point; a path that resizes as a box (a star)
+// is undone by restoring its geometry, origin and points.
 static const bool mPolyResizeRecordRegistered = (PageMouseHandler::setResizeChangeMaker(&MPoly::staticClass(),
-    [](GraphicView* view, Graphic* graphic) { return Ref<Change>(makeRef<MovePointChange>(view, graphic)); }), true);
+    [](GraphicView* view, Graphic* graphic) {
+        if (graphic->handledByMetaGraphic(KnobCodes::ResizeOperation))
+            return Ref<Change>(makeRef<PathResizeChange>(view, static_cast<MPoly*>(graphic)));
+        return Ref<Change>(makeRef<MovePointChange>(view, graphic));
+    }), true);
 
 namespace {
 

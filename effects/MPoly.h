@@ -41,6 +41,9 @@ public:
     virtual int floatsPerSegment() const { return 2; }
     // The (x, y) pairs stored: every whole-path transformation moves this many.
     virtual int numPoints() const { return length_ + 1; }
+    // The index of the last point that the path commands (Join Paths, Make Spline) take: the length,
+    // unless a kind keeps points past its path.
+    virtual int lastPointIndex() const { return length_; }
     // Knob codes of points: the float index of the point's y here (2i + 1).
     virtual int codeForPoint(int index) const { return 2 * index + 1; }
     virtual int cornerForPoint(int code) const { return (code - 1) / 2; }

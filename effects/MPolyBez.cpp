@@ -143,7 +143,7 @@ bool MPolyBez::initFromFirst(MPoly* first, MPoly* second)
 {
     if (!first || !second || first->length() < 0 || second->length() < 0)
         return false;
-    const int la = first->length(), lb = second->length();
+    const int la = first->lastPointIndex(), lb = second->lastPointIndex();
     const bool lines = first->isKindOf<MPolyLine>() && second->isKindOf<MPolyLine>();
     becomeLike(first);
     translate2_ = first->bounds().origin;

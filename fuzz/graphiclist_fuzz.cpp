@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the graphic-list reader, as the private pasteboard type and graphic-list
 // files reach it, pastes them onto a page and uses what was pasted: its box, a second paste step, its
 // drawing on a page image and as it prints, a copy, a list archive written again and read back. Damage
-// must end in no graphic, never a crash.
+// must end in no graphic, never a crash. The program's tool bundles are loaded first, as at launch, so
+// that lists holding their graphics (stars) are read too.
+#include "app/tools/ToolManager.h"
 #include "canvas/GraphicView.h"
 #include "canvas/PasteboardTypes.h"
 #include "fuzz/support/GraphicUse.h"
@@ -19,7 +21,8 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = (qInstallMessageHandler(quiet), startOffscreenGui("graphiclist_fuzz"), true);
+    static const bool ready = (qInstallMessageHandler(quiet), startOffscreenGui("graphiclist_fuzz"),
+                               ToolManager::sharedInstance(), true);
     (void)ready;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     try {

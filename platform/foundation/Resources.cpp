@@ -19,8 +19,10 @@ QStringList candidates()
         list << fromEnvironment;
     QString executableDir = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
     if (!executableDir.isEmpty())
-        list << executableDir + QStringLiteral("/../share/quillo/resources") << executableDir + QStringLiteral("/resources")
-             << executableDir + QStringLiteral("/../resources");
+        for (const QString& beside : {executableDir + QStringLiteral("/../share/quillo/resources"),
+                                      executableDir + QStringLiteral("/resources"), executableDir + QStringLiteral("/../resources")})
+            if (QFileInfo(beside + QStringLiteral("/interface")).isDir())
+                list << beside;
     if (!builtInDirectory().isEmpty())
         list << builtInDirectory();
     QString source = qEnvironmentVariable("QUILLO_SOURCE_DIR");

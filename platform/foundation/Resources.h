@@ -2,7 +2,8 @@
 #include <QString>
 
 // Finds the program's resources folder (interface files, string tables, images, libraries). In order:
-// $QUILLO_RESOURCES; beside the executable (../share/quillo/resources, resources, ../resources); the
+// $QUILLO_RESOURCES; beside the executable (../share/quillo/resources, resources, ../resources), when it
+// holds the interface files (the build folder's resources hold only the tool bundles it builds); the
 // folder the program was built with (setBuiltInDirectory); $QUILLO_SOURCE_DIR/resources.
 class Resources {
 public:

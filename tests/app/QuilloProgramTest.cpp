@@ -1,4 +1,6 @@
 #include "app/documents/DocumentClasses.h"
+#include "app/tools/ToolManager.h"
+#include "platform/foundation/Class.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "web/PageHtmlRecord.h"
 #include <QDir>
@@ -43,6 +45,33 @@ TEST(QuilloProgram, OpensADocumentWhosePagesHoldWebSettings)
         EXPECT_EQ(program.exitCode(), c.status) << errors.constData();
         EXPECT_EQ(errors.contains("Can't open file."), c.status != 0) << errors.constData();
     }
+}
+
+
+// A document holding a graphic of a tool bundle (a star) opens at launch: the bundles are loaded before
+// the file is read.
+TEST(QuilloProgram, OpensADocumentWithAStarAtLaunch)
+{
+    DocumentTestSettings settings;
+    QTemporaryDir folder;
+    ToolManager::sharedInstance();
+    const Class* starClass = Class::named(QStringLiteral("Star"));
+    ASSERT_TRUE(starClass) << "the star bundle did not load";
+    Ref<Graphic> star = refCast<Graphic>(starClass->make());
+    star->init();
+    star->setBounds(NSMakeRect(100, 100, 80, 80));
+    star->isValid();
+    Ref<DocumentGravix> document = makeRef<DocumentGravix>();
+    document->setPageList({doctest::page({star})}, 0);
+    document->setName(folder.filePath(QStringLiteral("Star.quillo")));
+    ASSERT_TRUE(document->saveDocument());
+
+    QProcess program;
+    program.start(QStringLiteral(QUILLO_BINARY_DIR "/quillo"),
+                  {QStringLiteral("--open-and-quit"), folder.filePath(QStringLiteral("Star.quillo"))});
+    ASSERT_TRUE(program.waitForFinished(-1));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
 }
 
 }
