@@ -192,6 +192,12 @@ TEST_F(EffectLine, AlternateSnapsTo15DegreesWithWholeEndsAndShiftToAnAxis)
         EXPECT_EQ(g->startCorner(), Graphic::LowerLeftKnob) << c.name;
         EXPECT_TRUE(g->isSelected() && g->isActive()) << c.name;
     }
+    // A curve has no angle to snap: either key keeps its box square.
+    for (unsigned flags : {unsigned(NSShiftKeyMask), unsigned(NSAlternateKeyMask)}) {
+        Ref<MCurve> curve = lineIn<MCurve>(NSRect{});
+        createBy(*curve, NSMakePoint(0, 0), {NSMakePoint(100, 50)}, flags);
+        EXPECT_EQ(curve->bounds(), NSMakeRect(0, 0, 50, 50)) << flags;
+    }
     Ref<MLine> click = lineIn<MLine>(NSRect{});
     createBy(*click, NSMakePoint(5, 5), {NSMakePoint(6, 6)});
     EXPECT_FALSE(click->isActive()) << "a line shorter than 4 units is dropped";
