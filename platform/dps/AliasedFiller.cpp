@@ -21,6 +21,7 @@ bool AliasedFiller::fill(const QPainterPath& path, Qt::FillRule rule, std::uint3
 {
     if (path.isEmpty())
         return true;
+    flattensAsPainter_ = target.spans != nullptr;
     takePath(path);
     return fillPath(rule, pixel, target);
 }
@@ -29,6 +30,7 @@ bool AliasedFiller::fill(const PSPath& path, Qt::FillRule rule, std::uint32_t pi
 {
     if (target.clip.isEmpty())
         return true;
+    flattensAsPainter_ = target.spans != nullptr;
     buildOutline(path);
     if (outline_.points.size() < 3)
         return true;
@@ -170,8 +172,7 @@ void AliasedFiller::buildOutline()
             break;
         case QPainterPath::CurveToElement:
             if (!outline_.points.empty())
-                CubicFlattener::flatten(outline_.points.back(), e.point, path_[i + 1].point, path_[i + 2].point,
-                                        outline_.points);
+                flattenCurve(outline_.points.back(), e.point, path_[i + 1].point, path_[i + 2].point);
             i += 2;
             break;
         case QPainterPath::CurveToDataElement:
@@ -226,7 +227,7 @@ void AliasedFiller::buildOutline(const PSPath& path)
             if (!(from == e.points[0] && e.points[0] == e.points[1] && e.points[1] == e.points[2])) {
                 curveFrom = points.size() - 1;
                 std::copy(std::begin(e.points), std::end(e.points), curve);
-                CubicFlattener::flatten(from, e.points[0], e.points[1], e.points[2], points);
+                flattenCurve(from, e.points[0], e.points[1], e.points[2]);
                 endsOnMove = false;
                 endsOnCurve = true;
             }
@@ -244,7 +245,7 @@ void AliasedFiller::buildOutline(const PSPath& path)
                 if (endsOnCurve) {
                     const QPointF from = points[curveFrom];
                     points.resize(curveFrom + 1);
-                    CubicFlattener::flatten(from, curve[0], curve[1], first, points);
+                    flattenCurve(from, curve[0], curve[1], first);
                 } else {
                     points.back() = first;
                 }
@@ -262,6 +263,16 @@ void AliasedFiller::buildOutline(const PSPath& path)
     } else {
         closeSubpath();
     }
+}
+
+// Under a clip of spans, which the painter worked out, a curve takes the painter's chords, so that
+// the pixels it paints there stay those the painter paints; elsewhere the fewer chords of equal steps.
+void AliasedFiller::flattenCurve(QPointF p1, QPointF p2, QPointF p3, QPointF p4)
+{
+    if (flattensAsPainter_)
+        CubicFlattener::flattenAsPainter(p1, p2, p3, p4, outline_.points);
+    else
+        CubicFlattener::flatten(p1, p2, p3, p4, outline_.points);
 }
 
 void AliasedFiller::moveTo(QPointF p)
@@ -603,6 +614,22 @@ private:
     const ClipSpans::Span* end_ = nullptr;
 };
 
+// Spans kept as a clip's, not painted.
+class AliasedFiller::SpanCollector {
+public:
+    explicit SpanCollector(ClipSpans& out) : out_(out) {}
+    void beginRow(int y) { y_ = y; }
+    void span(int from, int count)
+    {
+        if (count > 0)
+            out_.add(y_, from, from + count);
+    }
+
+private:
+    ClipSpans& out_;
+    int y_ = 0;
+};
+
 // Row by row, the edges that cross the row sorted by x, painting between neighbours where the
 // winding so far is inside.
 template <class Spans>
@@ -675,4 +702,33 @@ void AliasedFiller::scanLines(Qt::FillRule rule, std::uint32_t pixel, const Targ
         Pixels pixels(target, pixel);
         scan(rule, pixels);
     }
+}
+
+bool AliasedFiller::collectSpans(const QPainterPath& path, const QRect& bounds, ClipSpans& out)
+{
+    flattensAsPainter_ = true;
+    takePath(path);
+    outline_.clear();
+    if (path_.size() >= 2 && !bounds.isEmpty())
+        buildOutline();
+    if (outline_.points.size() < 3) {
+        out.begin(bounds, bounds.top(), bounds.top() - 1);
+        out.end();
+        return true;
+    }
+    std::int64_t minY = 0, maxY = 0;
+    if (!convertToFixed(outline_, bounds, true, minY, maxY))
+        return false;
+    top_ = std::max(bounds.top(), int((minY + 32) >> 6));
+    bottom_ = std::min(bounds.bottom(), int((maxY - 32) >> 6));
+    out.begin(bounds, top_, bottom_);
+    if (top_ <= bottom_) {
+        if (lines_.size() < pointCount_)
+            lines_.resize(pointCount_);
+        addAllLines(outline_.starts);
+        SpanCollector collector(out);
+        scan(path.fillRule(), collector);
+    }
+    out.end();
+    return true;
 }

@@ -21,7 +21,8 @@ class PSPath;
 //
 // Shapes that come within a pixel of the left or right side of the clip, or lie beyond a sane range,
 // are declined: the caller paints those through QPainter, which clips them. Under a clip of spans
-// (one that is not a rectangle) only the range is checked, and every span is cut to the clip's.
+// (one that is not a rectangle) only the range is checked, every span is cut to the clip's, and
+// curves take the painter's own chords, so that what shows through the clip is what it paints.
 class AliasedFiller {
 public:
     // Rows of 32-bit pixels and the rectangle of them a fill may paint (within the image); with
@@ -39,6 +40,10 @@ public:
     bool fill(const PSPath& path, Qt::FillRule rule, std::uint32_t pixel, const Target& target);
     // Closed polygons, such as a stroke's outline, painted as a path of their lines would paint.
     bool fill(const DevicePolygons& polygons, Qt::FillRule rule, std::uint32_t pixel, const Target& target);
+    // The pixels within bounds that the painter's aliased fill of the path (by its own rule, curves
+    // as the painter flattens them) paints, as spans into out. Answers false, out untouched, for a
+    // shape it declines, as fill declines it within the bounds.
+    bool collectSpans(const QPainterPath& path, const QRect& bounds, ClipSpans& out);
 
 private:
     struct Element {
@@ -63,6 +68,7 @@ private:
     void buildOutline(const PSPath& path);
     void moveTo(QPointF p);
     void lineTo(QPointF p) { outline_.lineTo(p); }
+    void flattenCurve(QPointF p1, QPointF p2, QPointF p3, QPointF p4);
     void closeSubpath();
     static Point26 toFixed(QPointF p);
 #if defined(__SSE2__)
@@ -82,6 +88,7 @@ private:
     void sortLinesByTop();
     class Pixels;
     class ClippedPixels;
+    class SpanCollector;
 
     // A contour's points (first to end, its first point again), highest and lowest, and whether
     // it meets every row at most twice.
@@ -113,6 +120,7 @@ private:
     std::vector<Element> path_;
     DevicePolygons outline_;
     std::size_t subpathStart_ = 0;
+    bool flattensAsPainter_ = false;
     // Scratch kept from one fill to the next; only the first pointCount_ points and lineCount_
     // lines are the current shape's.
     std::vector<Point26> points_;

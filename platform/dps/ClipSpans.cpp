@@ -1,4 +1,5 @@
 #include "platform/dps/ClipSpans.h"
+#include "platform/dps/AliasedFiller.h"
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -41,7 +42,13 @@ void ClipSpans::end()
         startRowsUpTo(bounds_.bottom());
 }
 
-bool ClipSpans::paint(const QPainterPath& path, const QRect& bounds)
+bool ClipSpans::paint(const QPainterPath& path, const QRect& bounds, AliasedFiller& filler)
+{
+    return filler.collectSpans(path, bounds, *this) || paintByPainter(path, bounds);
+}
+
+// The path painted into a scratch image of its box, which is read back row by row.
+bool ClipSpans::paintByPainter(const QPainterPath& path, const QRect& bounds)
 {
     const QRect box = path.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1) & bounds;
     if (qint64(box.width()) * box.height() > MaxBoxPixels)

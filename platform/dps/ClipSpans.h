@@ -7,6 +7,8 @@
 
 #include <QPainterPath>
 
+class AliasedFiller;
+
 // The pixels of a clip that is not a rectangle, row by row as spans of whole pixels from left to
 // right, apart from one another. A fill under the clip paints only where its own spans and these meet.
 class ClipSpans {
@@ -17,8 +19,9 @@ public:
     static constexpr qint64 MaxBoxPixels = qint64(1) << 20;
 
     // The pixels within bounds that the painter's aliased fill of the path paints, which are those
-    // its clip to the path keeps (curves flattened alike); NO for a path whose box is too large.
-    bool paint(const QPainterPath& path, const QRect& bounds);
+    // its clip to the path keeps (curves flattened alike): found by the filler, or where it declines
+    // the path painted by the painter; false for a path it declines whose box is too large to paint.
+    bool paint(const QPainterPath& path, const QRect& bounds, AliasedFiller& filler);
 
     // Starts again with no rows; rows top to bottom follow as spans are added.
     void begin(const QRect& bounds, int top, int bottom);
@@ -32,6 +35,7 @@ public:
     const Span* rowEnd(int y) const { return spans_.data() + rowStarts_[std::size_t(y - bounds_.top()) + 1]; }
 
 private:
+    bool paintByPainter(const QPainterPath& path, const QRect& bounds);
     void startRowsUpTo(int y);
     void takeRow(int y, const uchar* row, int left, int width);
 

@@ -44,7 +44,75 @@ void appendSteps(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double steps, s
     out.push_back(p4);
 }
 
+// A cubic as its control points' x and y: x1 y1 x2 y2 x3 y3 x4 y4.
+struct Cubic {
+    double c[8];
+};
+
+constexpr int maximumHalvings = 9;
+
+// Halves the cubic at t = 1/2 (de Casteljau) into first and second, which may be the cubic itself.
+void halve(const Cubic& cubic, Cubic& firstHalf, Cubic& secondHalf)
+{
+    const double* c = cubic.c;
+    double* first = firstHalf.c;
+    double* second = secondHalf.c;
+    for (int k = 0; k < 2; ++k) {
+        const double a1 = c[k], a2 = c[k + 2], a3 = c[k + 4], a4 = c[k + 6];
+        const double middle = (a2 + a3) * .5;
+        const double left2 = (a1 + a2) * .5, right3 = (a3 + a4) * .5;
+        const double left3 = (left2 + middle) * .5, right2 = (right3 + middle) * .5;
+        const double centre = (left3 + right2) * .5;
+        first[k] = a1;
+        first[k + 2] = left2;
+        first[k + 4] = left3;
+        first[k + 6] = centre;
+        second[k] = centre;
+        second[k + 2] = right2;
+        second[k + 4] = right3;
+        second[k + 6] = a4;
+    }
+}
+
+// Whether both control points lie close enough to the chord, measured against its Manhattan length,
+// or to the start point for a chord under a pixel.
+bool isFlat(const Cubic& cubic)
+{
+    const double* c = cubic.c;
+    const double dx = c[6] - c[0], dy = c[7] - c[1];
+    double length = std::abs(dx) + std::abs(dy);
+    double distance;
+    if (length > 1.) {
+        distance = std::abs(dx * (c[1] - c[3]) - dy * (c[0] - c[2])) + std::abs(dx * (c[1] - c[5]) - dy * (c[0] - c[4]));
+    } else {
+        distance = std::abs(c[0] - c[2]) + std::abs(c[1] - c[3]) + std::abs(c[0] - c[4]) + std::abs(c[1] - c[5]);
+        length = 1.;
+    }
+    return distance < flatnessThreshold * length;
+}
+
 } // namespace
+
+void CubicFlattener::flattenAsPainter(QPointF p1, QPointF p2, QPointF p3, QPointF p4, std::vector<QPointF>& out)
+{
+    // Halves kept on a stack, the first half on top, each halved at most maximumHalvings times.
+    Cubic curves[maximumHalvings + 1];
+    curves[0] = {{p1.x(), p1.y(), p2.x(), p2.y(), p3.x(), p3.y(), p4.x(), p4.y()}};
+    int levels[maximumHalvings + 1];
+    levels[0] = maximumHalvings;
+    int top = 0;
+    while (top >= 0) {
+        Cubic& c = curves[top];
+        if (levels[top] == 0 || isFlat(c)) {
+            out.emplace_back(c.c[6], c.c[7]);
+            --top;
+        } else {
+            halve(c, curves[top + 1], c);
+            levels[top + 1] = --levels[top];
+            ++top;
+        }
+    }
+}
 
 void CubicFlattener::flatten(QPointF p1, QPointF p2, QPointF p3, QPointF p4, std::vector<QPointF>& out)
 {

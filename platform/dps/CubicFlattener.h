@@ -10,6 +10,11 @@ public:
     // Appends the end of every chord of the curve from p1 to p4 (p1 itself is not appended).
     static void flatten(QPointF p1, QPointF p2, QPointF p3, QPointF p4, std::vector<QPointF>& out);
 
+    // The chords QPainter's aliased fill makes of the curve: it is halved until both control points
+    // lie within a quarter pixel of the chord (by its Manhattan length), at most nine times. Where a
+    // shape's pixels must stay those the painter paints, such as under a clip that it worked out.
+    static void flattenAsPainter(QPointF p1, QPointF p2, QPointF p3, QPointF p4, std::vector<QPointF>& out);
+
     // The same for a curve that is stroked: each chord also turns by at most maximumTurn (from
     // maximumTurnForRadius), so that the outline at the stroke's half width stays near the curve's too.
     static void flattenForStroke(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double maximumTurn,

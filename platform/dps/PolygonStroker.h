@@ -10,12 +10,14 @@ class PSPath;
 // non-zero rule: curves are flattened, each sub-path's two sides are offset by half the line width
 // with PostScript's joins (miter up to the miter limit, else bevel; round; bevel) and caps (butt,
 // round, square), and dashes are cut along the path, restarting on every sub-path. A sub-path of one
-// point paints a round or square dot. Every length is in device pixels, so the matrix the path was
-// made under must scale every direction alike. The scratch space is kept from one stroke to the next.
+// point paints a round or square dot. Every length is in the units of the space the path lies in,
+// which its tolerances take for pixels: device space when the matrix the path was made under scales
+// every direction alike, else a space of which a unit is no shorter than a device pixel. The scratch
+// space is kept from one stroke to the next.
 class PolygonStroker {
 public:
     struct Style {
-        double width = 1;              // device pixels
+        double width = 1;              // in the units of the path's space
         int cap = 0;                   // 0 butt, 1 round, 2 square
         int join = 0;                  // 0 miter, 1 round, 2 bevel
         double miterLimit = 10;

@@ -128,7 +128,7 @@ const ClipSpans* RasterDrawContext::clipSpans()
     // A grestore brings back a clip already made (the same path, shared): its spans are kept.
     if (clipSpansDirty_ && !(clipSpansMade_ && state().clip == spansClip_)) {
         spansClip_ = state().clip;
-        clipSpansMade_ = clipSpans_.paint(spansClip_, image_.rect());
+        clipSpansMade_ = clipSpans_.paint(spansClip_, image_.rect(), filler_);
     }
     clipSpansDirty_ = false;
     return clipSpansMade_ ? &clipSpans_ : nullptr;
@@ -149,34 +149,12 @@ bool RasterDrawContext::opaquePixel(std::uint32_t& pixel) const
     return pixelOpaque_;
 }
 
-namespace {
-
-bool hasCurves(const PSPath& path)
-{
-    return std::any_of(path.elements().begin(), path.elements().end(),
-                       [](const PSPath::Element& e) { return e.type == PSPath::ElementType::CurveTo; });
-}
-
-bool hasCurves(const QPainterPath& path)
-{
-    for (int i = 0; i < path.elementCount(); ++i)
-        if (path.elementAt(i).isCurveTo())
-            return true;
-    return false;
-}
-
-} // namespace
-
-// Under a clip that is not a rectangle only shapes of straight lines are filled directly: the painter
-// flattens curves its own way, and the pixels under such a clip stay those it paints.
 template <class Path>
 bool RasterDrawContext::fillDirectly(const Path& devicePath, Qt::FillRule rule)
 {
     std::uint32_t pixel;
     AliasedFiller::Target target;
-    if (!fillsDirectly(pixel, target) || (target.spans && hasCurves(devicePath)))
-        return false;
-    return filler_.fill(devicePath, rule, pixel, target);
+    return fillsDirectly(pixel, target) && filler_.fill(devicePath, rule, pixel, target);
 }
 
 void RasterDrawContext::paintPathFill(const PSPath& devicePath, Qt::FillRule rule)
@@ -223,10 +201,13 @@ QPen RasterDrawContext::strokePen(double width, bool cosmetic, double dashScale)
 namespace {
 
 // A matrix that scales every direction alike (turning or mirroring as it likes) gives a stroke
-// whose width is the same everywhere: it can be stroked in device space.
+// whose width is the same everywhere: it can be stroked in device space. Alike within the rounding
+// of a scale undone by its inverse in single precision, as an oval's outline is drawn.
 bool scalesUniformly(const PSMatrix& m)
 {
-    return (m.a == m.d && m.b == -m.c) || (m.a == -m.d && m.b == m.c);
+    const double tolerance = 1e-6 * (std::abs(m.a) + std::abs(m.b) + std::abs(m.c) + std::abs(m.d));
+    auto near = [tolerance](double x, double y) { return std::abs(x - y) <= tolerance; };
+    return (near(m.a, m.d) && near(m.b, -m.c)) || (near(m.a, -m.d) && near(m.b, m.c));
 }
 
 // The outline as the painter takes it, for polygons that the aliased filler declines.
@@ -242,6 +223,21 @@ QPainterPath painterPath(const DevicePolygons& polygons)
             path.lineTo(polygons.points[i]);
     }
     return path;
+}
+
+// The path's points mapped by the transform, then scaled.
+void mapPath(const PSPath& path, const QTransform& transform, double scale, PSPath& mapped)
+{
+    mapped.clear();
+    for (const PSPath::Element& e : path.elements()) {
+        auto map = [&](int i) { return transform.map(e.points[i]) * scale; };
+        switch (e.type) {
+        case PSPath::ElementType::MoveTo: mapped.moveTo(map(0)); break;
+        case PSPath::ElementType::LineTo: mapped.lineTo(map(0)); break;
+        case PSPath::ElementType::CurveTo: mapped.curveTo(map(0), map(1), map(2)); break;
+        case PSPath::ElementType::ClosePath: mapped.closePath(); break;
+        }
+    }
 }
 
 } // namespace
@@ -267,21 +263,64 @@ const PolygonStroker::Style& RasterDrawContext::strokeStyle()
     return style;
 }
 
-// A stroke in one opaque colour under a matrix that scales alike in every direction is the fill of
-// its outline, made in device space; the painter strokes the others.
+// A stroke in one opaque colour is the fill of its outline, under any clip; the painter strokes the
+// others.
 bool RasterDrawContext::strokeDirectly(const PSPath& devicePath)
 {
     std::uint32_t pixel;
     AliasedFiller::Target target;
-    if (!scalesUniformly(state().ctm) || !fillsDirectly(pixel, target) || target.spans)
-        return false;
-    if (!stroker_.stroke(devicePath, strokeStyle(), strokeOutline_))
+    if (!fillsDirectly(pixel, target) || !outlineStroke(devicePath))
         return false;
     if (!filler_.fill(strokeOutline_, Qt::WindingFill, pixel, target)) {
         prepare();
         painter_.fillPath(painterPath(strokeOutline_), currentColor());
     }
     return true;
+}
+
+// The stroke's outline in device space, into strokeOutline_. A matrix that scales every direction
+// alike, or a line thinner than a pixel (drawn a pixel wide), is stroked in device space; a line the
+// matrix stretches more one way than another is stroked in user space and its outline mapped to the
+// device, so that its width and dashes follow the matrix as PostScript's do.
+bool RasterDrawContext::outlineStroke(const PSPath& devicePath)
+{
+    const GraphicsState& s = state();
+    if (scalesUniformly(s.ctm) || s.lineWidth * s.ctm.maximumScale() < 1)
+        return stroker_.stroke(devicePath, strokeStyle(), strokeOutline_);
+    bool invertible = false;
+    const QTransform toDevice = s.ctm.toTransform();
+    const QTransform toUser = toDevice.inverted(&invertible);
+    if (!invertible)
+        return false;
+    // User space enlarged by the power of two at or above the matrix's largest scale: there a unit
+    // is at least a device pixel, so the stroker's tolerances (in its units) hold in pixels, and
+    // scaling by a power of two changes no digit of the points.
+    const double unit = std::exp2(std::ceil(std::log2(s.ctm.maximumScale())));
+    if (!std::isfinite(unit) || unit <= 0)
+        return false;
+    mapPath(devicePath, toUser, unit, userStrokePath_);
+    if (!stroker_.stroke(userStrokePath_, userStrokeStyle(unit), strokeOutline_))
+        return false;
+    for (QPointF& p : strokeOutline_.points)
+        p = toDevice.map(p / unit);
+    return true;
+}
+
+// The state's line in user space enlarged by unit.
+const PolygonStroker::Style& RasterDrawContext::userStrokeStyle(double unit)
+{
+    const GraphicsState& s = state();
+    PolygonStroker::Style& style = strokeStyle_;
+    style.width = s.lineWidth * unit;
+    style.cap = s.lineCap;
+    style.join = s.lineJoin;
+    style.miterLimit = s.miterLimit;
+    style.dash.clear();
+    for (double d : s.dash)
+        style.dash.push_back(d * unit);
+    style.dashOffset = s.dashOffset * unit;
+    style.pointDirection = QPointF(1, 0);
+    return style;
 }
 
 void RasterDrawContext::paintStroke(const PSPath& devicePath)

@@ -56,7 +56,9 @@ private:
     template <class Path>
     bool fillDirectly(const Path& devicePath, Qt::FillRule rule);
     bool strokeDirectly(const PSPath& devicePath);
+    bool outlineStroke(const PSPath& devicePath);
     const PolygonStroker::Style& strokeStyle();
+    const PolygonStroker::Style& userStrokeStyle(double unit);
     QRect clipPixels() const;
     // The pixel value of the current colour, and whether it is opaque; worked out again only when
     // the colour changes.
@@ -68,6 +70,7 @@ private:
     PolygonStroker stroker_;
     PolygonStroker::Style strokeStyle_;
     DevicePolygons strokeOutline_;
+    PSPath userStrokePath_; // a stretched stroke's path in user space, kept from one stroke to the next
     std::uint8_t* pixels_ = nullptr; // the image's pixels as the painter paints them, when 32-bit
     bool drawingToScreen_;
     bool clipDirty_ = true;

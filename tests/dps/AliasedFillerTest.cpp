@@ -245,8 +245,8 @@ TEST(AliasedFillerTest, PolygonPairsPaintWhatQPainterPaints)
     }
 }
 
-// Under a clip path's spans, every shape (reaching past the clip and the image included) paints as
-// QPainter fills it (its curves flattened) under its clip to that path, by either rule.
+// Under a clip path's spans, every shape (reaching past the clip and the image included), curves and
+// all, paints as QPainter fills it under its clip to that path, by either rule.
 TEST(AliasedFillerTest, UnderAClipPathsSpansPaintsWhatQPainterPaintsUnderThePath)
 {
     guiApp();
@@ -260,13 +260,13 @@ TEST(AliasedFillerTest, UnderAClipPathsSpansPaintsWhatQPainterPaintsUnderThePath
         path.setFillRule(i % 2 ? Qt::OddEvenFill : Qt::WindingFill);
         AliasedFiller filler;
         ClipSpans spans;
-        ASSERT_TRUE(spans.paint(clipPath, image));
+        ASSERT_TRUE(spans.paint(clipPath, image, filler));
         QImage own = blankImage();
         ASSERT_TRUE(filler.fill(path, path.fillRule(), Ink, {own.bits(), own.bytesPerLine(), spans.bounds(), &spans}));
         QImage qt = blankImage();
         QPainter painter(&qt);
         painter.setClipPath(clipPath);
-        painter.fillPath(flattened(path), QColor::fromRgba(Ink));
+        painter.fillPath(path, QColor::fromRgba(Ink));
         painter.end();
         ASSERT_EQ(differingPixels(own, qt), 0) << "shape " << i;
         painted += differingPixels(own, blankImage()) > 0;

@@ -328,3 +328,118 @@ TEST(RasterDrawContextTest, ShapesPaintWhatThePainterPaintsUpToEdgesAPixelApart)
 }
 
 } // namespace
+
+namespace {
+
+// Clips the context to an oval (a clip that is not a rectangle) about the image's middle, and
+// answers the clip in device pixels, for the painter to clip to.
+QPainterPath clipToOval(RasterDrawContext& c, double zoom)
+{
+    c.initmatrix();
+    c.scale(1 / zoom, 1 / zoom);
+    c.translate(38.5, 32.3);
+    c.scale(29.2, 25.6);
+    c.newpath();
+    c.arc(0, 0, 1, 0, 360);
+    c.closepath();
+    c.clip();
+    c.newpath();
+    c.initmatrix();
+    return c.state().clip;
+}
+
+} // namespace
+
+// Under a clip that is not a rectangle, ovals and wedges fill exactly as the painter fills them under
+// its clip to the same path: the curves take the painter's chords.
+TEST(RasterDrawContextTest, CurvesUnderACurvedClipPaintWhatThePainterPaints)
+{
+    guiApp();
+    for (int i = 0; i < 24; ++i) {
+        const double zoom = 0.5 + (i % 4) * 0.9;
+        QImage drawn = whiteImage(80, 70), painted = whiteImage(80, 70);
+        QPainterPath shape, clip;
+        {
+            RasterDrawContext c(drawn, RasterDrawContext::imageBaseMatrix(drawn, zoom));
+            clip = clipToOval(c, zoom);
+            c.setrgbcolor(0.8, 0.3, 0.1);
+            c.translate((20 + i % 7 * 5) / zoom, (20 + i % 5 * 6) / zoom);
+            c.scale(1 + i % 3 * 0.4, 1);
+            const double radius = (10 + i % 6 * 4) / zoom;
+            if (i % 2)
+                c.moveto(0, 0);
+            c.arc(0, 0, radius, i * 17, i * 17 + (i % 2 ? 70 : 360));
+            c.closepath();
+            shape = c.state().path.toPainterPath();
+            c.fill();
+        }
+        QPainter p(&painted);
+        p.setClipPath(clip);
+        p.fillPath(shape, QColor::fromRgbF(0.8f, 0.3f, 0.1f));
+        p.end();
+        EXPECT_EQ(ImageComparison::of(drawn, painted, 0, 0).differing, 0) << "shape " << i;
+    }
+}
+
+// Lines under matrices that stretch one way more than another (scaled, sheared, both), and lines under
+// a curved clip, paint what the painter paints when it strokes the user-space path under the matrix and
+// the clip, but where an edge falls a pixel apart: at most one in ten of the inked pixels (the painter
+// offsets a wide curved line's curves before it flattens them, and its outline strays further from the
+// exact one than a flattened line's). Where a line is under three pixels across, most of its pixels lie
+// near an edge: only that nothing is missing or moved is asked there.
+TEST(RasterDrawContextTest, StretchedAndClippedStrokesPaintWhatThePainterPaints)
+{
+    guiApp();
+    const PSMatrix stretches[] = {{1.6, 0, 0, 0.7, 0, 0}, {1, 0, 0.5, 0.5, 0, 0}, {0.9, 0.3, -0.8, 1.4, 0, 0},
+                                  {1, 0, 0, 1, 0, 0}};
+    const Qt::PenCapStyle caps[3] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
+    const Qt::PenJoinStyle joins[3] = {Qt::SvgMiterJoin, Qt::RoundJoin, Qt::BevelJoin};
+    for (int i = 0; i < 48; ++i) {
+        const double zoom = 1 + (i % 3) * 1.5, width = 1 + (i % 5) * 1.3;
+        const PSMatrix& stretch = stretches[i % 4];
+        const bool clipped = i % 4 == 3 || i % 5 == 0;
+        const int cap = i % 3, join = (i / 3) % 3;
+        QImage drawn = whiteImage(80, 70), painted = whiteImage(80, 70);
+        QPainterPath devicePath, clip;
+        QTransform toDevice;
+        {
+            RasterDrawContext c(drawn, RasterDrawContext::imageBaseMatrix(drawn, zoom));
+            if (clipped)
+                clip = clipToOval(c, zoom);
+            c.setrgbcolor(0.1, 0.5, 0.3);
+            c.setlinewidth(width);
+            c.setlinecap(cap);
+            c.setlinejoin(join);
+            c.translate((36 + i % 5) / zoom, (34 + i % 7) / zoom);
+            c.concat(stretch);
+            const double size = (6 + i % 4 * 3) / zoom;
+            if (i % 2) {
+                c.arc(0, 0, size, 0, 360);
+                c.closepath();
+            } else {
+                c.moveto(-size, -size / 2);
+                c.lineto(size, -size / 3);
+                c.lineto(size / 2, size);
+                c.lineto(-size, size / 2);
+            }
+            devicePath = c.state().path.toPainterPath();
+            toDevice = c.state().ctm.toTransform();
+            c.stroke();
+        }
+        QPainter p(&painted);
+        if (clipped)
+            p.setClipPath(clip);
+        QPen pen(QColor::fromRgbF(0.1f, 0.5f, 0.3f), width);
+        pen.setCapStyle(caps[cap]);
+        pen.setJoinStyle(joins[join]);
+        p.setTransform(toDevice);
+        p.strokePath(toDevice.inverted().map(devicePath), pen);
+        p.end();
+        const ImageComparison comparison = ImageComparison::of(drawn, painted, 1, 0);
+        EXPECT_EQ(comparison.mismatched, 0) << "shape " << i;
+        const double thinnest = width * zoom * std::abs(stretch.determinant()) / stretch.maximumScale();
+        if (thinnest >= 3) {
+            EXPECT_LE(comparison.differing, inkedPixels(painted) / 10) << "shape " << i;
+        }
+    }
+}
