@@ -72,10 +72,10 @@ void fillColorArrayWithFunction(Interpolator f, Ref<Color>* colors, int n, const
         start->getRed(&s[0], &s[1], &s[2], &s[3]);
         end->getRed(&e[0], &e[1], &e[2], &e[3]);
         for (int i = 1; i < n - 1; ++i) {
-            const float t = fraction(i, n);
+            const float t = fraction(i, n), w = f(&t);
             float c[4];
             for (int k = 0; k < 4; ++k)
-                c[k] = s[k] + (e[k] - s[k]) * f(&t);
+                c[k] = s[k] + (e[k] - s[k]) * w;
             colors[i] = Color::calibratedRGB(c[0], c[1], c[2], c[3]);
         }
         return;
@@ -89,10 +89,10 @@ void fillColorArrayWithFunction(Interpolator f, Ref<Color>* colors, int n, const
     first->getCyan(&s[0], &s[1], &s[2], &s[3], &s[4]);
     last->getCyan(&e[0], &e[1], &e[2], &e[3], &e[4]);
     for (int i = 1; i < n - 1; ++i) {
-        const float t = fraction(i, n);
+        const float t = fraction(i, n), w = f(&t);
         float c[5];
         for (int k = 0; k < 5; ++k)
-            c[k] = s[k] + (e[k] - s[k]) * f(&t);
+            c[k] = s[k] + (e[k] - s[k]) * w;
         colors[i] = Color::deviceCMYK(c[0], c[1], c[2], c[3], c[4]);
     }
 }
