@@ -67,6 +67,8 @@ public:
     virtual Object* epsInspector() = 0;
     // The inspector of a path's line and fill.
     virtual Object* lineInspector() { return graphicInspector2(); }
+    // The inspector of arcs, made on first request; null where there is none.
+    virtual Object* arcInspector() { return nullptr; }
 
     // Whether the inspector can show the graphic; NO for a null inspector.
     virtual bool applies(Object* inspector, Graphic* graphic) = 0;

@@ -92,7 +92,7 @@ public:
 
     // ---- Slots of the application's own
     Inspector* fontKernInspector() override { return fontKern(); }
-    Inspector* arcInspector();
+    Inspector* arcInspector() override;
     Inspector* tiffInspector() override;
     Inspector* epsInspector() override;
     Inspector* htmlInspector();

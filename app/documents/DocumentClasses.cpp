@@ -28,6 +28,7 @@ QStringList DocumentClasses::names()
         QStringLiteral("MLine"),
         QStringLiteral("MCurve"),
         QStringLiteral("MStraightLine"),
+        QStringLiteral("Arc"),
         // Web settings of the document and its pages.
         QStringLiteral("PageHtmlRecord"), QStringLiteral("PRecord"),
     };

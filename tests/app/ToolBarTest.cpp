@@ -25,10 +25,10 @@ QStringList rowImages(ToolMatrix* matrix, int row)
 
 const QStringList ownTools {"pointer", "MRectangle", "MCircle", "MRoundBox", "BoxGraphic", "TextGraphic", "GXGraphic",
                             "AddressGraphic", "MLine", "MCurve", "MStraightLine", "Scribble", "Polygon", "MPolyLine",
-                            "MBezier", "MPolyBez", "MScribble", "PaintBrush"};
+                            "MBezier", "MPolyBez", "MScribble", "PaintBrush", "Arc"};
 const QStringList ownToolNames {"Arrow", "Rectangle", "Circle", "Round Box", "Box", "Text", "Super Text",
                                 "Address", "Line", "Curve", "Straight Line", "Scribble", "Polygon", "Poly Line",
-                                "Spline", "Poly Spline", "Scribble", "Paint Brush"};
+                                "Spline", "Poly Spline", "Scribble", "Paint Brush", "Arc"};
 
 // A document window for a strip: it keeps what the strip told it.
 class ToolDocument : public WindowDelegate, public ToolBarDelegate {
@@ -36,10 +36,10 @@ public:
     explicit ToolDocument(ToolBar& bar)
     {
         appTestApplication();
-        window = makeRef<Window>(NSMakeRect(0, 0, 600, 300));
+        window = makeRef<Window>(NSMakeRect(0, 0, 800, 300));
         window->setDelegate(this);
         View* content = window->contentView();
-        bar.toolsContainer()->setFrame(NSMakeRect(0, 300 - ToolBar::height(), 600, ToolBar::height()));
+        bar.toolsContainer()->setFrame(NSMakeRect(0, 300 - ToolBar::height(), 800, ToolBar::height()));
         content->addSubview(Ref<View>(bar.toolsContainer()));
     }
     ~ToolDocument() override { window->setDelegate(nullptr); }
@@ -110,7 +110,7 @@ TEST_F(ToolBarTest, TheWindowShowsEachCellsToolNameAsItsTooltip)
         tips << document.window->toolTipAt(NSMakePoint(NSMidX(cell), NSMidY(cell)));
     }
     EXPECT_EQ(tips, ownToolNames + QStringList{"SampleStar"});
-    EXPECT_EQ(document.window->toolTipAt(NSMakePoint(599, 5)), QString()) << "the page area has no tooltip";
+    EXPECT_EQ(document.window->toolTipAt(NSMakePoint(799, 5)), QString()) << "the page area has no tooltip";
 }
 
 TEST_F(ToolBarTest, TwoBundlesAddTwoColumnsToRowZero)
