@@ -1,6 +1,9 @@
 // A page of 1,000 effect lines and curves with arrow heads, copies, neon outlines and shadows: drawn into
 // a page image by the raster, and the same page's PostScript rendered by Ghostscript, its start-up timed
-// apart. Each kind of graphic is one maker in the list below; a new kind joins by adding its maker.
+// apart. Each kind of graphic is one maker in the list below; a new kind joins by adding its maker. A
+// second page of 1,000 effect arcs is timed the same way, and also on its first display, before any
+// graphic has made its cache.
+#include "effects/Arc.h"
 #include "effects/MCurve.h"
 #include "effects/MLine.h"
 #include "effects/MStraightLine.h"
@@ -155,5 +158,115 @@ void BM_LineArcPageGhostscript(benchmark::State& state)
     state.counters["ps_bytes"] = double(postScript.size());
 }
 BENCHMARK(BM_LineArcPageGhostscript)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A page of 1,000 effect arcs: wedges and open arcs of every sweep and direction, with their outlines and
+// in turn copies, a graduated fill, neon rings, a shadow and arrow heads.
+Ref<MetaGraphic> effectArc(int i, BenchNumbers& n)
+{
+    Ref<Arc> arc = Graphic::make<Arc>();
+    const float r = n.next(6, 40);
+    const NSPoint c = NSMakePoint(n.next(50, pageWidth - 50), n.next(50, pageHeight - 50));
+    arc->setStartAngle(n.next(-180, 180), n.next(-180, 180), r, NSMakeRect(c.x - r, c.y - r, 2 * r, 2 * r));
+    arc->setIsArcn(i % 2 == 1);
+    arc->changeClosePath(i % 3 != 0);
+    auto colour = [&n] { return Color::calibratedRGB(n.next(0, 1), n.next(0, 1), n.next(0, 1)); };
+    arc->changeColor(colour());
+    arc->changeOutColor(colour());
+    arc->changeOutEndColor(colour());
+    arc->changeMultipleStartColor(colour());
+    arc->changeMultipleEndColor(colour());
+    arc->changeFillStartColor(colour());
+    arc->changeFillEndColor(colour());
+    switch (i % 5) {
+    case 0: {
+        arc->changeUseMultiple(true);
+        arc->changeNumber(4 + i % 5);
+        const NSPoint step = NSMakePoint(3, -2);
+        arc->changeDeltaXandY(&step);
+        break;
+    }
+    case 1:
+        arc->changeUseFill(true);
+        arc->changeFillDirection(i % 16 / 4);
+        arc->changeNumFillSteps(20 + i % 21);
+        break;
+    case 2: {
+        arc->changeUseNeon(true);
+        const float five = 5;
+        arc->changeOutEndWidth(&five);
+        break;
+    }
+    case 3: {
+        arc->changeUseShadow(true);
+        const NSPoint shear = NSMakePoint(0.5f, 0.5f);
+        arc->changeShadXandY(&shear);
+        break;
+    }
+    default: {
+        const float three = 3;
+        arc->setLineWidth(&three);
+        arc->setLineArrow(3);
+        break;
+    }
+    }
+    arc->deselect();
+    return arc;
+}
+
+QList<Ref<MetaGraphic>> makeArcPage()
+{
+    setUp();
+    BenchNumbers n(17);
+    QList<Ref<MetaGraphic>> page;
+    for (int i = 0; i < graphicCount; ++i)
+        page << effectArc(i, n);
+    return page;
+}
+
+void BM_ArcPageRaster(benchmark::State& state)
+{
+    const QList<Ref<MetaGraphic>> page = makeArcPage();
+    QImage image(int(pageWidth), int(pageHeight), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, 1));
+        DrawContext::Focus focus(context);
+        PSInit();
+        drawPage(page);
+        benchmark::DoNotOptimize(image);
+    }
+    state.SetItemsProcessed(state.iterations() * graphicCount);
+}
+BENCHMARK(BM_ArcPageRaster)->Unit(benchmark::kMillisecond);
+
+// The same page drawn on its first display: fresh arcs each time, with no caches made yet.
+void BM_ArcPageRasterFirstDisplay(benchmark::State& state)
+{
+    QImage image(int(pageWidth), int(pageHeight), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QList<Ref<MetaGraphic>> page = makeArcPage();
+        image.fill(Qt::white);
+        state.ResumeTiming();
+        RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, 1));
+        DrawContext::Focus focus(context);
+        PSInit();
+        drawPage(page);
+        benchmark::DoNotOptimize(image);
+    }
+    state.SetItemsProcessed(state.iterations() * graphicCount);
+}
+BENCHMARK(BM_ArcPageRasterFirstDisplay)->Unit(benchmark::kMillisecond);
+
+// Ghostscript's rendering of the arc page, its start-up apart.
+void BM_ArcPageGhostscript(benchmark::State& state)
+{
+    const QList<Ref<MetaGraphic>> page = makeArcPage();
+    const QByteArray postScript = writeBenchPage(QStringLiteral("ArcBench"), int(pageWidth), int(pageHeight),
+                                                 [&] { drawPage(page); });
+    timeGhostscriptPage(state, postScript, QSize(int(pageWidth), int(pageHeight)), 72);
+    state.counters["ps_bytes"] = double(postScript.size());
+}
+BENCHMARK(BM_ArcPageGhostscript)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
