@@ -26,11 +26,13 @@ AnimationRun::AnimationRun(const Setup& setup)
     if (changeManager_)
         changeManager_->disableChanges();
     copyAndHideGraphics();
+    backdrop_.emplace(page_, copies_);
     fillArrays();
 }
 
 AnimationRun::~AnimationRun()
 {
+    backdrop_.reset();
     replaceRealOnes();
     page_.flushWindow();
     freeArrays();
@@ -120,7 +122,12 @@ void AnimationRun::restoreGraphicsAfterLoop()
     const NSRect before = GraphicView::getBBoxOfArray(copies_);
     for (int i = int(copies_.size()) - 1; i >= 0; --i)
         restoreGraphicNumber(i);
-    page_.cache(NSUnionRect(before, GraphicView::getBBoxOfArray(copies_)), false);
+    redraw(NSUnionRect(before, GraphicView::getBBoxOfArray(copies_)));
+}
+
+void AnimationRun::redraw(const NSRect& rect)
+{
+    backdrop_->redraw(rect);
     page_.flushWindow();
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 #include "canvas/GraphicView.h"
+#include "canvas/PageBackdrop.h"
 #include "graphics/AnimationRecord.h"
+#include <optional>
 
 class ChangeManager;
 
 // One run of an animation on a page. While it lasts, working copies of the graphics stand on the page in
 // their place (the real ones hidden and deselected), the document takes no undo records, and the frame
 // tables exist; when it ends, however it ends, the real graphics come back as they were and the copies,
-// the tables and the hold on the undo list go.
+// the tables and the hold on the undo list go. Its redraws draw the page under the copies once (a
+// PageBackdrop, dropped with the run) and then only the copies over it.
 class AnimationRun {
 public:
     using GraphicList = GraphicView::GraphicList;
@@ -37,6 +40,9 @@ public:
     NSRect nextStep(int frame);
     // Puts every copy back on the centre of its real graphic, between two passes of continuous play.
     void restoreGraphicsAfterLoop();
+    // Redraws the rectangle of the page into its cache and onto the screen, as cache(rect, false)
+    // does, and flushes the window.
+    void redraw(const NSRect& rect);
 
 private:
     void copyAndHideGraphics();
@@ -55,4 +61,5 @@ private:
     Ref<AnimationRecord> panelRecord_;
     GraphicList realGraphics_;
     GraphicList copies_;
+    std::optional<PageBackdrop> backdrop_;
 };

@@ -463,8 +463,7 @@ bool Animator::animateAndSave(bool save, const QString& basePath)
                     continuous = false;
                     break;
                 }
-                page->cache(changed, false);
-                page->flushWindow();
+                run.redraw(changed);
                 if (slow)
                     previewStopped(true);
             }

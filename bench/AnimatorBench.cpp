@@ -1,7 +1,9 @@
 // The animator on a page of 1,000 graphics, 20 of them effect shapes it animates: 50 preview frames
-// (each frame step and the redraw of what it changed into the page's cache) beside redrawing the whole
-// page into its cache 50 times; and 50 GIF frames of 400 x 400 written by the animator beside the same
-// frames through giflib's own quantiser and writer.
+// (each frame step and the redraw of what it changed into the page's cache), once in continuous play,
+// where the page under the copies was drawn at the run's start, and once as a whole preview (the copies
+// made, the page under them drawn, the frames, the clean-up), beside redrawing the whole page into its
+// cache 50 times; and 50 GIF frames of 400 x 400 written by the animator beside the same frames through
+// giflib's own quantiser and writer.
 #include "animation/AnimationFrames.h"
 #include "animation/AnimationRun.h"
 #include "bench/BenchSupport.h"
@@ -92,11 +94,23 @@ void BM_FiftyPreviewFrames(benchmark::State& state)
     for (auto _ : state) {
         run.doPrimaryTranslations();
         for (int k = 0; k < frames; ++k)
-            page.view->cache(run.nextStep(k), false);
+            run.redraw(run.nextStep(k));
         run.restoreGraphicsAfterLoop();
     }
 }
 BENCHMARK(BM_FiftyPreviewFrames)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewOfFiftyFramesFromItsStart(benchmark::State& state)
+{
+    AnimatedPage page;
+    for (auto _ : state) {
+        AnimationRun run({page.view.get(), page.animated, AnimationRun::PanelParameters, growAndTurn(page.box)});
+        run.doPrimaryTranslations();
+        for (int k = 0; k < frames; ++k)
+            run.redraw(run.nextStep(k));
+    }
+}
+BENCHMARK(BM_PreviewOfFiftyFramesFromItsStart)->Unit(benchmark::kMillisecond);
 
 void BM_FiftyWholePageRedraws(benchmark::State& state)
 {

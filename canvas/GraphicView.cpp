@@ -1,6 +1,7 @@
 #include "canvas/GraphicView.h"
 #include "canvas/GraphicListArchive.h"
 #include "canvas/PageArchive.h"
+#include "canvas/PageBackdrop.h"
 #include "canvas/PageGrid.h"
 #include "canvas/PageLinkDrops.h"
 #include "canvas/PageParts.h"
@@ -662,6 +663,8 @@ void GraphicView::cacheGraphic(Graphic* graphic)
 {
     if (!graphic)
         return;
+    if (state_.backdrop)
+        state_.backdrop->invalidate();
     if (!state_.cacheImage.isNull()) {
         RasterDrawContext context(state_.cacheImage, RasterDrawContext::imageBaseMatrix(state_.cacheImage, state_.zoom));
         DrawContext::Focus focus(context);

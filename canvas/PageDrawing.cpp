@@ -1,4 +1,5 @@
 #include "canvas/PageDrawing.h"
+#include "canvas/PageBackdrop.h"
 #include "graphics/BackgroundImage.h"
 #include "platform/appkit/images/CacheBudget.h"
 #include "canvas/PageGrid.h"
@@ -65,6 +66,19 @@ void clipTo(DrawContext& context, const NSRect& rect)
     context.rectclip(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
 }
 
+// The whole pixels of an image of the page at zoom z that the area touches: the area grown to the
+// pixel edges around it and cut to the image, in the image's pixels with y up from its bottom edge.
+QRectF wholePixelsOf(const NSRect& area, double z, QSize image)
+{
+    const double left = std::max(0.0, std::floor(NSMinX(area) * z));
+    const double bottom = std::max(0.0, std::floor(NSMinY(area) * z));
+    const double right = std::min(double(image.width()), std::ceil(NSMaxX(area) * z));
+    const double top = std::min(double(image.height()), std::ceil(NSMaxY(area) * z));
+    if (right <= left || top <= bottom)
+        return QRectF();
+    return QRectF(left, bottom, right - left, top - bottom);
+}
+
 // A text being edited lies over the page: what the page drew again under it is covered again.
 void redrawEditorsOver(GraphicView& page, const NSRect& rect)
 {
@@ -111,10 +125,14 @@ bool PageDrawing::ensureCacheImage()
 
 void PageDrawing::cache(const NSRect& rect, bool updateLinks)
 {
+    noteOutsideRedraw();
     if (!page_.displayDisabled_) {
         const bool onScreen = page_.window() && !page_.isHidden();
         // A cache made just now already holds the whole page, the rectangle included.
-        const bool cacheIsNew = ensureCacheImage();
+        bool cacheIsNew = ensureCacheImage();
+        prepareBackdrop();
+        // Making room for the backdrop may have dropped the page's cache.
+        cacheIsNew = ensureCacheImage() || cacheIsNew;
         if (cacheIsUsable()) {
             if (!cacheIsNew) {
                 page_.state().flags.cacheing = true;
@@ -182,12 +200,64 @@ void PageDrawing::drawDirectly(const NSRect& rect, bool onScreen)
 
 void PageDrawing::drawIntoCache(const NSRect& rect)
 {
+    noteOutsideRedraw();
     QImage& image = page_.state().cacheImage;
     RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, page_.state().zoom));
     DrawContext::Focus focus(context);
     clipTo(context, rect);
+    if (drawOverBackdrop(context, rect))
+        return;
     drawUnderGraphics(context, rect);
     drawGraphicsFromBack(rect);
+}
+
+// A redraw the backdrop did not ask for may follow a change of the page under the moving graphics.
+void PageDrawing::noteOutsideRedraw()
+{
+    PageBackdrop* backdrop = page_.state().backdrop;
+    if (backdrop && !backdrop->servesRedraw())
+        backdrop->invalidate();
+}
+
+// Before a redraw the backdrop asked for, its image of the page under the moving graphics is drawn
+// again when it is stale (or was never drawn), as the whole page is drawn into the cache.
+void PageDrawing::prepareBackdrop()
+{
+    PageBackdrop* backdrop = page_.state().backdrop;
+    const QSize cacheSize = page_.state().cacheImage.size();
+    const float zoom = page_.state().zoom;
+    if (!backdrop || !backdrop->servesRedraw() || !cacheIsUsable() || backdrop->isCurrent(cacheSize, zoom)
+        || !backdrop->movingAreInFront(page_.state().glist) || !backdrop->makeImage(cacheSize, zoom))
+        return;
+    QImage& image = backdrop->image();
+    RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, zoom));
+    DrawContext::Focus focus(context);
+    const NSRect all = page_.bounds();
+    clipTo(context, all);
+    drawUnderGraphics(context, all);
+    drawGraphicsFromBack(all, backdrop->movingCount());
+    backdrop->markCurrent();
+}
+
+// The page under the moving graphics copied from the backdrop, and the moving graphics drawn over it.
+bool PageDrawing::drawOverBackdrop(DrawContext& context, const NSRect& rect)
+{
+    PageBackdrop* backdrop = page_.state().backdrop;
+    const QImage& cache = page_.state().cacheImage;
+    const float zoom = page_.state().zoom;
+    if (!backdrop || !backdrop->servesRedraw() || !backdrop->isCurrent(cache.size(), zoom)
+        || !backdrop->movingAreInFront(page_.state().glist))
+        return false;
+    const QRectF pixels = wholePixelsOf(rect, zoom, cache.size());
+    if (pixels.isEmpty())
+        return true;
+    CacheBudget::shared().touch(backdrop);
+    context.composite(backdrop->image(), pixels, pixels.x() / zoom, pixels.y() / zoom,
+                      DrawContext::CompositeOperation::Copy);
+    const GraphicView::GraphicList graphics = page_.state().glist;
+    for (int i = backdrop->movingCount() - 1; i >= 0; --i)
+        graphics[i]->draw(rect);
+    return true;
 }
 
 void PageDrawing::drawUnderGraphics(DrawContext& context, const NSRect& rect)
@@ -197,11 +267,11 @@ void PageDrawing::drawUnderGraphics(DrawContext& context, const NSRect& rect)
     page_.drawPageBorder(rect);
 }
 
-void PageDrawing::drawGraphicsFromBack(const NSRect& rect)
+void PageDrawing::drawGraphicsFromBack(const NSRect& rect, int leavingOutFront)
 {
     const GraphicView::GraphicList graphics = page_.state().glist;
-    for (auto it = graphics.crbegin(); it != graphics.crend(); ++it)
-        (*it)->draw(rect);
+    for (qsizetype i = graphics.size() - 1; i >= leavingOutFront; --i)
+        graphics[i]->draw(rect);
 }
 
 // Copies whole cache pixels: the rectangle grows to the pixel edges around it, so the copy lands on
@@ -217,15 +287,11 @@ void PageDrawing::compositeCache(const NSRect& rect)
     if (NSIsEmptyRect(area))
         return;
     const double z = page_.state().zoom;
-    const double left = std::max(0.0, std::floor(NSMinX(area) * z));
-    const double bottom = std::max(0.0, std::floor(NSMinY(area) * z));
-    const double right = std::min(double(image.width()), std::ceil(NSMaxX(area) * z));
-    const double top = std::min(double(image.height()), std::ceil(NSMaxY(area) * z));
-    if (right <= left || top <= bottom)
+    const QRectF pixels = wholePixelsOf(area, z, image.size());
+    if (pixels.isEmpty())
         return;
     CacheBudget::shared().touch(&page_);
-    context->composite(image, QRectF(left, bottom, right - left, top - bottom), left / z, bottom / z,
-                       DrawContext::CompositeOperation::Copy);
+    context->composite(image, pixels, pixels.x() / z, pixels.y() / z, DrawContext::CompositeOperation::Copy);
 }
 
 void PageDrawing::changeCacheFrom(float oldZoom)

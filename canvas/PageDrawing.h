@@ -6,7 +6,8 @@ class DrawContext;
 // How one drawing page draws: its graphics kept in an offscreen cache at the current zoom and copied
 // to the screen in whole pixels, or drawn straight to the screen or the printer; under them the page
 // colour, the grid, the tiled background image and the guides; and the file name and date printed on a
-// sheet.
+// sheet. While a backdrop runs (PageBackdrop), its redraws copy the page under the moving graphics
+// from it and draw only them.
 class PageDrawing {
 public:
     explicit PageDrawing(GraphicViewVorlanDesign& page) : page_(page) {}
@@ -40,7 +41,11 @@ private:
     void drawUnderGraphics(DrawContext& context, const NSRect& rect);
     void tileBackgroundImage(Graphic& image, const NSRect& rect);
     void drawDirectly(const NSRect& rect, bool onScreen);
-    void drawGraphicsFromBack(const NSRect& rect);
+    // The page's graphics from the back, all but the frontmost `leavingOutFront` of them.
+    void drawGraphicsFromBack(const NSRect& rect, int leavingOutFront = 0);
+    void noteOutsideRedraw();
+    void prepareBackdrop();
+    bool drawOverBackdrop(DrawContext& context, const NSRect& rect);
     void compositeCache(const NSRect& rect);
 
     GraphicViewVorlanDesign& page_;

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+class PageBackdrop;
+
 // The fields a page keeps: its graphics and selection, its cache, grid, layers and background image.
 // The page's helpers, its archive and its undo records read and write them here; other code goes
 // through the page's methods, which keep the page drawn and the inspectors told.
@@ -32,4 +34,6 @@ struct PageState {
     bool imageVisible = false;
     Ref<Graphic> templateImage;
     QString templateImagePath;
+    // While graphics move over the page: the page under them, drawn once (PageBackdrop).
+    PageBackdrop* backdrop = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "platform/appkit/events/EventScript.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Exception.h"
+#include "tests/support/ImageComparison.h"
 #include <vector>
 
 namespace {
@@ -19,10 +20,25 @@ public:
     }
 };
 
+// An oval that counts the times it is drawn.
+class CountedOval : public Circle {
+    QUILLO_CLASS(CountedOval)
+public:
+    using Graphic::draw;
+    static inline int draws = 0;
+    bool draw() override
+    {
+        ++draws;
+        return Circle::draw();
+    }
+};
+
 }
 
 QUILLO_DEFINE_CLASS(FailingOval, Circle)
 QUILLO_ARCHIVABLE(FailingOval, 0)
+QUILLO_DEFINE_CLASS(CountedOval, Circle)
+QUILLO_ARCHIVABLE(CountedOval, 0)
 
 namespace {
 
@@ -110,6 +126,49 @@ TEST_F(AnimatorPlay, PresetStepsEveryCopyAndLeavesThePageAsItWas)
     EXPECT_FALSE(animator().animateAndSave(false));
     FailingOval::armed = false;
     EXPECT_TRUE(state() == beforeFailure) << "a failed step still puts everything back";
+    EXPECT_EQ(page->state().backdrop, nullptr) << "the page under the copies is not kept after the run";
+}
+
+// A preview frame copies the page under the copies from the picture of it made at the run's first
+// frame and draws only the copies over it, yet shows what the whole page redrawn shows; a change of the
+// page under them during the run shows in the next frame.
+TEST_F(AnimatorPlay, APreviewFrameShowsWhatTheWholePageRedrawnShows)
+{
+    Ref<Graphic> oval = addOval(120, 120, 80, 60);
+    std::vector<Ref<Graphic>> under;
+    for (const NSRect& box : {NSMakeRect(90, 100, 140, 40), NSMakeRect(150, 80, 30, 150), NSMakeRect(60, 60, 300, 260)}) {
+        under.push_back(Graphic::make<CountedOval>());
+        under.back()->setBounds(box);
+        page->placeGraphic(under.back().get());
+    }
+    select({oval.get()});
+    animator().updateFrame(nullptr);
+    ASSERT_TRUE(animator().getBottomAndPlayList(*page));
+    ASSERT_FALSE(page->cacheImage().isNull()) << "the page caches";
+    const auto showsTheWholePage = [this](const std::string& when) {
+        const QImage frame = page->cacheImage().copy();
+        page->cache(page->bounds(), false);
+        EXPECT_EQ(ImageComparison::of(frame, page->cacheImage(), 0, 2).differing, 0) << when;
+    };
+    for (int last : {0, 2, 4}) {
+        AnimationRun run({page, animator().playList(), AnimationRun::PanelParameters, animator().parameters()});
+        run.doPrimaryTranslations();
+        run.redraw(run.nextStep(0));
+        const int drawsAtTheStart = CountedOval::draws;
+        for (int k = 1; k <= last; ++k) run.redraw(run.nextStep(k));
+        EXPECT_EQ(CountedOval::draws, drawsAtTheStart) << "frames 1 to " << last << " draw only the copy";
+        showsTheWholePage("frame " + std::to_string(last));
+    }
+
+    AnimationRun run({page, animator().playList(), AnimationRun::PanelParameters, animator().parameters()});
+    run.doPrimaryTranslations();
+    run.redraw(run.nextStep(0));
+    const NSRect before = under[0]->bounds();
+    const NSPoint down = NSMakePoint(0, 30);
+    under[0]->moveBy(&down);
+    page->cache(NSUnionRect(before, under[0]->bounds()), false);
+    run.redraw(run.nextStep(1));
+    showsTheWholePage("after an oval under the copy moved");
 }
 
 TEST_F(AnimatorPlay, PlayModesChooseWhoPlaysWhat)
