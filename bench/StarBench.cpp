@@ -1,6 +1,6 @@
 // A page of 1,000 stars of 25 sides from the star bundle (steps 2 to 12, with copies, graduated fills,
 // neon outlines and shadows): drawn directly through the renderer into an image, beside Ghostscript
-// rendering the same page's PostScript, its start-up timed apart.
+// rendering the same page's PostScript, its start-up timed apart, and the two in processor time.
 #include "app/tools/ToolManager.h"
 #include "effects/MPoly.h"
 #include "graphics/ApplicationServices.h"
@@ -84,6 +84,15 @@ void drawStars(const QList<Ref<MPoly>>& stars)
         (*it)->draw(NSRect{});
 }
 
+void drawPage(QImage& image, const QList<Ref<MPoly>>& stars)
+{
+    image.fill(Qt::white);
+    RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, 1));
+    DrawContext::Focus focus(context);
+    PSInit();
+    drawStars(stars);
+}
+
 // The page into an image at 72 dpi, each star through the renderer.
 void BM_StarPageRaster(benchmark::State& state)
 {
@@ -94,11 +103,7 @@ void BM_StarPageRaster(benchmark::State& state)
     }
     QImage image(int(pageWidth), int(pageHeight), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        image.fill(Qt::white);
-        RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, 1));
-        DrawContext::Focus focus(context);
-        PSInit();
-        drawStars(stars);
+        drawPage(image, stars);
         benchmark::DoNotOptimize(image);
     }
     state.SetItemsProcessed(state.iterations() * starCount);
@@ -119,5 +124,49 @@ void BM_StarPageGhostscript(benchmark::State& state)
     state.counters["ps_bytes"] = double(page.size());
 }
 BENCHMARK(BM_StarPageGhostscript)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Both in processor time, each round Ghostscript's job (less an empty one) once and the page drawn five
+// times; cpu_ratio is the drawing's time over Ghostscript's, the repetitions' median reported.
+void BM_StarPageVersusGhostscript(benchmark::State& state)
+{
+    const QList<Ref<MPoly>> stars = makeStars();
+    if (stars.isEmpty() || GhostscriptRunner::executable().isEmpty()) {
+        state.SkipWithError(stars.isEmpty() ? "the star bundle did not load" : "Ghostscript is not installed");
+        return;
+    }
+    const QByteArray page = writeBenchPage(QStringLiteral("StarBench"), int(pageWidth), int(pageHeight),
+                                           [&] { drawStars(stars); });
+    GhostscriptRunner::Options options;
+    options.device = QStringLiteral("png16m");
+    options.resolution = 72;
+    options.pageSize = QSize(int(pageWidth), int(pageHeight));
+    options.fastColor = true;
+    const GhostscriptRunner runner(options);
+    QImage image(int(pageWidth), int(pageHeight), QImage::Format_ARGB32_Premultiplied);
+    constexpr int drawingsPerRound = 5;
+    double drawing = 0, rendering = 0;
+    for (auto _ : state) {
+        const double rendered = ghostscriptPageProcessorSeconds(runner, page);
+        if (rendered < 0) {
+            state.SkipWithError("Ghostscript did not render the page");
+            return;
+        }
+        rendering += rendered;
+        double drawn = 0;
+        for (int i = 0; i < drawingsPerRound; ++i) {
+            const double c0 = processorSeconds();
+            drawPage(image, stars);
+            drawn += (processorSeconds() - c0) / drawingsPerRound;
+        }
+        drawing += drawn;
+        state.SetIterationTime(std::max(drawn, 1e-6));
+    }
+    using benchmark::Counter;
+    state.counters["raster_cpu_ms"] = Counter(drawing * 1000, Counter::kAvgIterations);
+    state.counters["gs_render_cpu_ms"] = Counter(rendering * 1000, Counter::kAvgIterations);
+    state.counters["cpu_ratio"] = drawing / rendering;
+}
+BENCHMARK(BM_StarPageVersusGhostscript)->UseManualTime()->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
