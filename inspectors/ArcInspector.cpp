@@ -128,7 +128,8 @@ void ArcInspector::changeTheRadius(Object* sender)
     GraphicView* view = graphicView();
     Graphic* selected = view ? view->selectedGraphic() : nullptr;
     if (!controller() || !isArc(selected)) {
-        performWithoutRecord("changeRadius:", radius);
+        // Several arcs take the radius in one step whose undo gives each its own radius back.
+        recordForArcs("radiusPtr", "changeRadius:", AttributeType::Float, "Change Arc", radius);
         return;
     }
     ChangeScope scope(makeRef<ArcMoveChange>(view, selected), view);

@@ -81,6 +81,27 @@ TEST_F(ArcInspectorTest, UndoOfATypedRadiusRestoresRadiusAnglesAndBounds)
     EXPECT_EQ(first->bounds(), bounds);
 }
 
+// A radius typed for both arcs is one step; its undo gives each arc its radius and box back.
+TEST_F(ArcInspectorTest, ARadiusTypedForSeveralArcsIsOneUndoableStep)
+{
+    const float twenty = 20;
+    second->changeRadius(&twenty);
+    const NSRect boxes[] = {first->drawRect(), second->drawRect()};
+    type(inspector->radiusSlider(), "40");
+    EXPECT_EQ(first->radius(), 40);
+    EXPECT_EQ(second->radius(), 40);
+    EXPECT_EQ(second->drawRect(), NSMakeRect(160, 60, 80, 80)) << "about the same centre";
+    ASSERT_EQ(document->numberOfDoneChanges(), 1);
+    EXPECT_EQ(document->lastChange()->changeName(), "Change Arc");
+    document->undoChange();
+    EXPECT_EQ(first->radius(), 30);
+    EXPECT_EQ(second->radius(), 20);
+    EXPECT_EQ(first->drawRect(), boxes[0]);
+    EXPECT_EQ(second->drawRect(), boxes[1]);
+    EXPECT_EQ(first->startAngle(), 10);
+    EXPECT_EQ(second->endAngle(), 100);
+}
+
 // The view skips what does not answer: the arc takes the angle, and no record is made.
 TEST_F(ArcInspectorTest, AnArcAndARectangleTakeAStartAngleWithoutARecord)
 {
