@@ -1,4 +1,5 @@
 #include "effects/Arc.h"
+#include "effects/MBezier.h"
 #include "platform/appkit/events/EventClock.h"
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/events/EventScript.h"
@@ -253,6 +254,14 @@ TEST_F(ArcTest, AnArchivedRadiusOrAngleThatDoesNotFitRefusesTheFile)
         });
         EXPECT_THROW(Unarchiver::unarchiveObjectWithData(bytes), Exception) << row.radius << " " << row.start;
     }
+}
+
+
+// Make Spline's conversion takes rectangles, ovals, round boxes and lines, not arcs.
+TEST_F(ArcTest, AnArcDoesNotConvertToAPath)
+{
+    Ref<Arc> arc = arcOf(0, 90);
+    EXPECT_FALSE(Graphic::make<MBezier>()->initFromGraphic(arc.get()));
 }
 
 }
