@@ -70,6 +70,8 @@ PathCreation::PathCreation(MPoly& path, Event* event, PageViewServices* view)
 {
 }
 
+PathCreation::~PathCreation() = default;
+
 NSPoint PathCreation::snapStart(NSPoint point) { return view_->grid(point); }
 
 NSPoint PathCreation::pagePoint(const Event& event) const

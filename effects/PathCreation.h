@@ -14,7 +14,7 @@ class Window;
 class PathCreation {
 public:
     PathCreation(MPoly& path, Event* event, PageViewServices* view);
-    virtual ~PathCreation() = default;
+    virtual ~PathCreation();
     PathCreation(const PathCreation&) = delete;
     PathCreation& operator=(const PathCreation&) = delete;
 

@@ -48,6 +48,8 @@ SizeLocInspector::SizeLocInspector()
                                   {"setOrigin", &SizeLocInspector::setOrigin}});
 }
 
+SizeLocInspector::~SizeLocInspector() = default;
+
 void SizeLocInspector::finalInit()
 {
     for (TextField* field : {originX_.get(), originY_.get(), sizeW_.get(), sizeH_.get()})

@@ -12,6 +12,7 @@ class SizeLocInspector : public EffectInspector, public InspectorNudger {
     QUILLO_CLASS(SizeLocInspector)
 public:
     SizeLocInspector();
+    ~SizeLocInspector() override;
 
     QString inspectorName() const override { return QStringLiteral("Nudge"); }
     void finalInit() override;

@@ -346,3 +346,8 @@ void HTMLPreferences::changeBlankData(Object*)
     if (controls_.blankDataMatrix)
         VDWriteDefaultIntValue(QStringLiteral("HTMLHardSpace"), controls_.blankDataMatrix->selectedTag());
 }
+
+void HTMLPreferences::setShownRecord(Ref<PageHtmlRecord> record)
+{
+    precord_ = std::move(record);
+}

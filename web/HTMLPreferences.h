@@ -95,7 +95,7 @@ protected:
     // Loads the settings panel with this owner; false, with a warning, when it does not load.
     bool loadSettingsPanel();
     bool runSettingsPanel();
-    void setShownRecord(Ref<PageHtmlRecord> record) { precord_ = std::move(record); }
+    void setShownRecord(Ref<PageHtmlRecord> record);
     static void setText(const WidgetView* view, const QString& text);
     static QString text(const WidgetView* view);
     int typedNumber(const TextField* field, int lowest, int highest, int shown) const;

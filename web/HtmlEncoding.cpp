@@ -1,5 +1,6 @@
 // Page encodings through iconv; Windows-1252 for the plain writing.
 #include "web/HtmlEncoding.h"
+#include <QList>
 #include <cerrno>
 #include <iconv.h>
 #include <memory>

@@ -2,6 +2,8 @@
 #include "platform/appkit/pasteboard/DraggingDestination.h"
 #include "platform/appkit/text/TextView.h"
 
+class HTMLRecord;
+
 // The text view that documents hand out as the field editors of their windows and that text graphics
 // edit in. The spelling commands it receives go on to the current page of its window's document. Its
 // copy, cut and paste carry the text links of the text along, and web links, files and colours dropped

@@ -4,6 +4,7 @@
 #include "app/tools/ToolBar.h"
 #include "canvas/TiledScrollView.h"
 #include "graphics/TextGraphic.h"
+#include "graphics/VDDefaults.h"
 #include "platform/appkit/controls/PopUpButton.h"
 #include "platform/appkit/pasteboard/DragSession.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"

@@ -57,6 +57,11 @@ ColorWell::ColorWell(NSRect frame) : Control(frame), color_(Color::white())
     ensureWidget();
 }
 
+Ref<Color> ColorWell::color() const
+{
+    return color_;
+}
+
 ColorWell::~ColorWell()
 {
     ColorPanel::shared().wellDeactivated(this);

@@ -15,7 +15,7 @@ public:
     explicit ColorWell(NSRect frame);
     ~ColorWell() override;
 
-    Ref<Color> color() const { return color_; }
+    Ref<Color> color() const;
     // Shows a colour; no action.
     void setColor(Ref<Color> color);
     // A colour the user chose for the well: it shows it and sends the action.
