@@ -153,10 +153,15 @@ bool GraphicView::makeCacheImage(bool roundUp)
     const int width = pixels(state_.zoom * size.width), height = pixels(state_.zoom * size.height);
     if (width <= 0 || height <= 0 || double(width) * height > CacheBudget::MaxCachePixels)
         return false;
-    if (!CacheBudget::shared().admit(this, qint64(width) * height * 4, [this] { state_.cacheImage = QImage(); }))
+    auto drop = [this] {
+        state_.cacheImage = QImage();
+        state_.cacheDrawn = QRegion();
+    };
+    if (!CacheBudget::shared().admit(this, qint64(width) * height * 4, drop))
         return false;
     state_.cacheImage = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     state_.cacheImage.fill(Qt::transparent);
+    state_.cacheDrawn = QRegion();
     return true;
 }
 
@@ -164,6 +169,7 @@ void GraphicView::dropCacheImage()
 {
     CacheBudget::shared().release(this);
     state_.cacheImage = QImage();
+    state_.cacheDrawn = QRegion();
 }
 
 Ref<View> GraphicView::createEditView()
@@ -727,9 +733,16 @@ void GraphicView::setFrame(NSRect frame)
         qWarning("A page size of %g x %g is refused", double(size.width), double(size.height));
         return;
     }
-    bool resized = !(size == bounds().size);
-    if (resized && !state_.flags.isZooming)
-        pageSizeWillChange(size);
+    // Only a new frame size changes the page size (in the bounds' scale); a frame that moves keeps the
+    // page and its cache as they are.
+    const NSSize former = this->frame().size;
+    const bool resized = !(size == former);
+    if (resized && !state_.flags.isZooming) {
+        NSSize page = size;
+        if (former.width > 0 && former.height > 0)
+            page = NSMakeSize(size.width * bounds().size.width / former.width, size.height * bounds().size.height / former.height);
+        pageSizeWillChange(page);
+    }
     View::setFrame(frame);
     if (!resized || state_.flags.isZooming)
         return;

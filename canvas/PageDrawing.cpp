@@ -61,6 +61,25 @@ QByteArray windows1252(const QString& text)
     return bytes;
 }
 
+// The cache pixels a rectangle of the page touches, x from the left and y from the bottom, within the
+// cache.
+QRect pixelsAround(const NSRect& rect, double zoom, const QSize& cache)
+{
+    const double left = std::max(0.0, std::floor(NSMinX(rect) * zoom));
+    const double bottom = std::max(0.0, std::floor(NSMinY(rect) * zoom));
+    const double right = std::min(double(cache.width()), std::ceil(NSMaxX(rect) * zoom));
+    const double top = std::min(double(cache.height()), std::ceil(NSMaxY(rect) * zoom));
+    if (!(right > left && top > bottom))
+        return {};
+    return QRect(int(left), int(bottom), int(right - left), int(top - bottom));
+}
+
+NSRect pageRectOf(const QRect& pixels, double zoom)
+{
+    return NSMakeRect(float(pixels.x() / zoom), float(pixels.y() / zoom), float(pixels.width() / zoom),
+                      float(pixels.height() / zoom));
+}
+
 void clipTo(DrawContext& context, const NSRect& rect)
 {
     context.rectclip(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
@@ -112,15 +131,33 @@ bool PageDrawing::cacheIsUsable() const
     return !page_.dontCache() && !page_.state().cacheImage.isNull();
 }
 
+// A new cache (or one the budget dropped) is drawn where the page is shown; the rest of the page is
+// drawn into it as it comes into view.
 bool PageDrawing::ensureCacheImage()
 {
     if (!page_.state().cacheImage.isNull() || page_.dontCache())
         return false;
-    // A new cache (or one the budget dropped) holds the whole page before any part of it is shown.
     if (!page_.makeCacheImage())
         return false;
-    drawIntoCache(page_.bounds());
+    fillInCache(page_.visibleRect());
     return true;
+}
+
+void PageDrawing::fillInCache(const NSRect& rect)
+{
+    PageState& state = page_.state();
+    const double zoom = state.zoom;
+    const QRegion missing = QRegion(pixelsAround(rect, zoom, state.cacheImage.size())) - state.cacheDrawn;
+    for (const QRect& part : missing)
+        drawIntoCache(pageRectOf(part, zoom));
+    state.cacheDrawn += missing;
+}
+
+void PageDrawing::redrawInCache(const NSRect& rect)
+{
+    PageState& state = page_.state();
+    state.cacheDrawn -= pixelsAround(rect, state.zoom, state.cacheImage.size());
+    fillInCache(NSIntersectionRect(rect, page_.visibleRect()));
 }
 
 void PageDrawing::cache(const NSRect& rect, bool updateLinks)
@@ -170,7 +207,7 @@ void PageDrawing::drawRect(NSRect rect)
         if (!page_.state().flags.cacheing)
             drawDirectly(rect, onScreen);
     } else if (page_.state().flags.cacheing) {
-        drawIntoCache(rect);
+        redrawInCache(rect);
     } else if (!onScreen) {
         drawDirectly(rect, false);
     } else {
@@ -290,6 +327,7 @@ void PageDrawing::compositeCache(const NSRect& rect)
     const QRectF pixels = wholePixelsOf(area, z, image.size());
     if (pixels.isEmpty())
         return;
+    fillInCache(area);
     CacheBudget::shared().touch(&page_);
     context->composite(image, pixels, pixels.x() / z, pixels.y() / z, DrawContext::CompositeOperation::Copy);
 }
@@ -300,7 +338,6 @@ void PageDrawing::changeCacheFrom(float oldZoom)
     for (const Ref<Graphic>& graphic : graphics)
         graphic->freeCache(&oldZoom);
     page_.dropCacheImage();
-    ensureCacheImage();
 }
 
 void PageDrawing::drawAdditionalGraphics(const NSRect& rect)

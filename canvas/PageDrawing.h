@@ -17,7 +17,8 @@ public:
     // Redraws the rectangle into the cache (when the page caches) and onto the screen.
     void cache(const NSRect& rect, bool updateLinks);
     void drawRect(NSRect rect);
-    // After a zoom from oldZoom: the graphics drop their renderings at it and the cache is made anew.
+    // After a zoom from oldZoom: the graphics drop their renderings at it, and so does the page; its
+    // next redraw makes the cache at the new zoom.
     void changeCacheFrom(float oldZoom);
     // The background image and, while a ruler is shown, the guides.
     void drawAdditionalGraphics(const NSRect& rect);
@@ -35,8 +36,12 @@ public:
 
 private:
     bool cacheIsUsable() const;
-    // Makes the cache when there is none and draws the whole page into it; whether it did.
+    // Makes the cache when there is none and draws the part of the page shown into it; whether it did.
     bool ensureCacheImage();
+    // Draws the parts of the rectangle that the cache does not hold yet.
+    void fillInCache(const NSRect& rect);
+    // The rectangle changed: it is drawn again where it is shown, elsewhere once it is shown.
+    void redrawInCache(const NSRect& rect);
     void drawIntoCache(const NSRect& rect);
     void drawUnderGraphics(DrawContext& context, const NSRect& rect);
     void tileBackgroundImage(Graphic& image, const NSRect& rect);

@@ -7,6 +7,7 @@
 #include "platform/foundation/Dictionary.h"
 #include <QImage>
 #include <QList>
+#include <QRegion>
 #include <QString>
 
 class PageBackdrop;
@@ -20,6 +21,9 @@ struct PageState {
     GraphicList glist;
     GraphicList slist;
     QImage cacheImage;
+    // The cache's pixels that hold the page as it is (x from the left, y from the bottom): a new cache
+    // holds nothing, and a part is drawn when it is first shown.
+    QRegion cacheDrawn;
     float gridSpacing = 10;
     PageFlags flags;
     Ref<Color> gridColor;

@@ -64,6 +64,15 @@ TEST_F(GuidesTest, InsertedGuidesSpanThePageAndFollowItsSizeButNotAZoom)
     page->setFrame(NSMakeRect(0, 0, 1000, 1400));
     page->state().flags.isZooming = false;
     EXPECT_EQ(guide(0)->length(), 700);
+
+    // A zoomed page whose frame moves or grows keeps or takes its size in its own units.
+    page->setZoom(2, false, 100);
+    page->setFrameOrigin(NSMakePoint(10, 20));
+    EXPECT_EQ(guide(0)->length(), 700);
+    EXPECT_EQ(guide(1)->length(), 500);
+    page->setFrameSize(NSMakeSize(1200, 1600));
+    EXPECT_EQ(guide(0)->length(), 800);
+    EXPECT_EQ(guide(1)->length(), 600);
 }
 
 TEST_F(GuidesTest, PointsSnapToNearGuidesBeforeTheGrid)

@@ -104,6 +104,49 @@ TEST_F(PageDrawingTest, PageFromItsCacheEqualsPageDrawnDirectly)
     }
 }
 
+// A page larger than its window draws into its cache only the part shown, and the parts scrolled into
+// view later, each as the page drawn directly shows it.
+TEST_F(PageDrawingTest, TheCacheHoldsThePartsShownAndFillsInWhatComesIntoView)
+{
+    auto transparentPixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qAlpha(image.pixel(x, y)) == 0;
+        return count;
+    };
+    for (float zoom : {1.0f, 2.0f}) {
+        SCOPED_TRACE(zoom);
+        // A window of three fifths of the page each way: its four corners show all of it.
+        const float width = std::round(120 * zoom * 0.6f), height = std::round(90 * zoom * 0.6f);
+        Ref<Window> cachedWindow = makeRef<Window>(NSMakeRect(0, 0, width, height));
+        Ref<Window> directWindow = makeRef<Window>(NSMakeRect(0, 0, width, height));
+        Ref<GraphicViewVorlanDesign> cached = mixedPage();
+        Ref<GraphicViewVorlanDesign> direct = mixedPage();
+        for (auto [window, page] : {std::pair{cachedWindow, cached}, std::pair{directWindow, direct}}) {
+            window->contentView()->addSubview(page);
+            page->setZoom(zoom, false, 100);
+            page->dropCacheImage();
+        }
+        direct->setTooBigToCache(true);
+        cached->cache(cached->bounds());
+        direct->cache(direct->bounds());
+        ASSERT_FALSE(cached->cacheImage().isNull());
+        EXPECT_GT(transparentPixels(cached->cacheImage()), 0);
+        EXPECT_TRUE(cachedWindow->backingImage() == directWindow->backingImage());
+        // The far side, the far edge and the far corner of the page.
+        const float farX = width - 120 * zoom, farY = height - 90 * zoom;
+        for (NSPoint origin : {NSMakePoint(farX, 0), NSMakePoint(0, farY), NSMakePoint(farX, farY)}) {
+            cached->setFrameOrigin(origin);
+            direct->setFrameOrigin(origin);
+            cached->display();
+            direct->display();
+            EXPECT_TRUE(cachedWindow->backingImage() == directWindow->backingImage()) << origin.x << "," << origin.y;
+        }
+        EXPECT_EQ(transparentPixels(cached->cacheImage()), 0);
+    }
+}
+
 TEST_F(PageDrawingTest, CachingARectangleChangesOnlyThePixelsInsideIt)
 {
     for (float zoom : {1.0f, 2.0f}) {
