@@ -61,19 +61,6 @@ QByteArray windows1252(const QString& text)
     return bytes;
 }
 
-// The cache pixels a rectangle of the page touches, x from the left and y from the bottom, within the
-// cache.
-QRect pixelsAround(const NSRect& rect, double zoom, const QSize& cache)
-{
-    const double left = std::max(0.0, std::floor(NSMinX(rect) * zoom));
-    const double bottom = std::max(0.0, std::floor(NSMinY(rect) * zoom));
-    const double right = std::min(double(cache.width()), std::ceil(NSMaxX(rect) * zoom));
-    const double top = std::min(double(cache.height()), std::ceil(NSMaxY(rect) * zoom));
-    if (!(right > left && top > bottom))
-        return {};
-    return QRect(int(left), int(bottom), int(right - left), int(top - bottom));
-}
-
 NSRect pageRectOf(const QRect& pixels, double zoom)
 {
     return NSMakeRect(float(pixels.x() / zoom), float(pixels.y() / zoom), float(pixels.width() / zoom),
@@ -147,7 +134,7 @@ void PageDrawing::fillInCache(const NSRect& rect)
 {
     PageState& state = page_.state();
     const double zoom = state.zoom;
-    const QRegion missing = QRegion(pixelsAround(rect, zoom, state.cacheImage.size())) - state.cacheDrawn;
+    const QRegion missing = QRegion(wholePixelsOf(rect, zoom, state.cacheImage.size()).toRect()) - state.cacheDrawn;
     for (const QRect& part : missing)
         drawIntoCache(pageRectOf(part, zoom));
     state.cacheDrawn += missing;
@@ -156,7 +143,7 @@ void PageDrawing::fillInCache(const NSRect& rect)
 void PageDrawing::redrawInCache(const NSRect& rect)
 {
     PageState& state = page_.state();
-    state.cacheDrawn -= pixelsAround(rect, state.zoom, state.cacheImage.size());
+    state.cacheDrawn -= wholePixelsOf(rect, state.zoom, state.cacheImage.size()).toRect();
     fillInCache(NSIntersectionRect(rect, page_.visibleRect()));
 }
 
@@ -165,7 +152,7 @@ void PageDrawing::cache(const NSRect& rect, bool updateLinks)
     noteOutsideRedraw();
     if (!page_.displayDisabled_) {
         const bool onScreen = page_.window() && !page_.isHidden();
-        // A cache made just now already holds the whole page, the rectangle included.
+        // A cache made just now already holds what is shown of the page.
         bool cacheIsNew = ensureCacheImage();
         prepareBackdrop();
         // Making room for the backdrop may have dropped the page's cache.
