@@ -458,4 +458,8 @@ void Star::registerAttributes()
     t.getter("connectOutside", &Star::connectOutside);
     t.setter("setConnectOutside:", &Star::setConnectOutside);
     t.getter("numPaths", &Star::numPaths);
+    t.setter("addPoint", AttributeType::None, &Star::keepVertices);
+    t.setter("deletePoint", AttributeType::None, &Star::keepVertices);
+    t.getter("canDeletePoint", &Star::editsVertices);
+    t.getter("canBeSplit", &Star::editsVertices);
 }

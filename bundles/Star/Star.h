@@ -49,6 +49,10 @@ public:
     bool connectOutside() const { return connectOutside_; }
     void setConnectOutside(bool on) { connectOutside_ = on; }
     int numPaths() const { return numPaths_; }
+    // A star's vertices are its sides' number on its circle: the path commands add, delete and split
+    // none of them.
+    void keepVertices() {}
+    bool editsVertices() const { return false; }
     // The step as it is drawn: modulo the sides.
     int effectiveStep() const;
 

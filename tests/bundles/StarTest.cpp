@@ -176,6 +176,22 @@ TEST_F(StarTest, TheSparePointIsZeroAndLeftOutOfBoxesFlipsAndJoins)
         EXPECT_NE(joined->convertPointToView(joined->anchor(i)), NSMakePoint(200, 300)) << "no point at the star's origin";
 }
 
+// Add Point, Delete Point and Split Path reach a path through its rows; a star's leave its vertices be.
+TEST_F(StarTest, PointCommandsLeaveTheVerticesAsTheyAre)
+{
+    Ref<MPoly> star = completeStar(5, 2);
+    const std::vector<float> before(star->points().begin(), star->points().begin() + 12);
+    const AttributeTable& rows = AttributeTable::shared();
+    for (const char* command : {"addPoint", "deletePoint"}) {
+        EXPECT_TRUE(rows.set(*star, QString::fromLatin1(command), AttributeValue())) << command;
+        EXPECT_EQ(star->length(), 5) << command;
+        EXPECT_EQ(sides(*star), 5) << command;
+        EXPECT_EQ(std::vector<float>(star->points().begin(), star->points().begin() + 12), before) << command;
+    }
+    for (const char* question : {"canDeletePoint", "canBeSplit"})
+        EXPECT_FALSE(rows.get(*star, QString::fromLatin1(question)).value_or(AttributeValue(true)).toBool()) << question;
+}
+
 TEST_F(StarTest, AStarReadsBackAsItWasWrittenAndADamagedOneIsRefused)
 {
     Ref<MPoly> star = completeStar(12, 5);
