@@ -2,7 +2,7 @@
 // a page image by the raster, and the same page's PostScript rendered by Ghostscript, its start-up timed
 // apart. Each kind of graphic is one maker in the list below; a new kind joins by adding its maker. A
 // second page of 1,000 effect arcs is timed the same way, and also on its first display, before any
-// graphic has made its cache.
+// graphic has made its cache, and in processor time against Ghostscript's.
 #include "effects/Arc.h"
 #include "effects/MCurve.h"
 #include "effects/MLine.h"
@@ -268,5 +268,60 @@ void BM_ArcPageGhostscript(benchmark::State& state)
     state.counters["ps_bytes"] = double(postScript.size());
 }
 BENCHMARK(BM_ArcPageGhostscript)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The arc page and Ghostscript in processor time, each round Ghostscript's job (less an empty one) once
+// and the page drawn five times, redrawn (range 0) or on its first display (range 1, fresh arcs each
+// time); cpu_ratio is the drawing's time over Ghostscript's, the repetitions' median reported.
+void BM_ArcPageVersusGhostscript(benchmark::State& state)
+{
+    if (GhostscriptRunner::executable().isEmpty()) {
+        state.SkipWithError("Ghostscript is not installed");
+        return;
+    }
+    const bool firstDisplay = state.range(0) == 1;
+    QList<Ref<MetaGraphic>> page = makeArcPage();
+    const QByteArray postScript = writeBenchPage(QStringLiteral("ArcBench"), int(pageWidth), int(pageHeight),
+                                                 [&] { drawPage(page); });
+    GhostscriptRunner::Options options;
+    options.device = QStringLiteral("png16m");
+    options.resolution = 72;
+    options.pageSize = QSize(int(pageWidth), int(pageHeight));
+    options.fastColor = true;
+    const GhostscriptRunner runner(options);
+    QImage image(int(pageWidth), int(pageHeight), QImage::Format_ARGB32_Premultiplied);
+    constexpr int drawingsPerRound = 5;
+    double drawing = 0, rendering = 0;
+    for (auto _ : state) {
+        const double rendered = ghostscriptPageProcessorSeconds(runner, postScript);
+        if (rendered < 0) {
+            state.SkipWithError("Ghostscript did not render the page");
+            return;
+        }
+        rendering += rendered;
+        double drawn = 0;
+        for (int i = 0; i < drawingsPerRound; ++i) {
+            if (firstDisplay)
+                page = makeArcPage();
+            image.fill(Qt::white);
+            const double c0 = processorSeconds();
+            {
+                RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, 1));
+                DrawContext::Focus focus(context);
+                PSInit();
+                drawPage(page);
+            }
+            drawn += (processorSeconds() - c0) / drawingsPerRound;
+            benchmark::DoNotOptimize(image);
+        }
+        drawing += drawn;
+        state.SetIterationTime(std::max(drawn, 1e-6));
+    }
+    using benchmark::Counter;
+    state.counters["raster_cpu_ms"] = Counter(drawing * 1000, Counter::kAvgIterations);
+    state.counters["gs_render_cpu_ms"] = Counter(rendering * 1000, Counter::kAvgIterations);
+    state.counters["cpu_ratio"] = drawing / rendering;
+}
+BENCHMARK(BM_ArcPageVersusGhostscript)->Arg(0)->Arg(1)->UseManualTime()->Iterations(2)->Repetitions(5)
+    ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 } // namespace
