@@ -74,6 +74,9 @@ void AnimationRun::replaceRealOnes()
     const NSRect shown = NSInsetRect(NSUnionRect(panelRecord_->bRect(), realBox), -4, -4);
     if (!NSContainsRect(copiesBox, shown))
         page_.cache(shown, false);
+    // Whatever showed the run's empty selection (the document window becoming key again under the
+    // click that stopped it) is told of the selection given back.
+    page_.updateInspector();
 }
 
 void AnimationRun::fillArrays()

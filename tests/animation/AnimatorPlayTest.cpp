@@ -1,9 +1,12 @@
 #include "tests/animation/AnimatorTestSupport.h"
+#include "app/pages/ZoomMultiPageAccessory.h"
+#include "canvas/TiledScrollView.h"
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/events/EventScript.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Exception.h"
 #include "tests/support/ImageComparison.h"
+#include <functional>
 #include <vector>
 
 namespace {
@@ -16,6 +19,18 @@ public:
     void getReadyToDisplay() override
     {
         if (armed) Exception::raise(Exception::InternalInconsistency, QStringLiteral("a frame step failed"));
+        Circle::getReadyToDisplay();
+    }
+};
+
+// An oval that runs a test's step each time it is made ready to draw, as its copies are in every frame.
+class SteppedOval : public Circle {
+    QUILLO_CLASS(SteppedOval)
+public:
+    static inline std::function<void()> onStep;
+    void getReadyToDisplay() override
+    {
+        if (onStep) onStep();
         Circle::getReadyToDisplay();
     }
 };
@@ -37,6 +52,8 @@ public:
 
 QUILLO_DEFINE_CLASS(FailingOval, Circle)
 QUILLO_ARCHIVABLE(FailingOval, 0)
+QUILLO_DEFINE_CLASS(SteppedOval, Circle)
+QUILLO_ARCHIVABLE(SteppedOval, 0)
 QUILLO_DEFINE_CLASS(CountedOval, Circle)
 QUILLO_ARCHIVABLE(CountedOval, 0)
 
@@ -258,6 +275,32 @@ TEST_F(AnimatorPlay, AClickStopsAContinuousPreviewAfterTheFrameItCameIn)
     EXPECT_TRUE(EventQueue::shared().isEmpty()) << "the click was taken";
     ASSERT_EQ(page->glist().size(), 1);
     EXPECT_TRUE(oval->isVisible() && oval->isSelected());
+}
+
+// The graphics a preview selects again are what the inspector and the page controls show afterwards,
+// not the empty selection they were shown during the run: the click that stops a preview makes the
+// document window key again, which updates the inspector while only the hidden copies are on the page.
+TEST_F(AnimatorPlay, APreviewGivesTheInspectorAndThePageControlsTheSelectionBack)
+{
+    Ref<Graphic> oval = Graphic::make<SteppedOval>();
+    oval->setBounds(NSMakeRect(100, 100, 80, 60));
+    page->placeGraphic(oval.get());
+    select({oval.get()});
+    page->updateInspector();
+    auto* scroll = dynamic_cast<TiledScrollView*>(document->scrollView());
+    auto* pageControls = scroll ? dynamic_cast<ZoomMultiPageAccessory*>(scroll->zoomAccessory()) : nullptr;
+    ASSERT_NE(pageControls, nullptr);
+    ASSERT_EQ(pageControls->graphicName(), oval->graphicName());
+    QString shownDuringTheRun;
+    SteppedOval::onStep = [&] {
+        document->windowDidBecomeKey(document->window());
+        shownDuringTheRun = pageControls->graphicName();
+    };
+    animator().animateTest(nullptr);
+    SteppedOval::onStep = nullptr;
+    ASSERT_EQ(shownDuringTheRun.toStdString(), "Nothing Selected");
+    ASSERT_TRUE(oval->isSelected());
+    EXPECT_EQ(pageControls->graphicName().toStdString(), oval->graphicName().toStdString());
 }
 
 }
