@@ -76,7 +76,7 @@ bool AliasedFiller::fillPolygons(const DevicePolygons& polygons, Qt::FillRule ru
     // Every edge becomes at most one line: room for all of them, so that adding one is a store.
     if (lines_.size() < pointCount_)
         lines_.resize(pointCount_);
-    if (!target.spans && polygons.starts.size() <= 2 && takeMonotoneContours(polygons.starts)) {
+    if (polygons.starts.size() <= 2 && takeMonotoneContours(polygons.starts)) {
         scanMonotone(rule, pixel, target);
         return true;
     }
@@ -488,91 +488,6 @@ namespace {
 
 } // namespace
 
-// The first pixel right of the chain's line in row y; then the chain moves on to the next row.
-[[gnu::always_inline]] inline int AliasedFiller::crossingAndStep(Line*& line, int y)
-{
-    // Without a branch: a chain's lines are a few rows long, and which row ends one cannot be foreseen.
-    // The line left behind is stepped on too, which nothing reads again.
-    const int crossing = int(line->x >> 16);
-    const bool ends = line->bottom == y;
-    line->x += line->delta;
-    line += ends;
-    return crossing;
-}
-
-// The span of one monotone contour in row y, from its two chains, and the winding inside it.
-[[gnu::always_inline]] inline AliasedFiller::Span AliasedFiller::spanOf(ContourWalk& walk, int y)
-{
-    const int windingDown = walk.down->winding, windingUp = walk.up->winding;
-    const int a = crossingAndStep(walk.down, y), b = crossingAndStep(walk.up, y);
-    return a <= b ? Span{a, b, windingDown} : Span{b, a, windingUp};
-}
-
-// Row by row, each contour's span between its two chains; where two overlap, by the rule: the
-// winding inside both is the sum of theirs. This paints what scan paints for the same lines.
-void AliasedFiller::scanMonotone(Qt::FillRule rule, std::uint32_t pixel, const Target& target)
-{
-    ContourWalk walks[2];
-    for (std::size_t c = 0; c < monotone_.size(); ++c) {
-        const Monotone& m = monotone_[c];
-        walks[c] = {&lines_[m.down], &lines_[m.up], lines_[m.down].top, lines_[m.up - 1].bottom};
-    }
-    if (monotone_.size() == 1) {
-        ContourWalk& walk = walks[0];
-        std::uint8_t* row = target.bits + qsizetype(walk.top) * target.stride;
-        for (int y = walk.top; y <= walk.bottom; ++y, row += target.stride) {
-            const Span s = spanOf(walk, y);
-            fillPixels(reinterpret_cast<std::uint32_t*>(row) + s.from, s.to - s.from, pixel);
-        }
-    } else if (monotone_.size() == 2) {
-        scanTwoMonotone(walks[0], walks[1], rule == Qt::WindingFill, pixel, target);
-    }
-}
-
-// Two spans of one row: their union where the windings add up to something inside, else what lies
-// in only one of them.
-[[gnu::always_inline]] inline void AliasedFiller::paintTwoSpans(std::uint32_t* row, Span a, Span b, bool nonZero, std::uint32_t pixel)
-{
-    const bool apart = a.to <= b.from || b.to <= a.from;
-    if (apart) {
-        fillPixels(row + a.from, a.to - a.from, pixel);
-        fillPixels(row + b.from, b.to - b.from, pixel);
-        return;
-    }
-    const int lowFrom = std::min(a.from, b.from), highFrom = std::max(a.from, b.from);
-    const int lowTo = std::min(a.to, b.to), highTo = std::max(a.to, b.to);
-    if (nonZero && a.winding + b.winding != 0) {
-        fillPixels(row + lowFrom, highTo - lowFrom, pixel);
-        return;
-    }
-    fillPixels(row + lowFrom, highFrom - lowFrom, pixel);
-    fillPixels(row + lowTo, highTo - lowTo, pixel);
-}
-
-// The rows where one contour alone is present, then those of both, then one alone again.
-void AliasedFiller::scanTwoMonotone(ContourWalk& first, ContourWalk& second, bool nonZero, std::uint32_t pixel,
-                                    const Target& target)
-{
-    ContourWalk& upper = first.top <= second.top ? first : second;
-    ContourWalk& lower = &upper == &first ? second : first;
-    ContourWalk& longer = first.bottom >= second.bottom ? first : second;
-    const int bothFrom = lower.top, bothTo = std::min(first.bottom, second.bottom);
-    const qsizetype stride = target.stride;
-    auto rowAt = [&](int y) { return reinterpret_cast<std::uint32_t*>(target.bits + qsizetype(y) * stride); };
-    int y = upper.top;
-    for (; y < bothFrom && y <= upper.bottom; ++y) {
-        const Span s = spanOf(upper, y);
-        fillPixels(rowAt(y) + s.from, s.to - s.from, pixel);
-    }
-    y = std::max(y, bothFrom);
-    for (; y <= bothTo; ++y)
-        paintTwoSpans(rowAt(y), spanOf(first, y), spanOf(second, y), nonZero, pixel);
-    for (; y <= longer.bottom; ++y) {
-        const Span s = spanOf(longer, y);
-        fillPixels(rowAt(y) + s.from, s.to - s.from, pixel);
-    }
-}
-
 // Where scan puts its spans: a row begins, then its spans from left to right (some of no pixels).
 // Pixels paints them in one colour; ClippedPixels only where they meet the clip's spans.
 class AliasedFiller::Pixels {
@@ -629,6 +544,107 @@ private:
     ClipSpans& out_;
     int y_ = 0;
 };
+
+// The first pixel right of the chain's line in row y; then the chain moves on to the next row.
+[[gnu::always_inline]] inline int AliasedFiller::crossingAndStep(Line*& line, int y)
+{
+    // Without a branch: a chain's lines are a few rows long, and which row ends one cannot be foreseen.
+    // The line left behind is stepped on too, which nothing reads again.
+    const int crossing = int(line->x >> 16);
+    const bool ends = line->bottom == y;
+    line->x += line->delta;
+    line += ends;
+    return crossing;
+}
+
+// The span of one monotone contour in row y, from its two chains, and the winding inside it.
+[[gnu::always_inline]] inline AliasedFiller::Span AliasedFiller::spanOf(ContourWalk& walk, int y)
+{
+    const int windingDown = walk.down->winding, windingUp = walk.up->winding;
+    const int a = crossingAndStep(walk.down, y), b = crossingAndStep(walk.up, y);
+    return a <= b ? Span{a, b, windingDown} : Span{b, a, windingUp};
+}
+
+// Row by row, each contour's span between its two chains; where two overlap, by the rule: the
+// winding inside both is the sum of theirs. This paints what scan paints for the same lines.
+void AliasedFiller::scanMonotone(Qt::FillRule rule, std::uint32_t pixel, const Target& target)
+{
+    if (target.spans) {
+        ClippedPixels pixels(target, pixel);
+        scanMonotone(rule, pixels);
+    } else {
+        Pixels pixels(target, pixel);
+        scanMonotone(rule, pixels);
+    }
+}
+
+template <class Spans>
+void AliasedFiller::scanMonotone(Qt::FillRule rule, Spans& spans)
+{
+    ContourWalk walks[2];
+    for (std::size_t c = 0; c < monotone_.size(); ++c) {
+        const Monotone& m = monotone_[c];
+        walks[c] = {&lines_[m.down], &lines_[m.up], lines_[m.down].top, lines_[m.up - 1].bottom};
+    }
+    if (monotone_.size() == 1) {
+        ContourWalk& walk = walks[0];
+        for (int y = walk.top; y <= walk.bottom; ++y) {
+            spans.beginRow(y);
+            const Span s = spanOf(walk, y);
+            spans.span(s.from, s.to - s.from);
+        }
+    } else if (monotone_.size() == 2) {
+        scanTwoMonotone(walks[0], walks[1], rule == Qt::WindingFill, spans);
+    }
+}
+
+// Two spans of one row: their union where the windings add up to something inside, else what lies
+// in only one of them.
+template <class Spans>
+[[gnu::always_inline]] inline void AliasedFiller::paintTwoSpans(Spans& spans, Span a, Span b, bool nonZero)
+{
+    const bool apart = a.to <= b.from || b.to <= a.from;
+    if (apart) {
+        spans.span(a.from, a.to - a.from);
+        spans.span(b.from, b.to - b.from);
+        return;
+    }
+    const int lowFrom = std::min(a.from, b.from), highFrom = std::max(a.from, b.from);
+    const int lowTo = std::min(a.to, b.to), highTo = std::max(a.to, b.to);
+    if (nonZero && a.winding + b.winding != 0) {
+        spans.span(lowFrom, highTo - lowFrom);
+        return;
+    }
+    spans.span(lowFrom, highFrom - lowFrom);
+    spans.span(lowTo, highTo - lowTo);
+}
+
+// The rows where one contour alone is present, then those of both, then one alone again.
+template <class Spans>
+void AliasedFiller::scanTwoMonotone(ContourWalk& first, ContourWalk& second, bool nonZero, Spans& spans)
+{
+    ContourWalk& upper = first.top <= second.top ? first : second;
+    ContourWalk& lower = &upper == &first ? second : first;
+    ContourWalk& longer = first.bottom >= second.bottom ? first : second;
+    const int bothFrom = lower.top, bothTo = std::min(first.bottom, second.bottom);
+    int y = upper.top;
+    for (; y < bothFrom && y <= upper.bottom; ++y) {
+        spans.beginRow(y);
+        const Span s = spanOf(upper, y);
+        spans.span(s.from, s.to - s.from);
+    }
+    y = std::max(y, bothFrom);
+    for (; y <= bothTo; ++y) {
+        spans.beginRow(y);
+        const Span s = spanOf(first, y), t = spanOf(second, y);
+        paintTwoSpans(spans, s, t, nonZero);
+    }
+    for (; y <= longer.bottom; ++y) {
+        spans.beginRow(y);
+        const Span s = spanOf(longer, y);
+        spans.span(s.from, s.to - s.from);
+    }
+}
 
 // Row by row, the edges that cross the row sorted by x, painting between neighbours where the
 // winding so far is inside.

@@ -111,11 +111,14 @@ private:
     };
     bool takeMonotoneContours(const std::vector<std::size_t>& starts);
     void scanMonotone(Qt::FillRule rule, std::uint32_t pixel, const Target& target);
-    static void scanTwoMonotone(ContourWalk& first, ContourWalk& second, bool nonZero, std::uint32_t pixel,
-                                const Target& target);
+    template <class Spans>
+    void scanMonotone(Qt::FillRule rule, Spans& spans);
+    template <class Spans>
+    static void scanTwoMonotone(ContourWalk& first, ContourWalk& second, bool nonZero, Spans& spans);
     static int crossingAndStep(Line*& line, int y);
     static Span spanOf(ContourWalk& walk, int y);
-    static void paintTwoSpans(std::uint32_t* row, Span a, Span b, bool nonZero, std::uint32_t pixel);
+    template <class Spans>
+    static void paintTwoSpans(Spans& spans, Span a, Span b, bool nonZero);
 
     std::vector<Element> path_;
     DevicePolygons outline_;
