@@ -34,6 +34,10 @@ bool AliasedFiller::fill(const PSPath& path, Qt::FillRule rule, std::uint32_t pi
     buildOutline(path);
     if (outline_.points.size() < 3)
         return true;
+    if (needsPainterChords(target)) {
+        flattensAsPainter_ = true;
+        buildOutline(path);
+    }
     return fillPolygons(outline_, rule, pixel, target);
 }
 
@@ -60,7 +64,29 @@ bool AliasedFiller::fillPath(Qt::FillRule rule, std::uint32_t pixel, const Targe
     buildOutline();
     if (outline_.points.size() < 3)
         return true;
+    if (needsPainterChords(target)) {
+        flattensAsPainter_ = true;
+        buildOutline();
+    }
     return fillPolygons(outline_, rule, pixel, target);
+}
+
+// A curved shape that reaches the clip's left or right side takes the painter's chords, as a shape
+// under a clip of spans does: the pixels along such a side stay those the painter paints there.
+bool AliasedFiller::needsPainterChords(const Target& target) const
+{
+    if (flattensAsPainter_ || !curvesInOutline_)
+        return false;
+    const auto [low, high] = std::minmax_element(outline_.points.begin(), outline_.points.end(),
+                                                 [](QPointF p, QPointF q) { return p.x() < q.x(); });
+    return reachesSides(low->x(), high->x(), target.clip);
+}
+
+// Whether a shape from x low to high comes within a pixel of the clip's left or right side, as
+// the points are rounded to fixed point.
+bool AliasedFiller::reachesSides(double low, double high, const QRect& clip)
+{
+    return qRound(low * 64) < std::int64_t(clip.left() + 1) * 64 || qRound(high * 64) > std::int64_t(clip.right()) * 64;
 }
 
 bool AliasedFiller::fillPolygons(const DevicePolygons& polygons, Qt::FillRule rule, std::uint32_t pixel,
@@ -73,9 +99,10 @@ bool AliasedFiller::fillPolygons(const DevicePolygons& polygons, Qt::FillRule ru
     bottom_ = std::min(target.clip.bottom(), int((maxY - 32) >> 6));
     if (top_ > bottom_)
         return true;
-    // Every edge becomes at most one line: room for all of them, so that adding one is a store.
-    if (lines_.size() < pointCount_)
-        lines_.resize(pointCount_);
+    // Every edge becomes at most three lines (two along the sides): room for all of them, so that
+    // adding one is a store.
+    if (lines_.size() < 3 * pointCount_)
+        lines_.resize(3 * pointCount_);
     if (polygons.starts.size() <= 2 && takeMonotoneContours(polygons.starts)) {
         scanMonotone(rule, pixel, target);
         return true;
@@ -158,6 +185,7 @@ void AliasedFiller::addUpLines(std::size_t from, std::size_t to)
 void AliasedFiller::buildOutline()
 {
     outline_.clear();
+    curvesInOutline_ = false;
     subpathStart_ = 0;
     const std::size_t count = path_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -189,6 +217,7 @@ void AliasedFiller::buildOutline()
 void AliasedFiller::buildOutline(const PSPath& path)
 {
     outline_.clear();
+    curvesInOutline_ = false;
     subpathStart_ = 0;
     std::vector<QPointF>& points = outline_.points;
     bool endsOnMove = false; // the last polygon holds only the point of a moveto
@@ -269,6 +298,7 @@ void AliasedFiller::buildOutline(const PSPath& path)
 // the pixels it paints there stay those the painter paints; elsewhere the fewer chords of equal steps.
 void AliasedFiller::flattenCurve(QPointF p1, QPointF p2, QPointF p3, QPointF p4)
 {
+    curvesInOutline_ = true;
     if (flattensAsPainter_)
         CubicFlattener::flattenAsPainter(p1, p2, p3, p4, outline_.points);
     else
@@ -387,8 +417,8 @@ void describeContour(const Point* points, std::size_t first, std::size_t end, Sh
 } // namespace
 
 // The points in fixed point, each contour's highest and lowest point (the first of equals) and
-// whether it goes down and up in y once. Declines a point beyond the limits or within a pixel of
-// the clip's left or right side.
+// whether it goes down and up in y once, and whether the shape comes within a pixel of the clip's
+// left or right side, where its edges are then clipped. Declines a point beyond the limits.
 bool AliasedFiller::convertToFixed(const DevicePolygons& polygons, const QRect& clip, bool clipsSides,
                                    std::int64_t& minY, std::int64_t& maxY)
 {
@@ -402,8 +432,9 @@ bool AliasedFiller::convertToFixed(const DevicePolygons& polygons, const QRect& 
         return false;
     // Every point a pixel inside the clip's left and right sides: no edge then needs clipping.
     const Point26 lowFixed = toFixed(low), highFixed = toFixed(high);
-    if (clipsSides && (lowFixed.x < std::int64_t(clip.left() + 1) * 64 || highFixed.x > std::int64_t(clip.right()) * 64))
-        return false;
+    clipsSides_ = clipsSides && reachesSides(low.x(), high.x(), clip);
+    leftSide_ = std::int64_t(clip.left()) * fixedOne;
+    rightSide_ = std::int64_t(clip.right() + 1) * fixedOne;
     minY = lowFixed.y;
     maxY = highFixed.y;
     const std::vector<std::size_t>& starts = polygons.starts;
@@ -435,13 +466,80 @@ inline void AliasedFiller::addLine(Point26 a, Point26 b)
         return;
     const std::int64_t startX = fixedOne / 2 + std::int64_t(a.x) * (1 << 10);
     if (b.x == a.x) {
-        lines_[lineCount_++] = {startX, 0, top, bottom, winding};
+        const std::int64_t x = clipsSides_ ? std::clamp(startX, leftSide_, rightSide_) : startX;
+        lines_[lineCount_++] = {x, 0, top, bottom, winding};
         return;
     }
     const double slope = double(b.x - a.x) / double(b.y - a.y);
     const auto delta = std::int64_t(slope * 65536.);
     const std::int64_t rowOffset = std::int64_t(top) * fixedOne + fixedOne / 2 - std::int64_t(a.y) * (1 << 10);
-    lines_[lineCount_++] = {startX + ((delta * rowOffset) >> 16), delta, top, bottom, winding};
+    const Line line{startX + ((delta * rowOffset) >> 16), delta, top, bottom, winding};
+    if (clipsSides_)
+        addLineWithinSides(line);
+    else
+        lines_[lineCount_++] = line;
+}
+
+// A line clipped to the clip's sides as the painter's rasterizer clips it: where it lies beyond a
+// side it becomes a vertical line along that side, over the rows the rasterizer works out for it
+// (which may take in the row where the line comes back inside). The pieces are added in row order,
+// so that a chain of lines stays one.
+void AliasedFiller::addLineWithinSides(Line line)
+{
+    Line pieces[3];
+    int count = 0;
+    const bool allOutside = clipToSide(line, leftSide_, false, pieces, count)
+        || clipToSide(line, rightSide_, true, pieces, count);
+    if (!allOutside)
+        pieces[count++] = line;
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && pieces[j].top < pieces[j - 1].top; --j)
+            std::swap(pieces[j], pieces[j - 1]);
+    for (int i = 0; i < count; ++i)
+        lines_[lineCount_++] = pieces[i];
+}
+
+// The part of the line beyond one side, as a vertical line along it into pieces; true when that is
+// all of it, else the line is left with the rows inside.
+bool AliasedFiller::clipToSide(Line& line, std::int64_t side, bool rightSide, Line* pieces, int& count)
+{
+    const Line along{side, 0, line.top, line.bottom, line.winding};
+    if (line.x == side) {
+        if ((line.delta > 0) != rightSide)
+            return false;
+        pieces[count++] = along;
+        return true;
+    }
+    const std::int64_t last = line.x + line.delta * (line.bottom - line.top);
+    if (last == side) {
+        if ((line.delta < 0) != rightSide)
+            return false;
+        pieces[count++] = along;
+        return true;
+    }
+    const bool startsOutside = (line.x < side) != rightSide;
+    if ((last < side) == (line.x < side)) {
+        if (startsOutside)
+            pieces[count++] = along;
+        return startsOutside;
+    }
+    // The rows (16.16) from the top to where the line crosses the side.
+    const auto rowsToSide = std::int64_t(double(side - line.x) / (double(line.delta) * (1. / 65536.)));
+    if (startsOutside) {
+        const int height = int((rowsToSide + 1) >> 16), middle = line.top + height;
+        pieces[count++] = {side, 0, line.top, middle, line.winding};
+        if (middle == line.bottom)
+            return true;
+        line.x += line.delta * (height + 1);
+        line.top = middle + 1;
+    } else {
+        const int middle = line.top + int(rowsToSide >> 16);
+        if (middle != line.bottom) {
+            pieces[count++] = {side, 0, middle + 1, line.bottom, line.winding};
+            line.bottom = middle;
+        }
+    }
+    return false;
 }
 
 
@@ -739,8 +837,8 @@ bool AliasedFiller::collectSpans(const QPainterPath& path, const QRect& bounds, 
     bottom_ = std::min(bounds.bottom(), int((maxY - 32) >> 6));
     out.begin(bounds, top_, bottom_);
     if (top_ <= bottom_) {
-        if (lines_.size() < pointCount_)
-            lines_.resize(pointCount_);
+        if (lines_.size() < 3 * pointCount_)
+            lines_.resize(3 * pointCount_);
         addAllLines(outline_.starts);
         SpanCollector collector(out);
         scan(path.fillRule(), collector);

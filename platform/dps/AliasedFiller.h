@@ -19,9 +19,9 @@ class PSPath;
 // inside when its centre is, by the non-zero or the even-odd rule. It skips what QPainter does on
 // every call (state, brush set-up, span callbacks), which costs more than the pixels of a small shape.
 //
-// Shapes that come within a pixel of the left or right side of the clip, or lie beyond a sane range,
-// are declined: the caller paints those through QPainter, which clips them. Under a clip of spans
-// (one that is not a rectangle) only the range is checked, every span is cut to the clip's, and
+// A shape that reaches the left or right side of the clip has its edges clipped there as QPainter's
+// rasterizer clips them; shapes beyond a sane range are declined, and the caller paints those through
+// QPainter. Under a clip of spans (one that is not a rectangle) every span is cut to the clip's, and
 // curves take the painter's own chords, so that what shows through the clip is what it paints.
 class AliasedFiller {
 public:
@@ -69,6 +69,8 @@ private:
     void moveTo(QPointF p);
     void lineTo(QPointF p) { outline_.lineTo(p); }
     void flattenCurve(QPointF p1, QPointF p2, QPointF p3, QPointF p4);
+    bool needsPainterChords(const Target& target) const;
+    static bool reachesSides(double low, double high, const QRect& clip);
     void closeSubpath();
     static Point26 toFixed(QPointF p);
 #if defined(__SSE2__)
@@ -80,6 +82,8 @@ private:
     void addAllLines(const std::vector<std::size_t>& starts);
     void addLine(Point26 a, Point26 b);
     void addLevelOrDownLine(Point26 a, Point26 b, int winding);
+    void addLineWithinSides(Line line);
+    static bool clipToSide(Line& line, std::int64_t side, bool rightSide, Line* pieces, int& count);
     void addDownLines(std::size_t from, std::size_t to);
     void addUpLines(std::size_t from, std::size_t to);
     void scanLines(Qt::FillRule rule, std::uint32_t pixel, const Target& target);
@@ -124,6 +128,7 @@ private:
     DevicePolygons outline_;
     std::size_t subpathStart_ = 0;
     bool flattensAsPainter_ = false;
+    bool curvesInOutline_ = false;
     // Scratch kept from one fill to the next; only the first pointCount_ points and lineCount_
     // lines are the current shape's.
     std::vector<Point26> points_;
@@ -136,4 +141,7 @@ private:
     std::vector<ContourShape> contours_;
     std::vector<Monotone> monotone_;
     int top_ = 0, bottom_ = 0;
+    // The clip's sides (16.16), and whether the current shape reaches them.
+    std::int64_t leftSide_ = 0, rightSide_ = 0;
+    bool clipsSides_ = false;
 };

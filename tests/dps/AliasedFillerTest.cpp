@@ -99,6 +99,21 @@ QImage qtFill(const QPainterPath& path, QImage::Format format, const QRect& clip
     return image;
 }
 
+// What the filler must paint for the path within the clip, pixel for pixel: QPainter's fill of it
+// with its curves flattened into the filler's own chords, or into the painter's own (its fill of the
+// path as it is) where those chords come within a pixel of the clip's left or right side.
+QImage qtReference(const QPainterPath& path, QImage::Format format, const QRect& clip)
+{
+    const QPainterPath lines = flattened(path);
+    double low = lines.elementAt(0).x, high = low;
+    for (int i = 0; i < lines.elementCount(); ++i) {
+        low = std::min(low, lines.elementAt(i).x);
+        high = std::max(high, lines.elementAt(i).x);
+    }
+    const bool reachesSides = qRound(low * 64) < (clip.left() + 1) * 64 || qRound(high * 64) > clip.right() * 64;
+    return qtFill(reachesSides ? path : lines, format, clip);
+}
+
 // Fills into the image; false when the filler declined the shape.
 bool ownFill(QImage& image, const QPainterPath& path, Qt::FillRule rule, const QRect& clip)
 {
@@ -115,31 +130,27 @@ int differingPixels(const QImage& a, const QImage& b)
     return count;
 }
 
-// Every shape it takes, it paints pixel for pixel as QPainter fills it with its curves flattened,
-// by either rule, in both 32-bit formats and within a clip rectangle; shapes reaching the clip's
-// sides it declines.
+// Every shape, it paints pixel for pixel as QPainter fills it (curves flattened as the filler
+// flattens them), by either rule, in both 32-bit formats and within a clip rectangle, shapes that
+// reach past the clip's sides included: their edges are clipped there as the painter clips them.
 TEST(AliasedFillerTest, PaintsWhatQPainterPaints)
 {
     guiApp();
     Shapes shapes(7);
-    int taken = 0, declined = 0;
+    int pastTheSides = 0;
     const QRect clips[] = {QRect(QPoint(0, 0), ImageSize), QRect(12, 9, 61, 50)};
     for (int i = 0; i < 600; ++i) {
         QPainterPath path = shapes.next(i);
         path.setFillRule(i % 2 ? Qt::OddEvenFill : Qt::WindingFill);
         const QRect clip = clips[i % 3 == 0];
         const QImage::Format format = i % 4 == 1 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        const QRectF box = path.controlPointRect();
+        pastTheSides += box.left() < clip.left() || box.right() > clip.right() + 1;
         QImage own = blankImage(format);
-        if (!ownFill(own, path, path.fillRule(), clip)) {
-            ++declined;
-            EXPECT_EQ(differingPixels(own, blankImage(format)), 0) << "a declined shape paints nothing";
-            continue;
-        }
-        ++taken;
-        ASSERT_EQ(differingPixels(own, qtFill(flattened(path), format, clip)), 0) << "shape " << i;
+        ASSERT_TRUE(ownFill(own, path, path.fillRule(), clip)) << "shape " << i;
+        ASSERT_EQ(differingPixels(own, qtReference(path, format, clip)), 0) << "shape " << i;
     }
-    EXPECT_GT(taken, 300);
-    EXPECT_GT(declined, 20);
+    EXPECT_GT(pastTheSides, 100);
 }
 
 // QPainter's stroke outlines, which overlap themselves in every way, paint as QPainter fills them
@@ -164,7 +175,7 @@ TEST(AliasedFillerTest, StrokeOutlinesPaintAsQPainterFillsThem)
         if (!ownFill(own, outline, Qt::WindingFill, clip))
             continue;
         ++taken;
-        ASSERT_EQ(differingPixels(own, qtFill(flattened(outline), QImage::Format_RGB32, clip)), 0) << "stroke " << i;
+        ASSERT_EQ(differingPixels(own, qtReference(outline, QImage::Format_RGB32, clip)), 0) << "stroke " << i;
     }
     EXPECT_GT(taken, 200);
 }
@@ -200,7 +211,7 @@ TEST(AliasedFillerTest, CurrentPathsPaintAsTheirPainterPaths)
         AliasedFiller filler;
         if (!filler.fill(path, rule, Ink, {own.bits(), own.bytesPerLine(), clip}))
             continue;
-        ASSERT_EQ(differingPixels(own, qtFill(flattened(path.toPainterPath(rule)), QImage::Format_RGB32, clip)), 0)
+        ASSERT_EQ(differingPixels(own, qtReference(path.toPainterPath(rule), QImage::Format_RGB32, clip)), 0)
             << "path " << i;
     }
 }
@@ -281,14 +292,14 @@ TEST(AliasedFillerTest, DeclinesWhatItCannotPlace)
         const char* what;
         QPainterPath path;
     };
-    QPainterPath far, touching, notFinite;
+    QPainterPath far, notFinite;
     far.addRect(QRectF(2e6, 10, 5, 5));
-    touching.addRect(QRectF(0.2, 10, 5, 5));
     notFinite.addRect(QRectF(10, 10, 5, 5));
     notFinite.translate(qQNaN(), 0);
-    for (const Case& test : {Case{"far away", far}, Case{"at the left side", touching}}) {
+    for (const Case& test : {Case{"far away", far}, Case{"not a number", notFinite}}) {
         QImage image = blankImage();
         EXPECT_FALSE(ownFill(image, test.path, Qt::WindingFill, clip)) << test.what;
+        EXPECT_EQ(differingPixels(image, blankImage()), 0) << "a declined shape paints nothing";
     }
     QImage image = blankImage();
     EXPECT_TRUE(ownFill(image, QPainterPath(), Qt::WindingFill, clip)) << "nothing to paint";
