@@ -32,10 +32,9 @@ QStringList PatternServices::patternNamesOf(const QList<Ref<Graphic>>& graphics)
     QStringList names;
     for (auto it = graphics.crbegin(); it != graphics.crend(); ++it) {
         Graphic& graphic = **it;
-        QList<Graphic*> components = GraphicKinds::components(&graphic);
         if (GraphicKinds::isGroup(&graphic)) {
             QList<Ref<Graphic>> nested;
-            for (Graphic* component : components)
+            for (Graphic* component : GraphicKinds::components(&graphic))
                 nested.append(Ref<Graphic>(component));
             for (const QString& name : patternNamesOf(nested))
                 if (!names.contains(name))
@@ -43,8 +42,10 @@ QStringList PatternServices::patternNamesOf(const QList<Ref<Graphic>>& graphics)
             continue;
         }
         auto usePattern = table.get(graphic, QStringLiteral("usePattern"));
+        if (!usePattern || !usePattern->toBool())
+            continue;
         auto patternName = table.get(graphic, QStringLiteral("patternName"));
-        if (!usePattern || !usePattern->toBool() || !patternName)
+        if (!patternName)
             continue;
         QString name = patternName->toString();
         if (shared().patternExists(name) && !names.contains(name))

@@ -80,6 +80,10 @@ struct Unarchiver::Impl {
     TypeSequence::Cursor* current = nullptr;  // levels[depth].cursor
     bool lastWasUnfinished = false;       // whether the last object read is still being decoded
     std::vector<QByteArray> stringCopies; // shared strings handed out as values, by string index
+    // Class versions already asked for and found: a stream never changes a version it has given, and
+    // every object asks for a few, so they are answered without converting and hashing the name.
+    static constexpr std::size_t KnownVersionsKept = 16;
+    std::vector<std::pair<QString, int>> knownVersions;
     int depth = 0;
     int lenientDepth = -1;                // the nesting level whose collection skips unreadable elements
     QStringList* skippedElements = nullptr;
@@ -418,8 +422,17 @@ QByteArrayView Unarchiver::decodeBytesView(char type)
 
 std::vector<ArchiveValue> Unarchiver::decodeValueList(const char* types)
 {
-    if (types[0] && !types[1] && TypeSequence::isScalarCode(types[0]))
-        return {impl_->readValue(types[0])};
+    // A run of scalar type characters, the common request, needs no parsing: one value for each.
+    std::size_t scalars = 0;
+    while (types[scalars] && TypeSequence::isScalarCode(types[scalars]))
+        ++scalars;
+    if (scalars > 0 && !types[scalars]) {
+        std::vector<ArchiveValue> values;
+        values.reserve(scalars);
+        for (std::size_t i = 0; i < scalars; ++i)
+            values.push_back(impl_->readValue(types[i]));
+        return values;
+    }
     TypeSequence request;
     QString why;
     if (!request.parse(types, &why))
@@ -582,7 +595,13 @@ QString Unarchiver::decodeString()
 
 int Unarchiver::versionForClassName(const QString& name) const
 {
-    return impl_->in.versionForClassName(name.toUtf8());
+    for (const auto& [known, version] : impl_->knownVersions)
+        if (known == name)
+            return version;
+    const int version = impl_->in.versionForClassName(name.toUtf8());
+    if (version >= 0 && impl_->knownVersions.size() < Impl::KnownVersionsKept)
+        impl_->knownVersions.emplace_back(name, version);
+    return version;
 }
 
 bool Unarchiver::isAtEnd() const
