@@ -18,6 +18,14 @@ InspectorPanels::InspectorPanels()
     PatternEditing::setShared(&patterns_);
 }
 
+InspectorPanels::~InspectorPanels()
+{
+    if (&PatternPaletteServices::shared() == &patterns_)
+        PatternPaletteServices::setShared(nullptr);
+    if (&PatternEditing::shared() == &patterns_)
+        PatternEditing::setShared(nullptr);
+}
+
 void InspectorPanels::orderFrontLayerPanel(ApplicationDocument* mainDocument)
 {
     LayerInspector* panel = LayerInspector::shared();

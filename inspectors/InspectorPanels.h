@@ -9,6 +9,8 @@ public:
     // Pages tell the layer panel of their layers from now on; the pattern registry and the fill inspector
     // reach the pattern palette and editor.
     InspectorPanels();
+    // The registry and the fill inspector go back to their stand-ins when they still reach these panels.
+    ~InspectorPanels() override;
     InspectorServices* makeInspector(TimeMonitor* monitor, float& fraction) override;
     void orderFrontLayerPanel(ApplicationDocument* mainDocument) override;
     void loadEffectsPanel() override;

@@ -2,6 +2,8 @@
 #include "app/TimeMonitor.h"
 #include "graphics/InspectorServices.h"
 #include "inspectors/InspectorPanels.h"
+#include "effects/patterns/PatternPaletteServices.h"
+#include "inspectors/PatternEditing.h"
 
 namespace {
 
@@ -30,6 +32,21 @@ TEST_F(AppTest, TheInspectorPanelsMakeOneControllerThatRegistersBeforeItsInspect
     EXPECT_NEAR(fraction, 0.7f, 1e-6);
     EXPECT_EQ(panels.makeInspector(nullptr, fraction), controller);
     app->setInspector(nullptr);
+}
+
+// The pattern registry and the fill inspector reach the panels' pattern palette and editor while the
+// panels last, and their stand-ins afterwards, never panels that are gone.
+TEST_F(AppTest, ThePatternPaletteAndEditorAreReachedOnlyWhileThePanelsLast)
+{
+    PatternPaletteServices* paletteStandIn = &PatternPaletteServices::shared();
+    PatternEditing* editorStandIn = &PatternEditing::shared();
+    {
+        InspectorPanels panels;
+        EXPECT_NE(&PatternPaletteServices::shared(), paletteStandIn);
+        EXPECT_NE(&PatternEditing::shared(), editorStandIn);
+    }
+    EXPECT_EQ(&PatternPaletteServices::shared(), paletteStandIn);
+    EXPECT_EQ(&PatternEditing::shared(), editorStandIn);
 }
 
 }
