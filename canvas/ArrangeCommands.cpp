@@ -343,8 +343,8 @@ std::optional<bool> ArrangeCommands::validateArrangeItem(const MenuItem* item) c
         return page_.state().flags.locked;
     if (action == QLatin1String("alignToGrid") || action == QLatin1String("sizeToGrid"))
         return page_.gridIsEnabled() && page_.state().gridSpacing > 1 && some;
-    if (PathCommands::editsControlPoints(action))
-        return page_.parts().paths.selectionHasControlPoints();
+    if (const std::optional<bool> enabled = page_.parts().paths.validatePathCommand(action))
+        return enabled;
     // Linking is not offered.
     static const QStringList never{QStringLiteral("pasteAndLink"), QStringLiteral("link"), QStringLiteral("showLinks")};
     if (never.contains(action))

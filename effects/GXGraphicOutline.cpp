@@ -1,6 +1,7 @@
 #include "effects/GXGraphicOutline.h"
 #include "canvas/GraphicView.h"
 #include "canvas/OutlinePaths.h"
+#include "canvas/PathServices.h"
 #include "effects/GXGraphic.h"
 #include "effects/MPolyBez.h"
 #include "graphics/AttributeRows.h"
@@ -12,6 +13,12 @@
 #include <QtGlobal>
 
 static const bool gxGraphicOutlineRegistered = (GXGraphicOutline::registerAttributes(), true);
+
+// The page's Make Spline turns a text effect into its outline paths.
+static const bool gxGraphicOutlinerRegistered = (PathServices::setOutliner([](Graphic* graphic, GraphicView* page) {
+    auto* text = dynamic_cast<GXGraphic*>(graphic);
+    return text ? GXGraphicOutline::makeOutlineInView(*text, page) : QList<Ref<Graphic>>();
+}), true);
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "effects/PathCreation.h"
 #include "effects/PointThinning.h"
 #include "graphics/ApplicationServices.h"
+#include "graphics/AttributeRows.h"
 #include "graphics/GraphicCapabilities.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/PSOperations.h"
@@ -36,6 +37,17 @@ static const bool mBezierResizeRecordRegistered = (PageMouseHandler::setResizeCh
 static const bool endPointsRectRegistered = (PathServices::setEndPointsRect([](const Graphic& path) {
     const auto* bezier = dynamic_cast<const MBezier*>(&path);
     return bezier ? bezier->getEndPointsRect() : path.bounds();
+}), true);
+
+// The page's Add Point and Delete Point.
+static const bool mBezierPointRowsRegistered = (AttributeRows<MBezier>()
+    .setter("addPoint", AttributeType::None, &MBezier::addPoint)
+    .setter("deletePoint", AttributeType::None, &MBezier::deletePoint), true);
+
+// The page's Make Spline: a Bezier path of a shape's or a line's outline.
+static const bool splineMakerRegistered = (PathServices::setSplineMaker([](Graphic* source) -> Ref<Graphic> {
+    Ref<MBezier> spline = Graphic::make<MBezier>();
+    return spline->initFromGraphic(source) ? Ref<Graphic>(spline) : Ref<Graphic>();
 }), true);
 
 namespace {
@@ -572,11 +584,7 @@ void ToBezier(NSPoint p0, NSPoint p1, NSPoint p2, NSPoint p3, float* c1x, float*
 
 std::vector<NSPoint> MBezier::buildReducedPointsList(const MPoly& path)
 {
-    std::vector<NSPoint> samples;
-    samples.reserve(std::size_t(path.length()) + 1);
-    for (int i = 0; i <= path.length(); ++i)
-        samples.push_back(path.anchor(i));
-    PointThinning list(samples);
+    PointThinning list(path.fitAnchors());
     reduceList(list);
     std::vector<NSPoint> kept = list.keptPoints();
     if (kept.size() < 2)

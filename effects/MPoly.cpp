@@ -1,5 +1,6 @@
 #include "effects/MPoly.h"
 #include "canvas/PageMouseHandler.h"
+#include "canvas/PathServices.h"
 #include "canvas/undo/MovePointChange.h"
 #include "effects/PathResizeChange.h"
 #include "effects/PointDrag.h"
@@ -34,6 +35,14 @@ static const bool mPolyResizeRecordRegistered = (PageMouseHandler::setResizeChan
             return Ref<Change>(makeRef<PathResizeChange>(view, static_cast<MPoly*>(graphic)));
         return Ref<Change>(makeRef<MovePointChange>(view, graphic));
     }), true);
+
+// The page's Split Path: the two pieces of a path split at its selected point.
+static const bool mPolySplitterRegistered = (PathServices::setSplitter([](Graphic* graphic) {
+    QList<Ref<Graphic>> pieces;
+    if (auto* path = dynamic_cast<MPoly*>(graphic); path && !path->splitIntoList(&pieces))
+        pieces.clear();
+    return pieces;
+}), true);
 
 namespace {
 
@@ -131,6 +140,15 @@ void MPoly::freePoints()
     points_ = {};
     ops_ = {};
     length_ = 0;
+}
+
+std::vector<NSPoint> MPoly::fitAnchors() const
+{
+    std::vector<NSPoint> anchors;
+    anchors.reserve(std::size_t(length_) + 1);
+    for (int i = 0; i <= length_; ++i)
+        anchors.push_back(anchor(i));
+    return anchors;
 }
 
 bool MPoly::canDeletePoint() const { return length_ > 1 && activePoint_ != 0; }
@@ -796,6 +814,8 @@ void MPoly::registerAttributes()
     t.getter("xAndYShadPtr", &MPoly::xAndYShadPtr);
     for (const char* selector : {"copyLength:points:ops:", "setLength:points:ops:", "getHotPoint:andIndex:",
                                  "getHotPoint:ofIndex:", "movePoint:index:", "reversePath", "splitIntoList:",
-                                 "canDeletePoint", "canBeSplit", "firstPoint", "lastPoint"})
+                                 "firstPoint", "lastPoint"})
         t.add({QLatin1String(selector), AttributeType::None, {}, {}});
+    t.getter("canDeletePoint", &MPoly::canDeletePoint);
+    t.getter("canBeSplit", &MPoly::canBeSplit);
 }

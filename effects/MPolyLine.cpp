@@ -1,6 +1,7 @@
 #include "effects/MPolyLine.h"
 #include "effects/PathCreation.h"
 #include "effects/PointOp.h"
+#include "graphics/AttributeRows.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/PSOperations.h"
@@ -13,6 +14,11 @@
 
 QUILLO_DEFINE_CLASS(MPolyLine, MPoly)
 QUILLO_ARCHIVABLE(MPolyLine, MPoly::ClassVersion)
+
+// The page's Add Point and Delete Point.
+static const bool mPolyLinePointRowsRegistered = (AttributeRows<MPolyLine>()
+    .setter("addPoint", AttributeType::None, &MPolyLine::addPoint)
+    .setter("deletePoint", AttributeType::None, &MPolyLine::deletePoint), true);
 
 QString MPolyLine::title() const { return localized("vorlanLib", "Poly Line"); }
 

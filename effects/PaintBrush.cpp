@@ -1,4 +1,5 @@
 #include "effects/PaintBrush.h"
+#include "canvas/PathServices.h"
 #include "graphics/AttributeRows.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/PSOperations.h"
@@ -19,6 +20,21 @@ QUILLO_ARCHIVABLE(PaintBrush, MPoly::ClassVersion)
 static const bool paintBrushAttributesRegistered = (PaintBrush::registerAttributes(), true);
 static const bool paintBrushTwinRegistered
     = (Graphic::setPlainGraphic(PaintBrush::staticClass(), PaintBrush::staticClass()), true);
+
+// An edit of a stroke's points, and its undo, carry its widths along.
+static const bool paintBrushWidthsRegistered = (PathServices::setPointWidthsAccess(
+    [](const Graphic& path) {
+        const auto* brush = dynamic_cast<const PaintBrush*>(&path);
+        std::vector<float> widths;
+        for (int i = 0; brush && i <= brush->length(); ++i)
+            widths.push_back(brush->weightAt(i));
+        return widths;
+    },
+    [](Graphic& path, const std::vector<float>& widths) {
+        auto* brush = dynamic_cast<PaintBrush*>(&path);
+        if (brush && widths.size() == std::size_t(brush->length()) + 1)
+            brush->setWeights(widths.data());
+    }), true);
 
 namespace {
 
@@ -363,5 +379,8 @@ void PaintBrush::initWithCoder(Unarchiver& coder)
 
 void PaintBrush::registerAttributes()
 {
-    AttributeRows<PaintBrush>().getter("smoothAndReplace", &PaintBrush::smoothAndReplace);
+    AttributeRows<PaintBrush>()
+        .getter("smoothAndReplace", &PaintBrush::smoothAndReplace)
+        .setter("addPoint", AttributeType::None, &PaintBrush::addPoint)
+        .setter("deletePoint", AttributeType::None, &PaintBrush::deletePoint);
 }

@@ -31,6 +31,12 @@ static const bool pathTextUnbinderRegistered = (PathServices::setUnbinder([](Gra
     return parts;
 }), true);
 
+// The page's Bind Text.
+static const bool pathTextBinderRegistered = (PathServices::setBinder([](const QList<Ref<Graphic>>& pair) {
+    Ref<PathText> bound = Graphic::make<PathText>();
+    return bound->initList(pair) ? Ref<Graphic>(bound) : Ref<Graphic>();
+}), true);
+
 QString PathText::title() const { return localized("vorlanLib", "Path Text"); }
 
 // ---- Binding

@@ -1,14 +1,11 @@
 #pragma once
-#include "canvas/undo/GroupGraphicsChange.h"
+#include "canvas/undo/ManyToOneChange.h"
 
-// Binding a text effect to a path: a grouping whose components keep page coordinates.
-class BindTextChange : public GroupGraphicsChange {
+// Binding a text effect to a Bezier path: the text along the path takes the place of both.
+class BindTextChange : public ManyToOneChange {
     QUILLO_CLASS(BindTextChange)
 public:
-    explicit BindTextChange(GraphicView* view) : GroupGraphicsChange(view) {}
+    explicit BindTextChange(GraphicView* view) : ManyToOneChange(view) {}
 
     QString changeName() const override { return localizedOperationName(QStringLiteral("Bind Text")); }
-
-protected:
-    bool componentsAreRelative() const override { return false; }
 };

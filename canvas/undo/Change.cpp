@@ -80,8 +80,14 @@ bool Change::startChangeWith(ChangeManager* manager)
     return manager->changeInProgress(this) && !disabled_;
 }
 
+// A record disabled on the way lets its manager go, which would otherwise wait for it and turn every
+// later record into a part of it.
 bool Change::endChange()
 {
+    if (changeManager_ && disabled_ && changeInProgress_) {
+        changeInProgress_ = false;
+        changeManager_->changeWithdrawn(this);
+    }
     if (!changeManager_ || disabled_)
         return false;
     hasBeenDone_ = true;

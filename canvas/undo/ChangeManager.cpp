@@ -302,6 +302,12 @@ void ChangeManager::changeAbandoned(Change* change)
     dirty();
 }
 
+void ChangeManager::changeWithdrawn(Change* change)
+{
+    if (change == changeInProgress_.get())
+        changeInProgress_ = nullptr;
+}
+
 void ChangeManager::dropUndoneChanges()
 {
     QList<Ref<Change>> dropped;

@@ -66,6 +66,9 @@ public:
     // A record whose edit failed before it ended: it is not kept, and the document counts as changed,
     // since the edit may have done part of its work.
     void changeAbandoned(Change* change);
+    // A record disabled while it was in progress, because its edit found nothing to do: it is not kept,
+    // and the records that follow are kept as ever.
+    void changeWithdrawn(Change* change);
 
     // Told after a record was added, undone or redone.
     virtual void changeWasDone() {}

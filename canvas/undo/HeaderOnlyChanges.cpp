@@ -14,7 +14,7 @@
 #include "canvas/undo/MoveChangeDetail.h"
 #include "canvas/undo/SplitPathChange.h"
 
-QUILLO_DEFINE_ABSTRACT_CLASS(BindTextChange, GroupGraphicsChange)
+QUILLO_DEFINE_ABSTRACT_CLASS(BindTextChange, ManyToOneChange)
 QUILLO_DEFINE_ABSTRACT_CLASS(BoxGroupGraphicsChange, GroupGraphicsChange)
 QUILLO_DEFINE_ABSTRACT_CLASS(ClipGroupGraphicsChange, GroupGraphicsChange)
 QUILLO_DEFINE_ABSTRACT_CLASS(CutGraphicsChange, DeleteGraphicsChange)

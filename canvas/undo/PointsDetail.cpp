@@ -1,4 +1,5 @@
 #include "canvas/undo/PointsDetail.h"
+#include "canvas/PathServices.h"
 #include "graphics/AttributeTable.h"
 #include "graphics/Graphic.h"
 
@@ -11,8 +12,10 @@ bool PointsDetail::holdsPoints() const
 
 void PointsDetail::recordIt()
 {
-    if (holdsPoints())
-        graphic()->copyLength(&oldLength_, &oldPoints_, &oldOps_);
+    if (!holdsPoints())
+        return;
+    graphic()->copyLength(&oldLength_, &oldPoints_, &oldOps_);
+    oldWidths_ = PathServices::pointWidths(graphic());
 }
 
 // The list after the edit is read now, replacing the one an earlier undo read.
@@ -21,11 +24,15 @@ void PointsDetail::undoIt()
     if (!holdsPoints() || oldLength_ < 0)
         return;
     graphic()->copyLength(&newLength_, &newPoints_, &newOps_);
+    newWidths_ = PathServices::pointWidths(graphic());
     graphic()->setLength(oldLength_, oldPoints_, oldOps_);
+    PathServices::setPointWidths(graphic(), oldWidths_);
 }
 
 void PointsDetail::redoIt()
 {
-    if (holdsPoints() && newLength_ >= 0)
-        graphic()->setLength(newLength_, newPoints_, newOps_);
+    if (!holdsPoints() || newLength_ < 0)
+        return;
+    graphic()->setLength(newLength_, newPoints_, newOps_);
+    PathServices::setPointWidths(graphic(), newWidths_);
 }

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-// The point list of one path before an edit of its points and, once undone, after it. A graphic without
-// a point list (a group, a plain graphic) is left alone.
+// The point list of one path before an edit of its points and, once undone, after it, with the widths a
+// brush stroke keeps one a point. A graphic without a point list (a group, a plain graphic) is left alone.
 class PointsDetail : public ChangeDetail {
     QUILLO_CLASS(PointsDetail)
 public:
@@ -22,6 +22,8 @@ private:
     std::vector<std::uint8_t> oldOps_;
     std::vector<float> newPoints_;
     std::vector<float> oldPoints_;
+    std::vector<float> newWidths_;
+    std::vector<float> oldWidths_;
     std::int32_t newLength_ = -1;
     std::int32_t oldLength_ = -1;
 };

@@ -5,15 +5,22 @@
 #include "canvas/undo/CreateGraphicsListChange.h"
 #include "canvas/undo/MoveBezierPoints.h"
 #include "canvas/undo/MovePointChange.h"
+#include "effects/GXGraphic.h"
 #include "effects/MBezier.h"
+#include "effects/MCircle.h"
 #include "effects/MPolyBez.h"
 #include "effects/MPolyLine.h"
+#include "effects/PaintBrush.h"
+#include "effects/PathText.h"
+#include "platform/appkit/text/Font.h"
 #include "platform/appkit/events/EventClock.h"
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/events/EventScript.h"
 #include "platform/appkit/menus/MenuItem.h"
 
 namespace {
+
+using GraphicList = GraphicView::GraphicList;
 
 template <class T>
 Ref<T> pathThrough(const std::vector<NSPoint>& anchors, NSPoint origin)
@@ -90,6 +97,20 @@ protected:
         ASSERT_TRUE(view->performAction(QString::fromLatin1(action), &item)) << action;
     }
     static std::vector<float> pointsOf(const Graphic& g) { return static_cast<const MPoly&>(g).points(); }
+    QList<Graphic*> order() const
+    {
+        QList<Graphic*> list;
+        for (const Ref<Graphic>& g : view->glist())
+            list.append(g.get());
+        return list;
+    }
+    static Ref<GXGraphic> textEffect(const QString& string)
+    {
+        Ref<GXGraphic> text = Graphic::make<GXGraphic>();
+        text->setFont(Font::fontWithName(QStringLiteral("Helvetica"), 20));
+        text->setStringValue(string);
+        return text;
+    }
 
     EventScript script;
     Ref<MPolyLine> line;
@@ -100,10 +121,17 @@ protected:
 
 TEST_F(PathCommandsTest, ThePathMenuEnablesForTheRightSelections)
 {
+    Ref<GXGraphic> text = Graphic::make<GXGraphic>();
+    Ref<MCircle> oval = Graphic::make<MCircle>();
+    view->insertGraphic(text.get());
+    view->insertGraphic(oval.get());
+    // The selected point (a knob code) of the first selected path; 0 leaves none selected.
+    const int middle = line->codeForPoint(1), last = line->codeForPoint(2);
     const struct {
         std::vector<Graphic*> selected;
         const char* action;
         bool expected;
+        int point = 0;
     } cases[] = {
         {{line.get(), curve.get()}, "joinPaths", true},
         {{line.get()}, "joinPaths", false},
@@ -117,12 +145,36 @@ TEST_F(PathCommandsTest, ThePathMenuEnablesForTheRightSelections)
         {{shape.get()}, "collapse", false},
         {{curve.get()}, "animate", true},
         {{line.get()}, "animate", false},
+        {{text.get(), oval.get(), line.get()}, "makeSpline", true},
+        {{oval.get(), curve.get()}, "makeSpline", false},  // already a Bezier path
+        {{oval.get(), shape.get()}, "makeSpline", false},  // a plain graphic carries no effects
+        {{}, "makeSpline", false},
+        {{text.get(), curve.get()}, "bindText", true},
+        {{spline.get(), text.get()}, "bindText", true},
+        {{text.get(), line.get()}, "bindText", false},  // a polyline is no Bezier path
+        {{text.get(), curve.get(), spline.get()}, "bindText", false},
+        {{curve.get()}, "bindText", false},
+        {{line.get()}, "splitPath", true, middle},
+        {{line.get()}, "splitPath", false},
+        {{line.get()}, "splitPath", false, last},
+        {{line.get(), curve.get()}, "splitPath", false, middle},
+        {{line.get()}, "addPoint", true},
+        {{line.get(), curve.get()}, "addPoint", false},
+        {{shape.get()}, "addPoint", false},
+        {{line.get()}, "deletePoint", true, last},
+        {{line.get()}, "deletePoint", false},
+        {{spline.get()}, "deletePoint", false, spline->codeForPoint(1)},  // two points are the fewest
+        {{line.get(), curve.get(), spline.get()}, "reversePath", true},
+        {{line.get(), shape.get()}, "reversePath", false},
+        {{}, "reversePath", false},
     };
     for (const auto& c : cases) {
         view->deselectAll(view.get());
         for (Graphic* g : c.selected)
             g->select();
         view->getSelection();
+        if (c.point)
+            static_cast<MPoly*>(c.selected.front())->setActivePoint(c.point);
         EXPECT_EQ(enabled(c.action), c.expected) << c.action << " with " << c.selected.size() << " selected";
     }
 }
@@ -243,6 +295,110 @@ TEST_F(PathCommandsTest, AnAutotraceIsUndoneAndRedoneAsOneStep)
         EXPECT_FALSE(view->glist().contains(g));
     manager->redoChange();
     EXPECT_EQ(view->glist(), after);
+}
+
+// Bind Text takes the text effect and the Bezier path in either order to the same text along the path,
+// in front and selected, as one step; a text the path text cannot hold changes nothing.
+TEST_F(PathCommandsTest, BindTextMakesOneTextAlongThePathFromEitherOrder)
+{
+    Ref<GXGraphic> text = textEffect(QStringLiteral("Along"));
+    view->insertGraphic(text.get());
+    view->deselectAll(view.get());
+    const QList<Graphic*> before = order();
+    QList<QByteArray> bytes;
+    QList<std::vector<float>> points;
+    for (const GraphicList& pair : {GraphicList{text, curve}, GraphicList{curve, text}}) {
+        view->state().slist = pair;
+        perform("bindText");
+        ASSERT_EQ(view->slist().size(), 1);
+        auto* bound = dynamic_cast<PathText*>(view->slist().first().get());
+        ASSERT_TRUE(bound);
+        EXPECT_EQ(view->glist().first().get(), bound);
+        EXPECT_EQ(view->glist().size(), before.size() - 1);
+        EXPECT_FALSE(view->glist().contains(Ref<Graphic>(curve)) || view->glist().contains(Ref<Graphic>(text)));
+        EXPECT_TRUE(view->groupInSlist()) << "Ungroup takes it apart again";
+        bytes.append(bound->bytes());
+        points.append(bound->points());
+        EXPECT_EQ(manager->lastChange()->changeName(), QStringLiteral("Bind Text"));
+        manager->undoChange();
+        EXPECT_EQ(order(), before);
+        manager->redoChange();
+        EXPECT_EQ(view->glist().first().get(), bound);
+        manager->undoChange();
+    }
+    EXPECT_EQ(bytes[0], QByteArray("Along"));
+    EXPECT_EQ(bytes[0], bytes[1]);
+    EXPECT_EQ(points[0], points[1]);
+    EXPECT_EQ(points[0], pointsOf(*curve));
+
+    manager->reset();
+    text->setStringValue(QStringLiteral("\u65e5\u672c"));  // no character of the path text's encoding
+    view->state().slist = {text, curve};
+    ASSERT_TRUE(enabled("bindText"));
+    perform("bindText");
+    EXPECT_EQ(order(), before) << "both graphics stay";
+    EXPECT_FALSE(manager->canUndo());
+}
+
+// The pieces take the path's place, both selected; undo gives the path back. A path with no point to
+// split at is left alone and nothing is recorded.
+TEST_F(PathCommandsTest, SplitPathPutsTwoPiecesWhereThePathWas)
+{
+    selectOnly({line.get()});
+    perform("splitPath");
+    EXPECT_EQ(order(), (QList<Graphic*>{line.get(), curve.get(), spline.get(), shape.get()}));
+    EXPECT_FALSE(manager->canUndo()) << "no point selected: nothing to split, nothing recorded";
+
+    line->setActivePoint(line->codeForPoint(1));
+    perform("splitPath");
+    ASSERT_EQ(view->glist().size(), 5);
+    auto* first = dynamic_cast<MPolyLine*>(view->glist()[0].get());
+    auto* second = dynamic_cast<MPolyLine*>(view->glist()[1].get());
+    ASSERT_TRUE(first && second && first != line.get());
+    EXPECT_EQ(first->anchor(1), NSMakePoint(40, 0));
+    EXPECT_EQ(second->anchor(0), NSMakePoint(40, 0));
+    EXPECT_EQ(view->slist().size(), 2);
+    EXPECT_EQ(view->glist()[2].get(), curve.get());
+    manager->undoChange();
+    EXPECT_EQ(order(), (QList<Graphic*>{line.get(), curve.get(), spline.get(), shape.get()}));
+    manager->redoChange();
+    EXPECT_EQ(view->glist()[0].get(), first);
+    EXPECT_EQ(view->glist()[1].get(), second);
+}
+
+// Each point edit is one step whose undo gives back the points and, for a brush stroke, the widths.
+TEST_F(PathCommandsTest, PointEditsAreUndoneWithABrushStrokesWidths)
+{
+    Ref<PaintBrush> brush = pathThrough<PaintBrush>({{0, 0}, {20, 0}, {40, 10}}, {50, 50});
+    const std::vector<float> widths{2, 6, 10};
+    brush->setWeights(widths.data());
+    view->insertGraphic(brush.get());
+    const auto widthsOf = [&brush] {
+        return std::vector<float>(brush->weights().begin(), brush->weights().begin() + brush->length() + 1);
+    };
+    for (const char* edit : {"addPoint", "deletePoint", "reversePath"}) {
+        SCOPED_TRACE(edit);
+        selectOnly({brush.get()});
+        brush->setActivePoint(brush->codeForPoint(1));
+        const std::vector<float> points = pointsOf(*brush);
+        perform(edit);
+        const std::vector<float> editedPoints = pointsOf(*brush), editedWidths = widthsOf();
+        ASSERT_NE(editedWidths, widths);
+        manager->undoChange();
+        EXPECT_EQ(pointsOf(*brush), points);
+        EXPECT_EQ(widthsOf(), widths);
+        manager->redoChange();
+        EXPECT_EQ(pointsOf(*brush), editedPoints);
+        EXPECT_EQ(widthsOf(), editedWidths);
+        manager->undoChange();
+    }
+    selectOnly({line.get()});
+    line->setActivePoint(line->codeForPoint(1));
+    perform("addPoint");
+    EXPECT_EQ(line->length(), 3);
+    EXPECT_EQ(manager->lastChange()->changeName(), QStringLiteral("Add Point"));
+    manager->undoChange();
+    EXPECT_EQ(line->length(), 2);
 }
 
 }
