@@ -145,8 +145,9 @@ void MPoly::freePoints()
 std::vector<NSPoint> MPoly::fitAnchors() const
 {
     std::vector<NSPoint> anchors;
-    anchors.reserve(std::size_t(length_) + 1);
-    for (int i = 0; i <= length_; ++i)
+    const int last = std::clamp(lastPointIndex(), 0, length_);
+    anchors.reserve(std::size_t(last) + 1);
+    for (int i = 0; i <= last; ++i)
         anchors.push_back(anchor(i));
     return anchors;
 }

@@ -50,9 +50,9 @@ public:
     // The float index of a point's x as drawn (the anchor of a Bezier point).
     virtual int anchorIndex(int index) const { return floatsPerSegment() * index; }
     NSPoint anchor(int index) const;
-    // The points a curve fit runs through when the path becomes a Bezier path (Make Spline): every
-    // anchor here. A path whose list holds more than its own points answers only its own.
-    virtual std::vector<NSPoint> fitAnchors() const;
+    // The points a curve fit runs through when the path becomes a Bezier path (Make Spline): the anchors
+    // up to lastPointIndex, so that a path with a spare point (a star's) gives only its own.
+    std::vector<NSPoint> fitAnchors() const;
     // How many points the storage has room for.
     int room() const { return int(ops_.size()); }
     // Room for length + ChunkPoints points; new operators are lineto.

@@ -174,6 +174,12 @@ TEST_F(StarTest, TheSparePointIsZeroAndLeftOutOfBoxesFlipsAndJoins)
     EXPECT_EQ(joined->length(), 6 + 1 + 1) << "seven vertices, then the line's two points";
     for (int i = 0; i <= joined->length(); ++i)
         EXPECT_NE(joined->convertPointToView(joined->anchor(i)), NSMakePoint(200, 300)) << "no point at the star's origin";
+
+    Ref<MPoly> spline = refCast<MPoly>(PathServices::makeSpline(star.get()));
+    ASSERT_TRUE(spline) << "Make Spline fits a curve through the vertices";
+    EXPECT_EQ(spline->length(), 6) << "through the seven vertices, not the spare point";
+    for (int i = 0; i <= spline->length(); ++i)
+        EXPECT_GE(vertexAt(*star, 7, spline->anchor(i).x, spline->anchor(i).y), 0) << i;
 }
 
 // Add Point, Delete Point and Split Path reach a path through its rows; a star's leave its vertices be.
