@@ -1,5 +1,6 @@
 #include "PageWindowFixture.h"
 #include "canvas/GraphicViewVorlanDesign.h"
+#include "effects/Arc.h"
 #include "effects/GXGraphic.h"
 #include "effects/MBezier.h"
 #include "effects/MCircle.h"
@@ -122,11 +123,13 @@ TEST_F(MakeSplineTest, AnOShowsItsCounterWhite)
     EXPECT_LT(qGray(pixelAt(ring)), 128) << "the letter around it";
 }
 
-// A graphic that does not convert stays where it was and out of the record: a rectangle beside it
-// becomes one Bezier path, and undo and redo, again and again, leave exactly that path and the graphic.
-TEST_F(MakeSplineTest, AGraphicThatDoesNotConvertStaysPutThroughUndoAndRedo)
+// An arc does not convert: it stays where it was and out of the record, while the rectangle beside it
+// becomes one Bezier path; undo and redo, again and again, leave exactly the arc and that path.
+TEST_F(MakeSplineTest, AnArcStaysPutThroughUndoAndRedo)
 {
-    Ref<Graphic> stays = add(Graphic::make<MetaGraphic>(), NSMakeRect(100, 100, 50, 50));
+    Ref<Arc> stays = Graphic::make<Arc>();
+    stays->setStartAngle(0, 90, 25, NSMakeRect(100, 100, 50, 50));
+    page->insertGraphic(stays.get());
     Ref<MRectangle> box = add(Graphic::make<MRectangle>(), NSMakeRect(200, 100, 50, 50));
     const QList<Graphic*> before = order();
     selectOnly({box.get(), stays.get()});
