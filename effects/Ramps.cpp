@@ -1,6 +1,9 @@
 #include "effects/Ramps.h"
 #include "platform/foundation/Pi.h"
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 #include <QtGlobal>
 
 namespace {
@@ -19,6 +22,54 @@ Interpolator interpolatorFor(int method)
     default: return nullptr;
     }
 }
+
+// The interpolator's values at the n entries' fractions, kept for each interpolator and count: the
+// same few ramps are drawn again and again, and a curve costs a power, a logarithm or a sine at
+// every entry. Counts beyond those kept are worked out afresh.
+class RampWeights {
+public:
+    const float* of(Interpolator f, int n)
+    {
+        if (n > MaxKeptCount)
+            return nullptr;
+        std::vector<float>& weights = kept_[{f, n}];
+        if (weights.empty()) {
+            weights.resize(std::size_t(n));
+            for (int i = 0; i < n; ++i) {
+                const float t = fraction(i, n);
+                weights[std::size_t(i)] = f(&t);
+            }
+        }
+        return weights.data();
+    }
+
+private:
+    static constexpr int MaxKeptCount = 256;
+    std::map<std::pair<Interpolator, int>, std::vector<float>> kept_;
+};
+
+// The interpolator's value at entry i of n, from the kept ones where there are.
+class RampCurveAt {
+public:
+    RampCurveAt(Interpolator f, int n) : f_(f), n_(n)
+    {
+        thread_local RampWeights weights;
+        if (n >= 3)
+            kept_ = weights.of(f, n);
+    }
+    float operator()(int i) const
+    {
+        if (kept_)
+            return kept_[i];
+        const float t = fraction(i, n_);
+        return f_(&t);
+    }
+
+private:
+    Interpolator f_;
+    int n_;
+    const float* kept_ = nullptr;
+};
 
 // The first h = ceil(n / 2) entries are the way there; the rest repeat them backwards. The end value
 // stands once in the middle of an odd count and twice in the middle of an even one.
@@ -53,11 +104,12 @@ void fillFloatArrayWithFunction(Interpolator f, float* values, int n, float star
         return;
     values[0] = start;
     values[n - 1] = end;
+    if (n < 3)
+        return;
     const float d = end - start;
-    for (int i = 1; i < n - 1; ++i) {
-        const float t = fraction(i, n);
-        values[i] = start + d * f(&t);
-    }
+    const RampCurveAt curve(f, n);
+    for (int i = 1; i < n - 1; ++i)
+        values[i] = start + d * curve(i);
 }
 
 void fillColorArrayWithFunction(Interpolator f, Ref<Color>* colors, int n, const Ref<Color>& start,
@@ -71,8 +123,9 @@ void fillColorArrayWithFunction(Interpolator f, Ref<Color>* colors, int n, const
         float s[4], e[4];
         start->getRed(&s[0], &s[1], &s[2], &s[3]);
         end->getRed(&e[0], &e[1], &e[2], &e[3]);
+        const RampCurveAt curve(f, n);
         for (int i = 1; i < n - 1; ++i) {
-            const float t = fraction(i, n), w = f(&t);
+            const float w = curve(i);
             float c[4];
             for (int k = 0; k < 4; ++k)
                 c[k] = s[k] + (e[k] - s[k]) * w;
@@ -88,8 +141,9 @@ void fillColorArrayWithFunction(Interpolator f, Ref<Color>* colors, int n, const
     float s[5], e[5];
     first->getCyan(&s[0], &s[1], &s[2], &s[3], &s[4]);
     last->getCyan(&e[0], &e[1], &e[2], &e[3], &e[4]);
+    const RampCurveAt curve(f, n);
     for (int i = 1; i < n - 1; ++i) {
-        const float t = fraction(i, n), w = f(&t);
+        const float w = curve(i);
         float c[5];
         for (int k = 0; k < 5; ++k)
             c[k] = s[k] + (e[k] - s[k]) * w;
