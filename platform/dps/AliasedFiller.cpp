@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -545,6 +548,22 @@ bool AliasedFiller::clipToSide(Line& line, std::int64_t side, bool rightSide, Li
 
 namespace {
 
+#if defined(__x86_64__)
+// Long spans in 32-byte stores where the processor has them: fills of large shapes are bound by
+// storing their pixels.
+[[gnu::target("avx2")]] void fillWideAvx2(std::uint32_t* to, int count, std::uint32_t pixel)
+{
+    const __m256i eight = _mm256_set1_epi32(int(pixel));
+    std::uint32_t* const last = to + count - 8;
+    for (; to < last; to += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), eight);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(last), eight);
+}
+// Asked as the library loads, which may be before the processor's features are read otherwise.
+const bool hasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+constexpr int widePixels = 32;
+#endif
+
 // Spans of strokes are a few pixels, of fills tens. Up to four pixels, and up to eight, are stored
 // from both ends at once, overlapping in the middle, so that the branches on the span's length are
 // few and seldom change from one row to the next, which the processor cannot foresee otherwise;
@@ -552,6 +571,12 @@ namespace {
 // remainder.
 [[gnu::always_inline]] inline void fillPixels(std::uint32_t* to, int count, std::uint32_t pixel)
 {
+#if defined(__x86_64__)
+    if (count >= widePixels && hasAvx2) {
+        fillWideAvx2(to, count, pixel);
+        return;
+    }
+#endif
     if (count > 8) {
 #if defined(__SSE2__)
         const __m128i four = _mm_set1_epi32(int(pixel));
