@@ -245,9 +245,11 @@ void Scribble::encodeWithCoder(Archiver& coder) const
 {
     Graphic::encodeWithCoder(coder);
     coder.encodeValues("iffff", length_, bbox_.left, bbox_.bottom, bbox_.right, bbox_.top);
-    const std::size_t values = std::min(points_.size(), std::size_t(length_ + 1) * 2);
+    // The reader takes (length + 1) points whatever was drawn: a stroke not yet begun writes its origin
+    // as (0, 0).
+    const std::size_t values = std::size_t(length_ + 1) * 2;
     for (std::size_t i = 0; i < values; ++i)
-        coder.encodeValues("f", points_[i]);
+        coder.encodeValues("f", i < points_.size() ? points_[i] : 0.0f);
 }
 
 void Scribble::initWithCoder(Unarchiver& coder)

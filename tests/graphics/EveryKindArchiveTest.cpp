@@ -2,6 +2,7 @@
 #include "graphics/Graphic.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/MutableArray.h"
+#include "platform/foundation/Unarchiver.h"
 #include "tests/support/FakeServices.h"
 #include <gtest/gtest.h>
 #include <QFile>
@@ -118,6 +119,30 @@ TEST(EveryKindArchive, WritesTheBytesOfTheFixture)
     const auto mismatch = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
     EXPECT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected) << "first difference at byte " << (mismatch.first - written.begin());
+}
+
+// What the program writes it reads back: every graphic, each of its kind. An old document's text
+// effect is left out: it never comes from the program, whose pages turn it into its text-effects
+// graphic, and with no effect record it is damage.
+TEST(EveryKindArchive, ReadsEveryKindBackAsItWasWritten)
+{
+    ensureGuiApplication();
+    FakeApplicationServices services;
+    TestSettings settings;
+    Ref<MutableArray> graphics = everyKind();
+    for (qsizetype i = graphics->count() - 1; i >= 0; --i)
+        if (graphics->objectAtIndex(i)->className() == QStringLiteral("GravixGraphic"))
+            graphics->removeObjectAtIndex(i);
+    const QByteArray written = Archiver::archivedDataWithRootObject(graphics.get());
+    Ref<MutableArray> read = refCast<MutableArray>(Unarchiver::unarchiveObjectWithData(written));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->count(), graphics->count());
+    for (qsizetype i = 0; i < read->count(); ++i)
+        EXPECT_EQ(read->objectAtIndex(i)->className(), graphics->objectAtIndex(i)->className());
+    // Reading marks a date for updating and an effect graphic's cache as stale; past that, what was
+    // read is written and read again unchanged.
+    const QByteArray again = Archiver::archivedDataWithRootObject(read.get());
+    EXPECT_TRUE(Archiver::archivedDataWithRootObject(Unarchiver::unarchiveObjectWithData(again).get()) == again);
 }
 
 }
