@@ -209,5 +209,9 @@ void MCurve::encodeWithCoder(Archiver& coder) const
 void MCurve::initWithCoder(Unarchiver& coder)
 {
     MLine::initWithCoder(coder);
-    coder.decodeValues("cf", &up_, &radial_.radius);
+    float radius = 0;
+    coder.decodeValues("cf", &up_, &radius);
+    if (!std::isfinite(radius) || std::fabs(radius) > MaxOffset)
+        coder.raiseDamaged(QStringLiteral("a curve's bend of %1").arg(double(radius)));
+    radial_.radius = radius;
 }

@@ -631,7 +631,12 @@ void MLine::encodeWithCoder(Archiver& coder) const
 void MLine::initWithCoder(Unarchiver& coder)
 {
     MetaGraphic::initWithCoder(coder);
-    coder.decodeValues("i", &startCorner_);
+    int start = 0;
+    coder.decodeValues("i", &start);
+    // The start is one of the box's corners: any other code leaves the line without a direction.
+    if (start != LowerLeftKnob && start != UpperLeftKnob && start != UpperRightKnob && start != LowerRightKnob)
+        coder.raiseDamaged(QStringLiteral("a line starting at knob %1").arg(start));
+    startCorner_ = start;
     drawRect_ = bounds_;
     getCopyRect();
 }

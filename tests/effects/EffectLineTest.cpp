@@ -10,9 +10,11 @@
 #include "platform/appkit/events/EventScript.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/Archiver.h"
+#include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
 #include "tests/graphics/KnobFakePageView.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/GraphicArchiveFixture.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
@@ -362,6 +364,34 @@ TEST_F(EffectLine, ArchivesTheStartCornerAndTheCurvesBulgeAndRadius)
     reader.decodeObject();
     for (const char* name : {"MLine", "MCurve"})
         EXPECT_EQ(reader.versionForClassName(QLatin1String(name)), 420) << name;
+}
+
+// A stored start that is no corner of the box, or a bend that is no size, refuses the file.
+TEST_F(EffectLine, AStoredStartOrBendThatDoesNotFitRefusesTheFile)
+{
+    Ref<MCurve> curve = lineIn<MCurve>(NSMakeRect(10, 20, 30, 40));
+    const float nan = std::nanf("");
+    const struct {
+        int start;
+        float bend;
+    } rows[] = {{0, 10}, {-1, 10}, {7, 10}, {Graphic::UpperRightKnob, nan}, {Graphic::LowerLeftKnob, 3e9f},
+                {Graphic::LowerLeftKnob, -1e30f}, {Graphic::LowerLeftKnob, std::numeric_limits<float>::infinity()}};
+    for (const auto& row : rows) {
+        const QByteArray bytes = ArchivedRows::archive(MCurve::staticClass(), [&](Archiver& coder) {
+            curve->MetaGraphic::encodeWithCoder(coder);
+            coder.encodeValues("i", row.start);
+            coder.encodeValues("cf", std::int8_t(1), row.bend);
+        });
+        EXPECT_THROW(Unarchiver::unarchiveObjectWithData(bytes), Exception) << row.start << " " << row.bend;
+    }
+    const QByteArray fits = ArchivedRows::archive(MCurve::staticClass(), [&](Archiver& coder) {
+        curve->MetaGraphic::encodeWithCoder(coder);
+        coder.encodeValues("i", int(Graphic::LowerRightKnob));
+        coder.encodeValues("cf", std::int8_t(1), 12.0f);
+    });
+    Ref<MCurve> read = refCast<MCurve>(Unarchiver::unarchiveObjectWithData(fits));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->startCorner(), Graphic::LowerRightKnob);
 }
 
 // A path made from a line or curve starts where it started and bends as it bent, flips included.
