@@ -4,6 +4,7 @@
 #include "canvas/undo/Change.h"
 #include "effects/MRectangle.h"
 #include "effects/MPolyLine.h"
+#include "platform/appkit/text/TextEditingEnd.h"
 #include "tests/bundles/StarSupport.h"
 #include "tests/inspectors/InspectorPanelFixture.h"
 #include <algorithm>
@@ -133,6 +134,28 @@ TEST_F(StarInspectorTest, EachControlIsOneUndoableChangeOfTheSelectedStars)
     slideTo(slider("numSidesSlider"), 9);
     EXPECT_EQ(sides(*star), 7);
     EXPECT_EQ(document->numberOfDoneChanges(), done);
+}
+
+// Counts that fit no int, typed into the sides or the step field, change no star and record nothing.
+TEST_F(StarInspectorTest, TypedCountsThatDoNotFitChangeNoStar)
+{
+    Ref<MPoly> star = showStar(9, 4);
+    const int done = document->numberOfDoneChanges();
+    for (const char* name : {"numSidesSlider", "vertexSlider"}) {
+        SliderDualActing* field = slider(name);
+        ASSERT_TRUE(field && field->textPal()) << name;
+        for (const char* text : {"3e9", "-3e9", "-1e30", "1e39", "nan", "inf"}) {
+            field->textPal()->setStringValue(QString::fromLatin1(text));
+            field->textPal()->textDidEndEditing(NSReturnTextMovement);
+            EXPECT_EQ(sides(*star), 9) << name << " " << text;
+            EXPECT_EQ(step(*star), 4) << name << " " << text;
+            EXPECT_EQ(document->numberOfDoneChanges(), done) << name << " " << text;
+        }
+    }
+    SliderDualActing* sidesField = slider("numSidesSlider");
+    sidesField->textPal()->setStringValue(QStringLiteral("11"));
+    sidesField->textPal()->textDidEndEditing(NSReturnTextMovement);
+    EXPECT_EQ(sides(*star), 11) << "a count that fits is taken";
 }
 
 TEST_F(StarInspectorTest, NewStarsTakeTheInspectorsValuesOnceItExists)
