@@ -6,6 +6,7 @@
 #include "app/DefaultsQL.h"
 #include "app/documents/DocumentGravix.h"
 #include "app/QuilloApplication.h"
+#include "app/tools/ToolManager.h"
 #include "platform/appkit/events/ModalSession.h"
 #include "platform/appkit/presenters/Presenter.h"
 #include "platform/appkit/views/Window.h"
@@ -54,6 +55,8 @@ public:
         DefaultsQL::registerDefaults(UserDefaults::standardUserDefaults());
         Presenter::setCurrent(&presenter_);
         app_ = std::make_unique<AppGravix>();
+        // The tool bundles load as at launch, so that documents holding their graphics (stars) open.
+        ToolManager::sharedInstance();
     }
 
 private:
