@@ -190,6 +190,11 @@ Graphic* GraphicView::selectedGraphic() const
     return state_.slist.size() == 1 ? state_.slist.first().get() : nullptr;
 }
 
+void GraphicView::forgetGlist()
+{
+    state_.glist.clear();
+}
+
 int GraphicView::indexOfGraphic(const Graphic* graphic) const
 {
     for (int i = int(state_.glist.size()) - 1; i >= 0; --i)

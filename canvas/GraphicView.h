@@ -42,7 +42,7 @@ public:
     const GraphicList& slist() const { return state_.slist; }
     const GraphicList& selectedGraphics() const { return state_.slist; }
     Graphic* selectedGraphic() const;
-    void forgetGlist() { state_.glist.clear(); }
+    void forgetGlist();
     bool isEmpty() const { return state_.glist.isEmpty(); }
     bool hasEmptySelection() const { return state_.slist.isEmpty(); }
     int indexOfGraphic(const Graphic* graphic) const;

@@ -1,6 +1,5 @@
 #pragma once
 #include "canvas/PageFlags.h"
-#include "graphics/Graphic.h"
 #include "graphics/Layer.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/views/View.h"
@@ -10,6 +9,7 @@
 #include <QRegion>
 #include <QString>
 
+class Graphic;
 class PageBackdrop;
 
 // The fields a page keeps: its graphics and selection, its cache, grid, layers and background image.

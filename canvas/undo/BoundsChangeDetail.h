@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/undo/ChangeDetail.h"
-#include "graphics/Graphic.h"
+#include "graphics/GraphicGeometry.h"
 #include "platform/foundation/Geometry.h"
 
 // Saves its graphic's bounds at start; the move-to and size-to details restore them on undo and apply
@@ -19,5 +19,5 @@ protected:
     void restoreOldBounds();
 
 private:
-    Graphic::Geometry old_;
+    GraphicGeometry old_;
 };

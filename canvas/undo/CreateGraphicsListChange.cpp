@@ -1,10 +1,18 @@
 #include "canvas/undo/CreateGraphicsListChange.h"
 #include "canvas/GraphicView.h"
 #include "graphics/ApplicationServices.h"
+#include "graphics/Graphic.h"
 #include "graphics/InspectorServices.h"
 #include "platform/foundation/StringTable.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(CreateGraphicsListChange, Change)
+
+CreateGraphicsListChange::CreateGraphicsListChange(GraphicView* view, QList<Ref<Graphic>> graphics)
+    : graphicView_(view), graphics_(std::move(graphics))
+{
+}
+
+CreateGraphicsListChange::~CreateGraphicsListChange() = default;
 
 QString CreateGraphicsListChange::changeName() const { return localized("Quillo", "Autotrace"); }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "canvas/undo/Change.h"
-#include "graphics/Graphic.h"
 #include <QList>
 
+class Graphic;
 class GraphicView;
 
 // The graphics one trace put on a page, inserted as one record: undo takes them all away, redo puts them
@@ -10,10 +10,8 @@ class GraphicView;
 class CreateGraphicsListChange : public Change {
     QUILLO_CLASS(CreateGraphicsListChange)
 public:
-    CreateGraphicsListChange(GraphicView* view, QList<Ref<Graphic>> graphics)
-        : graphicView_(view), graphics_(std::move(graphics))
-    {
-    }
+    CreateGraphicsListChange(GraphicView* view, QList<Ref<Graphic>> graphics);
+    ~CreateGraphicsListChange() override;
 
     QString changeName() const override;
     const QList<Ref<Graphic>>& graphics() const { return graphics_; }

@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/undo/ChangeDetail.h"
-#include "graphics/Graphic.h"
+#include "graphics/GraphicGeometry.h"
 #include "platform/foundation/Geometry.h"
 
 // Saves its graphic's bounds at start and, at undo, the bounds the edit gave it; a group is one graphic.
@@ -15,6 +15,6 @@ public:
     void redoDetail() override;
 
 private:
-    Graphic::Geometry old_;
-    Graphic::Geometry new_;
+    GraphicGeometry old_;
+    GraphicGeometry new_;
 };

@@ -7,12 +7,16 @@
 
 QUILLO_DEFINE_ABSTRACT_CLASS(GraphicsChange, Change)
 
+GraphicsChange::GraphicsChange() = default;
+
 GraphicsChange::GraphicsChange(GraphicView* view) : graphicView_(view) {}
 
 GraphicsChange::GraphicsChange(GraphicView* view, Graphic* graphic)
     : graphicView_(view), graphicsToChange_{Ref<Graphic>(graphic)}, hasExplicitGraphics_(true)
 {
 }
+
+GraphicsChange::~GraphicsChange() = default;
 
 const Class* GraphicsChange::changeDetailClass() const
 {

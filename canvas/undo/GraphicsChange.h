@@ -1,10 +1,10 @@
 #pragma once
 #include "canvas/undo/Change.h"
 #include "canvas/undo/ChangeDetail.h"
-#include "graphics/Graphic.h"
 #include <QList>
 
 class Class;
+class Graphic;
 class GraphicView;
 
 // A record over a set of graphics of one page: the selection at start, or one explicit graphic. It
@@ -13,9 +13,10 @@ class GraphicView;
 class GraphicsChange : public Change {
     QUILLO_CLASS(GraphicsChange)
 public:
-    GraphicsChange() = default;
+    GraphicsChange();
     explicit GraphicsChange(GraphicView* view);
     GraphicsChange(GraphicView* view, Graphic* graphic);
+    ~GraphicsChange() override;
 
     GraphicView* graphicView() const { return graphicView_; }
     const QList<Ref<Graphic>>& graphics() const { return graphics_; }

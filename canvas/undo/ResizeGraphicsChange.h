@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/undo/GraphicsChange.h"
-#include "graphics/Graphic.h"
+#include "graphics/GraphicGeometry.h"
 #include "platform/foundation/Geometry.h"
 
 // Resizing one graphic by a knob: its bounds before, and at undo its bounds after.
@@ -17,6 +17,6 @@ public:
 
 private:
     Graphic* graphic_;
-    Graphic::Geometry old_;
-    Graphic::Geometry new_;
+    GraphicGeometry old_;
+    GraphicGeometry new_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/undo/GraphicsChange.h"
-#include "graphics/Graphic.h"
+#include "graphics/GraphicGeometry.h"
 #include "platform/foundation/Geometry.h"
 
 // The size nudge of the size-and-location inspector: every selected graphic grew by the vector. Undo
@@ -21,5 +21,5 @@ private:
     void changeSizesBy(NSSize delta);
 
     NSPoint sizeBy_;
-    QList<Graphic::Geometry> old_;
+    QList<GraphicGeometry> old_;
 };
