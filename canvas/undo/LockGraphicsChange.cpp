@@ -1,5 +1,6 @@
 #include "canvas/undo/LockGraphicsChange.h"
 #include "canvas/GraphicView.h"
+#include "graphics/Graphic.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(LockGraphicsChange, GraphicsChange)
 

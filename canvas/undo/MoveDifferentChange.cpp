@@ -1,6 +1,7 @@
 #include "canvas/undo/MoveDifferentChange.h"
 #include "canvas/GraphicView.h"
 #include "canvas/undo/MoveDifferentDetail.h"
+#include "graphics/Graphic.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(MoveDifferentChange, SimpleGraphicsChange)
 

@@ -1,8 +1,18 @@
 #include "canvas/undo/OneToManyChange.h"
 #include "canvas/GraphicView.h"
 #include "canvas/undo/OrderChangeDetail.h"
+#include "graphics/Graphic.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(OneToManyChange, GraphicsChange)
+
+OneToManyChange::OneToManyChange(GraphicView* view) : GraphicsChange(view) {}
+
+OneToManyChange::~OneToManyChange() = default;
+
+void OneToManyChange::noteComponents(const QList<Ref<Graphic>>& graphics)
+{
+    madeGraphics_.append(graphics);
+}
 
 const Class* OneToManyChange::changeDetailClass() const
 {

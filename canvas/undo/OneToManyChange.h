@@ -6,7 +6,8 @@
 class OneToManyChange : public GraphicsChange {
     QUILLO_CLASS(OneToManyChange)
 public:
-    explicit OneToManyChange(GraphicView* view) : GraphicsChange(view) {}
+    explicit OneToManyChange(GraphicView* view);
+    ~OneToManyChange() override;
 
     const Class* changeDetailClass() const override;
     void saveBeforeChange() override;
@@ -14,7 +15,7 @@ public:
     void redoDetails() override;
 
     // Adds the graphics to the made ones; may be told several times.
-    void noteComponents(const QList<Ref<Graphic>>& graphics) { madeGraphics_.append(graphics); }
+    void noteComponents(const QList<Ref<Graphic>>& graphics);
     const QList<Ref<Graphic>>& madeGraphics() const { return madeGraphics_; }
 
 protected:

@@ -1,6 +1,7 @@
 #include "canvas/undo/UnlockGraphicsChange.h"
 #include "canvas/GraphicView.h"
 #include "canvas/undo/LockGraphicsChange.h"
+#include "graphics/Graphic.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(UnlockGraphicsChange, GraphicsChange)
 
