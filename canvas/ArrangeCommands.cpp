@@ -11,6 +11,7 @@
 #include "canvas/undo/SelectorChange.h"
 #include "canvas/undo/SendToBackGraphicsChange.h"
 #include "canvas/undo/UnlockGraphicsChange.h"
+#include "graphics/Graphic.h"
 #include "graphics/GraphicCapabilities.h"
 #include "platform/appkit/text/FontManager.h"
 #include "platform/appkit/menus/MenuItem.h"

@@ -1,6 +1,7 @@
 // The product page's current layer: the layer new graphics go to, taken from the selection, and the
 // layer panel told of it.
 #include "canvas/CurrentLayer.h"
+#include "graphics/Graphic.h"
 #include <algorithm>
 
 namespace {

@@ -1,4 +1,5 @@
 #include "canvas/ExportStateGuard.h"
+#include "graphics/Graphic.h"
 
 ExportStateGuard::~ExportStateGuard()
 {

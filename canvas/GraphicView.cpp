@@ -906,6 +906,7 @@ Ref<Change> GraphicView::colorChangeForGraphic(Graphic* graphic, NSPoint point) 
 bool GraphicView::acceptsColor(const Ref<Color>& color, NSPoint point) { return parts_->drop.acceptsColor(color, point); }
 bool GraphicView::acceptsPattern(const Ref<Object>& pattern, NSPoint point) { return parts_->drop.acceptsPattern(pattern, point); }
 bool GraphicView::isNXImageFile(const QString& extension) const { return parts_->drop.isNXImageFile(extension); }
+Ref<Graphic> GraphicView::importOtherImageType(const QString&) { return nullptr; }
 Ref<Graphic> GraphicView::graphicForImageFile(const QString& path, bool isLink) { return parts_->drop.graphicForImageFile(path, isLink); }
 Ref<Graphic> GraphicView::graphicForQuilloImageFile(const QString& path) { return parts_->drop.graphicForQuilloImageFile(path); }
 Ref<Graphic> GraphicView::graphicForGravixImageFile(const QString& path, NSPoint point) { return parts_->drop.graphicForGravixImageFile(path, point); }

@@ -308,7 +308,7 @@ public:
     Ref<Change> colorChangeForGraphic(Graphic* graphic, NSPoint point);
     bool isNXImageFile(const QString& extension) const;
     virtual bool canImportOtherImageType(const QString&) const { return false; }
-    virtual Ref<Graphic> importOtherImageType(const QString&) { return nullptr; }
+    virtual Ref<Graphic> importOtherImageType(const QString& type);
     bool loadFile(const QString& path, const QString& extension, bool doLink, NSPoint point);
     bool createImageForDraggedFile(const QString& path, NSPoint point, bool doLink, int type);
     int createGraphicForDraggedFile(const QString& path, NSPoint point, bool doLink);

@@ -411,6 +411,7 @@ void GraphicViewVorlanDesign::resizeFrameForZoom(float oldZoom, float newZoom)
 QByteArray GraphicViewVorlanDesign::dataWithEPSInsideRect(const NSRect& rect) { return PageEPS(*this).dataInsideRect(rect); }
 void GraphicViewVorlanDesign::setShouldNotEmbed(bool flag) { PageEPS::setShouldNotEmbed(flag); }
 bool GraphicViewVorlanDesign::shouldNotEmbed() { return PageEPS::shouldNotEmbed(); }
+Ref<Graphic> GraphicViewVorlanDesign::graphicForEmbeddedFile(const QString&) { return nullptr; }
 void GraphicViewVorlanDesign::beginPrologueBBox(PostScriptWriter& writer, const NSRect& box)
 {
     PageEPS(*this).beginPrologueBBox(writer, box);

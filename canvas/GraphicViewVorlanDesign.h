@@ -314,7 +314,7 @@ public:
     // program has no embedding: they write nothing and a dropped embedded file gives no graphic.
     void encodeSelection() {}
     void writeEncodedObjects() {}
-    Ref<Graphic> graphicForEmbeddedFile(const QString&) { return nullptr; }
+    Ref<Graphic> graphicForEmbeddedFile(const QString& path);
 
 protected:
     // The header comments, the setup comments and the trailer's showpage with its comments. A view

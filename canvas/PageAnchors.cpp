@@ -1,5 +1,6 @@
 // The web anchors defined on a page and the graphic that defines one.
 #include "canvas/PageAnchors.h"
+#include "canvas/GraphicView.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/TextGraphic.h"
 #include "graphics/TextLinkRecord.h"

@@ -1,7 +1,9 @@
 #pragma once
-#include "canvas/GraphicView.h"
 #include "platform/appkit/text/AttributedString.h"
 #include <QStringList>
+
+class Graphic;
+class GraphicView;
 
 // The web anchors a page's graphics define: a text's link chapters each name one, any other graphic
 // its link record's. Both searches go from the back graphic to the front.

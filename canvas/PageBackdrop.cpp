@@ -1,5 +1,6 @@
 #include "canvas/PageBackdrop.h"
 #include "canvas/GraphicView.h"
+#include "graphics/Graphic.h"
 #include "platform/appkit/images/CacheBudget.h"
 #include <utility>
 

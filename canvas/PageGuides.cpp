@@ -1,6 +1,7 @@
 #include "canvas/PageGuides.h"
 #include "canvas/PageGrid.h"
 #include "canvas/TrackingEvents.h"
+#include "graphics/Graphic.h"
 #include "graphics/PSOperations.h"
 #include "graphics/VDRect.h"
 #include "platform/appkit/Application.h"

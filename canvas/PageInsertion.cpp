@@ -2,6 +2,7 @@
 #include "canvas/PageInsertion.h"
 #include "canvas/GraphicKinds.h"
 #include "canvas/GraphicListArchive.h"
+#include "canvas/GraphicView.h"
 #include "graphics/Graphic.h"
 
 void PageInsertion::insertGraphicAndDeselect(Graphic* graphic)

@@ -1,11 +1,17 @@
 #pragma once
-#include "canvas/GraphicView.h"
+#include "platform/foundation/Ref.h"
+#include <QList>
+#include <QString>
+
+class AttributeValue;
+class Graphic;
+class GraphicView;
 
 // Small ways of putting graphics on a drawing page besides inserting them in front, and of sending an
 // attribute message to all of its graphics.
 class PageInsertion {
 public:
-    using GraphicList = GraphicView::GraphicList;
+    using GraphicList = QList<Ref<Graphic>>;
 
     explicit PageInsertion(GraphicView& page) : page_(page) {}
 

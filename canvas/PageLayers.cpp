@@ -3,6 +3,7 @@
 // the document edited.
 #include "canvas/PageLayers.h"
 #include <algorithm>
+#include "graphics/Graphic.h"
 #include "platform/foundation/StringTable.h"
 
 const QList<Ref<Layer>>& PageLayers::layerList()

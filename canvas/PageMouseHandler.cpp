@@ -8,6 +8,7 @@
 #include "canvas/undo/CreateGraphicsChange.h"
 #include "canvas/undo/ResizeGraphicsChange.h"
 #include "graphics/ApplicationServices.h"
+#include "graphics/Graphic.h"
 #include "graphics/GraphicCapabilities.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/LinkServices.h"

@@ -136,6 +136,10 @@ NSPoint centreOf(const NSRect& rect)
 
 }
 
+PagePasteboard::PagePasteboard(GraphicView& page) : page_(page) {}
+
+PagePasteboard::~PagePasteboard() = default;
+
 void PagePasteboard::registerPasteboardCommands()
 {
     page_.addAction(QStringLiteral("copy"), [this](Object* sender) { copy(sender); });

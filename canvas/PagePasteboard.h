@@ -10,7 +10,8 @@ class PagePasteboard {
 public:
     using GraphicList = GraphicView::GraphicList;
 
-    explicit PagePasteboard(GraphicView& page) : page_(page) {}
+    explicit PagePasteboard(GraphicView& page);
+    ~PagePasteboard();
 
     void registerPasteboardCommands();
     void copy(Object* sender);

@@ -1,6 +1,7 @@
 #include "canvas/PagePostScript.h"
 #include "canvas/CanvasServices.h"
 #include "canvas/GraphicKinds.h"
+#include "canvas/GraphicView.h"
 #include "canvas/PatternServices.h"
 #include "graphics/drawAll.h"
 #include "platform/dps/PostScriptWriter.h"

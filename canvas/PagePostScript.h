@@ -1,12 +1,17 @@
 #pragma once
-#include "canvas/GraphicView.h"
+#include "platform/foundation/Ref.h"
+#include <QList>
+#include <functional>
+
+class Graphic;
+class GraphicView;
 
 // What a page adds while it is written as PostScript, for printing and EPS: the procedure set and the
 // procedures of the patterns its graphics use, the print scaling of the page setup, and the showpage
 // that ends EPS output.
 class PagePostScript {
 public:
-    using GraphicList = GraphicView::GraphicList;
+    using GraphicList = QList<Ref<Graphic>>;
 
     explicit PagePostScript(GraphicView& page) : page_(page) {}
 

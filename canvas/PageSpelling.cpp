@@ -1,5 +1,6 @@
 // The product page's spelling commands, on the program's shared spell checker.
 #include "canvas/PageSpelling.h"
+#include "canvas/GraphicViewGravix.h"
 #include "canvas/SpellingSearch.h"
 #include "platform/appkit/text/SpellChecker.h"
 #include "platform/appkit/text/SpellingPanel.h"

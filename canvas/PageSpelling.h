@@ -1,5 +1,7 @@
 #pragma once
-#include "canvas/GraphicViewGravix.h"
+
+class GraphicViewGravix;
+class Object;
 
 // The spelling commands of one product page, on the program's shared spell checker.
 class PageSpelling {

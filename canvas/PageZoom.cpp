@@ -3,6 +3,7 @@
 #include "canvas/RubberBand.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/ValueChange.h"
+#include "graphics/Graphic.h"
 #include "platform/appkit/events/Event.h"
 #include "platform/appkit/views/Window.h"
 #include <QtDebug>

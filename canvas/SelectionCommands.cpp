@@ -1,9 +1,11 @@
 // The page's selection commands as actions, and the validation of the menu items that send them.
 #include "canvas/SelectionCommands.h"
+#include "canvas/GraphicView.h"
 #include "canvas/PageParts.h"
 #include "canvas/PasteboardTypes.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/DeleteGraphicsChange.h"
+#include "graphics/Graphic.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/appkit/menus/MenuItem.h"
 #include "platform/foundation/StringTable.h"

@@ -1,14 +1,18 @@
 #pragma once
-#include "canvas/GraphicView.h"
+#include "platform/foundation/Ref.h"
+#include <QList>
 
+class Graphic;
+class GraphicView;
 class MenuItem;
+class Object;
 
 // The selection commands of one page (Delete, Select All, Deselect All and the two grid items) as
 // actions, and the validation of the page's menu items, which asks the arrange and grouping commands
 // first.
 class SelectionCommands {
 public:
-    using GraphicList = GraphicView::GraphicList;
+    using GraphicList = QList<Ref<Graphic>>;
 
     explicit SelectionCommands(GraphicView& page) : page_(page) {}
 

@@ -6,6 +6,7 @@
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/MoveGraphicsChange.h"
 #include "graphics/ApplicationServices.h"
+#include "graphics/Graphic.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
 #include "graphics/VDRect.h"

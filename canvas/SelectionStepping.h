@@ -1,5 +1,6 @@
 #pragma once
 #include "canvas/GraphicViewVorlanDesign.h"
+#include "graphics/Graphic.h"
 #include <optional>
 
 class Class;
