@@ -1,5 +1,6 @@
 #include "app/AppGravix.h"
 #include "app/tools/ToolBar.h"
+#include "graphics/Graphic.h"
 #include "platform/appkit/images/PlatformImage.h"
 #include "app/panels/Info.h"
 #include "app/tools/AppCursor.h"

@@ -19,6 +19,8 @@ Ref<TimeMonitor> TimeMonitor::create()
     return monitor;
 }
 
+TimeMonitor::TimeMonitor() = default;
+
 TimeMonitor::~TimeMonitor()
 {
     if (inUse_) {

@@ -1,10 +1,11 @@
 #pragma once
-#include "app/panels/PanelWindow.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/foundation/Object.h"
 #include <QMetaObject>
 #include <QString>
 
 class GaugeView;
+class PanelWindow;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -18,7 +19,7 @@ struct ModalSession;
 class TimeMonitor : public Object {
     QUILLO_CLASS(TimeMonitor)
 public:
-    TimeMonitor() = default;
+    TimeMonitor();
     ~TimeMonitor() override;
 
     // A monitor with its panel made, hidden until timing begins.

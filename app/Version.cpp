@@ -14,6 +14,8 @@ Version::Version()
     addOutlet(QStringLiteral("window"), &window_);
 }
 
+Version::~Version() = default;
+
 Version* Version::shared()
 {
     static auto* kept = new Ref<Version>();

@@ -1,9 +1,9 @@
 #pragma once
 #include "platform/appkit/interface/InterfaceOwner.h"
 #include "platform/foundation/Ref.h"
-#include "platform/appkit/views/Panel.h"
 #include "platform/appkit/controls/TextField.h"
 
+class Panel;
 
 // The program's version, kept in the interface file "Version": a major number, a minor number and a
 // date text.
@@ -11,6 +11,7 @@ class Version : public InterfaceOwner {
     QUILLO_CLASS(Version)
 public:
     Version();
+    ~Version() override;
     // The one version object, loaded on first use; null when its interface file does not load.
     static Version* shared();
     // "V<major> rev:<minor with one decimal> <date>".

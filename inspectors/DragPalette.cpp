@@ -3,6 +3,7 @@
 #include "effects/patterns/Pattern.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
+#include "platform/appkit/views/Panel.h"
 
 QUILLO_DEFINE_CLASS(DragPalette, SwappableView)
 

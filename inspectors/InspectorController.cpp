@@ -2,6 +2,7 @@
 #include "canvas/GraphicView.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"
+#include "graphics/Graphic.h"
 #include "inspectors/InspectorGV.h"
 #include "platform/appkit/views/Panel.h"
 #include "platform/appkit/views/View.h"

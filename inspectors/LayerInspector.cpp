@@ -2,6 +2,7 @@
 #include "app/documents/DocumentGravix.h"
 #include "canvas/GraphicViewGravix.h"
 #include "canvas/ScrollView.h"
+#include "graphics/Graphic.h"
 #include "graphics/Layer.h"
 #include "graphics/VDDefaults.h"
 #include "inspectors/LayoutMatrix.h"
@@ -11,6 +12,8 @@
 #include "platform/appkit/interface/InterfaceLoader.h"
 #include "platform/appkit/presenters/Presenter.h"
 #include "platform/appkit/text/TextEditingEnd.h"
+#include "platform/appkit/views/Panel.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/foundation/StringTable.h"
 #include <QDebug>
 

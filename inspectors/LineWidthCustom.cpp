@@ -20,6 +20,8 @@ LineWidthCustom::LineWidthCustom()
     addAction(QStringLiteral("cancel"), [this](Object* sender) { cancel(sender); });
 }
 
+LineWidthCustom::~LineWidthCustom() = default;
+
 LineWidthCustom* LineWidthCustom::shared()
 {
     // Kept for the run, past the end of the Qt application that its panel's window belongs to.

@@ -1,11 +1,11 @@
 #pragma once
 #include "platform/appkit/interface/InterfaceOwner.h"
 #include "platform/appkit/views/Matrix.h"
-#include "platform/appkit/views/Panel.h"
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/text/TextEditingDelegate.h"
 #include <optional>
 
+class Panel;
 
 // The small modal panel in which a line width is typed; one shared instance, loaded from its interface
 // file on first use. Return in the field clicks OK.
@@ -13,6 +13,7 @@ class LineWidthCustom : public InterfaceOwner, public TextEditingDelegate {
     QUILLO_CLASS(LineWidthCustom)
 public:
     LineWidthCustom();
+    ~LineWidthCustom() override;
     // The shared panel, made and loaded on the first call; null when its interface does not load.
     static LineWidthCustom* shared();
 

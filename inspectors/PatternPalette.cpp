@@ -1,6 +1,7 @@
 #include "inspectors/PatternPalette.h"
 #include "app/documents/DocumentVorlanDesign.h"
 #include "app/panels/GetStringValue.h"
+#include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/ScrollView.h"
 #include "effects/patterns/MakePattern.h"
 #include "effects/patterns/Pattern.h"

@@ -1,5 +1,6 @@
 #include "inspectors/SwappableView.h"
 #include "platform/appkit/interface/InterfaceLoader.h"
+#include "platform/appkit/views/Panel.h"
 #include <QDebug>
 
 QUILLO_DEFINE_CLASS(SwappableView, InterfaceOwner)
@@ -9,6 +10,8 @@ SwappableView::SwappableView()
     addOutlet(QStringLiteral("containerView"), &containerView_);
     addOutlet(QStringLiteral("window"), &window_);
 }
+
+SwappableView::~SwappableView() = default;
 
 bool SwappableView::loadNib()
 {

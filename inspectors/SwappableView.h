@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/appkit/interface/InterfaceOwner.h"
-#include "platform/appkit/views/Panel.h"
+
+class Panel;
+class View;
 
 // A palette controller that loads the interface file named after its class, with itself as owner: the
 // palette window and the view holding its contents are outlets of the file.
@@ -8,6 +10,7 @@ class SwappableView : public InterfaceOwner {
     QUILLO_CLASS(SwappableView)
 public:
     SwappableView();
+    ~SwappableView() override;
 
     // NO (logged) when the file does not load.
     virtual bool loadNib();

@@ -2,6 +2,7 @@
 #include "app/AppVorlanDesign.h"
 #include "app/controls/DataWellPictures.h"
 #include "app/documents/DocumentGravix.h"
+#include "graphics/Graphic.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/controls/PopUpButton.h"

@@ -14,6 +14,7 @@
 #include "app/documents/OpenTemplateAccessory.h"
 #include "app/tools/ToolBar.h"
 #include "app/pages/ZoomMultiPageAccessory.h"
+#include "graphics/Graphic.h"
 #include "platform/appkit/views/Panel.h"
 #include "canvas/GraphicKinds.h"
 #include "graphics/VDDefaults.h"

@@ -10,6 +10,7 @@
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
 #include "canvas/GraphicKinds.h"
+#include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/RulerView.h"
 #include "canvas/TiledScrollView.h"
 #include "canvas/ZoomScrollerAccessory.h"
@@ -264,6 +265,11 @@ void DocumentVorlanDesign::restoreIdentity(const SavedIdentity& saved)
     directory_ = saved.directory;
     haveSavedDocument_ = saved.haveSaved;
     updateWindowTitle();
+}
+
+float DocumentVorlanDesign::viewZoom() const
+{
+    return view_ ? view_->zoom() : 0;
 }
 
 bool DocumentVorlanDesign::anyPageHasGraphics() const

@@ -1,7 +1,6 @@
 #pragma once
 #include "app/documents/ApplicationDocument.h"
 #include "app/documents/DocumentZone.h"
-#include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/undo/ChangeManager.h"
 #include "platform/appkit/printing/PrintInfo.h"
 #include "platform/appkit/presenters/Presenter.h"
@@ -12,10 +11,13 @@
 #include <QString>
 #include <functional>
 
+class Graphic;
+class GraphicView;
+class GraphicViewVorlanDesign;
 class TiledScrollView;
 class Unarchiver;
-class Window;
 class View;
+class Window;
 
 // The framework's document: one window showing its current page in a scroll view, its print settings,
 // its file, and the undo list of every edit made in its window (it is itself the change manager and the
@@ -81,7 +83,7 @@ public:
     bool isEdited() const override { return isDirty(); }
     bool hasFile() const override { return haveSavedDocument_; }
     bool anyPageHasGraphics() const override;
-    float viewZoom() const override { return view_ ? view_->zoom() : 0; }
+    float viewZoom() const override;
     void save() override { save(nullptr); }
     bool isEditingText() const override;
 
@@ -124,7 +126,7 @@ public:
     virtual void saveCopyTo(const QString& path);
     // Writes the data of the page's selection (or of all its graphics) to the path; the "Can't save
     // file." alert when there is no path or no way to make the data.
-    using PageData = std::function<QByteArray(GraphicView* page, const GraphicView::GraphicList& graphics)>;
+    using PageData = std::function<QByteArray(GraphicView* page, const QList<Ref<Graphic>>& graphics)>;
     bool saveToUsing(const QString& path, const PageData& data, bool selection = false);
     void revertToSaved(Object* sender);
     // Puts a date marker near the top right corner of the page.

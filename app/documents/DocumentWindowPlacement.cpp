@@ -2,6 +2,7 @@
 #include "app/documents/DrawSpellText.h"
 #include "app/AppGravix.h"
 #include "app/documents/DocumentVorlanDesign.h"
+#include "canvas/GraphicViewVorlanDesign.h"
 #include "graphics/InspectorServices.h"
 #include "canvas/GraphicKinds.h"
 #include "canvas/RulerView.h"
@@ -10,6 +11,7 @@
 #include "platform/appkit/views/ClipView.h"
 #include "platform/appkit/menus/Menu.h"
 #include "platform/appkit/events/RunLoop.h"
+#include "platform/appkit/views/View.h"
 #include "platform/appkit/views/Window.h"
 #include <QGuiApplication>
 #include <QScreen>

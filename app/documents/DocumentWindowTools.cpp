@@ -4,6 +4,7 @@
 #include "app/tools/ToolBar.h"
 #include "app/tools/ToolMatrix.h"
 #include "canvas/TiledScrollView.h"
+#include "graphics/Graphic.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/views/Window.h"
 

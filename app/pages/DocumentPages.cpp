@@ -11,6 +11,7 @@
 #include "canvas/TiledScrollView.h"
 #include "app/pages/ZoomMultiPageAccessory.h"
 #include <algorithm>
+#include "graphics/Graphic.h"
 #include "platform/appkit/views/Panel.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/VDDefaults.h"

@@ -17,6 +17,8 @@ AccessoryViewPanel::AccessoryViewPanel()
     addAction(QStringLiteral("cancel"), [this](Object* s) { cancel(s); });
 }
 
+AccessoryViewPanel::~AccessoryViewPanel() = default;
+
 // The view takes the box's place, at the box's lower-left corner.
 bool AccessoryViewPanel::initWithView(View* view, const QString& title)
 {

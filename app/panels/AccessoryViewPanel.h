@@ -2,8 +2,8 @@
 #include "platform/appkit/interface/InterfaceOwner.h"
 #include "platform/foundation/Ref.h"
 #include "platform/appkit/views/Matrix.h"
-#include "platform/appkit/views/Panel.h"
 
+class Panel;
 class View;
 
 // A modal panel with OK and Cancel around any view, titled as asked.
@@ -11,6 +11,7 @@ class AccessoryViewPanel : public InterfaceOwner {
     QUILLO_CLASS(AccessoryViewPanel)
 public:
     AccessoryViewPanel();
+    ~AccessoryViewPanel() override;
     // NO when the interface file does not load.
     bool initWithView(View* view, const QString& title);
     // YES unless the panel was cancelled.

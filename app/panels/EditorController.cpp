@@ -16,6 +16,8 @@ EditorController::EditorController()
     addAction(QStringLiteral("revert"), [this](Object* s) { revert(s); });
 }
 
+EditorController::~EditorController() = default;
+
 void EditorController::ok(Object*)
 {
     if (NSApp)

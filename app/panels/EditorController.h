@@ -2,14 +2,15 @@
 #include "platform/appkit/interface/InterfaceOwner.h"
 #include "platform/foundation/Ref.h"
 #include "platform/appkit/views/Matrix.h"
-#include "platform/appkit/views/Panel.h"
 
+class Panel;
 
 // The base of the dialogs that run modally with OK and Revert: OK stops the run, Revert aborts it.
 class EditorController : public InterfaceOwner {
     QUILLO_CLASS(EditorController)
 public:
     EditorController();
+    ~EditorController() override;
 
     void ok(Object* sender = nullptr);
     void revert(Object* sender = nullptr);

@@ -18,6 +18,8 @@ GetStringValue::GetStringValue()
     addAction(QStringLiteral("revert"), [this](Object* s) { revert(s); });
 }
 
+GetStringValue::~GetStringValue() = default;
+
 GetStringValue* GetStringValue::instance()
 {
     static auto* kept = new Ref<GetStringValue>();

@@ -2,15 +2,16 @@
 #include "platform/appkit/interface/InterfaceOwner.h"
 #include "platform/foundation/Ref.h"
 #include "platform/appkit/views/Matrix.h"
-#include "platform/appkit/views/Panel.h"
 #include "platform/appkit/controls/TextField.h"
 
+class Panel;
 
 // A dialog that asks for a text, for example the name of a new pattern.
 class GetStringValue : public InterfaceOwner {
     QUILLO_CLASS(GetStringValue)
 public:
     GetStringValue();
+    ~GetStringValue() override;
     // The one dialog, loaded on first use; null when its interface file does not load.
     static GetStringValue* instance();
     bool loadNib();

@@ -10,6 +10,13 @@ PKPanelOwner::PKPanelOwner()
     addAction(QStringLiteral("orderOut"), [this](Object* s) { orderOut(s); });
 }
 
+PKPanelOwner::~PKPanelOwner() = default;
+
+void PKPanelOwner::setPanel(Ref<Panel> panel)
+{
+    panel_ = std::move(panel);
+}
+
 void PKPanelOwner::loadPanel()
 {
     loadNib();

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/appkit/interface/InterfaceOwner.h"
 #include "platform/foundation/Ref.h"
-#include "platform/appkit/views/Panel.h"
 
+class Panel;
 
 // The owner of a panel that each subclass has once and loads from its interface file on first use:
 // the panel keeps its frame under the class's name between runs, and each time it comes forward the
@@ -11,6 +11,7 @@ class PKPanelOwner : public InterfaceOwner {
     QUILLO_CLASS(PKPanelOwner)
 public:
     PKPanelOwner();
+    ~PKPanelOwner() override;
 
     // The one instance of the subclass, made on first use.
     template <class T>
@@ -32,7 +33,7 @@ public:
     void orderOut(Object* sender = nullptr);
     bool isVisible() const;
     Panel* panel() const { return panel_.get(); }
-    void setPanel(Ref<Panel> panel) { panel_ = std::move(panel); }
+    void setPanel(Ref<Panel> panel);
 
 protected:
     Ref<Panel> panel_;

@@ -7,6 +7,7 @@
 #include "platform/appkit/presenters/Presenter.h"
 #include "platform/appkit/printing/PrintOperation.h"
 #include "platform/appkit/text/TextView.h"
+#include "platform/appkit/views/Panel.h"
 #include "platform/foundation/StringTable.h"
 #include <QCoreApplication>
 #include <QtDebug>
@@ -39,6 +40,8 @@ Suggestion::Suggestion()
     addAction(QStringLiteral("emailSuggestion"), [this](Object* s) { emailSuggestion(s); });
     addAction(QStringLiteral("printSuggestion"), [this](Object* s) { printSuggestion(s); });
 }
+
+Suggestion::~Suggestion() = default;
 
 Suggestion* Suggestion::shared()
 {

@@ -3,7 +3,8 @@
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/printing/PrintInfo.h"
 #include "platform/appkit/text/PlainText.h"
-#include "platform/appkit/views/Panel.h"
+
+class Panel;
 
 // The problem-report panel: who reports, with which program and version, and the report's text, which
 // is mailed to the program's makers through the desktop's mail program or printed. The text stays in
@@ -12,6 +13,7 @@ class Suggestion : public InterfaceOwner {
     QUILLO_CLASS(Suggestion)
 public:
     Suggestion();
+    ~Suggestion() override;
     // The one panel, loaded on first use; null when its interface file does not load.
     static Suggestion* shared();
 

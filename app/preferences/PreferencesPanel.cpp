@@ -2,6 +2,7 @@
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/controls/ColorWell.h"
 #include "platform/appkit/interface/InterfaceLoader.h"
+#include "platform/appkit/views/Panel.h"
 #include <QtDebug>
 
 QUILLO_DEFINE_CLASS(PreferencesPanel, InterfaceOwner)
@@ -18,6 +19,8 @@ PreferencesPanel::PreferencesPanel() : pages_(makeRef<PreferencePages>())
     addOutlet(QStringLiteral("choiceMatrix"), &choiceMatrix_);
     addAction(QStringLiteral("loadSwapView"), [this](Object* s) { loadSwapView(s); });
 }
+
+PreferencesPanel::~PreferencesPanel() = default;
 
 PreferencesPanel& PreferencesPanel::shared()
 {

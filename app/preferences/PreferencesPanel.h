@@ -2,8 +2,9 @@
 #include "app/preferences/PreferencePages.h"
 #include "platform/appkit/interface/InterfaceOwner.h"
 #include "platform/appkit/views/Matrix.h"
-#include "platform/appkit/views/Panel.h"
 #include <array>
+
+class Panel;
 
 // The preferences panel: a column of page choices and the page shown beside it. Each page comes from
 // its own interface file ("Defaults0" to "Defaults7"), loaded when first shown and filled from the
@@ -13,6 +14,7 @@ class PreferencesPanel : public InterfaceOwner {
     QUILLO_CLASS(PreferencesPanel)
 public:
     PreferencesPanel();
+    ~PreferencesPanel() override;
     // The one panel of the program.
     static PreferencesPanel& shared();
 

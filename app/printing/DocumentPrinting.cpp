@@ -6,6 +6,7 @@
 #include "app/printing/PrintPanelAccessory.h"
 #include "app/printing/VDPrintOperation.h"
 #include "canvas/TiledScrollView.h"
+#include "graphics/Graphic.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/printing/PrintOperation.h"
 #include "platform/appkit/presenters/Presenter.h"

@@ -1,6 +1,7 @@
 #include "app/printing/PrintJobScope.h"
 #include "app/AppGravix.h"
 #include "canvas/GraphicViewVorlanDesign.h"
+#include "graphics/Graphic.h"
 
 namespace {
 bool inPrintFlag = false;
