@@ -1,4 +1,6 @@
 #pragma once
+// The animation sources draw graphics with these helpers and find the graphic itself through this line.
+#include "graphics/Graphic.h"
 #include "platform/foundation/Geometry.h"
 
 class Color;

@@ -1,6 +1,7 @@
 // The data well's GIF, PNG and JPEG files.
 #include "web/DataWellWriters.h"
 #include "canvas/GraphicView.h"
+#include "graphics/Graphic.h"
 #include "graphics/VDDefaults.h"
 #include "web/Giffer.h"
 #include "web/Jpegger.h"

@@ -2,6 +2,8 @@
 #include "app/controls/GaugeView.h"
 #include "app/SplashTimeMonitor.h"
 #include "app/TimeMonitor.h"
+#include "app/panels/PanelWindow.h"
+#include "platform/appkit/views/Window.h"
 #include <QLabel>
 #include <QPushButton>
 

@@ -6,6 +6,7 @@
 #include "platform/appkit/views/ClipView.h"
 #include "platform/appkit/views/DragMatrix.h"
 #include "platform/appkit/views/DragMatrixOwner.h"
+#include "platform/appkit/views/Window.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "tests/support/WindowTestEnvironment.h"
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/events/RunLoop.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/appkit/views/WindowHost.h"
 #include "platform/foundation/Exception.h"
 #include <QApplication>

@@ -3,6 +3,7 @@
 #include "platform/appkit/interface/InterfaceOwner.h"
 #include "platform/appkit/views/Matrix.h"
 #include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/views/Window.h"
 #include <QAbstractButton>
 #include <QLayout>
 #include <QTest>

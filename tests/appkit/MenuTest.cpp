@@ -2,6 +2,7 @@
 #include "platform/appkit/menus/Menu.h"
 #include "platform/appkit/menus/MenuLoader.h"
 #include "platform/appkit/events/ModifierMapping.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/appkit/views/WindowHost.h"
 #include <QMenuBar>
 

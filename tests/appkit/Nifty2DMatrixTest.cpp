@@ -1,5 +1,6 @@
 #include "tests/support/WindowTestEnvironment.h"
 #include "platform/appkit/views/Nifty2DMatrix.h"
+#include "platform/appkit/views/Window.h"
 #include <algorithm>
 
 namespace {

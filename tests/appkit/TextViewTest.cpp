@@ -3,6 +3,7 @@
 #include "platform/appkit/text/TextEditingEnd.h"
 #include "platform/appkit/text/TextLayout.h"
 #include "platform/appkit/text/TextView.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/appkit/views/WindowDelegate.h"
 
 namespace {

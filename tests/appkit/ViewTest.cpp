@@ -1,5 +1,6 @@
 #include "tests/support/WindowTestEnvironment.h"
 #include "platform/appkit/views/ClipView.h"
+#include "platform/appkit/views/Window.h"
 
 namespace {
 

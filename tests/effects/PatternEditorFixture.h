@@ -5,6 +5,7 @@
 #include "effects/patterns/PatternView.h"
 #include "effects/patterns/ShowPatternView.h"
 #include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/views/Window.h"
 #include "tests/effects/PatternTestSupport.h"
 #include "tests/support/WindowTestEnvironment.h"
 

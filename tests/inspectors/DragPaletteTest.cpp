@@ -5,6 +5,7 @@
 #include "platform/appkit/pasteboard/DragSession.h"
 #include "platform/appkit/pasteboard/DraggingInfo.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
+#include "platform/appkit/views/Panel.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "tests/support/WindowTestEnvironment.h"
 #include "platform/appkit/events/EventClock.h"
+#include "platform/appkit/views/Window.h"
 
 // A scripted application test with one key window whose content view holds the control under test.
 class InspectorControlTest : public ScriptedAppTest {

@@ -5,6 +5,7 @@
 #include "inspectors/RotSliderView.h"
 #include "platform/appkit/interface/InterfaceLoader.h"
 #include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/views/Panel.h"
 #include "platform/dps/RasterDrawContext.h"
 #include <QImage>
 #include <QLineEdit>

@@ -1,4 +1,5 @@
 #include "app/documents/DocumentVorlanDesign.h"
+#include "canvas/GraphicViewVorlanDesign.h"
 #include "effects/MRectangle.h"
 #include "effects/patterns/MakePattern.h"
 #include "effects/patterns/PatternLibrary.h"

@@ -2,6 +2,7 @@
 #include "platform/appkit/events/EventClock.h"
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/events/RunLoop.h"
+#include "platform/appkit/views/Window.h"
 #include <QApplication>
 #include <QTemporaryDir>
 

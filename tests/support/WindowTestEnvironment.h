@@ -2,10 +2,10 @@
 #include "platform/appkit/Application.h"
 #include "platform/appkit/events/EventScript.h"
 #include "platform/appkit/presenters/ScriptedPresenter.h"
-#include "platform/appkit/views/Window.h"
 #include <gtest/gtest.h>
 
 class QApplication;
+class Window;
 
 // The Qt application of the test program, made once under the offscreen platform.
 QApplication* testApplication();
