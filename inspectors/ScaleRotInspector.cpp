@@ -3,6 +3,7 @@
 #include "canvas/GraphicView.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/Reset100Change.h"
+#include "canvas/undo/ScaleShapeChange.h"
 #include "canvas/undo/SelectorChange.h"
 #include "effects/GXGraphic.h"
 #include "graphics/Graphic.h"
@@ -190,14 +191,22 @@ void ScaleRotInspector::resetTo100percent(Object*)
 
 void ScaleRotInspector::changeAspectRatio(Object*)
 {
-    recordScale("xscaleAndYscale", "changeXscaleAndYscalePtr:", AttributeType::Size, "Aspect Ratio", AttributeValue(),
-                "sizeToNaturalAspectRatio");
+    recordShapeScale("Aspect Ratio", "sizeToNaturalAspectRatio", AttributeValue());
     showSelectedGraphic();
 }
 
 void ScaleRotInspector::scaleByFactor(float factor)
 {
-    recordScale("xscaleAndYscale", "changeXscaleAndYscalePtr:", AttributeType::Size, "Scale By", AttributeValue(factor),
-                "scaleBy:");
+    recordShapeScale("Scale By", "scaleBy:", AttributeValue(factor));
     showSelectedGraphic();
+}
+
+// Each kind carries these out its own way, so the record keeps each graphic's whole shape.
+void ScaleRotInspector::recordShapeScale(const char* name, const char* message, const AttributeValue& value)
+{
+    GraphicView* view = graphicView();
+    if (!controller() || !view) return;
+    ChangeScope scope(makeRef<ScaleShapeChange>(view, QString::fromLatin1(name)), view);
+    controller()->graphicsPerform(QString::fromLatin1(message), value);
+    reloadBounds();
 }

@@ -42,6 +42,8 @@ private:
     // the size and location fields show the selected graphic.
     void recordScale(const char* getter, const char* setter, AttributeType type, const char* name,
                      const AttributeValue& value, const char* message = nullptr);
+    // The same for the message sent with the value, under a record that keeps every graphic's shape.
+    void recordShapeScale(const char* name, const char* message, const AttributeValue& value);
     void showSelectedGraphic();
     static float factorOf(const SliderDualActing* slider);
 

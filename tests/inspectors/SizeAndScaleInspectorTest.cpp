@@ -2,6 +2,12 @@
 #include "app/controls/SliderDualActing.h"
 #include "effects/GXGraphic.h"
 #include "graphics/Rectangle.h"
+#include "effects/MCircle.h"
+#include "effects/MPolyLine.h"
+#include "effects/MRectangle.h"
+#include "graphics/BoxGraphic.h"
+#include "graphics/Circle.h"
+#include "graphics/Group.h"
 #include "inspectors/RotSliderView.h"
 #include "inspectors/ScaleRotInspector.h"
 #include "platform/appkit/Application.h"
@@ -251,6 +257,95 @@ TEST_F(SizeAndScale, LoadingWithoutASelectionKeepsTheSlidersAndUnfitAnglesAreRef
         EXPECT_EQ(a->rotation(), 33) << text;
     }
     EXPECT_EQ(entries(), before);
+}
+
+// What Scale By and Natural Aspect Ratio may change in a graphic: its box, an effect graphic's own
+// rectangle, the scales and a path's points.
+struct ShapeState {
+    NSRect bounds, inner;
+    float xscale, yscale;
+    std::vector<float> points;
+    bool operator==(const ShapeState&) const = default;
+};
+
+ShapeState stateOf(const Graphic& graphic)
+{
+    const Graphic::Geometry g = graphic.geometry();
+    const auto* path = dynamic_cast<const MPoly*>(&graphic);
+    return {g.bounds, g.inner, g.xscale, g.yscale, path ? path->points() : std::vector<float>()};
+}
+
+std::ostream& operator<<(std::ostream& out, const ShapeState& s)
+{
+    out << s.bounds.origin.x << "," << s.bounds.origin.y << " " << s.bounds.size.width << "x" << s.bounds.size.height
+        << " inner " << s.inner.origin.x << "," << s.inner.origin.y << " " << s.inner.size.width << "x"
+        << s.inner.size.height << " scales " << s.xscale << "," << s.yscale << " points";
+    for (float p : s.points) out << " " << p;
+    return out;
+}
+
+// Whatever kind a graphic is, undoing Scale By or Natural Aspect Ratio gives back all the command changed
+// in it, and redoing gives back the result.
+TEST_F(SizeAndScale, UndoOfScaleByAndAspectRatioGivesEveryKindItsShapeBack)
+{
+    ScaleRotInspector* inspector = showScaleRot();
+    const NSRect box = NSMakeRect(200, 200, 50, 30);
+    const std::vector<std::pair<const char*, std::function<Ref<Graphic>()>>> kinds = {
+        {"rectangle", [] { return Graphic::make<Rectangle>(); }},
+        {"oval", [] { return Graphic::make<Circle>(); }},
+        {"box", [] { return Graphic::make<BoxGraphic>(); }},
+        {"group", [] {
+             Ref<Graphic> inside = Graphic::make<Rectangle>();
+             inside->setBounds(NSMakeRect(0, 0, 50, 30));
+             Ref<Group> group = Graphic::make<Group>();
+             group->initList({inside}, NSMakeRect(0, 0, 50, 30));
+             return Ref<Graphic>(group);
+         }},
+        {"effect rectangle", [] { return Graphic::make<MRectangle>(); }},
+        {"effect oval with a shadow", [] {
+             Ref<MCircle> oval = Graphic::make<MCircle>();
+             oval->changeUseShadow(true);
+             return Ref<Graphic>(oval);
+         }},
+        {"effect polyline", [] {
+             Ref<MPolyLine> line = Graphic::make<MPolyLine>();
+             line->setTranslation(NSMakePoint(200, 200));
+             line->setLength(2, {0, 0, 50, 10, 20, 30}, {MPoly::LineTo, MPoly::LineTo, MPoly::LineTo});
+             line->getReadyToDisplay();
+             return Ref<Graphic>(line);
+         }},
+    };
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"Scale By", [inspector] { inspector->scaleUp(); }},
+        {"Aspect Ratio", [inspector] { inspector->changeAspectRatio(); }},
+    };
+    for (const auto& [kind, make] : kinds) {
+        for (const auto& [command, run] : commands) {
+            SCOPED_TRACE(std::string(kind) + ", " + command);
+            Ref<Graphic> graphic = make();
+            if (dynamic_cast<MPoly*>(graphic.get())) {
+            } else if (auto* effect = dynamic_cast<MetaGraphic*>(graphic.get())) {
+                effect->setDrawRect(box);
+                effect->getReadyToDisplay();
+            } else {
+                graphic->setBounds(box);
+            }
+            page->insertIntoGlist(graphic.get(), 0);
+            select({graphic.get()});
+            const ShapeState before = stateOf(*graphic);
+            run();
+            const ShapeState after = stateOf(*graphic);
+            if (after == before) {  // a group has no natural aspect
+                page->removeGraphic(graphic.get());
+                continue;
+            }
+            document->undoChange();
+            EXPECT_EQ(stateOf(*graphic), before) << "undone";
+            document->redoChange();
+            EXPECT_EQ(stateOf(*graphic), after) << "redone";
+            page->removeGraphic(graphic.get());
+        }
+    }
 }
 
 }
