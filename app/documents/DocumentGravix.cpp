@@ -906,6 +906,9 @@ NSSize DocumentGravix::getContentSize(GraphicViewVorlanDesign* page, View* scrol
         size = withVisibleRulers(size);
     if (!(scrollView && toolsHidden_))
         size.height += ToolBar::height();
+    // The whole strip stays in reach, also while hidden, so that showing it again needs no wider window; a
+    // page narrower than the strip sits in the middle of the grey.
+    size.width = std::max(size.width, ToolBar::width());
     return size;
 }
 

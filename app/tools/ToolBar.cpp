@@ -62,13 +62,27 @@ ToolBar::~ToolBar()
     tools_->setAction(nullptr);
 }
 
+namespace {
+// Every strip of a run has the same cells (the bundles load once), so one strip made for the purpose
+// measures them all.
+NSSize measuredStripSize()
+{
+    static const NSSize size = [] {
+        Ref<ToolBar> strip(new ToolBar());
+        return NSMakeSize(strip->neededWidth(), strip->toolsContainer()->frame().size.height - 1);
+    }();
+    return size;
+}
+} // namespace
+
 float ToolBar::height()
 {
-    static const float stripHeight = [] {
-        Ref<ToolBar> strip(new ToolBar());
-        return strip->toolsContainer()->frame().size.height - 1;
-    }();
-    return stripHeight;
+    return measuredStripSize().height;
+}
+
+float ToolBar::width()
+{
+    return measuredStripSize().width;
 }
 
 namespace {
@@ -131,7 +145,8 @@ void ToolBar::placeDataWell()
         types->setFrameOrigin(NSMakePoint(right + 4, NSMidY(dataWell_->frame()) - size.height / 2));
         right = NSMaxX(types->frame());
     }
-    toolsContainer_->setFrameSize(NSMakeSize(right + margin_, toolsContainer_->frame().size.height));
+    neededWidth_ = right + margin_;
+    toolsContainer_->setFrameSize(NSMakeSize(neededWidth_, toolsContainer_->frame().size.height));
 }
 
 void ToolBar::layOut(const QByteArray& table)

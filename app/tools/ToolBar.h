@@ -28,6 +28,11 @@ public:
 
     // The height of a tool strip, taken once from a strip made for the purpose.
     static float height();
+    // The width a tool strip needs to show every cell, the well and its pop-up, taken once from the
+    // same strip; a document window is at least this wide.
+    static float width();
+    // This strip's own width before a window stretched it.
+    float neededWidth() const { return neededWidth_; }
 
     ToolMatrix* tools() const { return tools_.get(); }
     View* toolsContainer() const { return toolsContainer_.get(); }
@@ -60,4 +65,5 @@ private:
     Ref<View> toolsContainer_;
     float wellGap_ = 8;
     float margin_ = 4;
+    float neededWidth_ = 0;
 };

@@ -1,9 +1,11 @@
 #include "AppTestSupport.h"
+#include "app/controls/QLDataWell.h"
 #include "app/documents/DocumentGravix.h"
 #include "app/tools/ToolBar.h"
 #include "app/tools/ToolMatrix.h"
 #include "canvas/RulerView.h"
 #include "canvas/TiledScrollView.h"
+#include "platform/appkit/controls/PopUpButton.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/views/WindowHost.h"
 
@@ -36,7 +38,10 @@ TEST_F(DocumentWindow, TheContentSizeGrowsByEachVisibleRulerAndTheToolBar)
     const NSSize bare = ScrollView::frameSizeForContentSize(page->frame().size, true, true, NSNoBorder);
     const float ruler = RulerView::width(), strip = ToolBar::height();
     EXPECT_GT(strip, 0);
-    EXPECT_EQ(document->getContentSize(page, nullptr), NSMakeSize(bare.width, bare.height + strip));
+    // The strip is wider than the page's own window here; it sets the width until the rulers outgrow it.
+    const auto wide = [](float pageWidth) { return std::max(pageWidth, ToolBar::width()); };
+    EXPECT_GT(ToolBar::width(), bare.width);
+    EXPECT_EQ(document->getContentSize(page, nullptr), NSMakeSize(wide(bare.width), bare.height + strip));
 
     struct Case {
         bool horizontal, vertical;
@@ -52,11 +57,50 @@ TEST_F(DocumentWindow, TheContentSizeGrowsByEachVisibleRulerAndTheToolBar)
         scroll->showHorizontalRuler(c.horizontal);
         scroll->showVerticalRuler(c.vertical);
         EXPECT_EQ(document->getContentSize(page, scroll),
-                  NSMakeSize(bare.width + c.extraWidth, bare.height + c.extraHeight + strip));
+                  NSMakeSize(wide(bare.width + c.extraWidth), bare.height + c.extraHeight + strip));
     }
     document->showTheTools(false);
-    EXPECT_EQ(document->getContentSize(page, scroll), NSMakeSize(bare.width + ruler, bare.height + ruler))
-        << "hidden tools take no room in this window";
+    EXPECT_EQ(document->getContentSize(page, scroll), NSMakeSize(wide(bare.width + ruler), bare.height + ruler))
+        << "hidden tools take no height in this window, and keep their width for when they show again";
+    page->setFrameSize(NSMakeSize(2000, 100));
+    EXPECT_EQ(document->getContentSize(page, scroll).width,
+              ScrollView::frameSizeForContentSize(NSMakeSize(2000, 100), true, true, NSNoBorder).width + ruler)
+        << "a page wider than the strip sets the width";
+}
+
+// Every tool cell (the bundles' too), the data well and its type pop-up lie inside the window as it
+// first shows, with or without the rulers, and without them the whole page still shows at its own size.
+TEST_F(DocumentWindow, ANewWindowShowsTheWholeStripAndTheWholePage)
+{
+    const auto expectInside = [](const View* view, NSRect rect, const View* content, const QString& what) {
+        EXPECT_TRUE(NSContainsRect(content->bounds(), view->convertRectToView(rect, content)))
+            << what.toStdString() << " lies outside the window's content";
+    };
+    for (bool rulers : {false, true}) {
+        SCOPED_TRACE(rulers ? "with rulers" : "without rulers");
+        Ref<DocumentGravix> document = DocumentGravix::newDocument();
+        if (rulers)
+            document->hideRuler(document.get());
+        Window* window = document->window();
+        const View* content = window->contentView();
+        ToolMatrix* matrix = document->tools()->tools();
+        QStringList shown;
+        for (int row = 0; row < matrix->numberOfRows(); ++row)
+            for (int column = 0; column < matrix->numberOfColumns(); ++column)
+                if (const ToolCell* cell = matrix->cellAt(row, column); !cell->isEmpty()) {
+                    shown << cell->imageName;
+                    expectInside(matrix, matrix->cellFrameAt(row, column), content, cell->imageName);
+                }
+        EXPECT_TRUE(shown.contains("Star")) << "the build's tool bundle is in the strip";
+        QLDataWell* well = document->tools()->dataWell();
+        expectInside(well, well->bounds(), content, "the data well");
+        expectInside(well->popupList(), well->popupList()->bounds(), content, "the well's type pop-up");
+        if (!rulers) {
+            EXPECT_EQ(document->view()->visibleRect().size.width, document->view()->frame().size.width)
+                << "the page's whole width shows";
+        }
+        document->close(nullptr);
+    }
 }
 
 TEST_F(DocumentWindow, TheRulerCommandShowsAndHidesBothRulers)
@@ -166,9 +210,10 @@ TEST_F(DocumentWindow, ResizingStaysBetweenTheMinimumAndTheWholePage)
         SCOPED_TRACE(testing::Message() << c.proposed.width << "x" << c.proposed.height);
         EXPECT_EQ(document->windowWillResizeToSize(document->window(), c.proposed), c.expected);
     }
-    // A page smaller than the minimum: the minimum wins.
+    // A page smaller than the minimum: the minimum wins in height, the tool strip in width.
     document->view()->setFrameSize(NSMakeSize(50, 20));
-    EXPECT_EQ(document->windowWillResizeToSize(document->window(), NSMakeSize(1000, 1000)), NSMakeSize(278, 98));
+    EXPECT_EQ(document->windowWillResizeToSize(document->window(), NSMakeSize(1000, 1000)), NSMakeSize(ToolBar::width(), 98));
+    EXPECT_EQ(document->windowWillResizeToSize(document->window(), NSMakeSize(100, 50)), NSMakeSize(278, 98));
 }
 
 TEST_F(DocumentWindow, TheWindowManagerIsToldTheLimitsAndASizeOutsideThemIsTakenBack)
@@ -202,17 +247,22 @@ TEST_F(DocumentWindow, ASavedFrameOffOrLargerThanTheScreenIsBroughtBackOntoIt)
     struct Case {
         const char* name;
         QString saved;
+        NSRect within;
     };
+    // A frame that went past the right edge ends before the band there; one cut to the screen at its left
+    // edge may reach into the band (on a screen narrower than the tool strip and the band together).
     const Case cases[] = {
-        {"right of and below the screen", QStringLiteral("%1 -900 400 250 0 0 %2 %3").arg(W + 500).arg(W).arg(H)},
-        {"far larger than the screen (a damaged string)", QStringLiteral("0 0 30000 30000 0 0 %1 %2").arg(W).arg(H)},
+        {"right of and below the screen", QStringLiteral("%1 -900 400 250 0 0 %2 %3").arg(W + 500).arg(W).arg(H),
+         NSMakeRect(0, 0, W - 68, H)},
+        {"far larger than the screen (a damaged string)", QStringLiteral("0 0 30000 30000 0 0 %1 %2").arg(W).arg(H),
+         NSMakeRect(0, 0, W, H)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UserDefaults::standardUserDefaults().setObject(c.saved, QStringLiteral("NSWindow Frame Document"));
         Ref<DocumentGravix> document = DocumentGravix::newDocument();
         Window* window = document->window();
-        EXPECT_TRUE(NSContainsRect(NSMakeRect(0, 0, W - 68, H), window->frame()));
+        EXPECT_TRUE(NSContainsRect(c.within, window->frame()));
         EXPECT_LE(window->backingImage().width(), int(W));
         EXPECT_LE(window->backingImage().height(), int(H));
         document->close(nullptr);
