@@ -1,5 +1,6 @@
-// Pasting 1,000, 10,000 and 100,000 copied shapes onto a page, and making the PostScript and TIFF types of such a copy as
-// another program reading the clipboard would ask for them.
+// Pasting 1,000, 10,000 and 100,000 copied shapes onto a page, building a page one shape at a time, and
+// making the PostScript and TIFF types of such a copy as another program reading the clipboard would ask
+// for them.
 #include "canvas/GraphicViewGravix.h"
 #include "canvas/PageState.h"
 #include "canvas/PasteboardTypes.h"
@@ -49,6 +50,33 @@ void BM_PasteGraphics(benchmark::State& state)
 }
 BENCHMARK(BM_PasteGraphics)->ArgName("shapes")->Arg(1000)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()
     ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// A page built one shape at a time through insertGraphic, as the page number markers, services and
+// pasted pictures add theirs; graphics_per_s shows whether each insertion costs the same however many
+// shapes the page holds.
+void BM_InsertGraphicsOneByOne(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    benchApplication();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchNumbers numbers(27);
+        QList<Ref<Graphic>> shapes;
+        for (int i = 0; i < count; ++i)
+            shapes.append(makeBenchShape(i, numbers, pageWidth, pageHeight));
+        Ref<GraphicViewGravix> page = makeRef<GraphicViewGravix>(NSMakeRect(0, 0, pageWidth, pageHeight));
+        state.ResumeTiming();
+        for (const Ref<Graphic>& shape : shapes)
+            page->insertGraphic(shape.get());
+        benchmark::DoNotOptimize(page->glist().size());
+        state.PauseTiming();
+        page = nullptr;
+        state.ResumeTiming();
+    }
+    state.counters["graphics_per_s"] = benchmark::Counter(double(state.iterations()) * count, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_InsertGraphicsOneByOne)->ArgName("shapes")->Arg(1000)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()
+    ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // Each round declares the copy anew, so that the type is made again rather than read back.
 void renderType(benchmark::State& state, const QString& type)

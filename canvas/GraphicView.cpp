@@ -256,7 +256,7 @@ void GraphicView::insertGraphic(Graphic* graphic)
         insertIntoSlist(graphic, 0);
     insertIntoGlist(graphic, 0);
     graphic->wasAddedTo(this);
-    cache(NSInsetRect(graphic->extendedBounds(), -10, -10));
+    cacheInFront(graphic, NSInsetRect(graphic->extendedBounds(), -10, -10));
     if (GraphicKinds::isGroupLike(graphic))
         state_.flags.groupInSlist = true;
     flushWindow();
@@ -639,6 +639,11 @@ bool GraphicView::okToDeletePatternNamed(const QString& name)
 
 void GraphicView::cache(const NSRect&, bool)
 {
+}
+
+void GraphicView::cacheInFront(Graphic*, const NSRect& rect)
+{
+    cache(rect);
 }
 
 void GraphicView::flushWindow()

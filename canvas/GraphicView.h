@@ -121,6 +121,8 @@ public:
     void cleanUpDirt(Object* sender = nullptr);
     void recacheSelection();
     void cacheGraphic(Graphic* graphic);
+    // The graphic was just put in front of all others: the rectangle around it is redrawn.
+    virtual void cacheInFront(Graphic* graphic, const NSRect& rect);
     void drawRect(NSRect rect) override;
     virtual bool dontCache() const { return false; }
     const QImage& cacheImage() const { return state_.cacheImage; }

@@ -258,6 +258,7 @@ Graphic* GraphicViewVorlanDesign::backgroundImage() const
 float GraphicViewVorlanDesign::fastZoomAbove() { return PageDrawing::fastZoomAbove(); }
 bool GraphicViewVorlanDesign::dontCache() const { return drawing_->dontCache(); }
 void GraphicViewVorlanDesign::cache(const NSRect& rect, bool updateLinks) { drawing_->cache(rect, updateLinks); }
+void GraphicViewVorlanDesign::cacheInFront(Graphic* graphic, const NSRect& rect) { drawing_->cacheInFront(graphic, rect); }
 void GraphicViewVorlanDesign::drawRect(NSRect rect) { drawing_->drawRect(rect); }
 
 void GraphicViewVorlanDesign::redrawVisibleRect()

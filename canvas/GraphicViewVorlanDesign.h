@@ -206,6 +206,7 @@ public:
     using GraphicView::cache;
     // Redraws the rectangle into the cache (when the page caches) and onto the screen.
     void cache(const NSRect& rect, bool updateLinks) override;
+    void cacheInFront(Graphic* graphic, const NSRect& rect) override;
     void drawRect(NSRect rect) override;
     void redrawVisibleRect();
     void displayAnyway();

@@ -163,12 +163,8 @@ void PageDrawing::cache(const NSRect& rect, bool updateLinks)
                 page_.drawRect(rect);
                 page_.state().flags.cacheing = false;
             }
-            if (onScreen) {
-                page_.lockFocus();
-                page_.drawRect(rect);
-                page_.unlockFocus();
-                redrawEditorsOver(page_, rect);
-            }
+            if (onScreen)
+                showFromCache(rect);
         } else if (onScreen) {
             NSRect visible = NSIntersectionRect(rect, page_.visibleRect());
             if (!NSIsEmptyRect(visible)) {
@@ -183,6 +179,36 @@ void PageDrawing::cache(const NSRect& rect, bool updateLinks)
     }
     if (updateLinks && !page_.state().flags.suspendLinkUpdate)
         page_.updateTrackedLinks(rect);
+}
+
+void PageDrawing::cacheInFront(Graphic* graphic, const NSRect& rect)
+{
+    PageState& state = page_.state();
+    const bool inFront = graphic && !state.glist.isEmpty() && state.glist.first().get() == graphic;
+    if (!inFront || page_.displayDisabled_ || state.backdrop || !cacheIsUsable()) {
+        page_.cache(rect, true);
+        return;
+    }
+    {
+        RasterDrawContext context(state.cacheImage, RasterDrawContext::imageBaseMatrix(state.cacheImage, state.zoom));
+        DrawContext::Focus focus(context);
+        clipTo(context, rect);
+        graphic->draw(rect);
+    }
+    if (page_.window() && !page_.isHidden())
+        showFromCache(rect);
+    else
+        page_.setNeedsDisplayInRect(rect);
+    if (!state.flags.suspendLinkUpdate)
+        page_.updateTrackedLinks(rect);
+}
+
+void PageDrawing::showFromCache(const NSRect& rect)
+{
+    page_.lockFocus();
+    page_.drawRect(rect);
+    page_.unlockFocus();
+    redrawEditorsOver(page_, rect);
 }
 
 // A redraw request (cacheing set) always goes into the cache, even while a print job's context is

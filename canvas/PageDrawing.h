@@ -16,6 +16,9 @@ public:
     bool dontCache() const;
     // Redraws the rectangle into the cache (when the page caches) and onto the screen.
     void cache(const NSRect& rect, bool updateLinks);
+    // The graphic, just put in front of all others, is drawn over the cache, which holds everything
+    // under it already, rather than the rectangle around it being drawn again from the back.
+    void cacheInFront(Graphic* graphic, const NSRect& rect);
     void drawRect(NSRect rect);
     // After a zoom from oldZoom: the graphics drop their renderings at it, and so does the page; its
     // next redraw makes the cache at the new zoom.
@@ -43,6 +46,7 @@ private:
     // The rectangle changed: it is drawn again where it is shown, elsewhere once it is shown.
     void redrawInCache(const NSRect& rect);
     void drawIntoCache(const NSRect& rect);
+    void showFromCache(const NSRect& rect);
     void drawUnderGraphics(DrawContext& context, const NSRect& rect);
     void tileBackgroundImage(Graphic& image, const NSRect& rect);
     void drawDirectly(const NSRect& rect, bool onScreen);

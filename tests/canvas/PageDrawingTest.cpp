@@ -147,6 +147,33 @@ TEST_F(PageDrawingTest, TheCacheHoldsThePartsShownAndFillsInWhatComesIntoView)
     }
 }
 
+// Each inserted graphic is drawn over the cache in front of the others: a page built one graphic at a
+// time, the last one selected, shows what the page drawn whole shows.
+TEST_F(PageDrawingTest, GraphicsInsertedOneByOneShowAsThePageDrawnWhole)
+{
+    Ref<Window> cachedWindow = makeRef<Window>(NSMakeRect(0, 0, 300, 220));
+    Ref<Window> directWindow = makeRef<Window>(NSMakeRect(0, 0, 300, 220));
+    Ref<GraphicViewVorlanDesign> cached = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 120, 90));
+    Ref<GraphicViewVorlanDesign> direct = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 120, 90));
+    for (auto [window, page] : {std::pair{cachedWindow, cached}, std::pair{directWindow, direct}}) {
+        page->setFrameOrigin(NSMakePoint(13, 7));
+        window->contentView()->addSubview(page);
+    }
+    direct->setTooBigToCache(true);
+    cached->cache(cached->bounds());
+    ASSERT_FALSE(cached->cacheImage().isNull());
+    const Ref<GraphicViewVorlanDesign> built = mixedPage();
+    for (auto it = built->glist().crbegin(); it != built->glist().crend(); ++it)
+        cached->insertGraphic(it->get());
+    for (auto it = built->glist().crbegin(); it != built->glist().crend(); ++it)
+        direct->insertGraphic(it->get());
+    direct->cache(direct->bounds());
+    ASSERT_EQ(cached->glist().size(), built->glist().size());
+    EXPECT_EQ(cached->glist().first(), built->glist().first());
+    EXPECT_GT(pixelsNotOfColor(pageArea(*cachedWindow, *cached), qRgb(255, 255, 255)), 1000);
+    EXPECT_TRUE(pageArea(*cachedWindow, *cached) == pageArea(*directWindow, *direct));
+}
+
 TEST_F(PageDrawingTest, CachingARectangleChangesOnlyThePixelsInsideIt)
 {
     for (float zoom : {1.0f, 2.0f}) {

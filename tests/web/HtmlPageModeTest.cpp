@@ -20,6 +20,12 @@ public:
         redrawn.push_back(rect);
         GraphicViewGravix::cache(rect, updateLinks);
     }
+    // A graphic put in front is drawn over the cache; its area counts as redrawn.
+    void cacheInFront(Graphic* graphic, const NSRect& rect) override
+    {
+        redrawn.push_back(rect);
+        GraphicViewGravix::cacheInFront(graphic, rect);
+    }
     std::vector<NSRect> redrawn;
 };
 
