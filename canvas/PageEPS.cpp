@@ -1,6 +1,7 @@
 #include "canvas/PageEPS.h"
 #include "graphics/VDDefaults.h"
 #include "platform/dps/PostScriptWriter.h"
+#include <QBuffer>
 #include <QDateTime>
 #include <QLocale>
 
@@ -13,9 +14,18 @@ bool PageEPS::shouldNotEmbed() { return shouldNotEmbedEPS; }
 
 QByteArray PageEPS::dataInsideRect(const NSRect& rect)
 {
+    QByteArray eps;
+    QBuffer device(&eps);
+    device.open(QIODevice::WriteOnly);
+    writeInsideRect(rect, device);
+    return eps;
+}
+
+bool PageEPS::writeInsideRect(const NSRect& rect, QIODevice& output)
+{
     if (VDGetDefaultBoolValue(QStringLiteral("EmbedQuilloObjectsInEPS")) && !shouldNotEmbedEPS)
         page_.encodeSelection();
-    PostScriptWriter writer;
+    PostScriptWriter writer(&output);
     writer.setEncapsulated(true);
     DrawContext::Focus focus(writer);
     writer.beginDocument();
@@ -32,8 +42,7 @@ QByteArray PageEPS::dataInsideRect(const NSRect& rect)
     writer.grestore();
     page_.beginTrailer(writer);
     writer.endTrailer();
-    writer.endDocument();
-    return writer.data();
+    return writer.endDocument();
 }
 
 void PageEPS::beginPrologueBBox(PostScriptWriter& writer, const NSRect& box)
