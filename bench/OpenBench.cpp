@@ -1,5 +1,7 @@
 // Opening a document of one page of 1,000, 10,000 and 100,000 effect shapes in the program, as
-// `quillo --open-and-quit` does: the run's processor time and its peak memory.
+// `quillo --open-and-quit` does: the run's processor time and its peak memory. The document is saved
+// with the small window a document never shown gets, or with a window as large as the page, which
+// the screen then limits, so that the first display draws most of the page.
 #include "app/documents/DocumentGravix.h"
 #include "canvas/GraphicViewGravix.h"
 #include "canvas/PageState.h"
@@ -19,11 +21,11 @@ namespace {
 
 const float pageWidth = 612, pageHeight = 792;
 
-// The document saved once for each count, in a folder of the run.
-QString savedDocument(int count)
+// The document saved once for each count and window, in a folder of the run.
+QString savedDocument(int count, bool windowOfThePage)
 {
     static QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Effects%1.quillo").arg(count));
+    const QString path = folder.filePath(QStringLiteral("Effects%1%2.quillo").arg(count).arg(windowOfThePage ? QStringLiteral("Shown") : QString()));
     if (QFile::exists(path))
         return path;
     benchApplication();
@@ -36,6 +38,8 @@ QString savedDocument(int count)
         page->state().glist.prepend(makeEffectShape(i, numbers, pageWidth, pageHeight));
     Ref<DocumentGravix> document = makeRef<DocumentGravix>();
     document->setPageList({page}, 0);
+    if (windowOfThePage)
+        document->setContentRect(NSMakeRect(0, 0, pageWidth + 40, pageHeight + 40));
     document->setName(path);
     return document->saveDocument() ? path : QString();
 }
@@ -70,9 +74,9 @@ Run openAndQuit(const QString& file)
 }
 
 // The time is the program's processor time; peak_MB its largest resident memory.
-void BM_OpenEffectShapes(benchmark::State& state)
+void openEffectShapes(benchmark::State& state, bool windowOfThePage)
 {
-    const QString file = savedDocument(int(state.range(0)));
+    const QString file = savedDocument(int(state.range(0)), windowOfThePage);
     if (file.isEmpty()) {
         state.SkipWithError("the document could not be saved");
         return;
@@ -89,7 +93,14 @@ void BM_OpenEffectShapes(benchmark::State& state)
     }
     state.counters["peak_MB"] = peak;
 }
+
+void BM_OpenEffectShapes(benchmark::State& state) { openEffectShapes(state, false); }
+void BM_OpenEffectShapesInAWindowOfThePage(benchmark::State& state) { openEffectShapes(state, true); }
+
 BENCHMARK(BM_OpenEffectShapes)->ArgName("shapes")->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
+    ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_OpenEffectShapesInAWindowOfThePage)->ArgName("shapes")->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
     ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 }
