@@ -32,10 +32,12 @@ public:
         apply(new_);
         Change::redoChange();
     }
-    // One undo returns the setting to what it was before the first of the merged changes.
+    // One undo returns the setting to what it was before the first of the merged changes. Only changes
+    // of the same page merge: another page's change, undone with this record, would not be undone.
     bool subsumeChange(Change* change) override
     {
-        return Setting::mergesLaterChanges && dynamic_cast<ValueChange*>(change) != nullptr;
+        const auto* later = dynamic_cast<ValueChange*>(change);
+        return Setting::mergesLaterChanges && later && later->page_ == page_;
     }
 
     const Value& oldValue() const { return old_; }
@@ -75,7 +77,8 @@ struct PageColorSetting {
 };
 using ViewColorChange = ValueChange<PageColorSetting>;
 
-// A page's grid: its spacing, colour, and whether it shows and snaps. Later grid changes merge into one.
+// A page's grid: its spacing, colour, and whether it shows and snaps. Later grid changes of the page merge
+// into one.
 struct GridSetting {
     struct Value {
         float spacing = 10;

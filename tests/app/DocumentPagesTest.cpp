@@ -476,4 +476,26 @@ TEST_F(DocumentPages, CopyPageAndPastePageMakeANewLastPageOfTheCopiedGraphicsAsO
     EXPECT_EQ(document->currentPageNumber(), 2);
 }
 
+// Grid changes of one page merge into one undo step, but a grid change of another page is a step of
+// its own: undo gives each page its own grid back.
+TEST_F(DocumentPages, GridChangesOfDifferentPagesAreUndoneOneByOne)
+{
+    usePages({"One", "Two"}, 1);
+    GraphicViewGravix* one = document->currentPage();
+    const float spacing = one->gridSpacingRegardless();
+    one->setGridSpacing(spacing + 10);
+    one->setGridSpacing(spacing + 20);
+    document->goToPage(2);
+    GraphicViewGravix* two = document->currentPage();
+    ASSERT_NE(two, one);
+    two->setGridSpacing(spacing + 30);
+    EXPECT_EQ(document->numberOfDoneChanges(), 2);
+
+    document->undoChange();
+    EXPECT_EQ(two->gridSpacingRegardless(), spacing) << "the other page's change is undone first";
+    EXPECT_EQ(one->gridSpacingRegardless(), spacing + 20);
+    document->undoChange();
+    EXPECT_EQ(one->gridSpacingRegardless(), spacing) << "the first page's merged changes in one step";
+}
+
 }
