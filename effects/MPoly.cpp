@@ -770,7 +770,8 @@ void MPoly::writePoints(Archiver& coder) const
 }
 
 // The length comes from outside: checked against the bytes left and the largest path before anything is
-// allocated; a coordinate that is not a number refuses the file as well.
+// allocated; a coordinate that is not a number, or lies past the largest offset from the path's origin,
+// refuses the file as well, as does such an origin or box.
 void MPoly::readPoints(Unarchiver& coder, std::uint8_t defaultOp)
 {
     int length = 0;
@@ -779,14 +780,17 @@ void MPoly::readPoints(Unarchiver& coder, std::uint8_t defaultOp)
         coder.raiseDamaged(QStringLiteral("a path of %1 points").arg(qint64(length) + 1));
     const qint64 floats = (qint64(length) + 1) * floatsPerSegment();
     coder.checkCount(floats);
+    const auto fits = [](float value) { return std::isfinite(value) && std::fabs(value) <= MaxOffset; };
     std::vector<float> points(std::size_t(floats), 0.0f);
     for (float& value : points) {
         coder.decodeValues("f", &value);
-        if (!std::isfinite(value))
-            coder.raiseDamaged(QStringLiteral("a path point that is not a number"));
+        if (!fits(value))
+            coder.raiseDamaged(QStringLiteral("a path point at %1").arg(double(value)));
     }
-    if (!std::isfinite(translate2_.x) || !std::isfinite(translate2_.y))
-        coder.raiseDamaged(QStringLiteral("a path origin that is not a number"));
+    if (!fits(translate2_.x) || !fits(translate2_.y))
+        coder.raiseDamaged(QStringLiteral("a path origin at (%1, %2)").arg(double(translate2_.x)).arg(double(translate2_.y)));
+    if (!std::all_of(bbox_, bbox_ + 4, fits))
+        coder.raiseDamaged(QStringLiteral("a path box past the largest offset"));
     points_ = std::move(points);
     ops_.assign(std::size_t(length) + 1, defaultOp);
     ops_[0] = MoveTo;

@@ -195,6 +195,12 @@ void MetaGraphicArchive::readMetaFlags(MetaGraphic& graphic, Unarchiver& coder)
 void MetaGraphicArchive::readCrucial(MetaGraphic& graphic, Unarchiver& coder, int version)
 {
     graphic.drawRect_ = coder.decodeRect();
+    const NSRect& r = graphic.drawRect_;
+    for (float value : {r.origin.x, r.origin.y, r.size.width, r.size.height})
+        if (!std::isfinite(value) || std::fabs(value) > MetaGraphic::MaxOffset)
+            coder.raiseDamaged(QStringLiteral("an effect box at (%1, %2) of %3 by %4")
+                                   .arg(double(r.origin.x)).arg(double(r.origin.y))
+                                   .arg(double(r.size.width)).arg(double(r.size.height)));
     graphic.textColor_ = readEffectColor(coder, version, Color::black());
     graphic.bgColor_ = readEffectColor(coder, version, Color::white());
     coder.decodeValues("ffffffffff", &graphic.xscale_, &graphic.yscale_, &graphic.copies_.deltaX,

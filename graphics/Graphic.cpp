@@ -833,6 +833,29 @@ void Graphic::readGraphicFlags(Unarchiver& coder)
         g2Flags_.set(b, g2[b].toUInt64() != 0);
 }
 
+namespace {
+
+// The largest page coordinate or size a stored graphic may have: room for any page many times over,
+// and still whole device pixels at the largest zoom.
+constexpr float MaxStoredCoordinate = 1.0e6f;
+
+bool fitsPage(float value) { return std::isfinite(value) && std::fabs(value) <= MaxStoredCoordinate; }
+
+// A stored box past any page, or a turn or scale that is no number, refuses the file.
+void refuseUnfitGeometry(Unarchiver& coder, const NSRect& bounds, float rotation, float xscale, float yscale)
+{
+    if (!fitsPage(bounds.origin.x) || !fitsPage(bounds.origin.y) || !fitsPage(bounds.size.width)
+        || !fitsPage(bounds.size.height))
+        coder.raiseDamaged(QStringLiteral("a graphic at (%1, %2) of %3 by %4")
+                               .arg(double(bounds.origin.x)).arg(double(bounds.origin.y))
+                               .arg(double(bounds.size.width)).arg(double(bounds.size.height)));
+    if (!std::isfinite(rotation) || !std::isfinite(xscale) || !std::isfinite(yscale))
+        coder.raiseDamaged(QStringLiteral("a graphic turned by %1 and scaled by %2 and %3")
+                               .arg(double(rotation)).arg(double(xscale)).arg(double(yscale)));
+}
+
+}
+
 void Graphic::initWithCoder(Unarchiver& coder)
 {
     Object::initWithCoder(coder);
@@ -851,6 +874,7 @@ void Graphic::initWithCoder(Unarchiver& coder)
         readFlagsBeforeVersion2(coder);
     else
         readFlagsAndRows(coder, version);
+    refuseUnfitGeometry(coder, bounds_, rotation_, xscale_, yscale_);
     dropInvalidLineStyle();
 
     if (version == 315 || version > 400)

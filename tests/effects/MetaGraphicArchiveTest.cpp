@@ -398,6 +398,19 @@ TEST_F(MetaGraphicArchive, CountsReadAreBoundedAsTheyAreDrawn)
     }
 }
 
+// An effect box past the largest offset, or one that is no number, is damage.
+TEST_F(MetaGraphicArchive, AnEffectBoxPastTheLargestOffsetIsDamage)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const NSRect& box : {NSMakeRect(6.67e16f, 0, 60, 60), NSMakeRect(0, -3e9f, 60, 60), NSMakeRect(0, 0, nan, 60),
+                              NSMakeRect(0, 0, 60, -1e30f)}) {
+        Ref<MetaGraphic> g = Graphic::make<MetaGraphic>();
+        g->setBounds(NSMakeRect(10, 10, 60, 60));
+        g->setDrawRect(box);
+        EXPECT_THROW(read(archive(*g)), Exception) << box.origin.x << " " << box.origin.y;
+    }
+}
+
 TEST_F(MetaGraphicArchive, OverlongPatternNameIsDamage)
 {
     Rows rows = [](Archiver& a) {

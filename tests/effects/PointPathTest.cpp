@@ -525,4 +525,27 @@ TEST_F(PointPathTest, AHugeOrNegativeArchivedLengthRefusesTheFile)
     }
 }
 
+// A stored point, path origin or box that is no number or lies past the largest offset refuses the file,
+// as a graphic past any page would.
+TEST_F(PointPathTest, AStoredCoordinatePastTheLargestOffsetRefusesTheFile)
+{
+    Ref<MPolyLine> line = polyline({{0, 0}, {10, 5}});
+    const float far = 3.9e16f, nan = std::nanf("");
+    const struct {
+        float point, origin, box;
+    } rows[] = {{far, 0, 0}, {-1e30f, 0, 0}, {nan, 0, 0}, {5, far, 0}, {5, nan, 0}, {5, 0, -1e30f}, {5, 0, nan}};
+    const auto archive = [&](float point, float origin, float box) {
+        return ArchivedRows::archive(MPolyLine::staticClass(), [&](Archiver& coder) {
+            line->MetaGraphic::encodeWithCoder(coder);
+            coder.encodeValues("iffffff", 1, 0.0f, 0.0f, box, 5.0f, origin, 0.0f);
+            for (float f : {0.0f, 0.0f, 10.0f, point})
+                coder.encodeValues("f", f);
+        });
+    };
+    for (const auto& row : rows)
+        EXPECT_THROW(Unarchiver::unarchiveObjectWithData(archive(row.point, row.origin, row.box)), Exception)
+            << row.point << " " << row.origin << " " << row.box;
+    EXPECT_TRUE(Unarchiver::unarchiveObjectWithData(archive(5, 100, 10))) << "a path that fits is read";
+}
+
 }

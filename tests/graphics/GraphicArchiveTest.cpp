@@ -289,6 +289,24 @@ TEST_F(GraphicArchive, DamagedStreamsRaiseInsteadOfMakingAGraphic)
     EXPECT_THROW(read(badColour), Exception);
 }
 
+// A stored box past any page, or one that is no number, refuses the file; a box far off the page fits.
+TEST_F(GraphicArchive, ABoxPastAnyPageRefusesTheFile)
+{
+    const float nan = std::nanf("");
+    const NSRect unfit[] = {NSMakeRect(-1.58e29f, 20, 30, 40), NSMakeRect(10, 3e9f, 30, 40), NSMakeRect(10, 20, 2e6f, 40),
+                            NSMakeRect(10, 20, 30, -1e30f), NSMakeRect(nan, 20, 30, 40), NSMakeRect(10, 20, 30, nan)};
+    for (const NSRect& box : unfit) {
+        Ref<Graphic> g = newGraphic();
+        g->setBounds(box);
+        EXPECT_THROW(read(archive(g)), Exception) << box.origin.x << " " << box.origin.y << " " << box.size.width;
+    }
+    Ref<Graphic> far = newGraphic();
+    far->setBounds(NSMakeRect(-90000, 500000, 1000, 20));
+    Ref<Graphic> back = read(archive(far));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->bounds(), far->bounds());
+}
+
 TEST_F(GraphicArchive, OptionsThatAreNotBooleansAreDamage)
 {
     Ref<MutableDictionary> options = makeRef<MutableDictionary>();
