@@ -50,7 +50,10 @@ bool ClipSpans::paint(const QPainterPath& path, const QRect& bounds, AliasedFill
 // The path painted into a scratch image of its box, which is read back row by row.
 bool ClipSpans::paintByPainter(const QPainterPath& path, const QRect& bounds)
 {
-    const QRect box = path.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1) & bounds;
+    // The path's box is cut to the bounds before it is made whole pixels: a path reaching past the int
+    // range has no whole-pixel box of its own.
+    const QRectF area = path.controlPointRect().intersected(QRectF(bounds));
+    const QRect box = area.isEmpty() ? QRect() : area.toAlignedRect().adjusted(-1, -1, 1, 1) & bounds;
     if (qint64(box.width()) * box.height() > MaxBoxPixels)
         return false;
     if (box.isEmpty()) {

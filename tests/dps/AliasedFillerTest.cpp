@@ -285,6 +285,39 @@ TEST(AliasedFillerTest, UnderAClipPathsSpansPaintsWhatQPainterPaintsUnderThePath
     EXPECT_GT(painted, 40);
 }
 
+// A clip reaching past the int range is cut to the image before its pixels are found: one over the
+// whole image lets a shape paint as it would with no clip, one beyond it lets nothing paint.
+TEST(AliasedFillerTest, AClipPastTheIntRangeIsCutToTheImage)
+{
+    guiApp();
+    const QRect image(QPoint(0, 0), ImageSize);
+    QPainterPath shape;
+    shape.addEllipse(QRectF(10, 12, 30, 20));
+    QPainterPath everywhere, toTheEnd, beyond;
+    everywhere.addRect(QRectF(-3e9, -3e9, 6e9, 6e9));
+    toTheEnd.addRect(QRectF(-10, -10, 2147483000.0, 2147483000.0));
+    beyond.addRect(QRectF(3e9, 10, 1e9, 20));
+    const struct {
+        const char* what;
+        QPainterPath clip;
+        bool paints;
+    } cases[] = {{"over the image", everywhere, true}, {"to the int range's end", toTheEnd, true},
+                 {"past the image", beyond, false}};
+    for (const auto& c : cases) {
+        AliasedFiller filler;
+        ClipSpans spans;
+        ASSERT_TRUE(spans.paint(c.clip, image, filler)) << c.what;
+        QImage own = blankImage();
+        ASSERT_TRUE(filler.fill(shape, Qt::WindingFill, Ink, {own.bits(), own.bytesPerLine(), spans.bounds(), &spans}));
+        QImage qt = blankImage();
+        if (c.paints) {
+            QPainter painter(&qt);
+            painter.fillPath(shape, QColor::fromRgba(Ink));
+        }
+        EXPECT_EQ(differingPixels(own, qt), 0) << c.what;
+    }
+}
+
 TEST(AliasedFillerTest, DeclinesWhatItCannotPlace)
 {
     const QRect clip(QPoint(0, 0), ImageSize);
