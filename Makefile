@@ -54,7 +54,8 @@ asan: setup
 
 # libFuzzer targets built with clang; each runs for FUZZ_SECONDS over its corpus and the inputs that
 # ever failed. Every target runs even when an earlier one finds something; the run fails at the end,
-# naming them. Inputs may be as large as a document of many pages (FUZZ_MAX_LEN bytes).
+# naming them. Inputs may be as large as a document of many pages (FUZZ_MAX_LEN bytes). Undefined
+# behaviour stops the target like a crash, so that its input is kept among the findings.
 FUZZ_SECONDS ?= 60
 FUZZ_MAX_LEN ?= 1048576
 FUZZ_TARGETS := $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
@@ -63,7 +64,7 @@ fuzz: setup
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 	@failed=""; for name in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus-$$name $(FUZZ_BUILD)/findings-$$name; \
-	  $(FUZZ_BUILD)/$$name -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -timeout=30 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 $(FUZZ_BUILD)/$$name -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -timeout=30 \
 	      -artifact_prefix=$(FUZZ_BUILD)/findings-$$name/ \
 	      $(FUZZ_BUILD)/corpus-$$name fuzz/corpus/$$name tests/fixtures/crashes/$$name || failed="$$failed $$name"; \
 	done; \
