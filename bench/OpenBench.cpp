@@ -9,11 +9,13 @@
 #include "bench/BenchSupport.h"
 #include "bench/EffectShapes.h"
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -50,7 +52,21 @@ struct Run {
     double peakMegabytes = 0;
 };
 
-// The program run on the file with the offscreen platform, its use of the machine from wait4.
+// The largest resident memory of the running process so far, in kilobytes (VmHWM); 0 once it ended.
+long residentHighWater(pid_t process)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(process));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// The program run on the file with the offscreen platform: its processor time from wait4, its peak
+// memory from its high-water mark, read while it runs. (wait4's maxrss would report this process's
+// memory too: the program starts as a copy of it.)
 Run openAndQuit(const QString& file)
 {
     const QByteArray program = QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/quillo"));
@@ -64,12 +80,20 @@ Run openAndQuit(const QString& file)
         return run;
     int status = 0;
     rusage usage {};
-    if (wait4(child, &status, 0, &usage) != child)
-        return run;
+    long peakKilobytes = 0;
+    for (;;) {
+        peakKilobytes = std::max(peakKilobytes, residentHighWater(child));
+        const pid_t ended = wait4(child, &status, WNOHANG, &usage);
+        if (ended == child)
+            break;
+        if (ended < 0)
+            return run;
+        usleep(1000);
+    }
     run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     run.processorSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    run.peakMegabytes = double(usage.ru_maxrss) / 1024;
+    run.peakMegabytes = double(peakKilobytes) / 1024;
     return run;
 }
 
