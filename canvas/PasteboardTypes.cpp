@@ -1,5 +1,4 @@
 #include "canvas/PasteboardTypes.h"
-#include "graphics/Graphic.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 
 namespace {

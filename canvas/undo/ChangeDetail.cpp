@@ -1,7 +1,6 @@
 #include "canvas/undo/ChangeDetail.h"
 #include "canvas/GraphicKinds.h"
 #include "canvas/undo/GraphicsChange.h"
-#include "graphics/Graphic.h"
 
 QUILLO_DEFINE_CLASS(ChangeDetail, Object)
 

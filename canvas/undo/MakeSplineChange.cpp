@@ -1,6 +1,7 @@
 #include "canvas/undo/MakeSplineChange.h"
 #include "canvas/GraphicView.h"
 #include "canvas/undo/OrderChangeDetail.h"
+#include "graphics/Graphic.h"
 #include <algorithm>
 
 QUILLO_DEFINE_ABSTRACT_CLASS(MakeSplineChange, OneToManyChange)
