@@ -15,7 +15,6 @@
 #include "platform/appkit/text/RTFReader.h"
 #include "platform/appkit/text/RichText.h"
 #include "platform/appkit/views/View.h"
-#include "platform/appkit/views/Window.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"

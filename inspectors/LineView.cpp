@@ -1,6 +1,5 @@
 #include "inspectors/LineView.h"
 #include "app/controls/SliderDualActing.h"
-#include "platform/appkit/views/Window.h"
 #include "platform/dps/DrawContext.h"
 
 QUILLO_DEFINE_CLASS(LineView, View)

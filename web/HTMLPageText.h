@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 
+class Color;
 class DocumentGravix;
 class GraphicViewGravix;
 class PageHtmlRecord;

@@ -101,6 +101,10 @@ void TableData::keep(Graphic* graphic, const Context& context)
         gRect_ = GraphicView::getBestBBoxOfArray({graphic_});
 }
 
+TableData::TableData() = default;
+
+TableData::~TableData() = default;
+
 std::unique_ptr<TableData> TableData::geometryOnly(Graphic& graphic, const Context& context)
 {
     std::unique_ptr<TableData> cell(new TableData);

@@ -1,10 +1,12 @@
 #pragma once
-#include "graphics/Graphic.h"
+#include "platform/foundation/Ref.h"
 #include "platform/foundation/Geometry.h"
 #include <QString>
 #include <memory>
 
+class Graphic;
 class GraphicView;
+class HTMLRecord;
 class HTMLRecordDocument;
 class PageHtmlRecord;
 class PlatformImage;
@@ -59,9 +61,10 @@ public:
         return row_ <= row && row < row_ + rowSpan_ && col_ <= column && column < col_ + colSpan_;
     }
     QString description() const;
+    ~TableData();
 
 private:
-    TableData() = default;
+    TableData();
     void keep(Graphic* graphic, const Context& context);
     bool makeHTML(const Context& context);
     void showAlternateImage(const HTMLRecord& link, const Context& context);

@@ -15,7 +15,6 @@
 #include "app/tools/ToolBar.h"
 #include "app/pages/ZoomMultiPageAccessory.h"
 #include "graphics/Graphic.h"
-#include "platform/appkit/views/Panel.h"
 #include "canvas/GraphicKinds.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"

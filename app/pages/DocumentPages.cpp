@@ -12,7 +12,6 @@
 #include "app/pages/ZoomMultiPageAccessory.h"
 #include <algorithm>
 #include "graphics/Graphic.h"
-#include "platform/appkit/views/Panel.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/events/Event.h"
