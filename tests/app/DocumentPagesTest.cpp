@@ -1,7 +1,6 @@
 #include "DocumentTestSupport.h"
 #include "MainMenuFixture.h"
 #include "app/pages/ZoomMultiPageAccessory.h"
-#include "platform/appkit/views/Panel.h"
 #include "platform/appkit/views/WidgetView.h"
 #include "canvas/TiledScrollView.h"
 #include "graphics/HTMLRecord.h"

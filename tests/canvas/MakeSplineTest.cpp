@@ -1,5 +1,6 @@
 #include "PageWindowFixture.h"
 #include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/undo/Change.h"
 #include "effects/Arc.h"
 #include "effects/GXGraphic.h"
 #include "effects/MBezier.h"

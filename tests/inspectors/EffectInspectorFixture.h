@@ -5,7 +5,6 @@
 #include "platform/appkit/Color.h"
 #include "platform/appkit/controls/ColorWell.h"
 #include "platform/appkit/events/EventClock.h"
-#include "platform/appkit/views/Panel.h"
 #include <functional>
 
 // One row of an inspector's change table: what each of two selected graphics holds first (set through

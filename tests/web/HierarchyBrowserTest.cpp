@@ -5,7 +5,6 @@
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/text/TextEditingEnd.h"
-#include "platform/appkit/views/Panel.h"
 #include "tests/web/LinkFixture.h"
 #include "web/HierarchyBrowser.h"
 #include <QLineEdit>

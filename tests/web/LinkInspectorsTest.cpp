@@ -10,7 +10,6 @@
 #include "platform/appkit/events/Event.h"
 #include "platform/appkit/text/TextView.h"
 #include "platform/appkit/views/Matrix.h"
-#include "platform/appkit/views/Panel.h"
 #include "tests/web/LinkFixture.h"
 
 namespace {
