@@ -9,6 +9,7 @@
 #include "graphics/AttributeRows.h"
 #include "graphics/GraphicNames.h"
 #include "effects/EffectInspectorServices.h"
+#include "effects/EffectContext.h"
 #include "graphics/GraphicCapabilities.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/PageViewServices.h"
@@ -36,7 +37,7 @@ static const bool gxGraphicRegistered = (GXGraphic::registerAttributes(),
 
 namespace {
 
-InspectorServices* inspector() { return ApplicationServices::shared().inspector(); }
+using EffectContext::inspector;
 
 }
 

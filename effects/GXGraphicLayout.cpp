@@ -2,6 +2,7 @@
 #include "effects/GXGraphic.h"
 #include "effects/ComposedCharacter.h"
 #include "effects/MetaGraphicRenderer.h"
+#include "effects/EffectContext.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/PSOperations.h"
 #include "graphics/VDDefaults.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr float Degrees = 180 / FloatPi;
 
-DrawContext* context() { return DrawContext::current(); }
+using EffectContext::context;
 
 void gsave()
 {
@@ -29,11 +30,7 @@ void grestore()
         ctx->grestore();
 }
 
-void setColor(const Ref<Color>& color)
-{
-    if (DrawContext* ctx = context())
-        setDrawingColor(*ctx, color.get());
-}
+using EffectContext::setColor;
 
 // The counts one draw of a text effect runs its passes with: copies, rose petals, neon rings and graduated
 // fill steps, each within the renderer's bound.

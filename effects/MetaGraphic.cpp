@@ -8,6 +8,7 @@
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
 #include "effects/EffectInspectorServices.h"
+#include "effects/EffectContext.h"
 #include "graphics/GraphicCapabilities.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
@@ -22,7 +23,7 @@ static const bool metaGraphicAttributesRegistered = (MetaGraphic::registerAttrib
 
 namespace {
 
-InspectorServices* inspector() { return ApplicationServices::shared().inspector(); }
+using EffectContext::inspector;
 
 float applicationZoom()
 {

@@ -1,5 +1,6 @@
 #include "effects/MetaGraphicDisplay.h"
 #include "effects/MetaGraphic.h"
+#include "effects/EffectContext.h"
 #include "platform/appkit/images/CacheBudget.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/GraphicDrawing.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-DrawContext* context() { return DrawContext::current(); }
+using EffectContext::context;
 
 float zoom() { return ApplicationServices::shared().usableZoom(); }
 

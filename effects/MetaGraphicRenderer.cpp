@@ -1,6 +1,7 @@
 #include "effects/MetaGraphicRenderer.h"
 #include "effects/MetaGraphic.h"
 #include "effects/patterns/Pattern.h"
+#include "effects/EffectContext.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/PSOperations.h"
@@ -15,13 +16,8 @@
 
 namespace {
 
-DrawContext* context() { return DrawContext::current(); }
-
-void setColor(const Ref<Color>& color)
-{
-    if (DrawContext* ctx = context())
-        setDrawingColor(*ctx, color.get());
-}
+using EffectContext::context;
+using EffectContext::setColor;
 
 struct DashStyle {
     std::vector<double> array;
