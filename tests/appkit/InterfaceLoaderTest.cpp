@@ -5,8 +5,11 @@
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/views/Window.h"
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFile>
 #include <QLayout>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -106,4 +109,24 @@ TEST_F(InterfaceLoaderTest, AMatrixGrowsToItsTitlesAndPushesWhatStandsBesideIt)
     ASSERT_TRUE(after);
     EXPECT_GE(NSMinX(after->frame()), NSMaxX(matrix));
     EXPECT_GE(content->frame().size.width, NSMaxX(after->frame()));
+}
+
+// Interface files are made without Qt Designer's widget plugins (one installed would bring in Qt Quick
+// and QML), and Qt's plugin folders are as they were afterwards, for the image formats and the rest.
+TEST_F(InterfaceLoaderTest, LoadsNoDesignerPluginAndLeavesThePluginFoldersAsTheyWere)
+{
+    const QStringList folders = QCoreApplication::libraryPaths();
+    ASSERT_FALSE(folders.isEmpty());
+    FourTagsOwner owner;
+    QString error;
+    ASSERT_TRUE(InterfaceLoader::loadFile(fixture("FourTags.ui"), &owner, &error)) << error.toStdString();
+    std::unique_ptr<QWidget> widget(InterfaceLoader::loadWidget(QStringLiteral("PageLayoutAccessoryView"), &error));
+    EXPECT_TRUE(widget) << error.toStdString();
+    EXPECT_EQ(QCoreApplication::libraryPaths(), folders);
+
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const QString& folder : folders)
+        EXPECT_FALSE(mapped.contains(QFile::encodeName(folder + QStringLiteral("/designer/")))) << folder.toStdString();
 }

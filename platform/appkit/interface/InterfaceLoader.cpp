@@ -8,9 +8,11 @@
 #include "platform/foundation/Resources.h"
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <algorithm>
 #include <QFile>
 #include <QHash>
@@ -22,15 +24,31 @@
 
 namespace {
 
+// While it exists, Qt searches no plugin folder (the list is put back after).
+struct NoPluginFolders {
+    const QStringList folders = QCoreApplication::libraryPaths();
+    NoPluginFolders() { QCoreApplication::setLibraryPaths({}); }
+};
+
+// Qt's loader of interface files without Qt Designer's widget plugins: made plainly, it loads every
+// such plugin installed (one brings in Qt Quick and QML, megabytes the program never uses), though the
+// files name only Qt's own widgets and the program's views. The plugin folders are hidden while it
+// is made and put back at once; Qt's other plugin loaders keep what they found (a change of the folders
+// only adds the ones they have not searched).
+class FormLoader : private NoPluginFolders, public QUiLoader {
+public:
+    FormLoader() { QCoreApplication::setLibraryPaths(folders); }
+};
+
 // Makes the program's own views for the class names it knows; Qt makes the rest.
-class ViewFactory : public QUiLoader {
+class ViewFactory : public FormLoader {
 public:
     QHash<QWidget*, Ref<View>> made;
 
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
     {
         const Class* c = Class::named(className);
-        if (!c || !c->canMake() || !c->isSubclassOf(&View::staticClass())) return QUiLoader::createWidget(className, parent, name);
+        if (!c || !c->canMake() || !c->isSubclassOf(&View::staticClass())) return FormLoader::createWidget(className, parent, name);
         Ref<View> view(static_cast<View*>(c->make().get()));
         auto* control = dynamic_cast<Control*>(view.get());
         QWidget* widget = control ? control->ensureWidget() : nullptr;
@@ -275,7 +293,7 @@ QWidget* InterfaceLoader::loadWidget(const QString& name, QString* error)
         if (error) *error = QStringLiteral("Can't open the interface file %1.").arg(file.fileName());
         return nullptr;
     }
-    QUiLoader loader;
+    FormLoader loader;
     QWidget* widget = loader.load(&file);
     if (!widget && error) *error = loader.errorString();
     return widget;
