@@ -1,12 +1,50 @@
 #include "platform/appkit/printing/CupsPrinterService.h"
 #include <QIODevice>
+#include <QLibrary>
 #include <cups/cups.h>
+#include <type_traits>
 
 namespace {
 
+// The functions of libcups the service calls. The library is loaded when a printer is first asked
+// for, not at launch: with the encryption and Kerberos libraries it needs it is megabytes that a run
+// which never prints would hold.
+struct CupsFunctions {
+    decltype(&cupsLastErrorString) lastErrorString = nullptr;
+    decltype(&cupsWriteRequestData) writeRequestData = nullptr;
+    decltype(&cupsGetDests2) getDests2 = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+    decltype(&cupsCreateJob) createJob = nullptr;
+    decltype(&cupsStartDocument) startDocument = nullptr;
+    decltype(&cupsCancelJob2) cancelJob2 = nullptr;
+    decltype(&cupsFinishDocument) finishDocument = nullptr;
+    bool loaded = false;
+};
+
+// Null members and `loaded` false when the machine has no libcups (or one without these functions).
+const CupsFunctions& cups()
+{
+    static const CupsFunctions functions = [] {
+        CupsFunctions f;
+        QLibrary library(QStringLiteral("cups"), 2);
+        if (!library.load())
+            return f;
+        auto resolve = [&library](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+            return function != nullptr;
+        };
+        f.loaded = resolve(f.lastErrorString, "cupsLastErrorString") && resolve(f.writeRequestData, "cupsWriteRequestData")
+            && resolve(f.getDests2, "cupsGetDests2") && resolve(f.freeDests, "cupsFreeDests")
+            && resolve(f.createJob, "cupsCreateJob") && resolve(f.startDocument, "cupsStartDocument")
+            && resolve(f.cancelJob2, "cupsCancelJob2") && resolve(f.finishDocument, "cupsFinishDocument");
+        return f;
+    }();
+    return functions;
+}
+
 QString lastCupsError()
 {
-    const char* text = cupsLastErrorString();
+    const char* text = cups().lastErrorString();
     return text && *text ? QString::fromUtf8(text) : QStringLiteral("the print server refused the job");
 }
 
@@ -26,7 +64,7 @@ protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 size) override
     {
-        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, data, size_t(size)) != HTTP_STATUS_CONTINUE) {
+        if (cups().writeRequestData(CUPS_HTTP_DEFAULT, data, size_t(size)) != HTTP_STATUS_CONTINUE) {
             setErrorString(lastCupsError());
             return -1;
         }
@@ -39,8 +77,10 @@ protected:
 PrinterService::Destinations CupsPrinterService::destinations()
 {
     Destinations found;
+    if (!cups().loaded)
+        return found;
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int count = cups().getDests2(CUPS_HTTP_DEFAULT, &dests);
     for (int i = 0; i < count; ++i) {
         if (dests[i].instance)
             continue;
@@ -49,7 +89,7 @@ PrinterService::Destinations CupsPrinterService::destinations()
         if (dests[i].is_default)
             found.defaultName = name;
     }
-    cupsFreeDests(count, dests);
+    cups().freeDests(count, dests);
     return found;
 }
 
@@ -63,19 +103,21 @@ bool CupsPrinterService::submit(const QString& printer, const QString& title, co
 // The job is streamed to the scheduler as the writer makes it; nothing is written to disk on the way.
 bool CupsPrinterService::submitWritten(const QString& printer, const QString& title, const JobWriter& writer, QString* error)
 {
+    if (!cups().loaded)
+        return fail(error, QStringLiteral("printing needs the CUPS library (libcups), which is not installed"));
     const QByteArray name = printer.toUtf8();
     const QByteArray jobTitle = title.toUtf8();
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), jobTitle.constData(), 0, nullptr);
+    const int job = cups().createJob(CUPS_HTTP_DEFAULT, name.constData(), jobTitle.constData(), 0, nullptr);
     if (job == 0)
         return fail(error, lastCupsError());
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, jobTitle.constData(), CUPS_FORMAT_POSTSCRIPT, 1)
+    if (cups().startDocument(CUPS_HTTP_DEFAULT, name.constData(), job, jobTitle.constData(), CUPS_FORMAT_POSTSCRIPT, 1)
         != HTTP_STATUS_CONTINUE) {
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+        cups().cancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
         return fail(error, lastCupsError());
     }
     auto cancel = [&] {
-        cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+        cups().finishDocument(CUPS_HTTP_DEFAULT, name.constData());
+        cups().cancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
     };
     RequestData document;
     bool written = false;
@@ -89,7 +131,7 @@ bool CupsPrinterService::submitWritten(const QString& printer, const QString& ti
         cancel();
         return fail(error, lastCupsError());
     }
-    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) != IPP_STATUS_OK)
+    if (cups().finishDocument(CUPS_HTTP_DEFAULT, name.constData()) != IPP_STATUS_OK)
         return fail(error, lastCupsError());
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 #include "platform/appkit/printing/PrinterService.h"
 
-// Printing through the CUPS scheduler of the machine (libcups).
+// Printing through the CUPS scheduler of the machine (libcups, loaded when first used; without it there
+// are no destinations and a job is refused with the reason).
 class CupsPrinterService : public PrinterService {
 public:
     Destinations destinations() override;
