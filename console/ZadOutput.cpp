@@ -23,8 +23,9 @@ constexpr int LongestTimeoutSeconds = 24 * 60 * 60;
 
 QString text(const char* english) { return localized(QStringLiteral("Quillo"), QString::fromLatin1(english)); }
 
-// The run's wall-clock limit: NSNetTimeout seconds, which named the display server's time-out; 60 when it
-// is 0, unset or no sensible number of seconds.
+// The run's time limit: NSNetTimeout seconds, which named the display server's time-out; 60 when it is
+// 0, unset or no sensible number of seconds. It limits both the wall-clock time and the processor time,
+// and a run stopped at either was stopped at the time limit.
 int timeoutSeconds()
 {
     const int seconds = VDGetDefaultIntValue(QStringLiteral("NSNetTimeout"));
@@ -171,7 +172,7 @@ void ZadOutput::executePostScriptData(const QByteArray& code)
 QString ZadOutput::titleFor(const GhostscriptRunner::Result& result, int timeout)
 {
     if (execution_->stopped()) return text("Postscript Output (Stopped)");
-    if (result.timedOut)
+    if (result.timedOut || result.processorLimitHit)
         return text("Postscript Output (Stopped at the time limit of %d s)").replace(QLatin1String("%d"), QString::number(timeout));
     if (!result.started) return text("Could not connect to window server.");
     const ConsoleProgram::Report report = ConsoleProgram::read(result.standardOutput);

@@ -151,7 +151,7 @@ private:
     bool limitHit_ = false;
 };
 
-void takeExit(GhostscriptRunner::Result& result, const GhostscriptProcess::Exit& exit)
+void takeExit(GhostscriptRunner::Result& result, const GhostscriptProcess::Exit& exit, int cpuSeconds)
 {
     result.started = exit.started;
     result.exitCode = exit.exitCode;
@@ -161,6 +161,11 @@ void takeExit(GhostscriptRunner::Result& result, const GhostscriptProcess::Exit&
     result.processorSeconds = exit.processorSeconds;
     if (result.signal == SIGXFSZ)
         result.outputLimitHit = true;
+    // The system sends SIGXCPU at the processor limit, and SIGKILL a second later to a process that
+    // survived it; a kill of our own at the wall-clock limit or on a stop is not one.
+    if (result.signal == SIGXCPU
+        || (result.signal == SIGKILL && !exit.timedOut && !exit.stopped && exit.processorSeconds >= cpuSeconds))
+        result.processorLimitHit = true;
     if (!exit.error.isEmpty())
         result.error = exit.error;
 }
@@ -302,7 +307,7 @@ GhostscriptRunner::Result GhostscriptRunner::run(const QByteArray& program) cons
     GhostscriptProcess::Exit exit = GhostscriptProcess::run(
         launch, [&](Channel channel, const char* bytes, qint64 count) { return collector.take(channel, bytes, count); });
     folder.remove();
-    takeExit(result, exit);
+    takeExit(result, exit, options_.cpuSeconds);
     if (options_.cancelled && options_.cancelled->load() && result.error.isEmpty())
         result.error = QStringLiteral("the run was stopped");
     collector.finish(result);

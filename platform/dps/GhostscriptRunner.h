@@ -53,6 +53,7 @@ public:
         int exitCode = -1;
         int signal = 0;             // the signal that ended it, 0 if it exited
         bool timedOut = false;      // killed at the wall-clock limit
+        bool processorLimitHit = false; // ended by the system at the processor-time limit (cpuSeconds)
         bool outputLimitHit = false;
         bool pageLimitHit = false;
         bool folderLimitHit = false; // killed when its files grew past the folder limit

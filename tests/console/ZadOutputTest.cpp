@@ -67,11 +67,16 @@ TEST_F(ZadOutputTest, AnErrorTitlesTheNameAndCommandOverWhatWasDrawnAndTheNextRu
     EXPECT_TRUE(TimeTitle.match(run("0 0 5 5 rectfill")).hasMatch());
 }
 
+// The limit holds both the wall-clock time and the processor time: the run stops at whichever the
+// interpreter reaches first, and either ending is titled the same. The next run has the usual limit, so
+// that a loaded machine cannot end it early.
 TEST_F(ZadOutputTest, CodeThatNeverEndsStopsAtTheTimeLimitAndTheNextRunWorks)
 {
     VDWriteDefaultIntValue(QStringLiteral("NSNetTimeout"), 2);
     EXPECT_EQ(run("0 0 30 30 rectfill {} loop"), QStringLiteral("Postscript Output (Stopped at the time limit of 2 s)"));
-    EXPECT_TRUE(TimeTitle.match(run("0 0 5 5 rectfill")).hasMatch());
+    UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("NSNetTimeout"));
+    const QString next = run("0 0 5 5 rectfill");
+    EXPECT_TRUE(TimeTitle.match(next).hasMatch()) << next.toStdString();
 }
 
 // The console runs code on this computer only: a display server named by the settings is noted once.

@@ -274,6 +274,8 @@ TEST_F(GhostscriptRunnerTest, EndlessLoopIsKilledAtTheProcessorLimit)
     EXPECT_TRUE(result.started);
     EXPECT_FALSE(result.succeeded());
     EXPECT_TRUE(result.signal == SIGXCPU || result.signal == SIGKILL) << result.signal;
+    EXPECT_TRUE(result.processorLimitHit);
+    EXPECT_FALSE(result.timedOut);
 }
 
 TEST_F(GhostscriptRunnerTest, ProcessGroupIsKilledAtTheWallClockLimit)
@@ -283,6 +285,7 @@ TEST_F(GhostscriptRunnerTest, ProcessGroupIsKilledAtTheWallClockLimit)
     options.wallMilliseconds = 500;
     GhostscriptRunner::Result result = GhostscriptRunner(options).run("{} loop");
     EXPECT_TRUE(result.timedOut);
+    EXPECT_FALSE(result.processorLimitHit);
     EXPECT_EQ(result.signal, SIGKILL);
     EXPECT_FALSE(result.succeeded());
 }
