@@ -59,9 +59,7 @@ Ref<Color> Color::named(const QString& catalog, const QString& name, const Ref<C
     if (stands->namedDepth() >= MaxNamedDepth)
         stands = Ref<Color>(const_cast<Color*>(&stands->resolved()));
     Ref<Color> c(new Color(Named, {0, 0, 0, 0}, stands->alphaComponent()));
-    c->catalog_ = catalog;
-    c->name_ = name;
-    c->named_ = stands;
+    c->named_.reset(new NamedParts{catalog, name, stands});
     return c;
 }
 
@@ -111,18 +109,30 @@ int Color::numberOfComponents() const
     return 0;
 }
 
+const QString& Color::catalogName() const
+{
+    static const QString none;
+    return named_ ? named_->catalog : none;
+}
+
+const QString& Color::colorName() const
+{
+    static const QString none;
+    return named_ ? named_->name : none;
+}
+
 const Color& Color::resolved() const
 {
     const Color* c = this;
     while (c->kind_ == Named)
-        c = c->named_.get();
+        c = c->named_->color.get();
     return *c;
 }
 
 int Color::namedDepth() const
 {
     int depth = 0;
-    for (const Color* c = this; c->kind_ == Named; c = c->named_.get())
+    for (const Color* c = this; c->kind_ == Named; c = c->named_->color.get())
         ++depth;
     return depth;
 }
@@ -237,7 +247,7 @@ Ref<Color> Color::colorUsingColorSpaceName(const QString& spaceName) const
 Ref<Color> Color::colorWithAlphaComponent(float alpha) const
 {
     if (kind_ == Named)
-        return named(catalog_, name_, named_->colorWithAlphaComponent(alpha));
+        return named(named_->catalog, named_->name, named_->color->colorWithAlphaComponent(alpha));
     return Ref<Color>(new Color(kind_, components_, alpha));
 }
 
@@ -247,7 +257,8 @@ bool Color::isEqual(const Object* other) const
     if (!c || c->kind_ != kind_ || c->alpha_ != alpha_)
         return false;
     if (kind_ == Named)
-        return c->catalog_ == catalog_ && c->name_ == name_ && c->named_->isEqual(named_.get());
+        return c->named_->catalog == named_->catalog && c->named_->name == named_->name
+            && c->named_->color->isEqual(named_->color.get());
     for (int i = 0; i < numberOfComponents(); ++i)
         if (c->components_[i] != components_[i])
             return false;
@@ -258,7 +269,7 @@ QString Color::description() const
 {
     QString text = colorSpaceName();
     if (kind_ == Named)
-        return text + QStringLiteral(" %1 %2 (%3)").arg(catalog_, name_, named_->description());
+        return text + QStringLiteral(" %1 %2 (%3)").arg(named_->catalog, named_->name, named_->color->description());
     for (int i = 0; i < numberOfComponents(); ++i)
         text += QLatin1Char(' ') + QString::number(components_[i]);
     return text + QLatin1Char(' ') + QString::number(alpha_);
@@ -288,9 +299,9 @@ void Color::encodeWithCoder(Archiver& coder) const
     case DeviceWhite: coder.encodeValues("ff", v[0], alpha_); break;
     case DeviceCMYK: coder.encodeValues("fffff", v[0], v[1], v[2], v[3], alpha_); break;
     case Named:
-        coder.encodeString(catalog_);
-        coder.encodeString(name_);
-        coder.encodeObject(named_);
+        coder.encodeString(named_->catalog);
+        coder.encodeString(named_->name);
+        coder.encodeObject(named_->color);
         break;
     }
 }
@@ -308,14 +319,16 @@ void Color::initWithCoder(Unarchiver& coder)
     case DeviceWhite: coder.decodeValues("ff", &c[0], &c[4]); break;
     case DeviceCMYK: coder.decodeValues("fffff", &c[0], &c[1], &c[2], &c[3], &c[4]); break;
     case Named: {
-        catalog_ = coder.decodeString();
-        name_ = coder.decodeString();
-        named_ = coder.decodeObjectOfClass<Color>();
-        if (!named_)
-            named_ = black();
-        if (named_->namedDepth() >= MaxNamedDepth)
+        auto parts = std::make_unique<NamedParts>();
+        parts->catalog = coder.decodeString();
+        parts->name = coder.decodeString();
+        parts->color = coder.decodeObjectOfClass<Color>();
+        if (!parts->color)
+            parts->color = black();
+        if (parts->color->namedDepth() >= MaxNamedDepth)
             coder.raiseDamaged(QStringLiteral("named colours stand for one another deeper than %1").arg(MaxNamedDepth));
-        c[4] = named_->alphaComponent();
+        c[4] = parts->color->alphaComponent();
+        named_ = std::move(parts);
         break;
     }
     default: coder.raiseDamaged(QStringLiteral("unknown colour kind %1").arg(int(kind)));

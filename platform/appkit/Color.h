@@ -3,6 +3,7 @@
 #include "platform/foundation/Ref.h"
 #include <QString>
 #include <array>
+#include <memory>
 
 class QColor;
 
@@ -67,9 +68,9 @@ public:
     void getCyan(float* cyan, float* magenta, float* yellow, float* black, float* alpha) const;
 
     // Named colours: the catalogue, the name and the colour they stand for (empty or null otherwise).
-    const QString& catalogName() const { return catalog_; }
-    const QString& colorName() const { return name_; }
-    Ref<Color> namedColor() const { return named_; }
+    const QString& catalogName() const;
+    const QString& colorName() const;
+    Ref<Color> namedColor() const { return named_ ? named_->color : Ref<Color>(); }
     // A named colour may stand for another named colour, at most this many deep: a longer chain
     // made in the program stands for the colour it resolves to, and one read from an archive is damage.
     static constexpr int MaxNamedDepth = 8;
@@ -108,10 +109,16 @@ private:
     std::array<float, 4> cmykValues() const;
     float grayLevel() const;
 
+    // What only a named colour has. Kept apart so that the colours of other kinds, which documents
+    // hold by the hundred thousand, are half the size.
+    struct NamedParts {
+        QString catalog;
+        QString name;
+        Ref<Color> color;  // never null
+    };
+
     Kind kind_ = CalibratedWhite;
     std::array<float, 4> components_{0, 0, 0, 0};
     float alpha_ = 1;
-    QString catalog_;
-    QString name_;
-    Ref<Color> named_;
+    std::unique_ptr<const NamedParts> named_;  // null unless the colour is named
 };
