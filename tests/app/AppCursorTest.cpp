@@ -4,6 +4,7 @@
 #include "graphics/Line.h"
 #include "graphics/Polygon.h"
 #include "graphics/ToolCursors.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/foundation/Resources.h"
 #include <QFileInfo>
 

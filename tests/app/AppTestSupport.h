@@ -8,12 +8,13 @@
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/events/RunLoop.h"
 #include "platform/appkit/presenters/ScriptedPresenter.h"
-#include "platform/appkit/views/Window.h"
 #include "platform/appkit/views/WindowDelegate.h"
 #include "platform/foundation/UserDefaults.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+
+class Window;
 
 // The Qt application of the test program: the program's own, so that its exception reporting is the one
 // under test; made once under the offscreen platform.
@@ -33,12 +34,8 @@ inline QuilloApplication* appTestApplication()
 // what it is asked.
 class FakeDocument : public WindowDelegate, public ApplicationDocument {
 public:
-    explicit FakeDocument(bool edited = false) : edited(edited)
-    {
-        window = makeRef<Window>(NSMakeRect(0, 0, 200, 150));
-        window->setDelegate(this);
-    }
-    ~FakeDocument() override { window->setDelegate(nullptr); }
+    explicit FakeDocument(bool edited = false);
+    ~FakeDocument() override;
 
     bool isEdited() const override { return edited; }
     bool hasFile() const override { return withFile; }
@@ -113,12 +110,7 @@ protected:
     QString path(const QString& name) const { return QDir(root.path()).filePath(name); }
 
     // A document window on screen, made key and main.
-    FakeDocument& openDocument(bool edited = false)
-    {
-        documents.push_back(std::make_unique<FakeDocument>(edited));
-        documents.back()->window->makeKeyAndOrderFront();
-        return *documents.back();
-    }
+    FakeDocument& openDocument(bool edited = false);
 
     QTemporaryDir root;
     ScriptedPresenter presenter;

@@ -3,6 +3,7 @@
 #include "app/documents/DocumentGravix.h"
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Rectangle.h"
+#include "platform/appkit/views/Window.h"
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>

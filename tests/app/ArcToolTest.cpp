@@ -10,6 +10,7 @@
 #include "canvas/TiledScrollView.h"
 #include "effects/Arc.h"
 #include "platform/appkit/events/EventScript.h"
+#include "platform/appkit/views/Window.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "graphics/BackgroundImage.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/menus/MenuItem.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/foundation/MutableArray.h"
 #include "platform/foundation/String.h"

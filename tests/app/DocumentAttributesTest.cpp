@@ -4,6 +4,7 @@
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"
 #include "graphics/Rectangle.h"
+#include "platform/appkit/views/Window.h"
 
 namespace {
 

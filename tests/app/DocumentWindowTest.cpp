@@ -7,6 +7,7 @@
 #include "canvas/TiledScrollView.h"
 #include "platform/appkit/controls/PopUpButton.h"
 #include "graphics/Rectangle.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/appkit/views/WindowHost.h"
 
 namespace {

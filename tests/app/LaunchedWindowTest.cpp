@@ -10,6 +10,7 @@
 #include "graphics/Rectangle.h"
 #include "platform/appkit/events/EventScript.h"
 #include "platform/appkit/Color.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/appkit/views/WindowHost.h"
 #include <QImage>
 

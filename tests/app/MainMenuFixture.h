@@ -4,6 +4,7 @@
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/menus/Menu.h"
+#include "platform/appkit/views/Window.h"
 
 // A document window with the main menu loaded, whose keys and items the tests press.
 class MainMenuFixture : public DocumentsAppTest {

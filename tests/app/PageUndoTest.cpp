@@ -6,6 +6,7 @@
 #include "effects/GXGraphic.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/events/EventScript.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/foundation/Exception.h"
 
 namespace {

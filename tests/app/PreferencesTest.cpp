@@ -3,6 +3,7 @@
 #include "graphics/GraphicClassState.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/text/TextEditingEnd.h"
+#include "platform/appkit/views/Window.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "graphics/Rectangle.h"
 #include "platform/appkit/views/ClipView.h"
 #include "platform/appkit/events/Event.h"
+#include "platform/appkit/views/Window.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ToolBundleTestSupport.h"
 #include <QScrollBar>

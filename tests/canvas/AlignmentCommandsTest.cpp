@@ -1,4 +1,5 @@
 #include "CanvasTestSupport.h"
+#include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/TextAttributeCommands.h"
 #include "canvas/undo/Change.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 #include "canvas/GraphicView.h"
-#include "canvas/GraphicViewVorlanDesign.h"
 #include "canvas/undo/ChangeManager.h"
 #include "graphics/Graphic.h"
 #include "graphics/InspectorServices.h"
@@ -9,6 +8,8 @@
 #include <QList>
 #include <QString>
 #include <gtest/gtest.h>
+
+class GraphicViewVorlanDesign;
 
 // The widget application of the canvas tests, made once under the offscreen platform: text, pop-ups,
 // scroll bars and windows need it.

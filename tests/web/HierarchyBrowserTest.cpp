@@ -5,6 +5,7 @@
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/text/TextEditingEnd.h"
+#include "platform/appkit/views/Window.h"
 #include "tests/web/LinkFixture.h"
 #include "web/HierarchyBrowser.h"
 #include <QLineEdit>

@@ -8,6 +8,7 @@
 #include "graphics/TextViewLinks.h"
 #include "platform/appkit/pasteboard/DraggingInfo.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
+#include "platform/appkit/views/Window.h"
 #include "platform/appkit/views/WindowHost.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/NextStepEncoding.h"

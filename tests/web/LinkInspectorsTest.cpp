@@ -10,6 +10,7 @@
 #include "platform/appkit/events/Event.h"
 #include "platform/appkit/text/TextView.h"
 #include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/views/Window.h"
 #include "tests/web/LinkFixture.h"
 
 namespace {
