@@ -141,6 +141,37 @@ TEST_F(WindowTest, InstanceDrawingLiesOverTheContentUntilCleared)
     EXPECT_EQ(hostPixel(window.get(), 8, 8), QColor(Qt::white));
 }
 
+// The overlay costs nothing until an instance is drawn: clearing it before is harmless, and the first
+// instance drawing, also after the window grew, marks the whole window.
+TEST_F(WindowTest, TheFirstInstanceDrawingMakesTheOverlayAtTheWindowsSize)
+{
+    Ref<Window> window = makeKeyWindow(60, 60);
+    window->setBackgroundColor(Qt::white);
+    window->display();
+    window->clearOverlayRect(NSMakeRect(0, 0, 20, 20));
+    window->clearOverlay();
+    window->flushWindow();
+    EXPECT_TRUE(window->overlayImage().isNull());
+    EXPECT_EQ(hostPixel(window.get(), 8, 8), QColor(Qt::white));
+
+    for (const NSSize size : {NSMakeSize(60, 60), NSMakeSize(90, 70)}) {
+        SCOPED_TRACE(size.width);
+        window->setContentSize(size);
+        window->display();
+        DrawContext* marks = window->beginInstanceDrawing(window->contentView());
+        ASSERT_TRUE(marks);
+        EXPECT_EQ(window->overlayImage().size(), window->backingImage().size());
+        marks->setgray(0);
+        marks->rectfill(size.width - 10, size.height - 10, 5, 5);
+        window->endInstanceDrawing();
+        window->flushWindow();
+        EXPECT_EQ(hostPixel(window.get(), int(size.width) - 8, int(size.height) - 8), QColor(Qt::black));
+        window->clearOverlay();
+        window->flushWindow();
+        EXPECT_EQ(hostPixel(window.get(), int(size.width) - 8, int(size.height) - 8), QColor(Qt::white));
+    }
+}
+
 class ActionView : public View {
 public:
     explicit ActionView(const QString& action) { addAction(action, [this](Object*) { ++performed; }); }

@@ -267,8 +267,7 @@ void Window::resizeBacking(NSSize size)
     if (backing_.size() == pixels) return;
     backing_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     backing_.fill(background_);
-    overlay_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    overlay_.fill(Qt::transparent);
+    overlay_ = QImage();  // made again by the next instance drawing, at the new size
     dirty_ = backing_.rect();
 }
 
@@ -704,7 +703,7 @@ void Window::scrollBacking(const QRect& area, int dx, int dy)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(area.topLeft() + QPoint(dx, dy), moved);
     painter.end();
-    if (!instance_) clearRect(overlay_, area);
+    if (!instance_ && !overlay_.isNull()) clearRect(overlay_, area);
     markBackingDirty(area);
 }
 
@@ -713,6 +712,12 @@ DrawContext* Window::beginInstanceDrawing(View* view)
     if (instance_ || !view || view->window() != this) return nullptr;
     QTransform t = view->transformToWindow() * baseToDevice();
     PSMatrix base = PSMatrix::fromTransform(t);
+    // The overlay is made by the first instance drawing: most windows (panels, pages only looked at)
+    // never draw one, and it is as large as the backing.
+    if (overlay_.size() != backing_.size()) {
+        overlay_ = QImage(backing_.size(), QImage::Format_ARGB32_Premultiplied);
+        overlay_.fill(Qt::transparent);
+    }
     instance_ = std::make_unique<InstanceDrawing>();
     instance_->surface = surfaceOver(overlay_);
     instance_->context = std::make_unique<RasterDrawContext>(instance_->surface, base, true);
@@ -732,15 +737,15 @@ void Window::endInstanceDrawing()
 void Window::clearOverlay()
 {
     if (instance_) return;
-    clearRect(overlay_, overlay_.rect());
-    markBackingDirty(overlay_.rect());
+    if (!overlay_.isNull()) clearRect(overlay_, overlay_.rect());
+    markBackingDirty(backing_.rect());
 }
 
 void Window::clearOverlayRect(NSRect rect)
 {
     if (instance_) return;
-    QRect area = toDevice(baseToDevice(), rect) & overlay_.rect();
-    clearRect(overlay_, area);
+    QRect area = toDevice(baseToDevice(), rect) & backing_.rect();
+    if (!overlay_.isNull()) clearRect(overlay_, area);
     markBackingDirty(area);
 }
 

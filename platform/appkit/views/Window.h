@@ -136,7 +136,8 @@ public:
     void setBackgroundColor(const QColor& color);
     const QImage& backingImage() const { return backing_; }
     // Instance drawing: marks drawn over the content without touching it, erased by clearing. While it
-    // lasts, the answered context (current, in the view's coordinates) draws into the overlay.
+    // lasts, the answered context (current, in the view's coordinates) draws into the overlay, which
+    // the first instance drawing makes (a null image before, and again after the backing is resized).
     const QImage& overlayImage() const { return overlay_; }
     DrawContext* beginInstanceDrawing(View* view);
     void endInstanceDrawing();

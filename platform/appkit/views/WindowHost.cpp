@@ -52,8 +52,10 @@ void WindowHost::showFlushed(const QImage& backing, const QImage& overlay, const
     QPainter painter(&screen_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(area, backing, area);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(area, overlay, area);
+    if (!overlay.isNull()) {  // a window has none until it draws an instance
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawImage(area, overlay, area);
+    }
     painter.end();
     update(area.translated(0, contentTop()));
 }
