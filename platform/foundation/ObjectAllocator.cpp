@@ -24,10 +24,14 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-// One free list per size class. Trivially destructible, so that objects released while the thread's
-// storage is torn down (static references at exit) can still be freed into it.
+// One free list per size class, and the part of the class's newest slab not handed out yet: blocks are
+// cut from a slab as they are asked for, so that its pages are touched (and take memory) only once used.
+// Trivially destructible, so that objects released while the thread's storage is torn down (static
+// references at exit) can still be freed into it.
 struct FreeLists {
     FreeBlock* heads[ClassCount];
+    char* uncut[ClassCount];
+    char* uncutEnd[ClassCount];
     bool registered;
 };
 
@@ -54,10 +58,21 @@ void adoptOrphans(std::size_t sizeClass)
     o.heads[sizeClass] = nullptr;
 }
 
-// Gives the ending thread's free blocks to the orphan lists.
+constexpr std::size_t blockSizeOf(std::size_t sizeClass) { return (sizeClass + 1) * ObjectAllocator::Granule; }
+
+// Gives the ending thread's free blocks, and the blocks its slabs still had uncut, to the orphan lists.
 struct ThreadExitHandOff {
     ~ThreadExitHandOff()
     {
+        for (std::size_t c = 0; c < ClassCount; ++c) {
+            const std::size_t blockSize = blockSizeOf(c);
+            for (char* p = threadLists.uncut[c]; p && p + blockSize <= threadLists.uncutEnd[c]; p += blockSize) {
+                auto* block = reinterpret_cast<FreeBlock*>(p);
+                block->next = threadLists.heads[c];
+                threadLists.heads[c] = block;
+            }
+            threadLists.uncut[c] = threadLists.uncutEnd[c] = nullptr;
+        }
         OrphanLists& o = orphans();
         std::lock_guard lock(o.mutex);
         for (std::size_t c = 0; c < ClassCount; ++c) {
@@ -81,11 +96,19 @@ void registerThreadExit()
     (void)handOff;
 }
 
-// Carves a new slab into blocks of the class's size and puts all but the first on the free list.
+// A block for a thread whose free list of the class is empty: the next one cut from its newest slab,
+// else one that ended threads left, else the first of a new slab.
 void* refill(std::size_t sizeClass)
 {
     if (!threadLists.registered)
         registerThreadExit();
+    const std::size_t blockSize = blockSizeOf(sizeClass);
+    char*& uncut = threadLists.uncut[sizeClass];
+    if (uncut && std::size_t(threadLists.uncutEnd[sizeClass] - uncut) >= blockSize) {
+        void* block = uncut;
+        uncut += blockSize;
+        return block;
+    }
     adoptOrphans(sizeClass);
     FreeBlock*& head = threadLists.heads[sizeClass];
     if (head) {
@@ -93,18 +116,11 @@ void* refill(std::size_t sizeClass)
         head = block->next;
         return block;
     }
-    const std::size_t blockSize = (sizeClass + 1) * ObjectAllocator::Granule;
     auto* slab = static_cast<char*>(std::malloc(SlabBytes));
     if (!slab)
         throw std::bad_alloc();
-    const std::size_t count = SlabBytes / blockSize;
-    FreeBlock* list = nullptr;
-    for (std::size_t i = count; i-- > 1;) {
-        auto* block = reinterpret_cast<FreeBlock*>(slab + i * blockSize);
-        block->next = list;
-        list = block;
-    }
-    head = list;
+    uncut = slab + blockSize;
+    threadLists.uncutEnd[sizeClass] = slab + SlabBytes / blockSize * blockSize;
     return slab;
 }
 

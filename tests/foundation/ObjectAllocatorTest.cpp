@@ -80,3 +80,20 @@ TEST(ObjectAllocator, BlocksCrossThreadsAndOutliveTheThreadThatFreedThem)
     for (const Block& b : again)
         ObjectAllocator::deallocate(b.address, b.size);
 }
+
+// A thread that ends after taking only a few blocks of a size leaves the rest of its slab to the others,
+// and none of the blocks it handed out (still in use) is given again.
+TEST(ObjectAllocator, AThreadThatEndsLeavesItsSlabsUncutBlocksAndKeepsItsLiveOnes)
+{
+    std::vector<Block> kept;
+    std::thread([&kept] { kept = allocateFilled(200, 3, 0x77); }).join();
+    std::vector<Block> after = allocateFilled(200, 2000, 0x44);
+    for (const Block& b : kept)
+        EXPECT_TRUE(stillFilled(b, 0x77));
+    for (const Block& b : after)
+        ASSERT_TRUE(stillFilled(b, 0x44));
+    for (const Block& b : kept)
+        ObjectAllocator::deallocate(b.address, b.size);
+    for (const Block& b : after)
+        ObjectAllocator::deallocate(b.address, b.size);
+}
