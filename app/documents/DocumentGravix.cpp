@@ -129,16 +129,16 @@ Ref<DocumentGravix> DocumentGravix::newDocument()
     return document;
 }
 
-Ref<DocumentGravix> DocumentGravix::newFromStream(const QByteArray& data, bool replace, const QString& title)
+Ref<DocumentGravix> DocumentGravix::newFromStream(QByteArray data, bool replace, const QString& title)
 {
-    return newFromStreamOfClass<DocumentGravix>(data, replace, title);
+    return newFromStreamOfClass<DocumentGravix>(std::move(data), replace, title);
 }
 
 Ref<DocumentGravix> DocumentGravix::newFromFile(const QString& path)
 {
     const DocumentFile::Location location = DocumentFile::locateForOpening(path);
     DocumentFile::removeLeftoversOf(location.documentPath);
-    const QByteArray data = DocumentFile::readArchive(location.archivePath);
+    QByteArray data = DocumentFile::readArchive(location.archivePath);
     if (data.isNull()) {
         // Nothing there is no document; something there that is not read (a link, a pipe) is told.
         const QFileInfo archive(location.archivePath);
@@ -148,7 +148,7 @@ Ref<DocumentGravix> DocumentGravix::newFromFile(const QString& path)
     }
     // The EPS pictures the document starts rendering while it opens share one time budget.
     EPSImageCache::TimeBudget pictures(EPSImageCache::shared(), EPSPictureMilliseconds);
-    Ref<DocumentGravix> document = newFromStream(data, false, location.archivePath);
+    Ref<DocumentGravix> document = newFromStream(std::move(data), false, location.archivePath);
     if (!document)
         return nullptr;
     document->setName(location.documentPath);
@@ -160,10 +160,10 @@ Ref<DocumentGravix> DocumentGravix::newFromFile(const QString& path)
 
 Ref<DocumentGravix> DocumentGravix::newFromV1File(const QString& path, const QString& newName)
 {
-    const QByteArray data = DocumentFile::readArchive(path);
+    QByteArray data = DocumentFile::readArchive(path);
     if (data.isNull())
         return nullptr;
-    Ref<DocumentGravix> document = newFromStream(data, true, path);
+    Ref<DocumentGravix> document = newFromStream(std::move(data), true, path);
     if (document)
         document->setName(newName);
     return document;

@@ -34,7 +34,7 @@ public:
     static Ref<DocumentGravix> createDoc() { return newDocumentOfClass<DocumentGravix>(); }
     // A document read from the archive bytes with its window, or null (after the "Can't open file."
     // alert). With replace, every graphic of the current page moves 15 points right and up.
-    static Ref<DocumentGravix> newFromStream(const QByteArray& data, bool replace = false, const QString& title = {});
+    static Ref<DocumentGravix> newFromStream(QByteArray data, bool replace = false, const QString& title = {});
     // The document at a path (its package, the package's inner archive, or a plain file), named
     // after it, its window key and in front; null without an alert when the file cannot be read.
     static Ref<DocumentGravix> newFromFile(const QString& path);

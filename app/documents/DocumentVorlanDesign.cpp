@@ -353,13 +353,15 @@ bool DocumentVorlanDesign::readAnyForm(const QByteArray& data, NSRect* frame, co
     return loadDocument(data, frame) || loadOldDocument(title, frame, replace);
 }
 
-Ref<DocumentVorlanDesign> DocumentVorlanDesign::loadFromStream(const QByteArray& data, bool replace, const QString& title)
+Ref<DocumentVorlanDesign> DocumentVorlanDesign::loadFromStream(QByteArray data, bool replace, const QString& title)
 {
     Ref<DocumentVorlanDesign> keep(this);
     LoadingScope loading;
     NamedFileFolders::Scope namedFiles(DocumentFile::foldersForNamedFiles(title));
     NSRect frame;
-    if (!readAnyForm(data, &frame, title, replace) || !view_) {
+    const bool read = readAnyForm(data, &frame, title, replace);
+    data = QByteArray();
+    if (!read || !view_) {
         NSRunAlertPanel(localized("vorlanLib", "Open"), localized("vorlanLib", "Can't open file."), localized("vorlanLib", "OK"));
         return nullptr;
     }

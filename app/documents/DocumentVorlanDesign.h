@@ -33,9 +33,9 @@ public:
     // Untitled, with its page, window and scroll view; the window is not yet on screen.
     static Ref<DocumentVorlanDesign> newDocument() { return newDocumentOfClass<DocumentVorlanDesign>(); }
     // A document read from archive bytes (with its window), or null after the "Can't open file." alert.
-    static Ref<DocumentVorlanDesign> newFromStream(const QByteArray& data, const QString& title = {})
+    static Ref<DocumentVorlanDesign> newFromStream(QByteArray data, const QString& title = {})
     {
-        return newFromStreamOfClass<DocumentVorlanDesign>(data, false, title);
+        return newFromStreamOfClass<DocumentVorlanDesign>(std::move(data), false, title);
     }
     // The documents that have been made and not yet closed.
     static const QList<Ref<DocumentVorlanDesign>>& openDocuments();
@@ -111,7 +111,9 @@ public:
     // Subclasses save themselves; the framework cannot.
     virtual bool saveDocument();
     // Reads the archive into the document and makes its window; null after the alert when it fails.
-    Ref<DocumentVorlanDesign> loadFromStream(const QByteArray& data, bool replace, const QString& title);
+    // The bytes are let go once read, before the window is made and drawn: a caller that hands them
+    // over (moves them in) does not hold a large archive and the drawn document at once.
+    Ref<DocumentVorlanDesign> loadFromStream(QByteArray data, bool replace, const QString& title);
 
     // ---- Commands
     bool save(Object* sender);
@@ -229,10 +231,10 @@ protected:
         return document;
     }
     template <class T>
-    static Ref<T> newFromStreamOfClass(const QByteArray& data, bool replace, const QString& title)
+    static Ref<T> newFromStreamOfClass(QByteArray data, bool replace, const QString& title)
     {
         Ref<T> document = allocDocument<T>();
-        return refCast<T>(document->loadFromStream(data, replace, title));
+        return refCast<T>(document->loadFromStream(std::move(data), replace, title));
     }
 
     void getPI();
