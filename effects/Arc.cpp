@@ -1,6 +1,7 @@
 #include "effects/Arc.h"
 #include "canvas/ProductPageHost.h"
 #include "effects/ArcCreation.h"
+#include "effects/EffectContext.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
 #include "graphics/GraphicCapabilities.h"
@@ -31,7 +32,7 @@ namespace {
 
 constexpr double DegreesPerRadian = 57.29577951308232;
 
-float zoom() { return ApplicationServices::shared().usableZoom(); }
+using EffectContext::zoom;
 
 double radians(float degrees) { return double(degrees) / DegreesPerRadian; }
 

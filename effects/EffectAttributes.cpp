@@ -16,9 +16,9 @@ NSPoint& sharedPair(NSPoint value)
 }
 
 // A shear or shadow factor the drawing can use: finite and not past the largest factor.
-bool usableFactor(float v) { return std::isfinite(v) && std::fabs(v) <= EffectAttributes::MaxFactor; }
+bool factorInBounds(float v) { return std::isfinite(v) && std::fabs(v) <= EffectAttributes::MaxFactor; }
 // A factor that scales y is also no 0 nor so small that its inverse overflows.
-bool usableYFactor(float v) { return usableFactor(v) && std::isnormal(v); }
+bool usableYFactor(float v) { return factorInBounds(v) && std::isnormal(v); }
 bool usableOffset(float v) { return std::isfinite(v) && std::fabs(v) <= EffectAttributes::MaxOffset; }
 
 // The value when it passes the test, else null, which changes nothing.
@@ -203,7 +203,7 @@ void EffectAttributes::changeDeltaXandY(const NSPoint* value)
 
 void EffectAttributes::changeMultipleReduction(const float* value)
 {
-    change(copies_.reduction, ifUsable(value, usableFactor), ResizeCache, useMultiple());
+    change(copies_.reduction, ifUsable(value, factorInBounds), ResizeCache, useMultiple());
 }
 
 void EffectAttributes::changeMultipleStartColor(Ref<Color> color)
@@ -325,13 +325,13 @@ void EffectAttributes::changeUseSkew(bool flag) { changeFlag(gxFlags_, UseSkew, 
 
 const NSPoint* EffectAttributes::xAndYShearPtr() const { return &sharedPair(NSMakePoint(skew_.xShear, skew_.yShear)); }
 
-void EffectAttributes::changeXShear(const float* value) { change(skew_.xShear, ifUsable(value, usableFactor), ResizeCache, useSkew()); }
+void EffectAttributes::changeXShear(const float* value) { change(skew_.xShear, ifUsable(value, factorInBounds), ResizeCache, useSkew()); }
 
 void EffectAttributes::changeYShear(const float* value) { change(skew_.yShear, ifUsable(value, usableYFactor), ResizeCache, useSkew()); }
 
 void EffectAttributes::changeXShearAndY(const NSPoint* value)
 {
-    if (!value || !usableFactor(value->x) || !usableYFactor(value->y))
+    if (!value || !factorInBounds(value->x) || !usableYFactor(value->y))
         return;
     skew_.xShear = value->x;
     skew_.yShear = value->y;
@@ -354,13 +354,13 @@ void EffectAttributes::changeShadowTopCopy(bool flag)
 
 const NSPoint* EffectAttributes::xAndYShadPtr() const { return &sharedPair(NSMakePoint(shadow_.x, shadow_.y)); }
 
-void EffectAttributes::changeShadX(const float* value) { change(shadow_.x, ifUsable(value, usableFactor), ResizeCache, useShadow()); }
+void EffectAttributes::changeShadX(const float* value) { change(shadow_.x, ifUsable(value, factorInBounds), ResizeCache, useShadow()); }
 
 void EffectAttributes::changeShadY(const float* value) { change(shadow_.y, ifUsable(value, usableYFactor), ResizeCache, useShadow()); }
 
 void EffectAttributes::changeShadXandY(const NSPoint* value)
 {
-    if (!value || !usableFactor(value->x) || !usableYFactor(value->y))
+    if (!value || !factorInBounds(value->x) || !usableYFactor(value->y))
         return;
     shadow_.x = value->x;
     shadow_.y = value->y;

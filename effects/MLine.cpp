@@ -1,4 +1,5 @@
 #include "effects/MLine.h"
+#include "effects/EffectContext.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/GraphicCapabilities.h"
 #include "graphics/GraphicDrawing.h"
@@ -31,17 +32,9 @@ namespace {
 
 constexpr float HitTolerance = 6;
 
-float zoom() { return ApplicationServices::shared().usableZoom(); }
-
-bool usableFactor(float factor) { return factor != 0 && std::isfinite(factor); }
-
-// The smallest rectangle of whole numbers holding r, keeping a side of 0.
-NSRect wholeRect(const NSRect& r)
-{
-    const float x0 = std::floor(NSMinX(r)), y0 = std::floor(NSMinY(r));
-    const float x1 = std::ceil(NSMaxX(r)), y1 = std::ceil(NSMaxY(r));
-    return NSMakeRect(x0, y0, x1 - x0, y1 - y0);
-}
+using EffectContext::usableFactor;
+using EffectContext::wholeRect;
+using EffectContext::zoom;
 
 // A rectangle grown to hold the points and rectangles added to it.
 struct Extent {

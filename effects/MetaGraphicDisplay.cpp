@@ -13,16 +13,8 @@ namespace {
 
 using EffectContext::context;
 
-float zoom() { return ApplicationServices::shared().usableZoom(); }
-
-// The smallest rectangle of whole numbers holding r; unlike NSIntegralRect it keeps a side of 0,
-// which a line's box has.
-NSRect wholeRect(const NSRect& r)
-{
-    const float x0 = std::floor(NSMinX(r)), y0 = std::floor(NSMinY(r));
-    const float x1 = std::ceil(NSMaxX(r)), y1 = std::ceil(NSMaxY(r));
-    return NSMakeRect(x0, y0, x1 - x0, y1 - y0);
-}
+using EffectContext::wholeRect;
+using EffectContext::zoom;
 
 // The union of two rectangles, also when one has a side of 0.
 NSRect unite(const NSRect& a, const NSRect& b)

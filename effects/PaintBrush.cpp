@@ -1,5 +1,6 @@
 #include "effects/PaintBrush.h"
 #include "canvas/PathServices.h"
+#include "effects/EffectContext.h"
 #include "graphics/AttributeRows.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/PSOperations.h"
@@ -58,7 +59,7 @@ Pressure& pressure()
 constexpr int RoundEnds = 1;
 constexpr int OutlineColorCode = 3;
 
-bool usableFactor(float f) { return f != 0 && std::isfinite(f); }
+using EffectContext::usableFactor;
 
 // A whole number of points for the stroke extent; a width out of all reason (a setting of 3e9) is capped.
 int wholeExtent(float reach)

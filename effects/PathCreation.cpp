@@ -11,12 +11,12 @@
 namespace {
 
 constexpr unsigned FirstMask = NSLeftMouseDownMask | NSLeftMouseUpMask | NSLeftMouseDraggedMask;
-constexpr unsigned PressMask = NSLeftMouseDownMask | NSApplicationDefinedMask;
+constexpr unsigned PathPressMask = NSLeftMouseDownMask | NSApplicationDefinedMask;
 constexpr unsigned DragMask = NSLeftMouseUpMask | NSLeftMouseDraggedMask;
-constexpr float DirtyGrowth = 12;
+constexpr float PathDirtyGrowth = 12;
 
 // The page's bounds; everywhere for a page that is not a view.
-NSRect boundsOf(const PageViewServices* view)
+NSRect pathBoundsOf(const PageViewServices* view)
 {
     if (const auto* page = dynamic_cast<const View*>(view))
         return page->bounds();
@@ -31,9 +31,9 @@ NSRect unite(const NSRect& a, NSPoint p, NSPoint q)
 }
 
 // The focus on the page, mouse-moved events and the arrow heads at the end kept off for the loop.
-class CreationScope {
+class PathCreationScope {
 public:
-    CreationScope(MPoly& path, PageViewServices* view) : path_(path), view_(view), arrow_(path.lineArrow())
+    PathCreationScope(MPoly& path, PageViewServices* view) : path_(path), view_(view), arrow_(path.lineArrow())
     {
         if (arrow_ >= 2)
             path_.setLineArrow(arrow_ - 2);
@@ -41,9 +41,9 @@ public:
             window->setAcceptsMouseMovedEvents(true);
         view_->lockFocus();
     }
-    ~CreationScope() { end(); }
-    CreationScope(const CreationScope&) = delete;
-    CreationScope& operator=(const CreationScope&) = delete;
+    ~PathCreationScope() { end(); }
+    PathCreationScope(const PathCreationScope&) = delete;
+    PathCreationScope& operator=(const PathCreationScope&) = delete;
     void end()
     {
         if (ended_)
@@ -66,7 +66,7 @@ private:
 
 PathCreation::PathCreation(MPoly& path, Event* event, PageViewServices* view)
     : path_(path), view_(view), window_(view ? view->window() : nullptr), startEvent_(event),
-      windowNumber_(event ? event->windowNumber() : 0), viewBounds_(boundsOf(view))
+      windowNumber_(event ? event->windowNumber() : 0), viewBounds_(pathBoundsOf(view))
 {
 }
 
@@ -94,7 +94,7 @@ bool PathCreation::run()
     path_.setGFlags(path_.gFlags() | (1 << Graphic::Initialized));
     const bool alternate = startEvent_->modifierFlags() & NSAlternateKeyMask;
     {
-        CreationScope scope(path_, view_);
+        PathCreationScope scope(path_, view_);
         start_ = lastPressed_ = snapStart(view_->convertPointFromBase(startEvent_->locationInWindow()));
         path_.setTranslation(start_);
         path_.showRulerPoint(start_, view_);
@@ -116,7 +116,7 @@ bool PathCreation::run()
             if (!event || handleRelease(event, firstPress) == Next::Ended)
                 break;
             firstPress = false;
-            event = Graphic::nextTrackingEvent(window_, PressMask);
+            event = Graphic::nextTrackingEvent(window_, PathPressMask);
         }
         if (path_.closePath())
             finishClosed();
@@ -134,7 +134,7 @@ PathCreation::Next PathCreation::handlePress(const Ref<Event>& event)
     if (event->clickCount() >= 2) {
         path_.updateDirty(&dirty_);
         endByDoubleClick(path_.closePath());
-        view_->drawRect(NSInsetRect(dirty_, -DirtyGrowth, -DirtyGrowth));
+        view_->drawRect(NSInsetRect(dirty_, -PathDirtyGrowth, -PathDirtyGrowth));
         Graphic::nextTrackingEvent(window_, NSLeftMouseUpMask);
         return Next::Ended;
     }
@@ -179,7 +179,7 @@ void PathCreation::redrawDirty(NSPoint point)
 {
     path_.updateDirty(&dirty_);
     dirty_ = unite(dirty_, point, lastPressed_);
-    view_->drawRect(NSInsetRect(dirty_, -DirtyGrowth, -DirtyGrowth));
+    view_->drawRect(NSInsetRect(dirty_, -PathDirtyGrowth, -PathDirtyGrowth));
 }
 
 void PathCreation::endByDoubleClick(bool closed)

@@ -57,7 +57,7 @@ bool isBitmapImage(Graphic* graphic)
 }
 
 // An action sent by something other than the control it expects: said once on standard output.
-void unexpectedSender(const char* action)
+void unexpectedControllerSender(const char* action)
 {
     consoleNote("%s: unexpected sender\n", action);
 }
@@ -448,7 +448,7 @@ void GravixController::graphicsPerform(const QString& setter, const AttributeVal
 void GravixController::setDisplay(Object* sender)
 {
     auto* button = dynamic_cast<Button*>(sender);
-    if (!button) return unexpectedSender("setDisplay");
+    if (!button) return unexpectedControllerSender("setDisplay");
     const bool drawingOn = button->state() == 0;
     setCanDisplay(drawingOn);
     if (!drawingOn || !graphicView_) return;
@@ -479,7 +479,7 @@ void GravixController::flipColors(const QString& startGetter, const QString& end
 void GravixController::hideShow(const EffectSwitch& effect, Object* sender)
 {
     auto* button = dynamic_cast<Button*>(sender);
-    if (!button) return unexpectedSender(effect.setter);
+    if (!button) return unexpectedControllerSender(effect.setter);
     const bool on = button->state() != 0;
     recordAndPerform(QString::fromLatin1(effect.getter), QString::fromLatin1(effect.setter), AttributeType::Bool,
                      QString::fromLatin1(effect.name), AttributeValue(on));

@@ -12,7 +12,7 @@ QUILLO_DEFINE_CLASS(OutlineInspector, EffectInspector)
 
 namespace {
 
-bool isOn(const Button* button)
+bool switchIsOn(const Button* button)
 {
     return button && button->state() != 0;
 }
@@ -81,7 +81,7 @@ void OutlineInspector::hideShowTopOnly(bool show)
 void OutlineInspector::hideShowFillTop(bool show)
 {
     showPart(fillTopIfNeededSwitch_.get(), fillTopSuper_.get(), show);
-    if (!show || isOn(fillTopIfNeededSwitch_.get())) showPart(plainColorWell_.get(), fillTopSuper_.get(), show);
+    if (!show || switchIsOn(fillTopIfNeededSwitch_.get())) showPart(plainColorWell_.get(), fillTopSuper_.get(), show);
 }
 
 OutlineInspector* OutlineInspector::hideShowPlainColorWell(bool show)
@@ -119,7 +119,7 @@ void OutlineInspector::takeValuesFromGXG(Graphic* g)
 void OutlineInspector::loadValuesIntoGXG(Graphic* g)
 {
     if (!g || !isLoaded()) return;
-    g->changeUseNeon(isOn(neonSwitch_.get()));
+    g->changeUseNeon(switchIsOn(neonSwitch_.get()));
     if (neonNumberSlider_) g->changeOutlineNeonNumber(neonNumberSlider_->intValue());
     if (startLineWidthView_) {
         const float width = startLineWidthView_->floatValue();
@@ -133,8 +133,8 @@ void OutlineInspector::loadValuesIntoGXG(Graphic* g)
     if (endColorWell_ && endColorWell_->color()) g->changeOutEndColor(endColorWell_->color());
     if (plainColorWell_ && plainColorWell_->color()) g->changeColor(plainColorWell_->color());
     if (stepMethodMatrix_) g->changeOutlineNeonStepMethod(stepMethodMatrix_->selectedTag());
-    g->changeOutlineTopCopy(isOn(onlyTopOutlinedSwitch_.get()));
-    g->changeFillIfNeeded(isOn(fillTopIfNeededSwitch_.get()));
+    g->changeOutlineTopCopy(switchIsOn(onlyTopOutlinedSwitch_.get()));
+    g->changeFillIfNeeded(switchIsOn(fillTopIfNeededSwitch_.get()));
 }
 
 void OutlineInspector::loadValueOf(Object* sender)
@@ -169,7 +169,7 @@ void OutlineInspector::setFillTopIfNeeded(Object* sender)
     const bool on = button->state() != 0;
     record("fillIfNeeded", "changeFillIfNeeded:", AttributeType::Bool, "Fill Outline", AttributeValue(on), [&] {
         const Button* top = onlyTopOutlinedSwitch_.get();
-        if (!(isOn(top) && isShown(top))) hideShowPlainColorWell(on);
+        if (!(switchIsOn(top) && isShown(top))) hideShowPlainColorWell(on);
     });
 }
 
@@ -184,7 +184,7 @@ void OutlineInspector::strokeTop(Object* sender)
     if (!button) return;
     const bool on = button->state() != 0;
     record("outlineTopCopy", "changeOutlineTopCopy:", AttributeType::Bool, "Outline Top Copy", AttributeValue(on), [&] {
-        if (isOn(fillTopIfNeededSwitch_.get())) hideShowPlainColorWell(!on);
+        if (switchIsOn(fillTopIfNeededSwitch_.get())) hideShowPlainColorWell(!on);
     });
 }
 

@@ -9,7 +9,7 @@ QUILLO_DEFINE_CLASS(ShadowView, ShearPad)
 QUILLO_DEFINE_CLASS(SkewView, ShearPad)
 
 namespace {
-constexpr float LightGray = 2.0f / 3.0f;
+constexpr float PadLightGray = 2.0f / 3.0f;
 }
 
 void ShearPad::setShear(float x, float y)
@@ -37,7 +37,7 @@ void ShearPad::mouseDown(Event* event)
         const NSPoint pair = pairFor(q);
         xShear_ = pair.x;
         yShear_ = pair.y;
-        drawOverlay([&] { drawMarks(q, LightGray); });
+        drawOverlay([&] { drawMarks(q, PadLightGray); });
         if (controller_) controller_->setShear(pair.x, pair.y);
     });
     const NSPoint pair = pairFor(offsetOf(release.lastDrag));
@@ -52,7 +52,7 @@ void ShearPad::drawRect(NSRect)
     c->gsave();
     drawBezel();
     c->translate(centre().x, centre().y);
-    c->setgray(LightGray);
+    c->setgray(PadLightGray);
     c->setlinewidth(0);
     drawGuides();
     drawMarks(NSMakePoint(ShearUnit * xShear_, ShearUnit * yShear_), 0);

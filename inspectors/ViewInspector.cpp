@@ -20,7 +20,7 @@ QUILLO_DEFINE_CLASS(ViewInspector, EffectInspector)
 
 namespace {
 
-GraphicViewVorlanDesign* drawingPage(GraphicView* view)
+GraphicViewVorlanDesign* viewDrawingPage(GraphicView* view)
 {
     return dynamic_cast<GraphicViewVorlanDesign*>(view);
 }
@@ -93,7 +93,7 @@ void ViewInspector::loadInspector(const QList<Graphic*>&, GraphicView* view)
     showSpacing(view->gridSpacingRegardless());
     if (gridColorWell_ && view->gridColor()) gridColorWell_->setColor(view->gridColor());
     setSliderAndMatrixWithColorWell(gridGraySlider_.get(), nullptr, gridColorWell_.get());
-    if (GraphicViewVorlanDesign* page = drawingPage(view); page && bgColorWell_ && page->bgColor())
+    if (GraphicViewVorlanDesign* page = viewDrawingPage(view); page && bgColorWell_ && page->bgColor())
         bgColorWell_->setColor(page->bgColor());
     setSliderAndMatrixWithColorWell(bgGraySlider_.get(), bgGrayMatrix_.get(), bgColorWell_.get());
     if (dissolveSlider_) {
@@ -220,7 +220,7 @@ void ViewInspector::changeBgGrayWithMatrix(Object* sender)
 
 void ViewInspector::changeBgColor(Object*)
 {
-    GraphicViewVorlanDesign* page = drawingPage(graphicView());
+    GraphicViewVorlanDesign* page = viewDrawingPage(graphicView());
     if (!page || !bgColorWell_ || !bgColorWell_->color()) return;
     setSliderAndMatrixWithColorWell(bgGraySlider_.get(), bgGrayMatrix_.get(), bgColorWell_.get());
     ChangeScope scope(makeRef<ViewColorChange>(page), page);
@@ -230,7 +230,7 @@ void ViewInspector::changeBgColor(Object*)
 // The record keeps the background image's own opacity, so undo gives it back.
 void ViewInspector::changeDissolve(Object* sender)
 {
-    GraphicViewVorlanDesign* page = drawingPage(graphicView());
+    GraphicViewVorlanDesign* page = viewDrawingPage(graphicView());
     if (!page || !dissolveSlider_ || !page->backgroundImage() || isDragging(sender)) return;
     if (Window* window = page->window()) window->endEditingFor(nullptr);
     const float dissolve = dissolveSlider_->floatValue();
@@ -244,5 +244,5 @@ void ViewInspector::changeDissolve(Object* sender)
 
 void ViewInspector::loadTemplateImage(Object*)
 {
-    if (GraphicViewVorlanDesign* page = drawingPage(graphicView())) page->loadTemplateImage(this);
+    if (GraphicViewVorlanDesign* page = viewDrawingPage(graphicView())) page->loadTemplateImage(this);
 }

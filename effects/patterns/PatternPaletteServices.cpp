@@ -1,16 +1,16 @@
 #include "effects/patterns/PatternPaletteServices.h"
 
 namespace {
-PatternPaletteServices* current = nullptr;
+PatternPaletteServices* currentPalette = nullptr;
 }
 
 PatternPaletteServices& PatternPaletteServices::shared()
 {
     static PatternPaletteServices standIn;
-    return current ? *current : standIn;
+    return currentPalette ? *currentPalette : standIn;
 }
 
 void PatternPaletteServices::setShared(PatternPaletteServices* services)
 {
-    current = services;
+    currentPalette = services;
 }

@@ -12,14 +12,14 @@ constexpr double joinTolerance = 0.1;
 constexpr double arcTolerance = 0.2;
 constexpr int maximumArcSteps = 1024; // chords of a whole circle
 // Points farther out than this are beyond any device; such paths are left to the caller.
-constexpr double coordinateLimit = 1e12;
+constexpr double strokeCoordinateLimit = 1e12;
 // A sub-path cut into more dashes than this is stroked solid: at that density the dashes could not
 // be told apart, and cutting them would take without bound.
 constexpr double maximumDashPieces = 100000;
 
 bool isUsable(QPointF p)
 {
-    return std::abs(p.x()) <= coordinateLimit && std::abs(p.y()) <= coordinateLimit;
+    return std::abs(p.x()) <= strokeCoordinateLimit && std::abs(p.y()) <= strokeCoordinateLimit;
 }
 
 bool isSamePoint(QPointF a, QPointF b)

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool fail(QString* errorText, const QString& why)
+bool failWith(QString* errorText, const QString& why)
 {
     if (errorText)
         *errorText = why;
@@ -97,17 +97,17 @@ bool AtomicFile::writeMember(const QString& path, const QByteArray& data, QStrin
     mode_t mode = 0666 & ~currentUmask();
     if (::lstat(target.constData(), &existing) == 0) {
         if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
-            return fail(errorText, QStringLiteral("%1 is not a regular file").arg(path));
+            return failWith(errorText, QStringLiteral("%1 is not a regular file").arg(path));
         if (S_ISREG(existing.st_mode))
             mode = existing.st_mode & 07777;
     } else if (errno != ENOENT) {
-        return fail(errorText, systemError());
+        return failWith(errorText, systemError());
     }
     QByteArray temporary = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + temporaryPrefixFor(info.fileName()))
         + "XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return fail(errorText, systemError());
+        return failWith(errorText, systemError());
     bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
     QString why = written ? QString() : systemError();
     if (::close(fd) != 0 && written) {
@@ -120,7 +120,7 @@ bool AtomicFile::writeMember(const QString& path, const QByteArray& data, QStrin
     }
     if (!written) {
         ::unlink(temporary.constData());
-        return fail(errorText, why.isEmpty() ? QStringLiteral("the file could not be written") : why);
+        return failWith(errorText, why.isEmpty() ? QStringLiteral("the file could not be written") : why);
     }
     syncFolder(info.absolutePath());
     return true;

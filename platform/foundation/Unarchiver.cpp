@@ -13,7 +13,7 @@
 
 namespace {
 
-[[noreturn]] void raiseInvalid(const QString& why)
+[[noreturn]] void raiseInvalidArchive(const QString& why)
 {
     Exception::raise(Exception::InvalidArgument, why);
 }
@@ -396,20 +396,20 @@ void Unarchiver::raiseUnexpectedClass(const Object* object, const Class& expecte
 void Unarchiver::checkValueCount(const char* types, std::size_t found, std::size_t wanted)
 {
     if (found != wanted)
-        raiseInvalid(QStringLiteral("type \"%1\" reads %2 values into %3 places").arg(types).arg(found).arg(wanted));
+        raiseInvalidArchive(QStringLiteral("type \"%1\" reads %2 values into %3 places").arg(types).arg(found).arg(wanted));
 }
 
 ArchiveValue Unarchiver::decodeValue(char type)
 {
     if (!TypeSequence::isScalarCode(type))
-        raiseInvalid(QStringLiteral("'%1' is not a scalar type character").arg(codeText(type)));
+        raiseInvalidArchive(QStringLiteral("'%1' is not a scalar type character").arg(codeText(type)));
     return impl_->readValue(type);
 }
 
 QByteArrayView Unarchiver::decodeBytesView(char type)
 {
     if (!TypeSequence::isStringCode(type))
-        raiseInvalid(QStringLiteral("'%1' is not a string type character").arg(codeText(type)));
+        raiseInvalidArchive(QStringLiteral("'%1' is not a string type character").arg(codeText(type)));
     char written = impl_->takeValue(type);
     TypedStreamReader& in = impl_->in;
     if (written == '+') {
@@ -436,7 +436,7 @@ std::vector<ArchiveValue> Unarchiver::decodeValueList(const char* types)
     TypeSequence request;
     QString why;
     if (!request.parse(types, &why))
-        raiseInvalid(why);
+        raiseInvalidArchive(why);
     std::vector<ArchiveValue> values;
     for (TypeSequence::Cursor r(&request); !r.atEnd();) {
         if (r.isByteArray()) {
@@ -545,9 +545,9 @@ void Unarchiver::decodeArrayOfObjCType(const char* type, int count, void* elemen
     TypeLayout layout;
     QString why;
     if (!layout.compute(type, &why))
-        raiseInvalid(why);
+        raiseInvalidArchive(why);
     if (count < 0 || (count > 0 && !elements))
-        raiseInvalid(QStringLiteral("array of %1 elements").arg(count));
+        raiseInvalidArchive(QStringLiteral("array of %1 elements").arg(count));
     checkCount(qint64(count) * qint64(layout.fields().size()));
     char* p = static_cast<char*>(elements);
     if (layout.isByte()) {
@@ -562,7 +562,7 @@ void Unarchiver::decodeArrayOfObjCType(const char* type, int count, void* elemen
 QByteArray Unarchiver::decodeBytes(int count)
 {
     if (count < 0)
-        raiseInvalid(QStringLiteral("%1 bytes").arg(count));
+        raiseInvalidArchive(QStringLiteral("%1 bytes").arg(count));
     return impl_->readBytes(std::uint64_t(count));
 }
 

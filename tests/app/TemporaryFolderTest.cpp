@@ -15,7 +15,7 @@ void writeFile(const QString& path, const QByteArray& contents = "keep")
     file.write(contents);
 }
 
-mode_t modeOf(const QString& path)
+mode_t folderModeOf(const QString& path)
 {
     struct stat st;
     EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
@@ -29,7 +29,7 @@ TEST_F(TemporaryFolderTest, IsPrivateUnguessableAndUnderTheRuntimeFolder)
     QString folder = app->temporaryDirectory();
     ASSERT_FALSE(folder.isEmpty());
     EXPECT_EQ(QFileInfo(folder).path(), path("runtime"));
-    EXPECT_EQ(modeOf(folder), mode_t(0700));
+    EXPECT_EQ(folderModeOf(folder), mode_t(0700));
     EXPECT_EQ(QFileInfo(folder).ownerId(), ::getuid());
     EXPECT_TRUE(QFileInfo(folder).fileName().startsWith("Quillo-"));
     EXPECT_EQ(app->temporaryDirectory(), folder) << "made once";
@@ -48,7 +48,7 @@ TEST_F(TemporaryFolderTest, FallsBackToTmpdirAndIsMadeAnewWhenGone)
     ASSERT_TRUE(QDir(first).removeRecursively());
     QString second = folder.path();
     EXPECT_TRUE(QFileInfo(second).isDir());
-    EXPECT_EQ(modeOf(second), mode_t(0700));
+    EXPECT_EQ(folderModeOf(second), mode_t(0700));
     EXPECT_TRUE(folder.remove());
 }
 

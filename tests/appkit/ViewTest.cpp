@@ -15,13 +15,13 @@ Ref<View> flippedView(NSRect frame)
 
 // content (200 x 200) > a: frame (10, 20, 100, 80), bounds scaled by 2 > b: flipped (5, 5, 30, 20)
 // > c: unflipped (2, 3, 10, 10); and d: frame (150, 0, 50, 50) with bounds (100, 100, 25, 25).
-struct Tree {
+struct ViewTree {
     Ref<Window> window = makeRef<Window>(NSMakeRect(0, 0, 200, 200));
     Ref<View> a = makeRef<View>(NSMakeRect(10, 20, 100, 80));
     Ref<View> b = flippedView(NSMakeRect(5, 5, 30, 20));
     Ref<View> c = makeRef<View>(NSMakeRect(2, 3, 10, 10));
     Ref<View> d = makeRef<View>(NSMakeRect(150, 0, 50, 50));
-    Tree()
+    ViewTree()
     {
         a->setBoundsSize({50, 40});
         d->setBounds(NSMakeRect(100, 100, 25, 25));
@@ -34,7 +34,7 @@ struct Tree {
 
 TEST_F(ViewTest, ConvertsPointsThroughFlippedAndScaledViews)
 {
-    Tree t;
+    ViewTree t;
     struct Case {
         View* from;
         View* to;
@@ -69,7 +69,7 @@ TEST_F(ViewTest, ConvertsPointsThroughFlippedAndScaledViews)
 
 TEST_F(ViewTest, HitTestFindsTheFrontmostVisibleViewUnderThePoint)
 {
-    Tree t;
+    ViewTree t;
     View* content = t.window->contentView();
     EXPECT_EQ(content->hitTest({30, 60}), t.c.get());
     EXPECT_EQ(content->hitTest({18, 26}), t.a.get());  // in a, outside b
@@ -83,7 +83,7 @@ TEST_F(ViewTest, HitTestFindsTheFrontmostVisibleViewUnderThePoint)
 
 TEST_F(ViewTest, ResizingAFrameKeepsTheBoundsScale)
 {
-    Tree t;
+    ViewTree t;
     t.a->setFrameSize({200, 160});
     EXPECT_EQ(t.a->bounds().size, NSMakeSize(100, 80));
     EXPECT_EQ(t.a->convertPointToView({50, 40}, nullptr), NSMakePoint(110, 100));

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QSize PageSize(400, 266);
+const QSize MetaPageSize(400, 266);
 
 struct Sample {
     const char* name;
@@ -147,7 +147,7 @@ protected:
     QImage raster(float zoom = 1)
     {
         services.zoomFactor = zoom;
-        return rasterOfGraphics(page, PageSize, zoom);
+        return rasterOfGraphics(page, MetaPageSize, zoom);
     }
 
     QByteArray postScript()
@@ -183,7 +183,7 @@ TEST_F(MetaGraphicPageTest, RasterMatchesTheGoldenPage)
 TEST_F(MetaGraphicPageTest, BoundsHoldEveryPixelDrawn)
 {
     for (std::size_t i = 0; i < page.size(); ++i) {
-        QImage image(PageSize, QImage::Format_RGB32);
+        QImage image(MetaPageSize, QImage::Format_RGB32);
         image.fill(Qt::white);
         {
             RasterDrawContext ctx(image, RasterDrawContext::imageBaseMatrix(image), false);
@@ -199,7 +199,7 @@ TEST_F(MetaGraphicPageTest, BoundsHoldEveryPixelDrawn)
                 if (image.pixel(x, y) == qRgb(255, 255, 255))
                     continue;
                 ++inked;
-                const float px = x + 0.5f, py = PageSize.height() - y - 0.5f;
+                const float px = x + 0.5f, py = MetaPageSize.height() - y - 0.5f;
                 outside += NSPointInRect(NSMakePoint(px, py), b) ? 0 : 1;
             }
         }
@@ -216,7 +216,7 @@ TEST_F(MetaGraphicPageTest, GhostscriptRendersOurPostScriptLikeTheRaster)
     if (GhostscriptRunner::executable().isEmpty())
         GTEST_SKIP() << "Ghostscript is not installed";
     const float zoom = 4;
-    expectGhostscriptAgrees(postScript(), raster(zoom), PageSize, zoom, QStringLiteral("effect-page"));
+    expectGhostscriptAgrees(postScript(), raster(zoom), MetaPageSize, zoom, QStringLiteral("effect-page"));
 }
 
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QSize PageSize(400, 200);
+const QSize PointPageSize(400, 200);
 
 // A zig-zag polyline, an S-shaped Bezier path and a poly-spline of a line, a curve and a line, each in
 // a 60 x 40 box at the origin.
@@ -40,11 +40,11 @@ Ref<MPoly> path(int kind, NSPoint at)
     return p;
 }
 
-using Effect = std::function<void(MPoly&)>;
+using PointEffect = std::function<void(MPoly&)>;
 
-const std::vector<Effect>& effects()
+const std::vector<PointEffect>& pointEffects()
 {
-    static const std::vector<Effect> list = {
+    static const std::vector<PointEffect> list = {
         [](MPoly& g) {
             g.changeUseMultiple(true);
             g.changeNumber(4);
@@ -97,9 +97,9 @@ protected:
         settings.set("Dont_Cache_Graphics", "no");
         settings.set("DrawCenterMarks", "no");
         for (int kind = 0; kind < 3; ++kind) {
-            for (std::size_t e = 0; e < effects().size(); ++e) {
+            for (std::size_t e = 0; e < pointEffects().size(); ++e) {
                 Ref<MPoly> g = path(kind, NSMakePoint(20 + 76 * float(e), 140 - 62 * float(kind)));
-                effects()[e](*g);
+                pointEffects()[e](*g);
                 g->updateAllRects();
                 g->deselect();
                 page.push_back(g);
@@ -110,7 +110,7 @@ protected:
     QImage raster(float zoom)
     {
         services.zoomFactor = zoom;
-        return rasterOfGraphics(page, PageSize, zoom);
+        return rasterOfGraphics(page, PointPageSize, zoom);
     }
 
     QByteArray postScript() { return postScriptOfGraphics(page); }
@@ -125,7 +125,7 @@ protected:
 TEST_F(PointPathPageTest, BoundsHoldEveryPixelDrawn)
 {
     for (std::size_t i = 0; i < page.size(); ++i) {
-        QImage image(PageSize, QImage::Format_RGB32);
+        QImage image(PointPageSize, QImage::Format_RGB32);
         image.fill(Qt::white);
         {
             RasterDrawContext ctx(image, RasterDrawContext::imageBaseMatrix(image), false);
@@ -139,7 +139,7 @@ TEST_F(PointPathPageTest, BoundsHoldEveryPixelDrawn)
                 if (image.pixel(x, y) == qRgb(255, 255, 255))
                     continue;
                 ++inked;
-                outside += NSPointInRect(NSMakePoint(x + 0.5f, PageSize.height() - y - 0.5f), b) ? 0 : 1;
+                outside += NSPointInRect(NSMakePoint(x + 0.5f, PointPageSize.height() - y - 0.5f), b) ? 0 : 1;
             }
         }
         EXPECT_GT(inked, 50) << i;
@@ -153,7 +153,7 @@ TEST_F(PointPathPageTest, GhostscriptRendersOurPostScriptLikeTheRaster)
     if (GhostscriptRunner::executable().isEmpty())
         GTEST_SKIP() << "Ghostscript is not installed";
     const float zoom = 4;
-    expectGhostscriptAgrees(postScript(), raster(zoom), PageSize, zoom, QStringLiteral("point-path-page"));
+    expectGhostscriptAgrees(postScript(), raster(zoom), PointPageSize, zoom, QStringLiteral("point-path-page"));
 }
 
 }

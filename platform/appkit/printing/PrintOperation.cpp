@@ -17,7 +17,7 @@ QUILLO_DEFINE_ABSTRACT_CLASS(PrintOperation, Object)
 
 namespace {
 
-PrintOperation*& running()
+PrintOperation*& runningOperation()
 {
     static PrintOperation* operation = nullptr;
     return operation;
@@ -73,18 +73,18 @@ void PrintOperation::initWithView(View* view, const PrintInfo* printInfo)
 
 PrintOperation* PrintOperation::currentOperation()
 {
-    return running();
+    return runningOperation();
 }
 
 void PrintOperation::beginOperation()
 {
-    running() = this;
+    runningOperation() = this;
 }
 
 void PrintOperation::endOperation()
 {
-    if (running() == this)
-        running() = nullptr;
+    if (runningOperation() == this)
+        runningOperation() = nullptr;
 }
 
 void PrintOperation::setUpPrintOperationDefaultValues()

@@ -24,7 +24,7 @@
 QUILLO_DEFINE_CLASS(Window, Responder)
 
 namespace {
-std::map<int, Window*>& registry()
+std::map<int, Window*>& windowRegistry()
 {
     static std::map<int, Window*> windows;
     return windows;
@@ -54,7 +54,7 @@ Window::Window() : Window(NSMakeRect(0, 0, 100, 100)) {}
 Window::Window(NSRect contentRect, unsigned styleMask, NSBackingStoreType, bool)
     : number_(nextWindowNumber++), styleMask_(styleMask), frame_(contentRect)
 {
-    registry()[number_] = this;
+    windowRegistry()[number_] = this;
     firstResponder_ = this;
     frame_.size.width = std::max(1.0f, frame_.size.width);
     frame_.size.height = std::max(1.0f, frame_.size.height);
@@ -67,7 +67,7 @@ Window::Window(NSRect contentRect, unsigned styleMask, NSBackingStoreType, bool)
 Window::~Window()
 {
     if (NSApp) NSApp->windowWillGo(this);
-    registry().erase(number_);
+    windowRegistry().erase(number_);
     if (contentView_) contentView_->setWindow(nullptr);
     instance_.reset();
     if (host_) {
@@ -79,14 +79,14 @@ Window::~Window()
 
 Window* Window::windowWithNumber(int number)
 {
-    auto it = registry().find(number);
-    return it == registry().end() ? nullptr : it->second;
+    auto it = windowRegistry().find(number);
+    return it == windowRegistry().end() ? nullptr : it->second;
 }
 
 std::vector<Window*> Window::allWindows()
 {
     std::vector<Window*> windows;
-    for (const auto& [number, window] : registry()) windows.push_back(window);
+    for (const auto& [number, window] : windowRegistry()) windows.push_back(window);
     return windows;
 }
 
