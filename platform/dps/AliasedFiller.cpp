@@ -613,22 +613,52 @@ constexpr int widePixels = 32;
 
 // Where scan puts its spans: a row begins, then its spans from left to right (some of no pixels).
 // Pixels paints them in one colour; ClippedPixels only where they meet the clip's spans.
+//
+// The rows of a large image lie far apart in memory, and a shape's edges meet a new cache line in
+// each, which the processor does not fetch ahead by itself: as a row begins, the lines of the ends
+// of the row before are fetched some rows further down, where the shape's edges will most likely be
+// by the time they are painted. Rows down to the shape's last (`bottom`) are fetched.
 class AliasedFiller::Pixels {
 public:
-    Pixels(const Target& target, std::uint32_t pixel) : bits_(target.bits), stride_(target.stride), pixel_(pixel) {}
-    void beginRow(int y) { row_ = reinterpret_cast<std::uint32_t*>(bits_ + qsizetype(y) * stride_); }
-    void span(int from, int count) { fillPixels(row_ + from, count, pixel_); }
+    Pixels(const Target& target, std::uint32_t pixel, int bottom)
+        : bits_(target.bits), stride_(target.stride), pixel_(pixel), lastFetched_(bottom - rowsAhead)
+    {
+    }
+    void beginRow(int y)
+    {
+        row_ = reinterpret_cast<std::uint32_t*>(bits_ + qsizetype(y) * stride_);
+        if (first_ <= last_ && y <= lastFetched_) {
+            const std::uint32_t* ahead = reinterpret_cast<const std::uint32_t*>(bits_ + qsizetype(y + rowsAhead) * stride_);
+            __builtin_prefetch(ahead + first_, 1);
+            __builtin_prefetch(ahead + last_, 1);
+        }
+        first_ = std::numeric_limits<int>::max();
+        last_ = -1;
+    }
+    void span(int from, int count)
+    {
+        first_ = std::min(first_, from);
+        last_ = std::max(last_, from + count - 1);
+        fillPixels(row_ + from, count, pixel_);
+    }
 
 private:
+    static constexpr int rowsAhead = 10;
     std::uint8_t* bits_;
     qsizetype stride_;
     std::uint32_t pixel_;
     std::uint32_t* row_ = nullptr;
+    int lastFetched_;
+    // The first and last pixel painted in the row.
+    int first_ = std::numeric_limits<int>::max(), last_ = -1;
 };
 
 class AliasedFiller::ClippedPixels {
 public:
-    ClippedPixels(const Target& target, std::uint32_t pixel) : pixels_(target, pixel), clip_(*target.spans) {}
+    ClippedPixels(const Target& target, std::uint32_t pixel, int bottom)
+        : pixels_(target, pixel, bottom), clip_(*target.spans)
+    {
+    }
     void beginRow(int y)
     {
         pixels_.beginRow(y);
@@ -693,10 +723,10 @@ private:
 void AliasedFiller::scanMonotone(Qt::FillRule rule, std::uint32_t pixel, const Target& target)
 {
     if (target.spans) {
-        ClippedPixels pixels(target, pixel);
+        ClippedPixels pixels(target, pixel, bottom_);
         scanMonotone(rule, pixels);
     } else {
-        Pixels pixels(target, pixel);
+        Pixels pixels(target, pixel, bottom_);
         scanMonotone(rule, pixels);
     }
 }
@@ -835,10 +865,10 @@ void AliasedFiller::sortLinesByTop()
 void AliasedFiller::scanLines(Qt::FillRule rule, std::uint32_t pixel, const Target& target)
 {
     if (target.spans) {
-        ClippedPixels pixels(target, pixel);
+        ClippedPixels pixels(target, pixel, bottom_);
         scan(rule, pixels);
     } else {
-        Pixels pixels(target, pixel);
+        Pixels pixels(target, pixel, bottom_);
         scan(rule, pixels);
     }
 }
