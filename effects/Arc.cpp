@@ -533,13 +533,15 @@ void Arc::revertToDefaultMatrix()
     getReadyToDisplay();
 }
 
-// The arc keeps its own flips, and it is never turned.
+// The arc keeps its own flips and its open or closed form, which are its shape rather than effects, and
+// it is never turned.
 void Arc::takeEffectsFrom(Graphic* other)
 {
-    const bool flipV = vFlip(), flipH = hFlip();
+    const bool flipV = vFlip(), flipH = hFlip(), closed = closePath();
     MetaGraphic::takeEffectsFrom(other);
     g2Flags_.set(FlipV, flipV);
     g2Flags_.set(FlipH, flipH);
+    g2Flags_.set(Closepath, closed);
     g2Flags_.set(RotationSet, false);
 }
 

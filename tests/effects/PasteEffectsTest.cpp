@@ -3,6 +3,7 @@
 #include "canvas/undo/Change.h"
 #include "canvas/undo/ChangeManager.h"
 #include "canvas/undo/PasteEffectsDetail.h"
+#include "effects/Arc.h"
 #include "graphics/Group.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/menus/MenuItem.h"
@@ -172,6 +173,62 @@ TEST_F(PasteEffectsTest, EachComponentOfAGroupGetsItsOwnAttributesBack)
     EXPECT_TRUE(attributesOf(*second) == secondBefore);
     EXPECT_FLOAT_EQ(second->lineWidth(), 7);
     EXPECT_EQ(second->number(), 12);
+}
+
+// An arc's open or closed form, its angles, direction and radius are its shape, not effects: an arc
+// that takes another arc's effects keeps them, also through undo and redo.
+TEST_F(PasteEffectsTest, AnArcTakesAnotherArcsEffectsButKeepsItsOwnShape)
+{
+    auto arcAt = [this](NSPoint center, float radius, float start, float end, bool clockwise, bool closed) {
+        Ref<Arc> arc = Graphic::make<Arc>();
+        arc->setStartAngle(start, end, radius, NSMakeRect(center.x - radius, center.y - radius, 2 * radius, 2 * radius));
+        arc->setIsArcn(clockwise);
+        arc->changeClosePath(closed);
+        arc->getReadyToDisplay();
+        arc->deselect();
+        page->insertGraphic(arc.get());
+        return arc;
+    };
+    struct Shape {
+        float start, end, radius;
+        bool arcn, closed;
+        NSRect drawRect;
+        bool operator==(const Shape&) const = default;
+    };
+    auto shapeOf = [](const Arc& arc) {
+        return Shape{arc.startAngle(), arc.endAngle(), arc.radius(), arc.isArcn(), arc.closePath(), arc.drawRect()};
+    };
+    for (const bool sourceClosed : {false, true}) {
+        SCOPED_TRACE(sourceClosed ? "closed source onto an open arc" : "open source onto a closed arc");
+        Ref<Arc> source = arcAt(NSMakePoint(100, 100), 40, 10, 200, true, sourceClosed);
+        const float width = 6;
+        source->setLineWidth(&width);
+        source->changeNumber(5);
+        source->changeUseShadow(true);
+        source->changeOutColor(Color::calibratedRGB(1, 0, 0));
+        Ref<Arc> target = arcAt(NSMakePoint(300, 300), 70, 45, 120, false, !sourceClosed);
+        const Shape before = shapeOf(*target);
+
+        selectOnly({source.get()});
+        page->copyEffects();
+        selectOnly({target.get()});
+        const QList<AttributeValue> attributesBefore = attributesOf(*target);
+        page->pasteEffects();
+        EXPECT_FLOAT_EQ(target->lineWidth(), 6);
+        EXPECT_EQ(target->number(), 5);
+        EXPECT_TRUE(target->useShadow());
+        EXPECT_TRUE(target->outColor()->isEqual(source->outColor().get()));
+        EXPECT_TRUE(shapeOf(*target) == before) << "closed " << target->closePath();
+        const QList<AttributeValue> attributesAfter = attributesOf(*target);
+
+        manager->undoChange();
+        EXPECT_TRUE(attributesOf(*target) == attributesBefore);
+        EXPECT_TRUE(shapeOf(*target) == before);
+        manager->redoChange();
+        EXPECT_TRUE(attributesOf(*target) == attributesAfter);
+        EXPECT_TRUE(shapeOf(*target) == before);
+        page->deselectAll();
+    }
 }
 
 TEST_F(PasteEffectsTest, AnEffectsFileSavedFromOneShapeGivesAnotherItsEffectsInOneStep)
