@@ -413,7 +413,7 @@ void MBezier::addPoint()
 {
     if (!holdsPointAt(6 * length_ + 4))
         return;
-    const int k = activePoint_ == 0 || isLastPoint(activePoint_) ? length_ : cornerForPoint(activePoint_);
+    const int k = selectsLastPoint() ? length_ : cornerForPoint(activePoint_);
     const NSPoint a = anchor(k), b = anchor(k == length_ ? 0 : k + 1);
     const NSPoint mid = NSMakePoint(std::floor((a.x + b.x) / 2), std::floor((a.y + b.y) / 2));
     std::vector<float> points(points_.begin(), points_.begin() + 6 * (length_ + 1));
@@ -430,7 +430,7 @@ void MBezier::deletePoint()
 {
     if (length_ <= 1 || !holdsPointAt(6 * length_ + 4))
         return;
-    const bool last = activePoint_ == 0 || isLastPoint(activePoint_);
+    const bool last = selectsLastPoint();
     const int k = last ? length_ : cornerForPoint(activePoint_);
     std::vector<float> points(points_.begin(), points_.begin() + 6 * (length_ + 1));
     std::vector<std::uint8_t> ops(ops_.begin(), ops_.begin() + length_ + 1);

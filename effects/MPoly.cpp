@@ -156,7 +156,12 @@ bool MPoly::canDeletePoint() const { return length_ > 1 && activePoint_ != 0; }
 
 bool MPoly::canBeSplit() const
 {
-    return length_ > 1 && activePoint_ != 0 && !isFirstPoint(activePoint_) && !isLastPoint(activePoint_);
+    return length_ > 1 && activePoint_ != 0 && !isFirstPoint(activePoint_) && !selectsLastPoint();
+}
+
+bool MPoly::selectsLastPoint() const
+{
+    return activePoint_ == 0 || cornerForPoint(activePoint_) >= length_;
 }
 
 void MPoly::deselect()
@@ -821,6 +826,8 @@ void MPoly::registerAttributes()
                                  "getHotPoint:ofIndex:", "movePoint:index:", "reversePath", "splitIntoList:",
                                  "firstPoint", "lastPoint"})
         t.add({QLatin1String(selector), AttributeType::None, {}, {}});
+    t.getter("activePoint", &MPoly::activePoint);
+    t.setter("setActivePoint:", &MPoly::setActivePoint);
     t.getter("canDeletePoint", &MPoly::canDeletePoint);
     t.getter("canBeSplit", &MPoly::canBeSplit);
 }

@@ -62,6 +62,9 @@ public:
     void freePoints();
     bool canDeletePoint() const;
     bool canBeSplit() const;
+    // Whether Add Point and Delete Point act at the end: no point is selected, the last one is, or the
+    // selected code names no point of the path (one kept from a longer path).
+    bool selectsLastPoint() const;
     void deselect() override;
 
     // ---- Whole path

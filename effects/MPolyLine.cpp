@@ -83,7 +83,7 @@ void MPolyLine::addPoint()
 {
     if (!holdsPointAt(2 * length_))
         return;
-    const int k = activePoint_ == 0 || isLastPoint(activePoint_) ? length_ : cornerForPoint(activePoint_);
+    const int k = selectsLastPoint() ? length_ : cornerForPoint(activePoint_);
     const NSPoint a = anchor(k), b = anchor(k == length_ ? 0 : k + 1);
     std::vector<float> points(points_.begin(), points_.begin() + 2 * (length_ + 1));
     std::vector<std::uint8_t> ops(ops_.begin(), ops_.begin() + length_ + 1);
@@ -99,7 +99,7 @@ void MPolyLine::deletePoint()
 {
     if (length_ <= 1 || !holdsPointAt(2 * length_))
         return;
-    const bool last = activePoint_ == 0 || isLastPoint(activePoint_);
+    const bool last = selectsLastPoint();
     const int k = last ? length_ : cornerForPoint(activePoint_);
     std::vector<float> points(points_.begin(), points_.begin() + 2 * (length_ + 1));
     std::vector<std::uint8_t> ops(ops_.begin(), ops_.begin() + length_);

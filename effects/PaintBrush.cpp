@@ -268,7 +268,7 @@ void PaintBrush::addPoint()
     std::vector<std::uint8_t> ops(ops_.begin(), ops_.begin() + length_ + 1);
     ops.push_back(LineTo);
     int k = 0;
-    if (activePoint_ == 0 || isLastPoint(activePoint_)) {
+    if (selectsLastPoint()) {
         k = length_;
         const NSPoint a = anchor(length_), b = anchor(0);
         points.insert(points.end(), {std::floor((a.x + b.x) / 2), std::floor((a.y + b.y) / 2)});
@@ -290,7 +290,7 @@ void PaintBrush::deletePoint()
 {
     if (length_ <= 1 || !holdsPointAt(2 * length_))
         return;
-    const bool last = activePoint_ == 0 || isLastPoint(activePoint_);
+    const bool last = selectsLastPoint();
     const int k = last ? length_ : cornerForPoint(activePoint_);
     std::vector<float> widths(std::size_t(length_) + 1);
     for (int i = 0; i <= length_; ++i)

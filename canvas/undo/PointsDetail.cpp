@@ -10,12 +10,25 @@ bool PointsDetail::holdsPoints() const
     return graphic() && respondsTo(graphic(), QStringLiteral("copyLength:points:ops:"));
 }
 
+int PointsDetail::selectedPoint() const
+{
+    std::optional<AttributeValue> code = AttributeTable::shared().get(*graphic(), QStringLiteral("activePoint"));
+    return code ? code->toInt() : -1;
+}
+
+void PointsDetail::setSelectedPoint(int code)
+{
+    if (code >= 0 && graphic()->isSelected())
+        AttributeTable::shared().set(*graphic(), QStringLiteral("setActivePoint:"), AttributeValue(code));
+}
+
 void PointsDetail::recordIt()
 {
     if (!holdsPoints())
         return;
     graphic()->copyLength(&oldLength_, &oldPoints_, &oldOps_);
     oldWidths_ = PathServices::pointWidths(graphic());
+    oldSelectedPoint_ = selectedPoint();
 }
 
 // The list after the edit is read now, replacing the one an earlier undo read.
@@ -25,8 +38,10 @@ void PointsDetail::undoIt()
         return;
     graphic()->copyLength(&newLength_, &newPoints_, &newOps_);
     newWidths_ = PathServices::pointWidths(graphic());
+    newSelectedPoint_ = selectedPoint();
     graphic()->setLength(oldLength_, oldPoints_, oldOps_);
     PathServices::setPointWidths(graphic(), oldWidths_);
+    setSelectedPoint(oldSelectedPoint_);
 }
 
 void PointsDetail::redoIt()
@@ -35,4 +50,5 @@ void PointsDetail::redoIt()
         return;
     graphic()->setLength(newLength_, newPoints_, newOps_);
     PathServices::setPointWidths(graphic(), newWidths_);
+    setSelectedPoint(newSelectedPoint_);
 }

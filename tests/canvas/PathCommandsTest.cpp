@@ -401,4 +401,66 @@ TEST_F(PathCommandsTest, PointEditsAreUndoneWithABrushStrokesWidths)
     EXPECT_EQ(line->length(), 2);
 }
 
+
+// Undo and redo of Add Point and Delete Point give the path back the point the user had selected, so that
+// the next point command acts on it: after Add Point at the end is undone, Delete Point removes that
+// end point rather than reach past the path.
+TEST_F(PathCommandsTest, UndoingAPointEditGivesBackTheSelectedPoint)
+{
+    struct Case {
+        const char* edit;
+        int point;
+    };
+    for (MPoly* path : std::initializer_list<MPoly*>{line.get(), curve.get()}) {
+        for (const Case& c : {Case{"addPoint", 2}, Case{"addPoint", 1}, Case{"deletePoint", 2}, Case{"deletePoint", 1}}) {
+            SCOPED_TRACE(std::string(path->isa()->name().toStdString()) + " " + c.edit + " at " + std::to_string(c.point));
+            selectOnly({path});
+            path->setActivePoint(path->codeForPoint(c.point));
+            const int selected = path->activePoint();
+            const std::vector<float> points = pointsOf(*path);
+            const NSPoint picked = path->anchor(c.point);
+            perform(c.edit);
+            const int selectedAfter = path->activePoint();
+            manager->undoChange();
+            EXPECT_EQ(path->activePoint(), selected);
+            manager->redoChange();
+            EXPECT_EQ(path->activePoint(), selectedAfter);
+            manager->undoChange();
+            ASSERT_EQ(pointsOf(*path), points);
+
+            perform("deletePoint");
+            EXPECT_EQ(path->length(), 1);
+            for (int k = 0; k <= path->length(); ++k)
+                EXPECT_NE(path->anchor(k), picked) << "the selected point is the one deleted";
+            manager->undoChange();
+            ASSERT_EQ(pointsOf(*path), points);
+        }
+    }
+}
+
+// A selected point code that names no point of the path (one a longer path had) makes Add Point and
+// Delete Point act at the end, as with no point selected, and the path cannot be split there.
+TEST_F(PathCommandsTest, ASelectedPointPastThePathActsAsTheEnd)
+{
+    Ref<PaintBrush> brush = pathThrough<PaintBrush>({{0, 0}, {20, 0}, {40, 10}}, {50, 50});
+    const std::vector<float> widths{2, 6, 10};
+    brush->setWeights(widths.data());
+    view->insertGraphic(brush.get());
+    for (MPoly* path : std::initializer_list<MPoly*>{line.get(), curve.get(), brush.get()}) {
+        SCOPED_TRACE(path->isa()->name().toStdString());
+        selectOnly({path});
+        const NSPoint last = path->anchor(path->length());
+        path->setActivePoint(path->codeForPoint(path->length() + 3));
+        EXPECT_FALSE(enabled("splitPath"));
+        perform("addPoint");
+        ASSERT_EQ(path->length(), 3);
+        EXPECT_EQ(path->anchor(2), last) << "the new point follows the last one";
+        path->setActivePoint(path->codeForPoint(path->length() + 3));
+        perform("deletePoint");
+        perform("deletePoint");
+        ASSERT_EQ(path->length(), 1);
+        EXPECT_EQ(path->anchor(1), NSMakePoint(path == curve.get() ? 50 : path == line.get() ? 40 : 20, path == curve.get() ? 20 : 0));
+    }
+}
+
 }
