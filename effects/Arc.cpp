@@ -1,5 +1,7 @@
 #include "effects/Arc.h"
+#include "canvas/PageMouseHandler.h"
 #include "canvas/ProductPageHost.h"
+#include "canvas/undo/ArcMoveChange.h"
 #include "effects/ArcCreation.h"
 #include "effects/EffectContext.h"
 #include "graphics/ApplicationServices.h"
@@ -27,6 +29,11 @@ QUILLO_CAPABILITIES(Arc, Capability::ReachesOutside)
 static const bool arcAttributesRegistered = (Arc::registerAttributes(), true);
 // An arc has no plain twin: with Command held its tool makes an arc too.
 static const bool arcTwinRegistered = (Graphic::setPlainGraphic(Arc::staticClass(), Arc::staticClass()), true);
+
+// A drag of one of its knobs is undone by giving back its angles, radius and place together; the bounds
+// alone, which the record of other graphics keeps, would leave the sweep as it was dragged.
+static const bool arcResizeRecordRegistered = (PageMouseHandler::setResizeChangeMaker(&Arc::staticClass(),
+    [](GraphicView* view, Graphic* graphic) { return Ref<Change>(makeRef<ArcMoveChange>(view, graphic)); }), true);
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "canvas/undo/CreateGraphicsListChange.h"
 #include "canvas/undo/MoveBezierPoints.h"
 #include "canvas/undo/MovePointChange.h"
+#include "effects/Arc.h"
 #include "effects/GXGraphic.h"
 #include "effects/MBezier.h"
 #include "effects/MCircle.h"
@@ -278,6 +279,27 @@ TEST_F(PathCommandsTest, AnArcChangeRestoresItsAnglesRadiusAndBoundsTogether)
     manager->redoChange();
     EXPECT_EQ(arc->end, 200);
     EXPECT_EQ(arc->bounds(), NSMakeRect(0, 0, 50, 50));
+
+    // A drag of an effect arc's knobs is recorded so: undo gives back the sweep and the place.
+    Ref<Arc> effectArc = Graphic::make<Arc>();
+    effectArc->setStartAngle(0, 90, 50, NSMakeRect(450, 50, 100, 100));
+    effectArc->getReadyToDisplay();
+    view->insertGraphic(effectArc.get());
+    selectOnly({effectArc.get()});
+    const NSRect bounds = effectArc->bounds();
+    Ref<Change> drag = view->resizeChangeFor(effectArc.get());
+    ASSERT_TRUE(drag->isKindOf<ArcMoveChange>());
+    record(drag, [&] {
+        effectArc->moveCorner(Arc::EndKnob, NSMakePoint(450, 100), false);
+        effectArc->moveCorner(Arc::CenterKnob, NSMakePoint(600, 200), false);
+    });
+    ASSERT_NE(effectArc->endAngle(), 90);
+    manager->undoChange();
+    EXPECT_FLOAT_EQ(effectArc->startAngle(), 0);
+    EXPECT_FLOAT_EQ(effectArc->endAngle(), 90);
+    EXPECT_FLOAT_EQ(effectArc->radius(), 50);
+    EXPECT_EQ(effectArc->drawRect(), NSMakeRect(450, 50, 100, 100));
+    EXPECT_EQ(effectArc->bounds(), bounds);
 }
 
 // A trace's graphics go as one record: undo takes them all away, redo puts them back in their order.
