@@ -772,6 +772,8 @@ void Graphic::updatePresenceBits()
     g2Flags_.set(RotationSet, rotation_ != 0);
     g2Flags_.set(BorderColorSet, borderColor_ && !borderColor_->isEqual(Color::black().get()));
     g2Flags_.set(ColorSet, color_ && !color_->isEqual(Color::black().get()));
+    // A flag word taken over whole (Paste Effects) may say otherwise of the layer than the number does.
+    g2Flags_.set(LayerNotZero, layerNumber_ != 0);
 }
 
 void Graphic::encodeWithCoder(Archiver& coder) const

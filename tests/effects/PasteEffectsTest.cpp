@@ -7,6 +7,8 @@
 #include "graphics/Group.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/menus/MenuItem.h"
+#include "platform/foundation/Archiver.h"
+#include "platform/foundation/Unarchiver.h"
 #include <QTemporaryDir>
 
 namespace {
@@ -228,6 +230,27 @@ TEST_F(PasteEffectsTest, AnArcTakesAnotherArcsEffectsButKeepsItsOwnShape)
         EXPECT_TRUE(attributesOf(*target) == attributesAfter);
         EXPECT_TRUE(shapeOf(*target) == before);
         page->deselectAll();
+    }
+}
+
+// The layer a graphic lies on is its own, not an effect: one that takes the effects of a graphic on
+// another layer is written with its layer and read back on it.
+TEST_F(PasteEffectsTest, AGraphicKeepsItsLayerThroughAPasteAndASave)
+{
+    for (const auto& [sourceLayer, targetLayer] : {std::pair{0, 3}, std::pair{2, 0}, std::pair{1, 4}}) {
+        SCOPED_TRACE(std::to_string(sourceLayer) + " onto " + std::to_string(targetLayer));
+        Ref<MetaGraphic> source = shapeAt(NSMakeRect(10, 10, 50, 50));
+        source->setLayerNumber(sourceLayer);
+        source->changeNumber(6);
+        Ref<MetaGraphic> target = shapeAt(NSMakeRect(100, 10, 50, 50));
+        target->setLayerNumber(targetLayer);
+        selectOnly({target.get()});
+        page->pasteEffectsWithGraphic(source.get());
+        ASSERT_EQ(target->number(), 6);
+        ASSERT_EQ(target->layerNumber(), targetLayer);
+        Ref<Graphic> read = refCast<Graphic>(Unarchiver::unarchiveObjectWithData(Archiver::archivedDataWithRootObject(target.get())));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->layerNumber(), targetLayer);
     }
 }
 
