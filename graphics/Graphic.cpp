@@ -1039,7 +1039,10 @@ void Graphic::takeEffectsFrom(Graphic* other)
 {
     if (!other || other == this)
         return;
+    // Which diagonal of its box a line runs along is its shape, not a setting to take over.
+    const bool downhill = gFlags_.test(Downhill);
     gFlags_ = other->gFlags_;
+    gFlags_.set(Downhill, downhill);
     g2Flags_ = other->g2Flags_;
     g3Flags_ = other->g3Flags_;
     linewidth_ = other->linewidth_;

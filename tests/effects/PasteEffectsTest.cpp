@@ -4,6 +4,7 @@
 #include "canvas/undo/ChangeManager.h"
 #include "canvas/undo/PasteEffectsDetail.h"
 #include "effects/Arc.h"
+#include "graphics/Curve2.h"
 #include "graphics/Group.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/menus/MenuItem.h"
@@ -251,6 +252,36 @@ TEST_F(PasteEffectsTest, AGraphicKeepsItsLayerThroughAPasteAndASave)
         Ref<Graphic> read = refCast<Graphic>(Unarchiver::unarchiveObjectWithData(Archiver::archivedDataWithRootObject(target.get())));
         ASSERT_TRUE(read);
         EXPECT_EQ(read->layerNumber(), targetLayer);
+    }
+}
+
+// Which diagonal of its box a line or an elbow runs along is its shape: a paste of effects leaves it,
+// whichever way the source's flag word has it.
+TEST_F(PasteEffectsTest, ALineKeepsItsDiagonal)
+{
+    Ref<MetaGraphic> source = shapeAt(NSMakeRect(10, 10, 50, 50));
+    const float width = 5;
+    source->setLineWidth(&width);
+    Ref<Line> line = Graphic::make<Line>();
+    Ref<Curve2> elbow = Graphic::make<Curve2>();
+    for (Line* g : {static_cast<Line*>(line.get()), static_cast<Line*>(elbow.get())}) {
+        g->setBounds(NSMakeRect(200, 10, 40, 30));
+        page->insertGraphic(g);
+    }
+    for (const bool downhill : {true, false}) {
+        SCOPED_TRACE(downhill ? "downhill" : "uphill");
+        line->setDownhill(downhill);
+        elbow->setDownhill(downhill);
+        source->setGFlags(downhill ? source->gFlags() & ~(1 << Graphic::Downhill) : source->gFlags() | (1 << Graphic::Downhill));
+        selectOnly({line.get(), elbow.get()});
+        page->pasteEffectsWithGraphic(source.get());
+        EXPECT_FLOAT_EQ(line->lineWidth(), 5);
+        EXPECT_EQ(line->isDownhill(), downhill);
+        EXPECT_EQ(elbow->isDownhill(), downhill);
+        manager->undoChange();
+        EXPECT_EQ(line->isDownhill(), downhill);
+        manager->redoChange();
+        EXPECT_EQ(line->isDownhill(), downhill);
     }
 }
 
