@@ -1035,15 +1035,31 @@ float Graphic::gray() const
 
 // ---- Grouping hooks
 
+namespace {
+
+// The bits of the first two flag words that describe a graphic itself rather than its settings: its
+// selection, lock, visibility, layer and mobility, and its shape (the diagonal a line runs along, its
+// flips, whether it is turned or scaled). Taking another's effects leaves them; becoming like another
+// takes them too.
+constexpr std::uint16_t OwnGFlags = (1 << GraphicFlags::Selected) | (1 << GraphicFlags::Active)
+    | (1 << GraphicFlags::Downhill) | (1 << GraphicFlags::Initialized) | (1 << GraphicFlags::Locked);
+constexpr std::uint16_t OwnG2Flags = (1 << GraphicFlags::RotationSet) | (1 << GraphicFlags::XscaleSet)
+    | (1 << GraphicFlags::YscaleSet) | (1 << GraphicFlags::FlipV) | (1 << GraphicFlags::FlipH)
+    | (1 << GraphicFlags::Hidden) | (1 << GraphicFlags::LayerNotZero) | (1 << GraphicFlags::CantMove);
+
+std::uint16_t withOwnBits(std::uint16_t taken, std::uint16_t own, std::uint16_t mask)
+{
+    return std::uint16_t((taken & ~mask) | (own & mask));
+}
+
+}
+
 void Graphic::takeEffectsFrom(Graphic* other)
 {
     if (!other || other == this)
         return;
-    // Which diagonal of its box a line runs along is its shape, not a setting to take over.
-    const bool downhill = gFlags_.test(Downhill);
-    gFlags_ = other->gFlags_;
-    gFlags_.set(Downhill, downhill);
-    g2Flags_ = other->g2Flags_;
+    gFlags_.bits = withOwnBits(other->gFlags_.bits, gFlags_.bits, OwnGFlags);
+    g2Flags_.bits = withOwnBits(other->g2Flags_.bits, g2Flags_.bits, OwnG2Flags);
     g3Flags_ = other->g3Flags_;
     linewidth_ = other->linewidth_;
     // Colours do not change once made, so sharing one is holding a copy.
@@ -1057,6 +1073,8 @@ void Graphic::becomeLike(Graphic* other)
     if (!other || other == this)
         return;
     takeEffectsFrom(other);
+    gFlags_.bits = withOwnBits(gFlags_.bits, other->gFlags_.bits, OwnGFlags);
+    g2Flags_.bits = withOwnBits(g2Flags_.bits, other->g2Flags_.bits, OwnG2Flags);
     rotation_ = other->rotation_;
     xscale_ = other->xscale_;
     yscale_ = other->yscale_;

@@ -285,6 +285,47 @@ TEST_F(PasteEffectsTest, ALineKeepsItsDiagonal)
     }
 }
 
+// A source whose flag words say hidden, locked, fixed in place, flipped, turned and selected (as an
+// effects file may) passes none of that on: each target keeps its own state and shape and only takes
+// the settings.
+TEST_F(PasteEffectsTest, ATargetKeepsItsOwnStateAndShape)
+{
+    Ref<MetaGraphic> source = shapeAt(NSMakeRect(10, 10, 50, 50));
+    const float width = 4;
+    source->setLineWidth(&width);
+    source->setGFlags(source->gFlags() | (1 << Graphic::Locked) | (1 << Graphic::Downhill));
+    source->setG2Flags(source->g2Flags() | (1 << Graphic::Hidden) | (1 << Graphic::CantMove) | (1 << Graphic::FlipH)
+                       | (1 << Graphic::RotationSet) | (1 << Graphic::LayerNotZero));
+    Ref<MetaGraphic> shape = shapeAt(NSMakeRect(100, 10, 50, 50));
+    shape->flipV();
+    Ref<Rectangle> plain = Graphic::make<Rectangle>();
+    plain->setBounds(NSMakeRect(200, 10, 30, 30));
+    page->insertGraphic(plain.get());
+    selectOnly({shape.get(), plain.get()});
+    struct Own {
+        bool selected, locked, visible, movable, flipH, flipV;
+        bool operator==(const Own&) const = default;
+    };
+    auto ownOf = [](const Graphic& g) {
+        return Own{g.isSelected(), g.isLocked(), g.isVisible(), g.canMove(), g.hFlip(), g.vFlip()};
+    };
+    const Own shapeBefore = ownOf(*shape), plainBefore = ownOf(*plain);
+    page->pasteEffectsWithGraphic(source.get());
+    EXPECT_FLOAT_EQ(shape->lineWidth(), 4);
+    EXPECT_FLOAT_EQ(plain->lineWidth(), 4);
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step == 0 ? "pasted" : step == 1 ? "undone" : "redone");
+        EXPECT_TRUE(ownOf(*shape) == shapeBefore);
+        EXPECT_TRUE(ownOf(*plain) == plainBefore);
+        EXPECT_FALSE(shape->g2Flag(Graphic::RotationSet));
+        EXPECT_FALSE(plain->g2Flag(Graphic::LayerNotZero));
+        if (step == 0)
+            manager->undoChange();
+        else if (step == 1)
+            manager->redoChange();
+    }
+}
+
 TEST_F(PasteEffectsTest, AnEffectsFileSavedFromOneShapeGivesAnotherItsEffectsInOneStep)
 {
     QTemporaryDir folder;

@@ -181,7 +181,7 @@ TEST_F(AttributeProtocol, EffectsAndLooksTakenFromAnotherGraphic)
     target->setBounds(NSMakeRect(0, 0, 10, 10));
     target->takeEffectsFrom(source.get());
     EXPECT_EQ(target->gFlags(), source->gFlags());
-    EXPECT_EQ(target->g2Flags(), source->g2Flags());
+    EXPECT_EQ(target->g2Flags(), source->g2Flags() & ~(1 << Graphic::RotationSet)) << "whether it is turned stays its own";
     EXPECT_EQ(target->lineWidth(), 4);
     EXPECT_TRUE(target->color()->isEqual(Color::red().get()));
     EXPECT_TRUE(target->borderColor()->isEqual(Color::blue().get()));
@@ -190,6 +190,7 @@ TEST_F(AttributeProtocol, EffectsAndLooksTakenFromAnotherGraphic)
     EXPECT_TRUE(target->bounds() == NSMakeRect(0, 0, 10, 10));
 
     target->becomeLike(source.get());
+    EXPECT_EQ(target->g2Flags(), source->g2Flags());
     EXPECT_EQ(target->rotation(), 15);
     EXPECT_EQ(target->xscale(), 2);
     EXPECT_EQ(target->yscale(), 3);
