@@ -125,8 +125,10 @@ std::optional<bool> PathCommands::validatePathCommand(const QString& action) con
         return canBind();
     if (action == QLatin1String("splitPath"))
         return canSplitSpline();
-    if (action == QLatin1String("addPoint"))
-        return selectedPointPath() != nullptr;
+    if (action == QLatin1String("addPoint")) {
+        Graphic* path = selectedPointPath();
+        return path && answersYes(path, "canAddPoint");
+    }
     if (action == QLatin1String("deletePoint")) {
         Graphic* path = selectedPointPath();
         return path && answersYes(path, "canDeletePoint");

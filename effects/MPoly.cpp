@@ -828,6 +828,7 @@ void MPoly::registerAttributes()
         t.add({QLatin1String(selector), AttributeType::None, {}, {}});
     t.getter("activePoint", &MPoly::activePoint);
     t.setter("setActivePoint:", &MPoly::setActivePoint);
+    t.getter("canAddPoint", &MPoly::canAddPoint);
     t.getter("canDeletePoint", &MPoly::canDeletePoint);
     t.getter("canBeSplit", &MPoly::canBeSplit);
 }

@@ -60,6 +60,7 @@ public:
     // Grows the storage until it has room for the point at index, keeping what it holds.
     void makeRoomFor(int index);
     void freePoints();
+    bool canAddPoint() const { return true; }
     bool canDeletePoint() const;
     bool canBeSplit() const;
     // Whether Add Point and Delete Point act at the end: no point is selected, the last one is, or the

@@ -460,6 +460,7 @@ void Star::registerAttributes()
     t.getter("numPaths", &Star::numPaths);
     t.setter("addPoint", AttributeType::None, &Star::keepVertices);
     t.setter("deletePoint", AttributeType::None, &Star::keepVertices);
+    t.getter("canAddPoint", &Star::editsVertices);
     t.getter("canDeletePoint", &Star::editsVertices);
     t.getter("canBeSplit", &Star::editsVertices);
 }

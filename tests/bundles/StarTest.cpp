@@ -182,7 +182,8 @@ TEST_F(StarTest, TheSparePointIsZeroAndLeftOutOfBoxesFlipsAndJoins)
         EXPECT_GE(vertexAt(*star, 7, spline->anchor(i).x, spline->anchor(i).y), 0) << i;
 }
 
-// Add Point, Delete Point and Split Path reach a path through its rows; a star's leave its vertices be.
+// Add Point, Delete Point and Split Path reach a path through its rows; a star's leave its vertices be
+// and answer no, so that the Path menu leaves them off rather than record a step that changes nothing.
 TEST_F(StarTest, PointCommandsLeaveTheVerticesAsTheyAre)
 {
     Ref<MPoly> star = completeStar(5, 2);
@@ -194,7 +195,7 @@ TEST_F(StarTest, PointCommandsLeaveTheVerticesAsTheyAre)
         EXPECT_EQ(sides(*star), 5) << command;
         EXPECT_EQ(std::vector<float>(star->points().begin(), star->points().begin() + 12), before) << command;
     }
-    for (const char* question : {"canDeletePoint", "canBeSplit"})
+    for (const char* question : {"canAddPoint", "canDeletePoint", "canBeSplit"})
         EXPECT_FALSE(rows.get(*star, QString::fromLatin1(question)).value_or(AttributeValue(true)).toBool()) << question;
 }
 
