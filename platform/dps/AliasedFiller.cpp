@@ -17,6 +17,7 @@ namespace {
 // Beyond this many pixels from the origin a shape is left to QPainter, which clips it first.
 constexpr double coordinateLimit = 1 << 20;
 constexpr std::int64_t fixedOne = 1 << 16;
+constexpr double infinity = std::numeric_limits<double>::infinity();
 
 } // namespace
 
@@ -24,6 +25,7 @@ bool AliasedFiller::fill(const QPainterPath& path, Qt::FillRule rule, std::uint3
 {
     if (path.isEmpty())
         return true;
+    setPaintWindow(target.clip);
     flattensAsPainter_ = target.spans != nullptr;
     takePath(path);
     return fillPath(rule, pixel, target);
@@ -33,6 +35,7 @@ bool AliasedFiller::fill(const PSPath& path, Qt::FillRule rule, std::uint32_t pi
 {
     if (target.clip.isEmpty())
         return true;
+    setPaintWindow(target.clip);
     flattensAsPainter_ = target.spans != nullptr;
     buildOutline(path);
     if (outline_.points.size() < 3)
@@ -297,13 +300,20 @@ void AliasedFiller::buildOutline(const PSPath& path)
     }
 }
 
+// Rows and columns a pixel beyond the clip: edges that lie above, below or right of these paint no
+// pixel of it.
+void AliasedFiller::setPaintWindow(const QRect& clip)
+{
+    paintWindow_ = QRectF(QPointF(clip.left() - 1, clip.top() - 1), QPointF(clip.right() + 2., clip.bottom() + 2.));
+}
+
 // Under a clip of spans, which the painter worked out, a curve takes the painter's chords, so that
 // the pixels it paints there stay those the painter paints; elsewhere the fewer chords of equal steps.
 void AliasedFiller::flattenCurve(QPointF p1, QPointF p2, QPointF p3, QPointF p4)
 {
     curvesInOutline_ = true;
     if (flattensAsPainter_)
-        CubicFlattener::flattenAsPainter(p1, p2, p3, p4, outline_.points);
+        CubicFlattener::flattenAsPainter(p1, p2, p3, p4, paintWindow_, outline_.points);
     else
         CubicFlattener::flatten(p1, p2, p3, p4, outline_.points);
 }
@@ -875,6 +885,7 @@ void AliasedFiller::scanLines(Qt::FillRule rule, std::uint32_t pixel, const Targ
 
 bool AliasedFiller::collectSpans(const QPainterPath& path, const QRect& bounds, ClipSpans& out)
 {
+    paintWindow_ = QRectF(QPointF(-infinity, -infinity), QPointF(infinity, infinity));
     flattensAsPainter_ = true;
     takePath(path);
     outline_.clear();

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QRgb>
 #include <cstdint>
 #include <vector>
@@ -69,6 +70,7 @@ private:
     void moveTo(QPointF p);
     void lineTo(QPointF p) { outline_.lineTo(p); }
     void flattenCurve(QPointF p1, QPointF p2, QPointF p3, QPointF p4);
+    void setPaintWindow(const QRect& clip);
     bool needsPainterChords(const Target& target) const;
     static bool reachesSides(double low, double high, const QRect& clip);
     void closeSubpath();
@@ -129,6 +131,8 @@ private:
     std::size_t subpathStart_ = 0;
     bool flattensAsPainter_ = false;
     bool curvesInOutline_ = false;
+    // Where a fill may paint, with a pixel to spare: curves beyond it take one chord.
+    QRectF paintWindow_;
     // Scratch kept from one fill to the next; only the first pointCount_ points and lineCount_
     // lines are the current shape's.
     std::vector<Point26> points_;

@@ -91,9 +91,18 @@ bool isFlat(const Cubic& cubic)
     return distance < flatnessThreshold * length;
 }
 
-} // namespace
+// Whether the cubic's control points all lie above, below or right of the window.
+bool isOutside(const Cubic& cubic, const QRectF& window)
+{
+    const double* c = cubic.c;
+    const double lowY = std::min(std::min(c[1], c[3]), std::min(c[5], c[7]));
+    const double highY = std::max(std::max(c[1], c[3]), std::max(c[5], c[7]));
+    const double lowX = std::min(std::min(c[0], c[2]), std::min(c[4], c[6]));
+    return highY < window.top() || lowY > window.bottom() || lowX > window.right();
+}
 
-void CubicFlattener::flattenAsPainter(QPointF p1, QPointF p2, QPointF p3, QPointF p4, std::vector<QPointF>& out)
+template <bool Culls>
+void flattenByHalves(QPointF p1, QPointF p2, QPointF p3, QPointF p4, const QRectF& window, std::vector<QPointF>& out)
 {
     // Halves kept on a stack, the first half on top, each halved at most maximumHalvings times.
     Cubic curves[maximumHalvings + 1];
@@ -103,7 +112,7 @@ void CubicFlattener::flattenAsPainter(QPointF p1, QPointF p2, QPointF p3, QPoint
     int top = 0;
     while (top >= 0) {
         Cubic& c = curves[top];
-        if (levels[top] == 0 || isFlat(c)) {
+        if (levels[top] == 0 || (Culls && isOutside(c, window)) || isFlat(c)) {
             out.emplace_back(c.c[6], c.c[7]);
             --top;
         } else {
@@ -112,6 +121,19 @@ void CubicFlattener::flattenAsPainter(QPointF p1, QPointF p2, QPointF p3, QPoint
             ++top;
         }
     }
+}
+
+} // namespace
+
+void CubicFlattener::flattenAsPainter(QPointF p1, QPointF p2, QPointF p3, QPointF p4, std::vector<QPointF>& out)
+{
+    flattenByHalves<false>(p1, p2, p3, p4, QRectF(), out);
+}
+
+void CubicFlattener::flattenAsPainter(QPointF p1, QPointF p2, QPointF p3, QPointF p4, const QRectF& window,
+                                      std::vector<QPointF>& out)
+{
+    flattenByHalves<true>(p1, p2, p3, p4, window, out);
 }
 
 void CubicFlattener::flatten(QPointF p1, QPointF p2, QPointF p3, QPointF p4, std::vector<QPointF>& out)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointF>
+#include <QRectF>
 #include <vector>
 
 // Turns cubic Bézier curves into chords in equal steps of their parameter, as few as keep every
@@ -14,6 +15,12 @@ public:
     // lie within a quarter pixel of the chord (by its Manhattan length), at most nine times. Where a
     // shape's pixels must stay those the painter paints, such as under a clip that it worked out.
     static void flattenAsPainter(QPointF p1, QPointF p2, QPointF p3, QPointF p4, std::vector<QPointF>& out);
+    // The same, but a part of the curve whose control points all lie above, below or right of the
+    // window becomes one chord: its chords would lie there too, and are not made. A filler that paints
+    // only within the window paints the same pixels (edges right of its pixels, or in rows it does not
+    // paint, change none of them).
+    static void flattenAsPainter(QPointF p1, QPointF p2, QPointF p3, QPointF p4, const QRectF& window,
+                                 std::vector<QPointF>& out);
 
     // The same for a curve that is stroked: each chord also turns by at most maximumTurn (from
     // maximumTurnForRadius), so that the outline at the stroke's half width stays near the curve's too.

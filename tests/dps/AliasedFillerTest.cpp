@@ -285,6 +285,47 @@ TEST(AliasedFillerTest, UnderAClipPathsSpansPaintsWhatQPainterPaintsUnderThePath
     EXPECT_GT(painted, 40);
 }
 
+// Ovals and round boxes far larger than the clip, as the rings of a graduated fill are, with most of
+// their curves above, below or beside it (parts the filler does not flatten finely): under a clip
+// rectangle they paint as QPainter fills them (curves reaching the sides as the painter flattens
+// them), and under a clip path's spans as QPainter fills them under that path.
+TEST(AliasedFillerTest, CurvesFarPastTheClipPaintWhatQPainterPaints)
+{
+    guiApp();
+    const QRect clip(30, 25, 24, 18);
+    QPainterPath clipPath;
+    clipPath.addEllipse(QRectF(clip));
+    const QRect image(QPoint(0, 0), ImageSize);
+    int painted = 0;
+    for (int i = 0; i < 120; ++i) {
+        // About points in and around the clip, radii from within it to far past the image.
+        const double cx = 20 + (i * 7) % 45, cy = 15 + (i * 11) % 40, r = 4 + i * 2.7;
+        QPainterPath path;
+        if (i % 2)
+            path.addEllipse(QPointF(cx, cy), r, r * 0.8);
+        else
+            path.addRoundedRect(QRectF(cx - r, cy - r / 2, 2 * r, r), r / 3, r / 3);
+        QImage own = blankImage();
+        ASSERT_TRUE(ownFill(own, path, Qt::WindingFill, clip)) << "shape " << i;
+        ASSERT_EQ(differingPixels(own, qtReference(path, QImage::Format_RGB32, clip)), 0) << "shape " << i;
+
+        AliasedFiller filler;
+        ClipSpans spans;
+        ASSERT_TRUE(spans.paint(clipPath, image, filler));
+        QImage underPath = blankImage();
+        ASSERT_TRUE(filler.fill(path, Qt::WindingFill, Ink,
+                                {underPath.bits(), underPath.bytesPerLine(), spans.bounds(), &spans}));
+        QImage qt = blankImage();
+        QPainter painter(&qt);
+        painter.setClipPath(clipPath);
+        painter.fillPath(path, QColor::fromRgba(Ink));
+        painter.end();
+        ASSERT_EQ(differingPixels(underPath, qt), 0) << "shape " << i;
+        painted += differingPixels(underPath, blankImage()) > 0;
+    }
+    EXPECT_GT(painted, 60);
+}
+
 // A clip reaching past the int range is cut to the image before its pixels are found: one over the
 // whole image lets a shape paint as it would with no clip, one beyond it lets nothing paint.
 TEST(AliasedFillerTest, AClipPastTheIntRangeIsCutToTheImage)
