@@ -103,25 +103,9 @@ protected:
 TEST_F(EffectLinePageTest, TheRedrawnRectangleHoldsEveryPixelDrawn)
 {
     for (std::size_t i = 0; i < page.size(); ++i) {
-        QImage image(PageSize, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            RasterDrawContext ctx(image, RasterDrawContext::imageBaseMatrix(image), false);
-            DrawContext::Focus focus(ctx);
-            page[i]->draw(NSRect{});
-        }
-        const NSRect b = page[i]->extendedBounds();
-        int outside = 0, inked = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                if (image.pixel(x, y) == qRgb(255, 255, 255))
-                    continue;
-                ++inked;
-                outside += NSPointInRect(NSMakePoint(x + 0.5f, PageSize.height() - y - 0.5f), b) ? 0 : 1;
-            }
-        }
-        EXPECT_GT(inked, 40) << i;
-        EXPECT_EQ(outside, 0) << i;
+        const InkedPixels pixels = inkedPixels(rasterOfGraphic(*page[i], PageSize), page[i]->extendedBounds());
+        EXPECT_GT(pixels.inked, 40) << i;
+        EXPECT_EQ(pixels.outside, 0) << i;
     }
 }
 
