@@ -52,12 +52,7 @@ QByteArray writePage()
 
 GhostscriptRunner ghostscript(double dpi)
 {
-    GhostscriptRunner::Options options;
-    options.device = QStringLiteral("png16m");
-    options.resolution = dpi;
-    options.pageSize = pixelsAt(dpi);
-    options.fastColor = true;
-    return GhostscriptRunner(options);
+    return GhostscriptRunner(benchPageOptions(pixelsAt(dpi), dpi));
 }
 
 void BM_RasterPage(benchmark::State& state)

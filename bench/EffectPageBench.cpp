@@ -202,12 +202,7 @@ void BM_EffectPageVersusGhostscript(benchmark::State& state)
     const double zoom = double(state.range(0));
     const bool firstDisplay = state.range(1) != 0;
     const QByteArray page = writePage();
-    GhostscriptRunner::Options options;
-    options.device = QStringLiteral("png16m");
-    options.resolution = 72 * zoom;
-    options.pageSize = pixelsAt(zoom);
-    options.fastColor = true;
-    const GhostscriptRunner runner(options);
+    const GhostscriptRunner runner(benchPageOptions(pixelsAt(zoom), 72 * zoom));
     services().zoomFactor = float(zoom);
     QImage image(pixelsAt(zoom), QImage::Format_ARGB32_Premultiplied);
     QList<Ref<MetaGraphic>> shapes = makeShapes();

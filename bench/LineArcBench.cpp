@@ -282,12 +282,7 @@ void BM_ArcPageVersusGhostscript(benchmark::State& state)
     QList<Ref<MetaGraphic>> page = makeArcPage();
     const QByteArray postScript = writeBenchPage(QStringLiteral("ArcBench"), int(pageWidth), int(pageHeight),
                                                  [&] { drawPage(page); });
-    GhostscriptRunner::Options options;
-    options.device = QStringLiteral("png16m");
-    options.resolution = 72;
-    options.pageSize = QSize(int(pageWidth), int(pageHeight));
-    options.fastColor = true;
-    const GhostscriptRunner runner(options);
+    const GhostscriptRunner runner(benchPageOptions(QSize(int(pageWidth), int(pageHeight))));
     QImage image(int(pageWidth), int(pageHeight), QImage::Format_ARGB32_Premultiplied);
     constexpr int drawingsPerRound = 5;
     double drawing = 0, rendering = 0;
