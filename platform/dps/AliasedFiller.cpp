@@ -462,7 +462,7 @@ bool AliasedFiller::convertToFixed(const DevicePolygons& polygons, const QRect& 
 // An edge crosses the rows whose centres lie below its upper end and not below its lower end; its x
 // at each is kept in 16.16 fixed point, half a pixel to the right, so that truncating it gives the
 // first pixel whose centre lies right of the edge.
-inline void AliasedFiller::addLine(Point26 a, Point26 b)
+[[gnu::always_inline]] inline void AliasedFiller::addLine(Point26 a, Point26 b)
 {
     if (a.y > b.y)
         addLevelOrDownLine(b, a, -1);
@@ -628,13 +628,16 @@ constexpr int widePixels = 32;
 // each, which the processor does not fetch ahead by itself: as a row begins, the lines of the ends
 // of the row before are fetched some rows further down, where the shape's edges will most likely be
 // by the time they are painted. Rows down to the shape's last (`bottom`) are fetched.
+//
+// Their calls, once a row and once a span, are inlined by force: compiled in one unit with many other
+// sources, the compiler's budget for inlining runs out before it reaches them otherwise.
 class AliasedFiller::Pixels {
 public:
     Pixels(const Target& target, std::uint32_t pixel, int bottom)
         : bits_(target.bits), stride_(target.stride), pixel_(pixel), lastFetched_(bottom - rowsAhead)
     {
     }
-    void beginRow(int y)
+    [[gnu::always_inline]] void beginRow(int y)
     {
         row_ = reinterpret_cast<std::uint32_t*>(bits_ + qsizetype(y) * stride_);
         if (first_ <= last_ && y <= lastFetched_) {
@@ -645,7 +648,7 @@ public:
         first_ = std::numeric_limits<int>::max();
         last_ = -1;
     }
-    void span(int from, int count)
+    [[gnu::always_inline]] void span(int from, int count)
     {
         first_ = std::min(first_, from);
         last_ = std::max(last_, from + count - 1);
@@ -669,13 +672,13 @@ public:
         : pixels_(target, pixel, bottom), clip_(*target.spans)
     {
     }
-    void beginRow(int y)
+    [[gnu::always_inline]] void beginRow(int y)
     {
         pixels_.beginRow(y);
         first_ = clip_.rowBegin(y);
         end_ = clip_.rowEnd(y);
     }
-    void span(int from, int count)
+    [[gnu::always_inline]] void span(int from, int count)
     {
         const int to = from + count;
         for (const ClipSpans::Span* s = first_; s != end_ && s->first < to; ++s) {
@@ -696,8 +699,8 @@ private:
 class AliasedFiller::SpanCollector {
 public:
     explicit SpanCollector(ClipSpans& out) : out_(out) {}
-    void beginRow(int y) { y_ = y; }
-    void span(int from, int count)
+    [[gnu::always_inline]] void beginRow(int y) { y_ = y; }
+    [[gnu::always_inline]] void span(int from, int count)
     {
         if (count > 0)
             out_.add(y_, from, from + count);
