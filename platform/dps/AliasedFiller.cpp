@@ -631,6 +631,7 @@ constexpr int widePixels = 32;
 //
 // Their calls, once a row and once a span, are inlined by force: compiled in one unit with many other
 // sources, the compiler's budget for inlining runs out before it reaches them otherwise.
+// The scans take them by value, so that their state stays in registers from one span to the next.
 class AliasedFiller::Pixels {
 public:
     Pixels(const Target& target, std::uint32_t pixel, int bottom)
@@ -745,7 +746,7 @@ void AliasedFiller::scanMonotone(Qt::FillRule rule, std::uint32_t pixel, const T
 }
 
 template <class Spans>
-void AliasedFiller::scanMonotone(Qt::FillRule rule, Spans& spans)
+void AliasedFiller::scanMonotone(Qt::FillRule rule, Spans spans)
 {
     ContourWalk walks[2];
     for (std::size_t c = 0; c < monotone_.size(); ++c) {
@@ -787,7 +788,7 @@ template <class Spans>
 
 // The rows where one contour alone is present, then those of both, then one alone again.
 template <class Spans>
-void AliasedFiller::scanTwoMonotone(ContourWalk& first, ContourWalk& second, bool nonZero, Spans& spans)
+void AliasedFiller::scanTwoMonotone(ContourWalk& first, ContourWalk& second, bool nonZero, Spans spans)
 {
     ContourWalk& upper = first.top <= second.top ? first : second;
     ContourWalk& lower = &upper == &first ? second : first;
@@ -815,7 +816,7 @@ void AliasedFiller::scanTwoMonotone(ContourWalk& first, ContourWalk& second, boo
 // Row by row, the edges that cross the row sorted by x, painting between neighbours where the
 // winding so far is inside.
 template <class Spans>
-void AliasedFiller::scan(Qt::FillRule rule, Spans& spans)
+void AliasedFiller::scan(Qt::FillRule rule, Spans spans)
 {
     if (lineCount_ == 0)
         return;

@@ -90,7 +90,7 @@ private:
     void addUpLines(std::size_t from, std::size_t to);
     void scanLines(Qt::FillRule rule, std::uint32_t pixel, const Target& target);
     template <class Spans>
-    void scan(Qt::FillRule rule, Spans& spans);
+    void scan(Qt::FillRule rule, Spans spans);
     void sortLinesByTop();
     class Pixels;
     class ClippedPixels;
@@ -118,9 +118,9 @@ private:
     bool takeMonotoneContours(const std::vector<std::size_t>& starts);
     void scanMonotone(Qt::FillRule rule, std::uint32_t pixel, const Target& target);
     template <class Spans>
-    void scanMonotone(Qt::FillRule rule, Spans& spans);
+    void scanMonotone(Qt::FillRule rule, Spans spans);
     template <class Spans>
-    static void scanTwoMonotone(ContourWalk& first, ContourWalk& second, bool nonZero, Spans& spans);
+    static void scanTwoMonotone(ContourWalk& first, ContourWalk& second, bool nonZero, Spans spans);
     static int crossingAndStep(Line*& line, int y);
     static Span spanOf(ContourWalk& walk, int y);
     template <class Spans>
