@@ -156,7 +156,7 @@ bool PolygonStroker::collectSubpaths(const PSPath& path)
         drawn_ = true;
         switch (e.type) {
         case PSPath::ElementType::LineTo:
-            line_.push_back(e.points[0]);
+            appendInline(line_, e.points[0]);
             break;
         case PSPath::ElementType::CurveTo:
             CubicFlattener::flattenForStroke(line_.back(), e.points[0], e.points[1], e.points[2], curveTurn(), line_);
