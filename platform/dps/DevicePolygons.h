@@ -3,24 +3,6 @@
 #include <cstddef>
 #include <vector>
 
-// Appends value to v, with the vector's own append inlined into the caller whatever inlining budget
-// the compiler has left in a large unit: the stroker and the filler add their points one at a time.
-// Growing the vector stays a call.
-template <class T>
-[[gnu::noinline]] void appendGrowing(std::vector<T>& v, const T& value)
-{
-    v.push_back(value);
-}
-
-template <class T>
-[[gnu::always_inline, gnu::flatten]] inline void appendInline(std::vector<T>& v, const T& value)
-{
-    if (v.size() == v.capacity()) [[unlikely]]
-        appendGrowing(v, value);
-    else
-        v.push_back(value);
-}
-
 // Closed polygons in device pixels, the form the fillers take: all points one after the other,
 // and the index of each polygon's first point. Each polygon ends on its own first point.
 struct DevicePolygons {
@@ -32,18 +14,18 @@ struct DevicePolygons {
         points.clear();
         starts.clear();
     }
-    [[gnu::always_inline]] void beginPolygon(QPointF p)
+    void beginPolygon(QPointF p)
     {
-        appendInline(starts, points.size());
-        appendInline(points, p);
+        starts.push_back(points.size());
+        points.push_back(p);
     }
-    [[gnu::always_inline]] void lineTo(QPointF p) { appendInline(points, p); }
+    void lineTo(QPointF p) { points.push_back(p); }
     // Ends the polygon begun last on its first point.
     void closePolygon()
     {
         const QPointF first = points[starts.back()];
         if (points.back().x() != first.x() || points.back().y() != first.y())
-            appendInline(points, first);
+            points.push_back(first);
     }
     bool isEmpty() const { return starts.empty(); }
 };

@@ -66,18 +66,25 @@ double lengthOf(QPointF v)
 
 [[gnu::always_inline]] inline void PolygonStroker::addPoint(QPointF p)
 {
-    if (beginning_) {
-        out_->beginPolygon(p);
-        beginning_ = false;
-    } else {
-        out_->lineTo(p);
-    }
+    polygon_.add(p);
+}
+
+// The polygon made since the last one, into the output, ending on its first point.
+void PolygonStroker::closePolygon()
+{
+    if (polygon_.size() == 0)
+        return;
+    out_->starts.push_back(out_->points.size());
+    out_->points.insert(out_->points.end(), polygon_.begin(), polygon_.end());
+    out_->closePolygon();
+    polygon_.clear();
 }
 
 bool PolygonStroker::stroke(const PSPath& path, const Style& style, DevicePolygons& out)
 {
     out.clear();
     out_ = &out;
+    polygon_.clear();
     if (!setUp(style) || !collectSubpaths(path)) {
         out.clear();
         line_.clear();
@@ -156,7 +163,7 @@ bool PolygonStroker::collectSubpaths(const PSPath& path)
         drawn_ = true;
         switch (e.type) {
         case PSPath::ElementType::LineTo:
-            appendInline(line_, e.points[0]);
+            line_.push_back(e.points[0]);
             break;
         case PSPath::ElementType::CurveTo:
             CubicFlattener::flattenForStroke(line_.back(), e.points[0], e.points[1], e.points[2], curveTurn(), line_);
@@ -218,7 +225,7 @@ void PolygonStroker::strokeOpen(const std::vector<QPointF>& line)
     const std::size_t last = segments_.size() - 1;
     const QPointF startNormal = normalOf(segments_[0].direction) * radius_;
     const QPointF endDirection = segments_[last].direction, endNormal = normalOf(endDirection) * radius_;
-    beginning_ = true;
+    polygon_.clear();
     addPoint(line[0] + startNormal);
     for (std::size_t k = 1; k <= last; ++k)
         join(line[k], segments_[k - 1], segments_[k], style_->join);
@@ -229,7 +236,7 @@ void PolygonStroker::strokeOpen(const std::vector<QPointF>& line)
         join(line[k], reversed(segments_[k]), reversed(segments_[k - 1]), style_->join);
     addPoint(line[0] - startNormal);
     cap(line[0], -segments_[0].direction);
-    out_->closePolygon();
+    closePolygon();
 }
 
 // Two polygons: the left side forward and the right side back, each joined at every corner; the
@@ -240,7 +247,7 @@ void PolygonStroker::strokeClosed(const std::vector<QPointF>& line, int startJoi
     measure(line, true);
     const std::size_t n = line.size();
     rightSide_.clear();
-    beginning_ = true;
+    polygon_.clear();
     for (std::size_t k = 0; k < n; ++k) {
         const Segment& in = segments_[k == 0 ? n - 1 : k - 1];
         const Segment& out = segments_[k];
@@ -250,11 +257,10 @@ void PolygonStroker::strokeClosed(const std::vector<QPointF>& line, int startJoi
             joinRightSide(line[k], in, out, kind);
         }
     }
-    out_->closePolygon();
-    beginning_ = true;
+    closePolygon();
     for (std::size_t i = rightSide_.size(); i-- > 0;)
         addPoint(rightSide_[i]);
-    out_->closePolygon();
+    closePolygon();
 }
 
 // Where a closed line turns slightly and its inner side meets within both segments, each side
@@ -270,22 +276,18 @@ bool PolygonStroker::joinSlightTurn(QPointF p, const Segment& in, const Segment&
         return false;
     const QPointF offset = (normalOf(a) + normalOf(b)) * (radius_ / (1 + cosine));
     addPoint(p + offset);
-    rightSide_.push_back(p - offset);
+    rightSide_.add(p - offset);
     return true;
 }
 
 // The right side's join at p, as the right side walked backwards meets it, kept aside in reverse.
 void PolygonStroker::joinRightSide(QPointF p, const Segment& in, const Segment& out, int kind)
 {
-    DevicePolygons* const polygons = out_;
-    const bool beginning = beginning_;
-    joinPoints_.clear();
-    out_ = &joinPoints_;
-    beginning_ = true;
+    const std::size_t mark = polygon_.size();
     join(p, reversed(out), reversed(in), kind);
-    rightSide_.insert(rightSide_.end(), joinPoints_.points.rbegin(), joinPoints_.points.rend());
-    out_ = polygons;
-    beginning_ = beginning;
+    for (std::size_t i = polygon_.size(); i-- > mark;)
+        rightSide_.add(polygon_[i]);
+    polygon_.truncate(mark);
 }
 
 // An open line that ends where it starts, such as a full arc, has caps there that cover what a
@@ -383,7 +385,7 @@ void PolygonStroker::arc(QPointF centre, QPointF from, QPointF to)
 // A sub-path of one point: a dot with round caps, a square facing direction with square caps.
 void PolygonStroker::strokePoint(QPointF p, QPointF direction)
 {
-    beginning_ = true;
+    polygon_.clear();
     if (style_->cap == 1) {
         prepareArcSteps();
         const int steps = int(std::ceil(2 * M_PI / std::acos(std::clamp(arcCos_, -1.0, 1.0))));
@@ -403,7 +405,7 @@ void PolygonStroker::strokePoint(QPointF p, QPointF direction)
     } else {
         return;
     }
-    out_->closePolygon();
+    closePolygon();
 }
 
 bool PolygonStroker::dashesTooDense(double length) const

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/dps/DevicePolygons.h"
 #include <QPointF>
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -31,6 +32,30 @@ public:
     bool stroke(const PSPath& path, const Style& style, DevicePolygons& out);
 
 private:
+    // Points one after another in room kept from one stroke to the next, each added with a store and
+    // no call. The stroker adds its points one at a time; a vector's own append is a call wherever the
+    // compiler's budget for inlining has run out, and every number the caller holds is saved around it.
+    class PointRun {
+    public:
+        [[gnu::always_inline]] void add(QPointF p)
+        {
+            if (count_ == room_.size()) [[unlikely]]
+                grow();
+            room_[count_++] = p;
+        }
+        void clear() { count_ = 0; }
+        // Keeps the first count points.
+        void truncate(std::size_t count) { count_ = count; }
+        std::size_t size() const { return count_; }
+        QPointF operator[](std::size_t i) const { return room_[i]; }
+        const QPointF* begin() const { return room_.data(); }
+        const QPointF* end() const { return room_.data() + count_; }
+
+    private:
+        [[gnu::noinline]] void grow() { room_.resize(std::max<std::size_t>(64, 2 * room_.size())); }
+        std::vector<QPointF> room_;
+        std::size_t count_ = 0;
+    };
     struct Segment {
         QPointF direction; // unit
         double length;
@@ -49,6 +74,7 @@ private:
     void strokePoint(QPointF p, QPointF direction);
     void measure(const std::vector<QPointF>& line, bool closed);
     void addPoint(QPointF p);
+    void closePolygon();
     // The style's joins by their numbers, and the notch of butt caps that meet: the outer side goes
     // in to the point and out again.
     enum Join { miterJoin = 0, roundJoin = 1, bevelJoin = 2, notchJoin = 3 };
@@ -61,7 +87,8 @@ private:
 
     const Style* style_ = nullptr;
     DevicePolygons* out_ = nullptr;
-    bool beginning_ = false;
+    // The polygon being made, which goes to out_ as it is closed.
+    PointRun polygon_;
     double radius_ = 0.5;
     void prepareArcSteps();
     double curveTurn();
@@ -78,6 +105,5 @@ private:
     bool closed_ = false, drawn_ = false;
     std::vector<Segment> segments_;
     std::vector<QPointF> piece_, firstPiece_;
-    std::vector<QPointF> rightSide_;
-    DevicePolygons joinPoints_;
+    PointRun rightSide_;
 };
