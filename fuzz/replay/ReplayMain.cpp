@@ -1,26 +1,35 @@
-// Runs a fuzz target's LLVMFuzzerTestOneInput over every file in the folders given as arguments, so
-// that the corpus and every input that ever failed are replayed in normal builds. The run fails when a
-// folder is missing or the corpus (the first folder) holds no input: a replay over nothing would pass
-// without testing anything. Files whose names start with "." are not inputs.
+// Runs the fuzz target named by the first argument over every file in the folders given after it, so
+// that the corpus and every input that ever failed are replayed in normal builds; all targets are in
+// this one program. The run fails when the target is unknown, a folder is missing or the corpus (the
+// first folder) holds no input: a replay over nothing would pass without testing anything. Files whose
+// names start with "." are not inputs.
+#include "fuzz/replay/ReplayTargets.h"
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <vector>
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FOLDER...\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s TARGET FOLDER...\n", argv[0]);
+        return 1;
+    }
+    const ReplayTarget* target = nullptr;
+    for (std::size_t t = 0; t < replayTargetCount; ++t)
+        if (std::string_view(replayTargets[t].name) == argv[1])
+            target = &replayTargets[t];
+    if (!target) {
+        std::fprintf(stderr, "no fuzz target %s\n", argv[1]);
         return 1;
     }
     int replayed = 0;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         std::error_code error;
         if (!fs::is_directory(argv[i], error)) {
             std::fprintf(stderr, "no folder %s\n", argv[i]);
@@ -30,7 +39,7 @@ int main(int argc, char** argv)
         for (const auto& entry : fs::directory_iterator(argv[i], error))
             if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
                 files.push_back(entry.path());
-        if (files.empty() && i == 1) {
+        if (files.empty() && i == 2) {
             std::fprintf(stderr, "no inputs to replay in %s\n", argv[i]);
             return 1;
         }
@@ -38,7 +47,7 @@ int main(int argc, char** argv)
         for (const fs::path& path : files) {
             std::ifstream in(path, std::ios::binary);
             std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            target->testOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
             ++replayed;
         }
     }
