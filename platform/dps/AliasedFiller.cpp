@@ -301,7 +301,7 @@ void AliasedFiller::buildOutline(const PSPath& path)
 }
 
 // Rows and columns a pixel beyond the clip: edges that lie above, below or right of these paint no
-// pixel of it.
+// pixel of it; those left of them only change each row's winding, which their ends decide.
 void AliasedFiller::setPaintWindow(const QRect& clip)
 {
     paintWindow_ = QRectF(QPointF(clip.left() - 1, clip.top() - 1), QPointF(clip.right() + 2., clip.bottom() + 2.));

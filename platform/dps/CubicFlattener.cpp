@@ -91,14 +91,15 @@ bool isFlat(const Cubic& cubic)
     return distance < flatnessThreshold * length;
 }
 
-// Whether the cubic's control points all lie above, below or right of the window.
+// Whether the cubic's control points all lie outside one side of the window.
 bool isOutside(const Cubic& cubic, const QRectF& window)
 {
     const double* c = cubic.c;
     const double lowY = std::min(std::min(c[1], c[3]), std::min(c[5], c[7]));
     const double highY = std::max(std::max(c[1], c[3]), std::max(c[5], c[7]));
     const double lowX = std::min(std::min(c[0], c[2]), std::min(c[4], c[6]));
-    return highY < window.top() || lowY > window.bottom() || lowX > window.right();
+    const double highX = std::max(std::max(c[0], c[2]), std::max(c[4], c[6]));
+    return highY < window.top() || lowY > window.bottom() || lowX > window.right() || highX < window.left();
 }
 
 template <bool Culls>

@@ -15,10 +15,11 @@ public:
     // lie within a quarter pixel of the chord (by its Manhattan length), at most nine times. Where a
     // shape's pixels must stay those the painter paints, such as under a clip that it worked out.
     static void flattenAsPainter(QPointF p1, QPointF p2, QPointF p3, QPointF p4, std::vector<QPointF>& out);
-    // The same, but a part of the curve whose control points all lie above, below or right of the
-    // window becomes one chord: its chords would lie there too, and are not made. A filler that paints
-    // only within the window paints the same pixels (edges right of its pixels, or in rows it does not
-    // paint, change none of them).
+    // The same, but a part of the curve whose control points all lie outside one side of the window
+    // becomes one chord: its chords would lie there too, and are not made. A filler that paints only
+    // within the window paints the same pixels: edges right of its pixels, or in rows it does not
+    // paint, change none of them, and edges left of them change the winding of each row by as much
+    // as the one chord between their ends does.
     static void flattenAsPainter(QPointF p1, QPointF p2, QPointF p3, QPointF p4, const QRectF& window,
                                  std::vector<QPointF>& out);
 
