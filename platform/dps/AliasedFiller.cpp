@@ -565,8 +565,12 @@ namespace {
 {
     const __m256i eight = _mm256_set1_epi32(int(pixel));
     std::uint32_t* const last = to + count - 8;
-    for (; to < last; to += 8)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), eight);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), eight);
+    // Between the first eight pixels and the last, stores on 32-byte bounds, none of which spans two
+    // cache lines.
+    auto* aligned = reinterpret_cast<__m256i*>((reinterpret_cast<std::uintptr_t>(to) + 32) & ~std::uintptr_t(31));
+    for (; reinterpret_cast<std::uint32_t*>(aligned) < last; ++aligned)
+        _mm256_store_si256(aligned, eight);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(last), eight);
 }
 // Asked as the library loads, which may be before the processor's features are read otherwise.
@@ -574,11 +578,10 @@ const bool hasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 constexpr int widePixels = 32;
 #endif
 
-// Spans of strokes are a few pixels, of fills tens. Up to four pixels, and up to eight, are stored
-// from both ends at once, overlapping in the middle, so that the branches on the span's length are
-// few and seldom change from one row to the next, which the processor cannot foresee otherwise;
-// longer ones four at a time, the last four overlapping the ones before rather than a loop over the
-// remainder.
+// Spans of strokes are a few pixels, of fills tens. Spans up to 32 pixels are stored from both
+// ends at once, overlapping in the middle, in a fixed number of stores for each range of lengths
+// (1-3, 4-8, 9-16, 17-32): the branches on the span's length are few and seldom change from one
+// row to the next, which the processor could not foresee in a loop over the length.
 [[gnu::always_inline]] inline void fillPixels(std::uint32_t* to, int count, std::uint32_t pixel)
 {
 #if defined(__x86_64__)
@@ -587,36 +590,45 @@ constexpr int widePixels = 32;
         return;
     }
 #endif
-    if (count > 8) {
 #if defined(__SSE2__)
-        const __m128i four = _mm_set1_epi32(int(pixel));
-        std::uint32_t* const last = to + count - 4;
-        for (; to + 8 <= last; to += 8) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), four);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), four);
+    const auto store = [pixel](std::uint32_t* at) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_set1_epi32(int(pixel)));
+    };
+    if (count > 8) {
+        std::uint32_t* const end = to + count;
+        if (count > 32) {
+            // Without 32-byte stores: four at a time, the last four overlapping the ones before.
+            for (; to < end - 4; to += 4)
+                store(to);
+            store(end - 4);
+            return;
         }
-        for (; to < last; to += 4)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), four);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(last), four);
-#else
-        std::fill(to, to + count, pixel);
-#endif
+        store(to);
+        store(to + 4);
+        store(end - 8);
+        store(end - 4);
+        if (count > 16) {
+            store(to + 8);
+            store(to + 12);
+            store(end - 16);
+            store(end - 12);
+        }
+        return;
+    }
+    if (count >= 4) {
+        store(to);
+        store(to + count - 4);
         return;
     }
     if (count <= 0)
         return;
-    const int last = count - 1;
     to[0] = pixel;
-    to[std::min(1, last)] = pixel;
-    to[std::max(last - 1, 0)] = pixel;
-    to[last] = pixel;
-    // Most spans of thin strokes end here.
-    if (count <= 4)
-        return;
-    to[2] = pixel;
-    to[3] = pixel;
-    to[last - 2] = pixel;
-    to[last - 3] = pixel;
+    to[count >> 1] = pixel;
+    to[count - 1] = pixel;
+#else
+    if (count > 0)
+        std::fill(to, to + count, pixel);
+#endif
 }
 
 } // namespace
