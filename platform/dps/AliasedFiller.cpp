@@ -639,11 +639,14 @@ constexpr int widePixels = 32;
 // The rows of a large image lie far apart in memory, and a shape's edges meet a new cache line in
 // each, which the processor does not fetch ahead by itself: as a row begins, the lines of the ends
 // of the row before are fetched some rows further down, where the shape's edges will most likely be
-// by the time they are painted. Rows down to the shape's last (`bottom`) are fetched.
+// by the time they are painted. Rows down to the shape's last (`bottom`) are fetched. Where the rows a
+// fill may reach stay in the processor's caches (fetchesAhead), that gains nothing and costs time in
+// every row and span, which small shapes feel: Pixels<false> paints without it.
 //
 // Their calls, once a row and once a span, are inlined by force: compiled in one unit with many other
 // sources, the compiler's budget for inlining runs out before it reaches them otherwise.
 // The scans take them by value, so that their state stays in registers from one span to the next.
+template <bool fetchAhead>
 class AliasedFiller::Pixels {
 public:
     Pixels(const Target& target, std::uint32_t pixel, int bottom)
@@ -653,18 +656,22 @@ public:
     [[gnu::always_inline]] void beginRow(int y)
     {
         row_ = reinterpret_cast<std::uint32_t*>(bits_ + qsizetype(y) * stride_);
-        if (first_ <= last_ && y <= lastFetched_) {
-            const std::uint32_t* ahead = reinterpret_cast<const std::uint32_t*>(bits_ + qsizetype(y + rowsAhead) * stride_);
-            __builtin_prefetch(ahead + first_, 1);
-            __builtin_prefetch(ahead + last_, 1);
+        if constexpr (fetchAhead) {
+            if (first_ <= last_ && y <= lastFetched_) {
+                const std::uint32_t* ahead = reinterpret_cast<const std::uint32_t*>(bits_ + qsizetype(y + rowsAhead) * stride_);
+                __builtin_prefetch(ahead + first_, 1);
+                __builtin_prefetch(ahead + last_, 1);
+            }
+            first_ = std::numeric_limits<int>::max();
+            last_ = -1;
         }
-        first_ = std::numeric_limits<int>::max();
-        last_ = -1;
     }
     [[gnu::always_inline]] void span(int from, int count)
     {
-        first_ = std::min(first_, from);
-        last_ = std::max(last_, from + count - 1);
+        if constexpr (fetchAhead) {
+            first_ = std::min(first_, from);
+            last_ = std::max(last_, from + count - 1);
+        }
         fillPixels(row_ + from, count, pixel_);
     }
 
@@ -678,6 +685,18 @@ private:
     // The first and last pixel painted in the row.
     int first_ = std::numeric_limits<int>::max(), last_ = -1;
 };
+
+namespace {
+
+// Whether a fill's rows may reach past what the processor's caches keep from one shape to the next:
+// the clip's rows of an image of a page at 300 dpi do, those at 72 dpi do not.
+bool fetchesAhead(const AliasedFiller::Target& target)
+{
+    constexpr std::int64_t cachedBytes = 8 << 20;
+    return std::int64_t(target.stride) * target.clip.height() >= cachedBytes;
+}
+
+} // namespace
 
 class AliasedFiller::ClippedPixels {
 public:
@@ -702,7 +721,7 @@ public:
     }
 
 private:
-    Pixels pixels_;
+    Pixels<true> pixels_;
     const ClipSpans& clip_;
     const ClipSpans::Span* first_ = nullptr;
     const ClipSpans::Span* end_ = nullptr;
@@ -752,8 +771,10 @@ void AliasedFiller::scanMonotone(Qt::FillRule rule, std::uint32_t pixel, const T
         ClippedPixels pixels(target, pixel, bottom_);
         scanMonotone(rule, pixels);
     } else {
-        Pixels pixels(target, pixel, bottom_);
-        scanMonotone(rule, pixels);
+        if (fetchesAhead(target))
+            scanMonotone(rule, Pixels<true>(target, pixel, bottom_));
+        else
+            scanMonotone(rule, Pixels<false>(target, pixel, bottom_));
     }
 }
 
@@ -894,8 +915,10 @@ void AliasedFiller::scanLines(Qt::FillRule rule, std::uint32_t pixel, const Targ
         ClippedPixels pixels(target, pixel, bottom_);
         scan(rule, pixels);
     } else {
-        Pixels pixels(target, pixel, bottom_);
-        scan(rule, pixels);
+        if (fetchesAhead(target))
+            scan(rule, Pixels<true>(target, pixel, bottom_));
+        else
+            scan(rule, Pixels<false>(target, pixel, bottom_));
     }
 }
 

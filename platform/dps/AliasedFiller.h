@@ -92,6 +92,7 @@ private:
     template <class Spans>
     void scan(Qt::FillRule rule, Spans spans);
     void sortLinesByTop();
+    template <bool fetchAhead>
     class Pixels;
     class ClippedPixels;
     class SpanCollector;
