@@ -7,10 +7,12 @@ JOBS       ?= $(shell nproc)
 WERROR     ?= OFF
 
 # ccache hits across clones in other folders: paths relative to the clone, no directory in the hash,
-# and the sloppiness that precompiled headers need.
+# and the sloppiness that precompiled headers need; depend mode and the inode cache as CMakeLists.txt says.
 export CCACHE_BASEDIR   := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_DEPEND    := 1
+export CCACHE_INODECACHE := 1
 
 # The build's output goes to $(BUILD)/build-output.log too; its compiler warnings are listed again at the
 # end of make build and make test.
