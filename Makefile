@@ -73,7 +73,7 @@ fuzz: setup
 	if [ -n "$$failed" ]; then echo "fuzz targets with findings:$$failed (inputs in $(FUZZ_BUILD)/findings-*)"; exit 1; fi
 
 bench: build
-	@for b in $(BUILD)/bench_*; do QT_QPA_PLATFORM=offscreen $$b; done
+	QT_QPA_PLATFORM=offscreen $(BUILD)/quillo_bench
 
 # The README's picture: the readme-shot X session draws it, and its window goes to docs/screenshot.png.
 screenshot: build
