@@ -470,15 +470,6 @@ void Image::changeYShear(const float* shear)
     freeCacheAndRecalc();
 }
 
-void Image::changeXShearAndY(const float* shears)
-{
-    if (!shears)
-        return;
-    xShear_ = shears[0];
-    yShear_ = shears[1];
-    freeCacheAndRecalc();
-}
-
 void Image::changeUseSkew(bool flag)
 {
     useSkew_ = flag;

@@ -91,15 +91,14 @@ public:
     void changeYscale(const float* y) override;
     void setRotation(float angle) override;
     void revertToDefaultMatrix() override;
-    float xShear() const { return xShear_; }
-    float yShear() const { return yShear_; }
+    float xShear() const override { return xShear_; }
+    float yShear() const override { return yShear_; }
     const float* xShearPtr() const { return &xShear_; }
     const float* yShearPtr() const { return &yShear_; }
-    void changeXShear(const float* shear);
-    void changeYShear(const float* shear);
-    void changeXShearAndY(const float* shears);
-    bool useSkew() const { return useSkew_; }
-    void changeUseSkew(bool flag);
+    void changeXShear(const float* shear) override;
+    void changeYShear(const float* shear) override;
+    bool useSkew() const override { return useSkew_; }
+    void changeUseSkew(bool flag) override;
     bool rotatedOrSkewed() const { return rotation_ != 0 || useSkew_; }
 
     // ---- Group hooks
