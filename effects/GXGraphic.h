@@ -151,7 +151,7 @@ public:
     void getDrawRectFromScratch();
     void fixUpRects();
     void getReadyToDisplay() override;
-    void getCopyRect();
+    void getCopyRect() override;
     void getSkewRect(NSRect* rect, float kx, float ky, float angle, float above, float below) const;
     float baseline() const;
 

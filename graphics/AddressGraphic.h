@@ -18,10 +18,10 @@ public:
     bool isRichText() const override { return false; }
     bool isMonoFont() const override { return true; }
 
-    float interHeight() const { return interHeight_; }
-    float* interHeightPtr() { return &interHeight_; }
-    void setInterHeight(float height) { interHeight_ = height; }
-    void changeInterHeight(const float* height)
+    float interHeight() const override { return interHeight_; }
+    const float* interHeightPtr() const override { return &interHeight_; }
+    void setInterHeight(float height) override { interHeight_ = height; }
+    void changeInterHeight(const float* height) override
     {
         if (height)
             interHeight_ = *height;

@@ -2,7 +2,7 @@
 #include "platform/foundation/Geometry.h"
 
 class Event;
-class Notification;
+struct Notification;
 class TextGraphic;
 class TextView;
 class View;

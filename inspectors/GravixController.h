@@ -33,7 +33,7 @@ public:
     // ---- Settings and values
     void loadValuesIntoGXG(Graphic* graphic) override;
     void takeValuesFromGXG(Graphic* graphic) override;
-    void loadValues();
+    void loadValues() override;
     void loadAllValues(Object* sender = nullptr);
     void resetDefaults(Object* sender);
     void resetDefaultsAndDisplay(bool display) override;
@@ -59,12 +59,13 @@ public:
     void hideShowSkew(Object* sender);
     void hideShowShadow(Object* sender);
     void loadOutlineInspector(Object*) { loadInspector(outline()); }
+    using InspectorContGV::loadFillInspector;
     void loadFillInspector(Object*) { loadInspector(fillObj()); }
     void loadMultipleInspector(Object*) { loadInspector(multiple()); }
     void loadSkewInspector(Object*) { loadInspector(skew()); }
     void loadShadowInspector(Object*) { loadInspector(shadow()); }
     void hideShowScaleRot(Object*) { loadInspector(scaleRotInspector_.get()); }
-    void hideShowFontKern(Object*) { loadInspector(fontKern()); }
+    void hideShowFontKern(Object*) override { loadInspector(fontKern()); }
     void hideShowGraphics(Object*) { loadInspector(graphicInspector_.get()); }
     void showViewInspector(Object* sender);
     // The first regular file of those dropped on the page button becomes the current page's background

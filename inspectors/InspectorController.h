@@ -76,7 +76,7 @@ public:
     void loadViewInspectorForView(GraphicView* view) override;
     void loadViewInspectors();
     void flushInspectors() override;
-    virtual void takeValuesFromGXG(Graphic*) {}
+    void takeValuesFromGXG(Graphic*) override {}
     void showNow(Object* sender = nullptr);
 
     // ---- The edit relay: the setter goes to every selected graphic of the current view

@@ -53,7 +53,6 @@ private:
     Ref<LineWidthView> startLineWidthView_;
     Ref<ColorWell> startColorWell_;
     Ref<ColorWell> endColorWell_;
-    bool onlyTopOutlined_ = false;
     Ref<View> neonSuper_;
     Ref<View> neonAcc_;
     Ref<Button> neonSwitch_;

@@ -59,7 +59,7 @@ public:
 
     // ---- Names and files
     // The folder joined with the name; empty while the document has no name.
-    QString filename() const;
+    QString filename() const override;
     // The same, after a document with neither name nor folder took the untitled name and the default
     // folder.
     QString ensureFilename();

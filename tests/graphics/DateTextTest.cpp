@@ -1,4 +1,5 @@
 #include "graphics/AddressGraphic.h"
+#include "graphics/AttributeTable.h"
 #include "graphics/Calendar.h"
 #include "graphics/DateText.h"
 #include "platform/appkit/text/RTFReader.h"
@@ -143,6 +144,21 @@ TEST_F(DateTextTest, ArchiveRoundTripsAndReadsTheOldFlagWord)
         EXPECT_EQ(oldRead->dateFormatTag(), 3);
         EXPECT_EQ(oldRead->lastUpdateTime(), now - 5);
     }
+}
+
+// The inspectors read and undo the line spacing through the attribute table, which must reach the
+// address block's own value, not the graphic's default of none.
+TEST_F(DateTextTest, AddressLineSpacingIsWhatTheAttributeTableReadsAndWrites)
+{
+    Ref<AddressGraphic> address = makeRef<AddressGraphic>();
+    address->newText(QStringLiteral("1 Main Street"), nullptr, Font::fontWithName(QStringLiteral("Helvetica"), 12),
+                     NSMakeRect(10, 10, 175, 40), 2, 0);
+    AttributeTable& table = AttributeTable::shared();
+    ASSERT_TRUE(table.get(*address, "interHeightPtr"));
+    EXPECT_TRUE(*table.get(*address, "interHeightPtr") == AttributeValue(2.0f));
+    EXPECT_TRUE(table.set(*address, "changeInterHeight:", AttributeValue(5.0f)));
+    EXPECT_EQ(address->interHeight(), 5.0f);
+    EXPECT_TRUE(*table.get(*address, "interHeightPtr") == AttributeValue(5.0f));
 }
 
 TEST_F(DateTextTest, AddressAlignmentIsStoredApartFromItsTextAndReadFromVersionFourOn)
