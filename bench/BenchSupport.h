@@ -6,6 +6,7 @@
 #include "graphics/drawAll.h"
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/PostScriptWriter.h"
+#include "tests/support/RasterOptions.h"
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <algorithm>
@@ -58,18 +59,6 @@ inline QByteArray writeBenchPage(const QString& title, int width, int height, co
     return writer.data();
 }
 
-// Ghostscript's settings for rendering a bench page at the resolution into an image of the size, with
-// the colour conversion its own raster devices use when asked for speed.
-inline GhostscriptRunner::Options benchPageOptions(QSize pixels, double resolution = 72)
-{
-    GhostscriptRunner::Options options;
-    options.device = QStringLiteral("png16m");
-    options.resolution = resolution;
-    options.pageSize = pixels;
-    options.fastColor = true;
-    return options;
-}
-
 // Times Ghostscript's rendering of the page at the resolution into an image of the size: per iteration
 // the page's job less an empty one (the prologue alone, its start-up), which is reported apart as
 // gs_startup_ms. The benchmark uses manual time.
@@ -79,7 +68,7 @@ inline void timeGhostscriptPage(benchmark::State& state, const QByteArray& page,
         state.SkipWithError("Ghostscript is not installed");
         return;
     }
-    const GhostscriptRunner runner(benchPageOptions(pixels, resolution));
+    const GhostscriptRunner runner(rasterOptions(pixels, resolution));
     const QByteArray startup = page.left(page.indexOf("%%Page:"));
     using Clock = std::chrono::steady_clock;
     auto seconds = [](Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); };

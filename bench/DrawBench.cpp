@@ -52,7 +52,7 @@ QByteArray writePage()
 
 GhostscriptRunner ghostscript(double dpi)
 {
-    return GhostscriptRunner(benchPageOptions(pixelsAt(dpi), dpi));
+    return GhostscriptRunner(rasterOptions(pixelsAt(dpi), dpi));
 }
 
 void BM_RasterPage(benchmark::State& state)

@@ -202,7 +202,7 @@ void BM_EffectPageVersusGhostscript(benchmark::State& state)
     const double zoom = double(state.range(0));
     const bool firstDisplay = state.range(1) != 0;
     const QByteArray page = writePage();
-    const GhostscriptRunner runner(benchPageOptions(pixelsAt(zoom), 72 * zoom));
+    const GhostscriptRunner runner(rasterOptions(pixelsAt(zoom), 72 * zoom));
     services().zoomFactor = float(zoom);
     QImage image(pixelsAt(zoom), QImage::Format_ARGB32_Premultiplied);
     QList<Ref<MetaGraphic>> shapes = makeShapes();

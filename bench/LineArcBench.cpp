@@ -282,7 +282,7 @@ void BM_ArcPageVersusGhostscript(benchmark::State& state)
     QList<Ref<MetaGraphic>> page = makeArcPage();
     const QByteArray postScript = writeBenchPage(QStringLiteral("ArcBench"), int(pageWidth), int(pageHeight),
                                                  [&] { drawPage(page); });
-    const GhostscriptRunner runner(benchPageOptions(QSize(int(pageWidth), int(pageHeight))));
+    const GhostscriptRunner runner(rasterOptions(QSize(int(pageWidth), int(pageHeight))));
     QImage image(int(pageWidth), int(pageHeight), QImage::Format_ARGB32_Premultiplied);
     constexpr int drawingsPerRound = 5;
     double drawing = 0, rendering = 0;

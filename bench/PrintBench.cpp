@@ -93,7 +93,7 @@ void BM_GhostscriptRenders20PagesOf1000Shapes(benchmark::State& state)
     Ref<PrintOperation> job = VDPrintOperation::printOperationWithView(doc.sheets.get(), info.get(), jobPath());
     const QByteArray postScript = job->postScriptForView();
     doc.sheets->removePage();
-    GhostscriptRunner::Options options = benchPageOptions(QSize(int(pageWidth), int(pageHeight)));
+    GhostscriptRunner::Options options = rasterOptions(QSize(int(pageWidth), int(pageHeight)));
     options.wallMilliseconds = 300000;
     options.cpuSeconds = 300;
     const GhostscriptRunner runner(options);

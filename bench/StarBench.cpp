@@ -136,7 +136,7 @@ void BM_StarPageVersusGhostscript(benchmark::State& state)
     }
     const QByteArray page = writeBenchPage(QStringLiteral("StarBench"), int(pageWidth), int(pageHeight),
                                            [&] { drawStars(stars); });
-    const GhostscriptRunner runner(benchPageOptions(QSize(int(pageWidth), int(pageHeight))));
+    const GhostscriptRunner runner(rasterOptions(QSize(int(pageWidth), int(pageHeight))));
     QImage image(int(pageWidth), int(pageHeight), QImage::Format_ARGB32_Premultiplied);
     constexpr int drawingsPerRound = 5;
     double drawing = 0, rendering = 0;

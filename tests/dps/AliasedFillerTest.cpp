@@ -8,6 +8,7 @@
 #include <QPen>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <random>
 
 namespace {
@@ -256,29 +257,38 @@ TEST(AliasedFillerTest, PolygonPairsPaintWhatQPainterPaints)
     }
 }
 
+// The path filled by the filler under the clip path's spans, and by QPainter under the clip path; the
+// first is null where the filler refused either.
+std::pair<QImage, QImage> fillsUnderClipPath(const QPainterPath& path, Qt::FillRule rule, const QPainterPath& clipPath)
+{
+    AliasedFiller filler;
+    ClipSpans spans;
+    QImage own = blankImage();
+    if (!spans.paint(clipPath, QRect(QPoint(0, 0), ImageSize), filler)
+        || !filler.fill(path, rule, Ink, {own.bits(), own.bytesPerLine(), spans.bounds(), &spans}))
+        own = QImage();
+    QImage qt = blankImage();
+    QPainter painter(&qt);
+    painter.setClipPath(clipPath);
+    painter.fillPath(path, QColor::fromRgba(Ink));
+    painter.end();
+    return {own, qt};
+}
+
 // Under a clip path's spans, every shape (reaching past the clip and the image included), curves and
 // all, paints as QPainter fills it under its clip to that path, by either rule.
 TEST(AliasedFillerTest, UnderAClipPathsSpansPaintsWhatQPainterPaintsUnderThePath)
 {
     guiApp();
     Shapes shapes(19);
-    const QRect image(QPoint(0, 0), ImageSize);
     int painted = 0;
     for (int i = 0; i < 400; ++i) {
         QPainterPath clipPath = shapes.next(i % 4);
         clipPath.setFillRule(i % 3 ? Qt::WindingFill : Qt::OddEvenFill);
         QPainterPath path = shapes.next(i / 4);
         path.setFillRule(i % 2 ? Qt::OddEvenFill : Qt::WindingFill);
-        AliasedFiller filler;
-        ClipSpans spans;
-        ASSERT_TRUE(spans.paint(clipPath, image, filler));
-        QImage own = blankImage();
-        ASSERT_TRUE(filler.fill(path, path.fillRule(), Ink, {own.bits(), own.bytesPerLine(), spans.bounds(), &spans}));
-        QImage qt = blankImage();
-        QPainter painter(&qt);
-        painter.setClipPath(clipPath);
-        painter.fillPath(path, QColor::fromRgba(Ink));
-        painter.end();
+        const auto [own, qt] = fillsUnderClipPath(path, path.fillRule(), clipPath);
+        ASSERT_FALSE(own.isNull()) << "shape " << i;
         ASSERT_EQ(differingPixels(own, qt), 0) << "shape " << i;
         painted += differingPixels(own, blankImage()) > 0;
     }
@@ -295,7 +305,6 @@ TEST(AliasedFillerTest, CurvesFarPastTheClipPaintWhatQPainterPaints)
     const QRect clip(30, 25, 24, 18);
     QPainterPath clipPath;
     clipPath.addEllipse(QRectF(clip));
-    const QRect image(QPoint(0, 0), ImageSize);
     int painted = 0;
     for (int i = 0; i < 120; ++i) {
         // About points in and around the clip, radii from within it to far past the image.
@@ -309,17 +318,8 @@ TEST(AliasedFillerTest, CurvesFarPastTheClipPaintWhatQPainterPaints)
         ASSERT_TRUE(ownFill(own, path, Qt::WindingFill, clip)) << "shape " << i;
         ASSERT_EQ(differingPixels(own, qtReference(path, QImage::Format_RGB32, clip)), 0) << "shape " << i;
 
-        AliasedFiller filler;
-        ClipSpans spans;
-        ASSERT_TRUE(spans.paint(clipPath, image, filler));
-        QImage underPath = blankImage();
-        ASSERT_TRUE(filler.fill(path, Qt::WindingFill, Ink,
-                                {underPath.bits(), underPath.bytesPerLine(), spans.bounds(), &spans}));
-        QImage qt = blankImage();
-        QPainter painter(&qt);
-        painter.setClipPath(clipPath);
-        painter.fillPath(path, QColor::fromRgba(Ink));
-        painter.end();
+        const auto [underPath, qt] = fillsUnderClipPath(path, Qt::WindingFill, clipPath);
+        ASSERT_FALSE(underPath.isNull()) << "shape " << i;
         ASSERT_EQ(differingPixels(underPath, qt), 0) << "shape " << i;
         painted += differingPixels(underPath, blankImage()) > 0;
     }

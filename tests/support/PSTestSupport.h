@@ -8,12 +8,15 @@
 #include "tests/support/GuiApp.h"
 #include "tests/support/ImageComparison.h"
 #include "tests/support/QtPrinting.h"
+#include "tests/support/RasterOptions.h"
 #include "tests/support/WarningCatcher.h"
 #include <QList>
 #include <QSize>
 #include <functional>
 
 namespace pstest {
+
+using ::rasterOptions;
 
 using Drawing = std::function<void()>;
 
@@ -58,16 +61,6 @@ inline QByteArray writeDocument(QSize size, const QList<Drawing>& pages)
     writer.endTrailer();
     writer.flush();
     return writer.data();
-}
-
-inline GhostscriptRunner::Options rasterOptions(QSize size, double resolution = 72)
-{
-    GhostscriptRunner::Options options;
-    options.device = QStringLiteral("png16m");
-    options.pageSize = size;
-    options.resolution = resolution;
-    options.fastColor = true;
-    return options;
 }
 
 inline bool haveGhostscript()
