@@ -5,6 +5,7 @@
 // the groups.
 #include "bench/support/BenchGroups.h"
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -70,8 +71,9 @@ bool runChild(const std::string& group, int argc, char** argv)
         return false;
     }
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-    }
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
