@@ -13,6 +13,7 @@
 #include "canvas/undo/UnlockGraphicsChange.h"
 #include "graphics/Graphic.h"
 #include "graphics/GraphicCapabilities.h"
+#include "graphics/Group.h"
 #include "platform/appkit/text/FontManager.h"
 #include "platform/appkit/menus/MenuItem.h"
 #include "platform/appkit/views/Window.h"
@@ -278,8 +279,7 @@ void ArrangeCommands::updateFontManager()
     for (const Ref<Graphic>& graphic : page_.state().slist) {
         if (!table.respondsTo(graphic.get(), QStringLiteral("changeFont:")))
             continue;
-        const std::optional<AttributeValue> value = table.get(*graphic, QStringLiteral("font"));
-        const Ref<Font> font = value ? refCast<Font>(value->toObject()) : nullptr;
+        const Ref<Font> font = Group::fontOf(*graphic);
         if (!font)
             continue;
         if (!first)

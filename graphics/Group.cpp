@@ -6,6 +6,7 @@
 #include "graphics/GraphicDrawing.h"
 #include "graphics/Transform.h"
 #include "graphics/VDDefaults.h"
+#include "platform/appkit/text/Font.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/foundation/Archivable.h"
@@ -446,6 +447,28 @@ void Group::patternWillBeRemoved(const QString& name)
 bool Group::usePattern() const
 {
     return std::any_of(components_.cbegin(), components_.cend(), [](const Ref<Graphic>& c) { return c->usePattern(); });
+}
+
+Ref<Font> Group::font() const
+{
+    Ref<Font> shared;
+    for (const Ref<Graphic>& component : components_) {
+        const Ref<Font> font = fontOf(*component);
+        if (!font)
+            continue;
+        if (shared && !shared->isEqual(font.get()))
+            return nullptr;
+        shared = font;
+    }
+    return shared;
+}
+
+Ref<Font> Group::fontOf(Graphic& graphic)
+{
+    if (const auto* group = dynamic_cast<Group*>(&graphic))
+        return group->font();
+    const std::optional<AttributeValue> value = AttributeTable::shared().get(graphic, QStringLiteral("font"));
+    return value ? refCast<Font>(value->toObject()) : nullptr;
 }
 
 int Group::graphicCount() const

@@ -5,6 +5,7 @@
 #include <functional>
 
 class AttributeValue;
+class Font;
 
 // Graphics held as one object. The components are stored relative to the group's origin at the size
 // they had when grouped (index 0 in front); the group draws them through its own translation,
@@ -94,6 +95,11 @@ public:
 
     // ---- Queries over the components
     bool usePattern() const override;
+    // The font every component with a font shares; null when two differ or none has one.
+    Ref<Font> font() const;
+    // A graphic's font as the font panel shows it: a group's shared font, any other graphic's font
+    // attribute. The group's is no attribute, so that records of fonts keep each text's own.
+    static Ref<Font> fontOf(Graphic& graphic);
     int graphicCount() const override;
     Graphic* graphicIdentifiedBy(int identifier) override;
     // The group's identifier, then each component's from the back, separated by blanks.

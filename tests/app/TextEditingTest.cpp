@@ -7,6 +7,7 @@
 #include "effects/GXGraphic.h"
 #include "graphics/AddressGraphic.h"
 #include "graphics/HTMLRecord.h"
+#include "graphics/Group.h"
 #include "graphics/TextGraphic.h"
 #include "graphics/TextLinkRecord.h"
 #include "platform/appkit/events/EventScript.h"
@@ -336,6 +337,26 @@ TEST_F(FontPanelUse, CtrlTShowsTheSelectionsFontsAndANewSizeKeepsEachFamilyAsOne
     EXPECT_EQ(courier->font()->pointSize(), 18);
     document->redoChange();
     EXPECT_EQ(storedFonts(*times), QStringList{QStringLiteral("Times-Italic 30")});
+}
+
+// A selected group shows the font its texts share, and none when they differ.
+TEST_F(FontPanelUse, CtrlTOnAGroupShowsTheFontItsTextsShare)
+{
+    Ref<TextGraphic> upper = addText(QStringLiteral("one"), "Times-Italic", 12, 500);
+    Ref<TextGraphic> lower = addText(QStringLiteral("two"), "Times-Italic", 12, 400);
+    page->selectAll();
+    page->group();
+    FontManager::shared().setSelectedFont(Font::fontWithName(QStringLiteral("Courier"), 9), false);
+
+    press(QStringLiteral("t"), NSCommandKeyMask);
+    ASSERT_TRUE(FontManager::shared().selectedFont());
+    EXPECT_EQ(FontManager::shared().selectedFont()->fontName(), QStringLiteral("Times-Italic"));
+    EXPECT_EQ(FontManager::shared().selectedFont()->pointSize(), 12);
+    EXPECT_FALSE(FontManager::shared().isMultiple());
+
+    lower->setFont(Font::fontWithName(QStringLiteral("Courier-Bold"), 18));
+    const Group* group = graphicsOf<Group>().first();
+    EXPECT_FALSE(group->font()) << "texts in two fonts share none";
 }
 
 // Texts inside a group, and inside a group within a group, each get their own font back on undo.
