@@ -16,6 +16,7 @@ public:
 
     StarInspector();
 
+    QString inspectorName() const override { return QStringLiteral("Star Inspector"); }
     bool canInspect(Graphic* graphic) override;
     void finalInit() override;
     void takeValuesFromGXG(Graphic* graphic) override;
