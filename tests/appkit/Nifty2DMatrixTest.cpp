@@ -1,6 +1,7 @@
 #include "tests/support/WindowTestEnvironment.h"
 #include "platform/appkit/views/Nifty2DMatrix.h"
 #include "platform/appkit/views/Window.h"
+#include "platform/dps/RasterDrawContext.h"
 #include <algorithm>
 
 namespace {
@@ -29,6 +30,48 @@ std::vector<int> tags(Nifty2DMatrix& matrix)
         for (int column = 0; column < matrix.numberOfColumns(); ++column)
             order.push_back(matrix.cellAt(row, column)->tag);
     return order;
+}
+
+// The cell's title as drawn in a one-cell matrix 80 points wide.
+QImage drawnTitle(const QString& title)
+{
+    Ref<Nifty2DMatrix> matrix = makeRef<Nifty2DMatrix>(NSMakeRect(0, 0, 10, 10), NSMakeSize(80, 20), NSMakeSize(0, 0));
+    matrix->renewRows(1, 1);
+    matrix->cellAt(0, 0)->title = title;
+    matrix->sizeToCells();
+    QImage image(80, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image), false);
+    DrawContext::Focus focus(context);
+    matrix->drawRect(matrix->bounds());
+    return image;
+}
+
+// The inked columns' span of an image, as (first, last).
+std::pair<int, int> inkedColumns(const QImage& image)
+{
+    int first = image.width(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+// Effects files named in any script keep their names in the library: a title the text encoding cannot
+// hold is drawn from the face's own glyphs, centred as other titles are, and not as question marks.
+TEST_F(Nifty2DMatrixTest, TitlesKeepEveryCharacterAndStayCentred)
+{
+    const QString cyrillic = QStringLiteral("\u042d\u0444\u0444\u0435\u043a\u0442");
+    const QImage drawn = drawnTitle(cyrillic);
+    const auto [first, last] = inkedColumns(drawn);
+    ASSERT_LE(first, last) << "the title shows";
+    EXPECT_NE(drawn, drawnTitle(QString(cyrillic.size(), QLatin1Char('?'))));
+    EXPECT_LE(std::abs((first + last) / 2 - 40), 2) << "centred: ink from " << first << " to " << last;
+    EXPECT_NE(drawnTitle(QStringLiteral("Cost \u20ac")), drawnTitle(QStringLiteral("Cost ?")))
+        << "the euro sign of Windows-1252 is a character of its own";
 }
 
 TEST_F(Nifty2DMatrixTest, AMovedCellShiftsTheCellsBetweenOrSwapsWithTheTarget)

@@ -5,6 +5,9 @@
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/dps/DrawContext.h"
+#include "platform/dps/FontFace.h"
+#include "platform/dps/FontService.h"
+#include "platform/foundation/Windows1252Encoding.h"
 #include <algorithm>
 
 QUILLO_DEFINE_CLASS(Nifty2DMatrix, View)
@@ -12,6 +15,18 @@ QUILLO_DEFINE_CLASS(Nifty2DMatrix, View)
 namespace {
 // Room under a cell's image for its title.
 constexpr float TitleHeight = 14;
+
+// How far a title drawn glyph by glyph from the face's character map reaches at the size.
+float glyphsWidth(const QString& title, const QString& fontName, float size)
+{
+    const FontFace* face = FontService::shared().face(fontName);
+    if (!face)
+        return 0;
+    double advance = 0;
+    for (quint32 glyph : face->glyphsForText(title))
+        advance += face->advance(glyph);
+    return float(advance * size / face->unitsPerEm());
+}
 }
 
 Nifty2DMatrix::Nifty2DMatrix(NSRect frame, NSSize cellSize, NSSize intercellSpacing)
@@ -162,12 +177,18 @@ void Nifty2DMatrix::drawCell(const Cell& cell, NSRect frame) const
         context->image(cell.image, QRectF(at.x, at.y, cell.image.width(), cell.image.height()));
     }
     if (titleHeight > 0) {
-        const QByteArray text = cell.title.toLatin1();
+        // Titles the text font's encoding holds are shown as text; others (effects files named in
+        // Cyrillic or CJK) glyph by glyph from the face's character map.
+        const bool encodable = Windows1252Encoding::canEncode(cell.title);
         context->setgray(cell.enabled ? 0 : 0.5);
         context->selectfont(QStringLiteral("Helvetica"), 10);
-        const float width = float(context->stringwidth(text).x());
+        const float width = encodable ? float(context->stringwidth(Windows1252Encoding::encode(cell.title)).x())
+                                      : glyphsWidth(cell.title, QStringLiteral("Helvetica"), 10);
         context->moveto(frame.origin.x + std::max(0.0f, (frame.size.width - width) / 2), frame.origin.y + 3);
-        context->show(text);
+        if (encodable)
+            context->show(Windows1252Encoding::encode(cell.title));
+        else
+            context->showGlyphs(cell.title);
     }
     if (cell.bordered) {
         context->setgray(0.33);
