@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the reader of a bitmap's compression, as a picture file dropped or pasted
-// would reach the image inspector: damaged TIFF bytes must still answer a code, and the layout of
+// would reach the image inspector: damaged TIFF bytes must still answer a code, damaged JPEG markers a
+// factor between 0 and 1, and the layout of
 // whatever picture the bytes decode to is read as the inspector shows it.
 #include "platform/appkit/images/BitmapCompression.h"
 #include "platform/appkit/images/BitmapImageRep.h"
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const int code = BitmapCompression::codeOfData(bytes);
     if (code < 0 || code > 65535) __builtin_trap();
+    const float factor = BitmapCompression::factorOfData(bytes);
+    if (!(factor >= 0 && factor <= 1)) __builtin_trap();
     if (Ref<BitmapImageRep> rep = BitmapImageRep::imageRepWithData(bytes)) {
         if (rep->bytesPerRow() < 0 || rep->samplesPerPixel() > 4) __builtin_trap();
         (void)rep->colorSpaceName();

@@ -64,5 +64,5 @@ void TIFFImageInspector::takeValuesFromGXG(Graphic* graphic)
     if (compressionPop_)
         compressionPop_->setStringValue(
             QStringLiteral("%1 %2").arg(localizedNameForTIFFCompressionType(BitmapCompression::codeOfData(bitmap->data())),
-                                        QString::number(BitmapCompression::Factor, 'f', 6)));
+                                        QString::number(BitmapCompression::factorOfData(bitmap->data()), 'f', 6)));
 }

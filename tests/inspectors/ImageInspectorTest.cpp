@@ -25,14 +25,14 @@ QByteArray fixture(const char* name)
     return file.readAll();
 }
 
-QByteArray encoded(const char* format)
+QByteArray encoded(const char* format, int quality = -1)
 {
     QImage image(5, 4, QImage::Format_ARGB32);
     image.fill(QColor(10, 20, 30, 128));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, format));
+    EXPECT_TRUE(image.save(&buffer, format, quality));
     return bytes;
 }
 
@@ -69,6 +69,17 @@ TEST(BitmapCompressionCode, ComesFromTheBytes)
     EXPECT_EQ(BitmapCompression::codeOfData(QByteArray()), 1);
 }
 
+// A JPEG file's factor is the quality it was written with; other kinds, and JPEG bytes cut before
+// their tables, have none.
+TEST(BitmapCompressionFactor, IsAJPEGFilesQuality)
+{
+    for (int quality : {5, 30, 50, 75, 90, 100})
+        EXPECT_FLOAT_EQ(BitmapCompression::factorOfData(encoded("jpg", quality)), float(quality) / 100) << quality;
+    EXPECT_EQ(BitmapCompression::factorOfData(encoded("jpg").left(20)), 0);
+    EXPECT_EQ(BitmapCompression::factorOfData(fixture("lzw.tif")), 0);
+    EXPECT_EQ(BitmapCompression::factorOfData(encoded("png")), 0);
+}
+
 TEST_F(ImageInspectors, ABitmapShowsItsFactsAndItsCompression)
 {
     Ref<Image> tiff = picture(fixture("lzw.tif"));
@@ -88,6 +99,10 @@ TEST_F(ImageInspectors, ABitmapShowsItsFactsAndItsCompression)
     EXPECT_EQ(in->compressionPop()->stringValue(), "None 0.000000");
     EXPECT_EQ(in->hasAlphaSwitch()->state(), 1);
     EXPECT_EQ(in->samplesPerPixelField()->stringValue(), "4");
+
+    Ref<Image> jpeg = picture(encoded("jpg", 75));
+    in->takeValuesFromGXG(jpeg.get());
+    EXPECT_EQ(in->compressionPop()->stringValue(), "JPEG 0.750000");
 }
 
 // An EPS picture gets the other inspector; a picture that is no bitmap leaves the bitmap fields alone.
