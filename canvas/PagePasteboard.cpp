@@ -5,6 +5,7 @@
 #include "canvas/PageParts.h"
 #include "canvas/GraphicViewGravix.h"
 #include "canvas/PasteboardTypes.h"
+#include "canvas/ReadingOrder.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/CutGraphicsChange.h"
 #include "canvas/undo/MultipleChange.h"
@@ -13,8 +14,8 @@
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/appkit/pasteboard/PasteboardOwner.h"
 #include "platform/appkit/presenters/Presenter.h"
+#include "platform/appkit/text/RichText.h"
 #include "platform/foundation/Unarchiver.h"
-#include <QCoreApplication>
 #include <QSet>
 #include <cmath>
 
@@ -162,12 +163,24 @@ bool PagePasteboard::copyToPasteboard(Pasteboard* pasteboard, const QStringList*
     for (const QString& type : {NSPostScriptPboardType, NSTIFFPboardType, PNGPboardType})
         if (!types || IncludesType(*types, type))
             declared << type;
-    if (QCoreApplication::applicationName() == QLatin1String("Quillo"))
-        declared << QOBPboardType << QOBApplicationInfoPboardType;
+    // Other programs are offered the selection's texts beside its pictures. The embedding markers
+    // hold no data here, so they are not offered: a reader would find an empty type.
+    RichText texts;
+    for (const Ref<Graphic>& graphic : ReadingOrder::textGraphics(page_.state().slist))
+        if (auto* text = dynamic_cast<TextGraphic*>(graphic.get()))
+            text->writeRTFToText(texts);
+    const bool withTexts = !texts.string().isEmpty()
+        && (!types || IncludesType(*types, NSStringPboardType) || IncludesType(*types, NSRTFPboardType));
+    if (withTexts)
+        declared << NSStringPboardType << NSRTFPboardType;
     pasteboard->declareTypes(declared, &listProvider());
     const QByteArray list = copySelection();
     if (!list.isEmpty())
         pasteboard->setData(list, GraphicListPboardType);
+    if (withTexts) {
+        pasteboard->setString(texts.string(), NSStringPboardType);
+        pasteboard->setData(texts.RTF(), NSRTFPboardType);
+    }
     return true;
 }
 

@@ -13,7 +13,8 @@ inline const QString GraphicListPboardType = QStringLiteral("VorlanDesign Graphi
 inline const QString PNGPboardType = QStringLiteral("image/png");
 // Named patterns dragged from the pattern palettes.
 inline const QString PatternPboardType = QStringLiteral("Vorlan Pattern Drag and Drop Type");
-// Embedding markers, declared without data when the running program is the product itself.
+// Embedding markers of another program's object embedding. This program writes no data for them, so
+// it never offers them.
 inline const QString QOBPboardType = QStringLiteral("Quillo_QOB");
 inline const QString QOBApplicationInfoPboardType = QStringLiteral("QOB_ApplicationInfoPboardType");
 

@@ -48,7 +48,7 @@ bool RotImage::initWithContentsOfFile(const QString& path)
 
 QStringList RotImage::readableTypes()
 {
-    return {NSTIFFPboardType, QStringLiteral("image/png"), NSPostScriptPboardType};
+    return {NSTIFFPboardType, QStringLiteral("image/png"), QStringLiteral("image/jpeg"), NSPostScriptPboardType};
 }
 
 bool RotImage::initWithPasteboard(Pasteboard* pasteboard)

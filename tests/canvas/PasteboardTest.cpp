@@ -11,6 +11,11 @@
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/MutableArray.h"
 #include "platform/foundation/Unarchiver.h"
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include "canvas/PageParts.h"
 
@@ -336,6 +341,52 @@ TEST_F(PasteboardTest, PastedTextPastTheReadersLimitsIsRefusedWithAnAlert)
         }
     }
     Presenter::setCurrent(nullptr);
+}
+
+
+// Another program reading the clipboard after a text graphic was copied as a graphic finds the text as
+// plain text and RTF beside the pictures; every type offered holds data (no empty embedding markers).
+TEST_F(PasteboardTest, ACopiedTextGraphicOffersItsTextToOtherProgramsAndEveryOfferedTypeHoldsData)
+{
+    canvasTestApplication();
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Quillo"));
+    Pasteboard* source = Pasteboard::named(QStringLiteral("TextSourceTest"));
+    source->declareTypes({NSStringPboardType}, nullptr);
+    source->setString(QStringLiteral("Grüße vom Blatt"), NSStringPboardType);
+    Ref<TextGraphic> text = makeRef<TextGraphic>();
+    ASSERT_TRUE(text->initWithPasteboard(source, view.get()));
+    view->insertGraphic(text.get());
+    selectOnly({Ref<Graphic>(text.get()), rectangleAt(200, 200)});
+    view->copy();
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(mime->text().trimmed(), QStringLiteral("Grüße vom Blatt"));
+    RTFReader reader;
+    EXPECT_EQ(reader.read(mime->data(QStringLiteral("text/rtf"))).string().trimmed(), QStringLiteral("Grüße vom Blatt"));
+    for (const QString& format : mime->formats())
+        EXPECT_FALSE(mime->data(format).isEmpty()) << format.toStdString();
+    EXPECT_TRUE(mime->hasFormat(QStringLiteral("image/png")));
+    QCoreApplication::setApplicationName(name);
+}
+
+// A picture copied by a program that offers it as JPEG alone is pasted as a picture.
+TEST_F(PasteboardTest, AClipboardHoldingOnlyAJPEGIsPastedAsAPicture)
+{
+    canvasTestApplication();
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(image.save(&buffer, "JPG"));
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("image/jpeg"), jpeg);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    view->paste();
+    ASSERT_EQ(view->glist().size(), 1);
+    EXPECT_EQ(view->glist().first()->className(), QStringLiteral("Image"));
+    EXPECT_FLOAT_EQ(view->glist().first()->bounds().size.width, 40);
 }
 
 }
