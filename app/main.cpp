@@ -6,6 +6,7 @@
 #include "app/documents/DocumentVorlanDesign.h"
 #include "app/documents/LastDocumentWatcher.h"
 #include "app/QuilloApplication.h"
+#include "app/services/RunningCopy.h"
 #include "app/services/ServicesBus.h"
 #include "app/tools/VDDynamicMenuBuilder.h"
 #include "canvas/GraphicViewVorlanDesign.h"
@@ -60,6 +61,10 @@ int main(int argc, char** argv)
     QuilloApplication::setApplicationVersion(QStringLiteral("0.1"));
     QuilloApplication::setDesktopFileName(QStringLiteral(QUILLO_APP_ID));
     ServicesBus::setEnabled(!openAndQuit);
+    // A copy started while another runs on the session bus hands its files to that one and ends.
+    if (ServicesBus::isEnabled()
+        && RunningCopy::handOver(QDBusConnection::sessionBus(), filesToOpen(QuilloApplication::arguments())))
+        return 0;
 #ifdef QUILLO_RESOURCES_DIR
     Resources::setBuiltInDirectory(QStringLiteral(QUILLO_RESOURCES_DIR));
 #endif

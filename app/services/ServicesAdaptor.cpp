@@ -1,17 +1,60 @@
 #include "app/services/ServicesAdaptor.h"
-#include "platform/appkit/Application.h"
-#include "platform/appkit/events/EventQueue.h"
-#include "platform/appkit/events/RunLoop.h"
-#include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/foundation/StringTable.h"
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
 #include <QDBusMetaType>
+#include <memory>
 #include <string_view>
 
 // The interface name in the class information must follow the application ID.
 static_assert(std::string_view(QUILLO_APP_ID ".Services") == "org.quillo.Quillo.Services");
 
 namespace {
-qsizetype callBytes(const ServicesAdaptor::Contents& pasteboard)
+// A caller's message while its service runs: it stays on the connection's reading thread, where the
+// reply is made and sent and where the message is dropped, whichever thread lets go of the call last.
+class HeldCall {
+public:
+    HeldCall(const QDBusConnection& connection, const QDBusMessage& message)
+        : connection_(connection), message_(new QDBusMessage(message))
+    {
+    }
+    HeldCall(const HeldCall&) = delete;
+    HeldCall& operator=(const HeldCall&) = delete;
+    ~HeldCall()
+    {
+        onReadingThread([message = message_] { delete message; });
+    }
+
+    void answer(const ServicesAdaptor::Contents& after, const QString& error) const
+    {
+        onReadingThread([connection = connection_, message = message_, after, error] {
+            QDBusConnection(connection).send(message->createReply({QVariant::fromValue(after), error}));
+        });
+    }
+
+private:
+    // The bus interface object belongs to the connection, which this call's copy keeps, and lives on
+    // its reading thread.
+    template <class Work>
+    void onReadingThread(Work work) const
+    {
+        QObject* home = connection_.interface();
+        if (!home || !QMetaObject::invokeMethod(home, std::move(work), Qt::QueuedConnection))
+            work();
+    }
+
+    QDBusConnection connection_;
+    QDBusMessage* message_;
+};
+}
+
+ServicesAdaptor::ServicesAdaptor(QObject* exported, ServicesDispatcher& dispatcher, const QDBusConnection& connection)
+    : QDBusAbstractAdaptor(exported), dispatcher_(&dispatcher), connection_(connection)
+{
+    qDBusRegisterMetaType<Contents>();
+}
+
+qsizetype ServicesAdaptor::callBytes(const Contents& pasteboard)
 {
     qsizetype total = 0;
     for (auto it = pasteboard.constBegin(); it != pasteboard.constEnd(); ++it)
@@ -19,85 +62,32 @@ qsizetype callBytes(const ServicesAdaptor::Contents& pasteboard)
     return total;
 }
 
-// The pasteboard of a call: the known types of the caller's data, in the order given.
-Pasteboard* fill(const ServicesAdaptor::Contents& contents)
+QString ServicesAdaptor::tooLargeMessage()
 {
-    Pasteboard* pasteboard = Pasteboard::named(ServicesAdaptor::PasteboardName);
-    QStringList types;
-    for (auto it = contents.constBegin(); it != contents.constEnd(); ++it)
-        if (Pasteboard::knowsMimeType(it.key()))
-            types << Pasteboard::typeForMimeType(it.key());
-    pasteboard->declareTypes(types, nullptr);
-    for (auto it = contents.constBegin(); it != contents.constEnd(); ++it)
-        if (Pasteboard::knowsMimeType(it.key()))
-            pasteboard->setData(it.value(), Pasteboard::typeForMimeType(it.key()));
-    return pasteboard;
-}
-
-ServicesAdaptor::Contents contentsOf(Pasteboard* pasteboard)
-{
-    ServicesAdaptor::Contents contents;
-    for (const QString& type : pasteboard->types())
-        contents.insert(Pasteboard::mimeTypeForType(type), pasteboard->dataForType(type));
-    return contents;
-}
-}
-
-ServicesAdaptor::ServicesAdaptor(QObject* exported, ServicesProvider& provider, const QDBusConnection& connection)
-    : QDBusAbstractAdaptor(exported), provider_(provider), connection_(connection)
-{
-    qDBusRegisterMetaType<Contents>();
-}
-
-bool ServicesAdaptor::programIsBusy()
-{
-    return EventQueue::shared().isWaiting() || RunLoop::current().currentMode() != RunLoop::DefaultMode
-        || (NSApp && NSApp->modalWindow());
-}
-
-void ServicesAdaptor::run(Service service, const Contents& pasteboard, const QString& userData, Contents* after,
-                          QString* error)
-{
-    if (callBytes(pasteboard) > MaxCallBytes) {
-        *error = localized("Quillo", "The data handed to the service is larger than 64 MB.");
-        *after = pasteboard;
-        return;
-    }
-    Pasteboard* board = fill(pasteboard);
-    (provider_.*service)(board, userData, error);
-    *after = contentsOf(board);
-}
-
-bool ServicesAdaptor::dispatch(Service service, const Contents& pasteboard, const QString& userData, Answer answer)
-{
-    if (!programIsBusy()) {
-        Contents after;
-        QString error;
-        run(service, pasteboard, userData, &after, &error);
-        answer(after, error);
-        return true;
-    }
-    // A perform of the default mode waits until the loop or panel under way is over.
-    RunLoop::current().performAfterDelay([this, service, pasteboard, userData, answer] {
-        Contents after;
-        QString error;
-        run(service, pasteboard, userData, &after, &error);
-        answer(after, error);
-    }, 0, {RunLoop::DefaultMode}, this);
-    return false;
+    return localized(QStringLiteral("Quillo"), QStringLiteral("The data handed to the service is larger than 64 MB."));
 }
 
 ServicesAdaptor::Contents ServicesAdaptor::call(Service service, const Contents& pasteboard, const QString& userData,
                                                 const QDBusMessage& message, QString& error)
 {
-    Contents now;
+    if (callBytes(pasteboard) > MaxCallBytes) {
+        error = tooLargeMessage();
+        return {};
+    }
     message.setDelayedReply(true);
-    QDBusConnection connection = connection_;
-    dispatch(service, pasteboard, userData, [message, connection](const Contents& after, const QString& problem) {
-        QDBusConnection(connection).send(message.createReply({QVariant::fromValue(after), problem}));
-    });
+    auto held = std::make_shared<HeldCall>(connection_, message);
+    QPointer<ServicesDispatcher> dispatcher = dispatcher_;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [dispatcher, service, pasteboard, userData, held] {
+        if (!dispatcher) {
+            held->answer({}, ServicesDispatcher::busyMessage());
+            return;
+        }
+        dispatcher->dispatch(service, pasteboard, userData, [held](const Contents& after, const QString& problem) {
+            held->answer(after, problem);
+        });
+    }, Qt::QueuedConnection);
     error.clear();
-    return now;
+    return {};
 }
 
 ServicesAdaptor::Contents ServicesAdaptor::convertRTFToHTML(const Contents& pasteboard, const QString& userData,

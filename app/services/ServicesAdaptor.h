@@ -1,35 +1,31 @@
 #pragma once
-#include "app/services/ServicesProvider.h"
-#include <QByteArray>
+#include "app/services/ServicesDispatcher.h"
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QMap>
-#include <QString>
-#include <functional>
+#include <QPointer>
 
 // The services on the session bus, interface "<application ID>.Services" of the object "/Services".
 // Each method takes the caller's pasteboard as data by MIME type and the service's user data, and
-// answers the pasteboard as the service left it with an error message ("" when none). Types the program
-// does not know are dropped; a call whose data passes 64 MiB is refused. A call that comes while a
-// tracking loop or a modal panel runs is answered once that is over, and runs then.
+// answers the pasteboard as the service left it with an error message ("" when none; with an error,
+// the pasteboard is empty). A call whose data passes 64 MiB is refused before any of it is decoded.
+//
+// The adaptor lives on the thread that reads the connection (see ServicesBus::readingThread), and the
+// caller's message never leaves it: the bus library holds back reading while the messages it handed
+// over pass its buffer limit, and starts again only when they are freed on that thread. The services
+// themselves run on the interface thread through the dispatcher, which receives plain data.
 class ServicesAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.quillo.Quillo.Services")
 public:
-    using Contents = QMap<QString, QByteArray>;
-    using Service = void (ServicesProvider::*)(Pasteboard*, const QString&, QString*);
-    using Answer = std::function<void(const Contents& pasteboard, const QString& error)>;
+    using Contents = ServicesDispatcher::Contents;
+    using Service = ServicesDispatcher::Service;
     static constexpr qsizetype MaxCallBytes = qsizetype(64) << 20;
-    static inline const QString PasteboardName = QStringLiteral("QuilloServicesPboard");
 
-    ServicesAdaptor(QObject* exported, ServicesProvider& provider, const QDBusConnection& connection);
+    ServicesAdaptor(QObject* exported, ServicesDispatcher& dispatcher, const QDBusConnection& connection);
 
-    // Runs the service now and answers at once (true), or, while the program is busy in a loop of its
-    // own, runs it and answers once that loop is over (false).
-    bool dispatch(Service service, const Contents& pasteboard, const QString& userData, Answer answer);
-    // Whether a call must wait: a tracking loop or a modal run is under way.
-    static bool programIsBusy();
+    static qsizetype callBytes(const Contents& pasteboard);
+    static QString tooLargeMessage();
 
 public slots:
     // Spelt out, not by the alias: the bus finds the types of the arguments by the names written here.
@@ -47,8 +43,7 @@ public slots:
 private:
     Contents call(Service service, const Contents& pasteboard, const QString& userData, const QDBusMessage& message,
                   QString& error);
-    void run(Service service, const Contents& pasteboard, const QString& userData, Contents* after, QString* error);
 
-    ServicesProvider& provider_;
+    QPointer<ServicesDispatcher> dispatcher_;
     QDBusConnection connection_;
 };

@@ -395,6 +395,18 @@ namespace {
 int beeps = 0;
 }
 
+void Application::activateIgnoringOtherApps(bool)
+{
+    Window* window = keyWindow_ ? keyWindow_ : mainWindow_;
+    if (!window) {
+        const std::vector<Window*> ordered = orderedWindows();
+        window = ordered.empty() ? nullptr : ordered.front();
+    }
+    if (!window || !window->host()) return;
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->host()->raise();
+    window->host()->activateWindow();
+}
+
 void Application::beep()
 {
     ++beeps;

@@ -73,6 +73,9 @@ public:
     // Tells the delegate about launching and runs Qt's event loop until terminate.
     int run();
     virtual void terminate(Object* sender = nullptr);
+    // Brings the program to the front: its key window (else its main or front window) is raised and
+    // asked for the keyboard, as when the person clicks it. The flag is the platform's and changes nothing.
+    void activateIgnoringOtherApps(bool flag);
     static void beep();
     // How many times the program has beeped, for scripted runs that check it.
     static int beepCount();

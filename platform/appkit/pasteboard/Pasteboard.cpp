@@ -222,8 +222,10 @@ QString Pasteboard::typeForMimeType(const QString& mimeType)
 
 bool Pasteboard::knowsMimeType(const QString& mimeType)
 {
+    // Picture types the program reads under their MIME names.
+    static const QStringList pictureTypes{QStringLiteral("image/png"), QStringLiteral("image/jpeg")};
     const QString mime = mimeType.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
-    return typeForMimeType(mime) != mime;
+    return typeForMimeType(mime) != mime || pictureTypes.contains(mime);
 }
 
 QMimeData* Pasteboard::makeMimeData()

@@ -61,7 +61,8 @@ public:
     // Names of the types outside the program.
     static QString mimeTypeForType(const QString& type);
     static QString typeForMimeType(const QString& mimeType);
-    // Whether the MIME name stands for a type the program knows (a standard one or a private one seen).
+    // Whether the MIME name stands for a type the program knows (a standard one, a private one seen, or
+    // a picture type it reads by its MIME name).
     static bool knowsMimeType(const QString& mimeType);
     // Mime data that stands for the current contents and asks for the data only when read (drags).
     QMimeData* makeMimeData();
