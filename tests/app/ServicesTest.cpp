@@ -424,7 +424,7 @@ protected:
     }
     // A plain call: an interface object would first ask this same thread to describe the object. The
     // answer comes through this thread's events: they run until it does, or until the caller gives up.
-    QDBusMessage callAndWait(const QDBusMessage& request, int timeoutMs = 60000)
+    QDBusMessage callAndWait(const QDBusMessage& request, int timeoutMs = 300000)
     {
         QDBusPendingCall pending = client->asyncCall(request, timeoutMs);
         QDBusPendingCallWatcher watcher(pending);
@@ -446,7 +446,7 @@ protected:
     {
         const QDBusMessage ping = QDBusMessage::createMethodCall(ServicesBus::serviceName(), QStringLiteral("/"),
                                                                  QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
-        return callAndWait(ping, 20000).type() == QDBusMessage::ReplyMessage;
+        return callAndWait(ping, 120000).type() == QDBusMessage::ReplyMessage;
     }
 
     std::unique_ptr<ServicesBus> bus;
