@@ -137,8 +137,9 @@ void PageArchive::decode(Unarchiver& coder)
 
 void PageArchive::readPageFields(Unarchiver& coder, int version)
 {
-    Ref<Object> graphics, patterns;
-    coder.decodeValues("ff@", &page_.state().zoom, &page_.state().gridSpacing, &graphics);
+    Ref<Object> patterns;
+    coder.decodeValues("ff", &page_.state().zoom, &page_.state().gridSpacing);
+    const Ref<Object> graphics = readGraphicList(coder);
     page_.state().glist = typedElementsOfList<Graphic>(graphics, "graphic list");
     page_.readGViewFlags(coder);
     PageGrid::storeGridColor(page_, coder.decodeObjectOfClass<Color>());
@@ -166,7 +167,8 @@ void PageArchive::readOldPageFields(Unarchiver& coder, int version)
     if (version < 3) {
         std::uint16_t word = 0;
         float gray = 0;
-        coder.decodeValues("@sf", &graphics, &word, &gray);
+        graphics = readGraphicList(coder);
+        coder.decodeValues("sf", &word, &gray);
         setGViewFlagsWord(word);
         page_.state().gridColor = Color::calibratedWhite(gray, 1);
     } else {
@@ -174,12 +176,14 @@ void PageArchive::readOldPageFields(Unarchiver& coder, int version)
             coder.decodeValues("f", &page_.state().zoom);
         if (version < 300) {
             std::uint16_t word = 0;
-            coder.decodeValues("@s", &graphics, &word);
+            graphics = readGraphicList(coder);
+            coder.decodeValues("s", &word);
             const std::uint16_t swapped = VDSwapShortBitFields(word);
             setGViewFlagsWord(swapped);
             page_.state().gridSpacing = float((swapped >> 3) & 255);
         } else {
-            coder.decodeValues("ff@", &page_.state().zoom, &page_.state().gridSpacing, &graphics);
+            coder.decodeValues("ff", &page_.state().zoom, &page_.state().gridSpacing);
+            graphics = readGraphicList(coder);
             page_.readGViewFlags(coder);
         }
         page_.state().zoom = positiveOr(page_.state().zoom, DefaultPageZoom);
@@ -196,6 +200,13 @@ void PageArchive::readOldPageFields(Unarchiver& coder, int version)
         readEditView(coder);
     page_.state().pageTitle = QString();
     page_.state().ivarDictionary = {};
+}
+
+// A graphic that does not read (past the geometry bound, of a class this program lacks, damaged inside)
+// is left out and the rest of the page reads; the unarchiver keeps why, for the document to tell.
+Ref<Object> PageArchive::readGraphicList(Unarchiver& coder)
+{
+    return coder.decodeCollectionSkippingUnreadable(nullptr);
 }
 
 void PageArchive::readOldPatternsAndFlags(Unarchiver& coder, int version)
@@ -245,7 +256,8 @@ void PageArchive::finishReadingPage()
     page_.state().zoom = ZoomRange::valid(page_.state().zoom).value_or(DefaultPageZoom);
     if (page_.state().zoom != stored)
         fitFrameToZoom();
-    page_.state().gridSpacing = positiveOr(page_.state().gridSpacing, DefaultGridSpacing);
+    if (!PageGrid::isUsableGridSpacing(page_, page_.state().gridSpacing))
+        page_.state().gridSpacing = DefaultGridSpacing;
     GraphicView::GraphicList& graphics = page_.state().glist;
     Group::replaceEachWithImage(graphics);
     page_.state().slist.reserve(graphics.size());

@@ -36,6 +36,7 @@ public:
 private:
     void readPageFields(Unarchiver& coder, int version);
     void readOldPageFields(Unarchiver& coder, int version);
+    static Ref<Object> readGraphicList(Unarchiver& coder);
     void readOldPatternsAndFlags(Unarchiver& coder, int version);
     void readEditView(Unarchiver& coder);
     void handOverPatterns(const Ref<Object>& patterns);

@@ -6,6 +6,7 @@
 #include "effects/EffectRose.h"
 #include "effects/EffectShadow.h"
 #include "effects/EffectSkew.h"
+#include "graphics/GeometryBound.h"
 #include "graphics/Graphic.h"
 
 // The effect settings of an effect graphic and the attribute messages that read and change them: the
@@ -41,10 +42,10 @@ public:
     static constexpr int MaxDrawnCopies = 1000;
     static constexpr int MaxDrawnFillSteps = 1000;
     static constexpr int MaxDrawnRings = 256;
-    // Shear and shadow factors, and offsets in points, past these draw nothing a page can show: a
-    // setter keeps its old value for them, as for values that are not finite.
+    // Shear and shadow factors past MaxFactor draw nothing a page can show, and offsets in points are
+    // held to the one geometry bound: a setter keeps its old value for them, as for values that are not finite.
     static constexpr float MaxFactor = 1000;
-    static constexpr float MaxOffset = 1.0e6f;
+    static constexpr float MaxOffset = GeometryBound::MaxCoordinate;
     // Effect kinds: 0 none, 1 rose, 2 to 4 radial.
     enum EffectKind { NoEffect = 0, RoseEffect = 1 };
 

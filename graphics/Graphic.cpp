@@ -1,4 +1,5 @@
 #include "graphics/Graphic.h"
+#include "graphics/GeometryBound.h"
 #include "graphics/AnimationRecord.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
@@ -479,7 +480,7 @@ void Graphic::moveBy(const NSPoint* offset)
 void Graphic::moveTo(NSPoint point)
 {
     NSPoint offset = NSMakePoint(point.x - bounds_.origin.x, point.y - bounds_.origin.y);
-    if (!extraPrecise()) {
+    if (!extraPrecise() && exactMovesDepth == 0) {
         offset.x = std::floor(offset.x);
         offset.y = std::floor(offset.y);
     }
@@ -837,22 +838,20 @@ void Graphic::readGraphicFlags(Unarchiver& coder)
 
 namespace {
 
-// The largest page coordinate or size a stored graphic may have: room for any page many times over,
-// and still whole device pixels at the largest zoom.
-constexpr float MaxStoredCoordinate = 1.0e6f;
-
-bool fitsPage(float value) { return std::isfinite(value) && std::fabs(value) <= MaxStoredCoordinate; }
-
-// A stored box past any page, or a turn or scale that is no number, refuses the file.
-void refuseUnfitGeometry(Unarchiver& coder, const NSRect& bounds, float rotation, float xscale, float yscale)
+// A stored box past the bound, or a turn or scale that is no number, refuses the graphic; the page and
+// group lists leave such a graphic out and read on.
+void refuseUnfitGeometry(Unarchiver& coder, const Graphic& graphic, float rotation, float xscale, float yscale)
 {
-    if (!fitsPage(bounds.origin.x) || !fitsPage(bounds.origin.y) || !fitsPage(bounds.size.width)
-        || !fitsPage(bounds.size.height))
-        coder.raiseDamaged(QStringLiteral("a graphic at (%1, %2) of %3 by %4")
+    const NSRect& bounds = graphic.bounds();
+    if (!GeometryBound::holds(bounds))
+        coder.raiseDamaged(QStringLiteral("a %1 at (%2, %3) of %4 by %5 points lies past the largest place or size "
+                                          "a document holds")
+                               .arg(graphic.className())
                                .arg(double(bounds.origin.x)).arg(double(bounds.origin.y))
                                .arg(double(bounds.size.width)).arg(double(bounds.size.height)));
     if (!std::isfinite(rotation) || !std::isfinite(xscale) || !std::isfinite(yscale))
-        coder.raiseDamaged(QStringLiteral("a graphic turned by %1 and scaled by %2 and %3")
+        coder.raiseDamaged(QStringLiteral("a %1 turned by %2 and scaled by %3 and %4")
+                               .arg(graphic.className())
                                .arg(double(rotation)).arg(double(xscale)).arg(double(yscale)));
 }
 
@@ -876,7 +875,7 @@ void Graphic::initWithCoder(Unarchiver& coder)
         readFlagsBeforeVersion2(coder);
     else
         readFlagsAndRows(coder, version);
-    refuseUnfitGeometry(coder, bounds_, rotation_, xscale_, yscale_);
+    refuseUnfitGeometry(coder, *this, rotation_, xscale_, yscale_);
     dropInvalidLineStyle();
 
     if (version == 315 || version > 400)

@@ -166,8 +166,9 @@ public:
     void getRotRect(NSRect* rect) const;
 
     // ---- Moving (rounded to device pixels unless the Extra_Precise setting is on)
-    // While one of these exists, moveBy: takes its offset exactly: the page uses it for moves that
-    // the grid has already placed, which rounding to device pixels would take off the grid again.
+    // While one of these exists, moveBy: and moveTo: take their offsets exactly: the page uses it for
+    // moves that the grid has already placed, which rounding to device pixels would take off the grid
+    // again, and the size and location fields for places they have already made whole.
     class ExactMoves {
     public:
         ExactMoves();

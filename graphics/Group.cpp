@@ -758,8 +758,8 @@ void Group::initWithCoder(Unarchiver& coder)
 {
     Graphic::initWithCoder(coder);
     const int version = coder.versionForClassName(QStringLiteral("Group"));
-    Ref<Object> list;
-    coder.decodeValues("@", &list);
+    // A component that does not read is left out, as on a page.
+    const Ref<Object> list = coder.decodeCollectionSkippingUnreadable(nullptr);
     components_ = typedElementsOfList<Graphic>(list, "group's component list");
     for (const Ref<Graphic>& component : components_)
         if (component.get() == this || contains(component.get()))

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QtDebug>
 
@@ -289,9 +290,13 @@ NSRect DocumentVorlanDesign::contentRect() const
 bool DocumentVorlanDesign::loadDocument(const QByteArray& data, NSRect* frame)
 {
     NSRect scratch;
+    graphicsLeftOut_.clear();
     try {
         Unarchiver coder(data);
-        return readArchive(coder, frame ? frame : &scratch);
+        const bool read = readArchive(coder, frame ? frame : &scratch);
+        if (read)
+            graphicsLeftOut_ = coder.elementsLeftOut();
+        return read;
     } catch (const Exception& e) {
         qWarning().noquote() << "ERROR, DOC: Error" << e.reason() << "for reading in document:";
         return false;
@@ -388,7 +393,27 @@ Ref<DocumentVorlanDesign> DocumentVorlanDesign::loadFromStream(QByteArray data, 
     view_->cleanUpDirt();
     haveSavedDocument_ = true;
     addToOpenDocuments();
+    tellGraphicsLeftOut();
     return keep;
+}
+
+// The document opens without them, unchanged until the person edits it: closing it without saving keeps
+// the file as it was.
+void DocumentVorlanDesign::tellGraphicsLeftOut()
+{
+    if (graphicsLeftOut_.isEmpty())
+        return;
+    static const QRegularExpression streamPlace(QStringLiteral("^damaged archive at byte \\d+: "));
+    QStringList lines;
+    for (QString why : std::as_const(graphicsLeftOut_))
+        lines.append(QStringLiteral("- ") + why.remove(streamPlace));
+    graphicsLeftOut_.clear();
+    if (window_)
+        window_->makeKeyAndOrderFront();
+    NSRunAlertPanel(localized("vorlanLib", "Open"),
+                    localized("vorlanLib", "Some graphics of this document could not be read and were left out:")
+                        + QStringLiteral("\n") + lines.join(QLatin1Char('\n')),
+                    localized("vorlanLib", "OK"));
 }
 
 // ---- Commands

@@ -244,6 +244,8 @@ protected:
     virtual bool readArchive(Unarchiver& coder, NSRect* frame);
     // The print info of an archive, or a copy of the shared one when it does not decode.
     Ref<PrintInfo> readPrintInfo(Unarchiver& coder) const;
+    // Tells the person which graphics the archive just read left out (none: nothing to tell).
+    void tellGraphicsLeftOut();
     // Reads the archive as loading does: the current form first, then the older ones.
     bool readAnyForm(const QByteArray& data, NSRect* frame, const QString& title, bool replace);
     // Takes the contents of a document that read the same file.
@@ -295,4 +297,6 @@ protected:
     Ref<Object> linkManager_;
     NSRect contentRect_;
     Ref<DocumentZone> zone_;
+    // Why each graphic the last archive read left out was left out.
+    QStringList graphicsLeftOut_;
 };

@@ -87,6 +87,7 @@ struct Unarchiver::Impl {
     int depth = 0;
     int lenientDepth = -1;                // the nesting level whose collection skips unreadable elements
     QStringList* skippedElements = nullptr;
+    QStringList everySkippedElement;      // why each element a lenient collection left out, in order
 
     Impl(Unarchiver& u, const QByteArray& data) : owner(u), in(data)
     {
@@ -523,6 +524,7 @@ Ref<Object> Unarchiver::decodeElement()
     if (!object && !failure.isEmpty()) {
         if (impl.skippedElements)
             impl.skippedElements->append(failure);
+        impl.everySkippedElement.append(failure);
         return {};
     }
     if (!object)
@@ -530,6 +532,11 @@ Ref<Object> Unarchiver::decodeElement()
     if (impl.lastWasUnfinished)
         raiseDamaged(QStringLiteral("a collection holds itself"));
     return object;
+}
+
+const QStringList& Unarchiver::elementsLeftOut() const
+{
+    return impl_->everySkippedElement;
 }
 
 bool Unarchiver::isBeingDecoded(const Object* object) const

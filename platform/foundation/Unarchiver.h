@@ -82,6 +82,8 @@ public:
     // One element of a collection: decodeContainedObject, except that in a collection read by
     // decodeCollectionSkippingUnreadable an element that does not decode answers null.
     Ref<Object> decodeElement();
+    // Why each element that a lenient collection left out was left out, whole stream, in reading order.
+    const QStringList& elementsLeftOut() const;
     // Whether object's initWithCoder is still running (a reference to it closes a cycle).
     bool isBeingDecoded(const Object* object) const;
 

@@ -169,4 +169,35 @@ TEST_F(UnfitStoredNumbers, TheProgramOpensAndQuitsOnSuchADocument)
     EXPECT_EQ(program.exitCode(), 0) << errors.constData();
 }
 
+// A document holding a graphic whose stored box lies past the geometry bound (as the program wrote one
+// before the fields kept to it, and then could not open again) opens with that graphic left out and an
+// alert that names it; the rest of the document is there, and it is not marked as edited. The fixture
+// is such a document; QUILLO_UPDATE_GOLDEN=1 writes it again.
+TEST_F(UnfitStoredNumbers, AGraphicPastTheBoundIsLeftOutAndNamedWhenTheDocumentOpens)
+{
+    using namespace doctest;
+    const QString fixture = QStringLiteral(QUILLO_SOURCE_DIR "/tests/fixtures/crashes/document_fuzz/graphic-past-the-bound.quillo");
+    if (qEnvironmentVariableIntValue("QUILLO_UPDATE_GOLDEN") == 1) {
+        Ref<DocumentGravix> document = twoPageDocument();
+        document->pageList().first()->insertIntoGlist(rectangle(47, 716, 8.50394e10f, 80).get(), 0);
+        ASSERT_TRUE(doctest::writeFile(fixture, saved(*document)));
+    }
+
+    ScriptedAlerts alerts;
+    alerts.presenter.answerAlert(1);
+    Ref<DocumentGravix> opened = DocumentGravix::newFromFile(fixture);
+    ASSERT_TRUE(opened) << "the document opens";
+    ASSERT_EQ(opened->pageList().size(), 2);
+    EXPECT_EQ(opened->pageList().first()->glist().size(), 2) << "the other graphics of the page are there";
+    EXPECT_EQ(opened->pageList().last()->glist().size(), 2);
+    ASSERT_EQ(alerts.presenter.questions().size(), 1u);
+    const auto& question = alerts.presenter.questions().front();
+    EXPECT_EQ(question.title, "Open");
+    EXPECT_TRUE(question.message.contains(QLatin1String("a Rectangle at (47, 716) of 8.50394e+10 by 80 points")))
+        << qPrintable(question.message);
+    EXPECT_FALSE(question.message.contains(QLatin1String("byte"))) << "the person reads no stream offsets";
+    EXPECT_FALSE(opened->isDirty());
+    opened->close();
+}
+
 }

@@ -1,6 +1,8 @@
 #include "graphics/AttributeTable.h"
+#include "graphics/GeometryBound.h"
 #include "graphics/Graphic.h"
 #include "platform/foundation/Archiver.h"
+#include "platform/foundation/Exception.h"
 #include "platform/foundation/MutableArray.h"
 #include "platform/foundation/Unarchiver.h"
 #include "tests/support/FakeServices.h"
@@ -143,6 +145,53 @@ TEST(EveryKindArchive, ReadsEveryKindBackAsItWasWritten)
     // read is written and read again unchanged.
     const QByteArray again = Archiver::archivedDataWithRootObject(read.get());
     EXPECT_TRUE(Archiver::archivedDataWithRootObject(Unarchiver::unarchiveObjectWithData(again).get()) == again);
+}
+
+// Every kind placed as far as the editing side lets it go, against each corner of the geometry bound
+// and as wide as it may be, is read back whole: the bound the moves and fields keep is the one the
+// reader holds to.
+TEST(EveryKindArchive, EveryKindAtTheGeometryBoundIsReadBack)
+{
+    ensureGuiApplication();
+    FakeApplicationServices services;
+    TestSettings settings;
+    Ref<MutableArray> graphics = everyKind();
+    const float max = GeometryBound::MaxCoordinate;
+    int placed = 0;
+    for (qsizetype i = graphics->count() - 1; i >= 0; --i) {
+        Ref<Graphic> g = refCast<Graphic>(graphics->objectAtIndex(i));
+        if (g->className() == QStringLiteral("GravixGraphic")) {
+            graphics->removeObjectAtIndex(i);
+            continue;
+        }
+        const QList<Ref<Graphic>> one{g};
+        if (GeometryBound::holdsAfter(one, QStringLiteral("setWidthTo:"), AttributeValue(max)))
+            AttributeTable::shared().set(*g, QStringLiteral("setWidthTo:"), AttributeValue(max));
+        const NSRect box = g->bounds();
+        // Half go to the far corner, half to the near one.
+        const NSPoint offset = i % 2 ? NSMakePoint(max - NSMaxX(box), max - NSMaxY(box))
+                                     : NSMakePoint(-max - box.origin.x, -max - box.origin.y);
+        ASSERT_TRUE(GeometryBound::holdsMoved(one, offset)) << g->className().toStdString();
+        const Graphic::ExactMoves exact;
+        g->moveBy(&offset);
+        g->getReadyToDisplay();
+        EXPECT_TRUE(GeometryBound::holds(g->bounds())) << g->className().toStdString();
+        ++placed;
+    }
+    const QByteArray written = Archiver::archivedDataWithRootObject(graphics.get());
+    Ref<MutableArray> read;
+    try {
+        read = refCast<MutableArray>(Unarchiver::unarchiveObjectWithData(written));
+    } catch (const Exception& e) {
+        FAIL() << e.reason().toStdString();
+    }
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->count(), placed);
+    for (qsizetype i = 0; i < read->count(); ++i) {
+        const auto* before = static_cast<const Graphic*>(graphics->objectAtIndex(i).get());
+        const auto* after = static_cast<const Graphic*>(read->objectAtIndex(i).get());
+        EXPECT_EQ(after->bounds(), before->bounds()) << before->className().toStdString();
+    }
 }
 
 }

@@ -289,8 +289,9 @@ TEST_F(GraphicArchive, DamagedStreamsRaiseInsteadOfMakingAGraphic)
     EXPECT_THROW(read(badColour), Exception);
 }
 
-// A stored box past any page, or one that is no number, refuses the file; a box far off the page fits.
-TEST_F(GraphicArchive, ABoxPastAnyPageRefusesTheFile)
+// A stored box past the geometry bound, or one that is no number, refuses the graphic (a page leaves it
+// out); a box far off the page fits.
+TEST_F(GraphicArchive, ABoxPastTheGeometryBoundRefusesTheGraphic)
 {
     const float nan = std::nanf("");
     const NSRect unfit[] = {NSMakeRect(-1.58e29f, 20, 30, 40), NSMakeRect(10, 3e9f, 30, 40), NSMakeRect(10, 20, 2e6f, 40),

@@ -386,7 +386,11 @@ TEST_F(GroupTest, AGroupThatHoldsItselfIsDamage)
     });
     root = rows.get();
     const QByteArray data = Archiver::archivedDataWithRootObject(rows.get());
-    EXPECT_THROW(read<Group>(data), Exception);
+    // Components are read as a page's graphics are: the one that names the group is left out as
+    // damage, and the group never holds itself.
+    Ref<Group> back = read<Group>(data);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->subGraphics().isEmpty());
 }
 
 // ---- Box and mask groups
