@@ -150,6 +150,21 @@ float AppVorlanDesign::currentConversion()
     return pointsPerUnit(VDGetDefaultIntValue(QStringLiteral("RulerUnits")));
 }
 
+QString AppVorlanDesign::unitAbbreviation(int units)
+{
+    switch (units) {
+    case UnitCentimetres: return QStringLiteral("cm");
+    case UnitPoints: return QStringLiteral("pt");
+    case UnitPicas: return QStringLiteral("pc");
+    default: return QStringLiteral("in");
+    }
+}
+
+QString AppVorlanDesign::currentUnitAbbreviation()
+{
+    return unitAbbreviation(VDGetDefaultIntValue(QStringLiteral("RulerUnits")));
+}
+
 float AppVorlanDesign::conversion() const
 {
     return pointsPerUnit(defaultUnits());

@@ -70,6 +70,9 @@ public:
     static float pointsPerUnit(int units);
     // The factor of the current setting, also while no application runs.
     static float currentConversion();
+    // The short name of the unit ("in", "cm", "pt", "pc"), and of the current setting's.
+    static QString unitAbbreviation(int units);
+    static QString currentUnitAbbreviation();
     // Units times the factor, rounded to whole points and clamped to the int range; NaN gives 0.
     static int convertToPoints(float units, float conversion);
     float conversion() const;

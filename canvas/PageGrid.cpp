@@ -1,4 +1,5 @@
 #include "canvas/PageGrid.h"
+#include <algorithm>
 #include "canvas/GraphicView.h"
 #include "canvas/PageArchive.h"
 #include "canvas/undo/ChangeScope.h"
@@ -79,9 +80,20 @@ bool PageGrid::gridIsEnabled(const GraphicView& view)
     return !view.state().flags.gridDisabled;
 }
 
+float PageGrid::largestGridSpacing(const GraphicView& view)
+{
+    const NSSize page = view.bounds().size;
+    return std::max(1.0f, std::min(page.width, page.height));
+}
+
+bool PageGrid::isUsableGridSpacing(const GraphicView& view, float spacing)
+{
+    return spacing > 0 && spacing <= largestGridSpacing(view);
+}
+
 void PageGrid::setGridSpacing(GraphicView& view, float spacing)
 {
-    if (spacing == gridSpacingRegardless(view) || !(spacing > 0))
+    if (spacing == gridSpacingRegardless(view) || !isUsableGridSpacing(view, spacing))
         return;
     ChangeScope change(makeRef<GridChange>(&view), &view);
     storeGridSpacing(view, spacing);
@@ -132,7 +144,7 @@ void PageGrid::setGridSpacingAndColor(GraphicView& view, float spacing, const Re
 {
     const Ref<Color> current = view.gridColor();
     const bool colorDiffers = color && !(current && current->isEqual(color.get()));
-    const bool spacingDiffers = spacing != gridSpacingRegardless(view) && spacing > 0;
+    const bool spacingDiffers = spacing != gridSpacingRegardless(view) && isUsableGridSpacing(view, spacing);
     if (!colorDiffers && !spacingDiffers)
         return;
     ChangeScope change(makeRef<GridChange>(&view), &view);

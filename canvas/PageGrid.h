@@ -37,6 +37,12 @@ public:
     static bool gridIsEnabled(const GraphicView& view);
 
     // The undoable setters; each does nothing (and records nothing) when it would change nothing.
+    // The largest grid spacing a page takes: its shorter side, so that the grid always shows and
+    // snapping keeps new graphics on the page.
+    static float largestGridSpacing(const GraphicView& view);
+    // Whether the spacing is one the page takes: more than 0 and at most the largest.
+    static bool isUsableGridSpacing(const GraphicView& view, float spacing);
+    // A spacing the page does not take changes nothing.
     static void setGridSpacing(GraphicView& view, float spacing);
     static void setGridVisible(GraphicView& view, bool flag);
     static void setGridEnabled(GraphicView& view, bool flag);

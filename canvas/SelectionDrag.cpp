@@ -6,10 +6,12 @@
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/MoveGraphicsChange.h"
 #include "graphics/ApplicationServices.h"
+#include "graphics/GeometryBound.h"
 #include "graphics/Graphic.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/VDDefaults.h"
 #include "graphics/VDRect.h"
+#include "platform/appkit/Application.h"
 #include "platform/appkit/views/Window.h"
 #include <cmath>
 
@@ -170,8 +172,13 @@ void SelectionDrag::settleSelectionAfterDrag(const GraphicList& moving, const NS
     page_.unlockFocus();
 }
 
+// A move that would carry a graphic past the geometry bound is refused with a beep and records nothing.
 void SelectionDrag::moveGraphicsBy(NSPoint vector, bool draw)
 {
+    if (!GeometryBound::holdsMoved(page_.state().slist, vector)) {
+        Application::beep();
+        return;
+    }
     ChangeScope change(makeRef<MoveGraphicsChange>(&page_, vector), &page_);
     auto moveAll = [this, &vector] {
         for (const Ref<Graphic>& graphic : GraphicList(page_.state().slist))

@@ -1,11 +1,16 @@
 #include "inspectors/EffectInspector.h"
+#include "app/AppVorlanDesign.h"
 #include "app/controls/SliderDualActing.h"
 #include "canvas/GraphicView.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"
+#include "graphics/GeometryBound.h"
 #include "inspectors/GravixController.h"
 #include "platform/appkit/controls/ColorWell.h"
+#include "platform/appkit/presenters/Presenter.h"
 #include "platform/appkit/views/Window.h"
+#include "platform/foundation/StringTable.h"
+#include <QLocale>
 #include <algorithm>
 
 QUILLO_DEFINE_CLASS(EffectInspector, InspectorGV)
@@ -23,11 +28,35 @@ void EffectInspector::record(const char* getter, const char* setter, AttributeTy
         if (panel) panel();
         return;
     }
+    if (!keepsGeometryBound(type, setter, value)) return;
     ChangeScope scope(makeRef<SelectorChange>(view, QString::fromLatin1(getter), QString::fromLatin1(setter),
                                               int(type), QString::fromLatin1(name)),
                       view);
     if (panel) panel();
     controller()->graphicsPerform(QString::fromLatin1(setter), value);
+}
+
+QString EffectInspector::boundReason()
+{
+    const float perUnit = AppVorlanDesign::currentConversion();
+    const QString limit = QLocale::c().toString(double(GeometryBound::MaxCoordinate / perUnit), 'f', 2);
+    return localized("Quillo", "A document holds places and sizes up to 1,000,000 points (%1 %2).")
+        .arg(limit, AppVorlanDesign::currentUnitAbbreviation());
+}
+
+// A number or switch may grow a graphic's box (its copies' offsets, its shadow, its outline): one that
+// would carry a graphic past the geometry bound is refused with the reason, and the panel shows the
+// graphic's values again. Colours and names change no box.
+bool EffectInspector::keepsGeometryBound(AttributeType type, const char* setter, const AttributeValue& value)
+{
+    const bool geometric = type == AttributeType::Int || type == AttributeType::Float || type == AttributeType::Bool
+        || type == AttributeType::Size || type == AttributeType::Point;
+    GraphicView* view = graphicView();
+    if (!geometric || !view || GeometryBound::holdsAfter(view->slist(), QString::fromLatin1(setter), value))
+        return true;
+    loadInspector({}, view);
+    NSRunAlertPanel(inspectorName(), boundReason(), localized("vorlanLib", "OK"));
+    return false;
 }
 
 void EffectInspector::setUpGraySlider(SliderDualActing* slider, const char* action)

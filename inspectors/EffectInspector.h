@@ -13,8 +13,13 @@ class EffectInspector : public InspectorGV {
     QUILLO_CLASS(EffectInspector)
 public:
     GravixController* gravix() const;
+    // Why a place or size past the geometry bound is refused, with the bound in the current unit.
+    static QString boundReason();
 
 protected:
+    // Whether the change keeps every selected graphic within the geometry bound; when it does not, the
+    // person is told why and the panel shows the graphic's values again.
+    bool keepsGeometryBound(AttributeType type, const char* setter, const AttributeValue& value);
     // One undoable change of the selection; `panel` runs once the record has started, before the setter.
     void record(const char* getter, const char* setter, AttributeType type, const char* name,
                 const AttributeValue& value, const std::function<void()>& panel = {});

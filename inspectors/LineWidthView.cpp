@@ -1,9 +1,13 @@
 #include "inspectors/LineWidthView.h"
 #include "canvas/TrackingEvents.h"
+#include "graphics/GeometryBound.h"
 #include "inspectors/LineWidthCustom.h"
+#include "platform/appkit/presenters/Presenter.h"
 #include "platform/appkit/text/Font.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/dps/DrawContext.h"
+#include "platform/foundation/StringTable.h"
+#include <algorithm>
 #include <cmath>
 
 QUILLO_DEFINE_CLASS(LineWidthView, Control)
@@ -77,6 +81,9 @@ void LineWidthView::mouseDown(Event* event)
         handleDoubleClick(event);
         return;
     }
+    // The width's label only shows the width: a click on it picks no bar.
+    if (convertPointFromView(event->locationInWindow(), nullptr).x >= labelX())
+        return;
     Window* w = window();
     if (w && w->firstResponder() != this) w->makeFirstResponder(this);
     if (w) w->setAcceptsMouseMovedEvents(true);
@@ -85,7 +92,7 @@ void LineWidthView::mouseDown(Event* event)
     do {
         e = events.next(TrackingEvents::DragOrUpMask);
         if (!e) break;
-        setValue(convertPointFromView(e->locationInWindow(), nullptr).x);
+        setValue(std::min(convertPointFromView(e->locationInWindow(), nullptr).x, labelX() - 1));
         if (w) {
             display();
             w->flushWindow();
@@ -101,12 +108,18 @@ void LineWidthView::mouseDown(Event* event)
 bool LineWidthView::handleDoubleClick(Event*)
 {
     LineWidthCustom* custom = LineWidthCustom::shared();
-    if (custom && custom->runModalForValue(value_)) {
-        if (std::optional<float> width = custom->typedWidth()) {
-            setFloatValue(*width);
-            if (window()) display();
-            sendAction();
-        }
+    if (!custom || !custom->runModalForValue(value_))
+        return true;
+    const std::optional<float> width = custom->typedWidth();
+    if (!width)
+        return true;
+    if (*width > GeometryBound::MaxLineWidth) {
+        NSRunAlertPanel(localized("Quillo", "Line Width"), localized("Quillo", "A line width is at most 1,000 points."),
+                        localized("vorlanLib", "OK"));
+        return true;
     }
+    setFloatValue(*width);
+    if (window()) display();
+    sendAction();
     return true;
 }

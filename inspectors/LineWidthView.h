@@ -5,7 +5,7 @@ class Font;
 
 // A strip of black bars of growing width (bar i is i points wide); the user picks a line width by the
 // bar under the pointer, or types one in the custom width panel after a double click. The width shows
-// at the right end of the strip.
+// at the right end of the strip, where a click picks nothing.
 class LineWidthView : public Control {
     QUILLO_CLASS(LineWidthView)
 public:
@@ -20,7 +20,8 @@ public:
     void setValue(float x);
     void setFloatValue(float width);
     float floatValue() const { return value_; }
-    // Runs the custom width panel; on OK takes its width and sends the action. Always true.
+    // Runs the custom width panel; on OK takes its width and sends the action, unless the width is past
+    // the widest line (then the person is told why). Always true.
     bool handleDoubleClick(Event* event);
 
     void drawRect(NSRect rect) override;

@@ -119,7 +119,7 @@ void ScaleRotInspector::recordScale(const char* getter, const char* setter, Attr
                                     const AttributeValue& value, const char* message)
 {
     GraphicView* view = graphicView();
-    if (!controller() || !view) return;
+    if (!controller() || !view || !keepsGeometryBound(type, message ? message : setter, value)) return;
     ChangeScope scope(makeRef<SelectorChange>(view, QString::fromLatin1(getter), QString::fromLatin1(setter), int(type),
                                               QString::fromLatin1(name)),
                       view);
@@ -205,7 +205,7 @@ void ScaleRotInspector::scaleByFactor(float factor)
 void ScaleRotInspector::recordShapeScale(const char* name, const char* message, const AttributeValue& value)
 {
     GraphicView* view = graphicView();
-    if (!controller() || !view) return;
+    if (!controller() || !view || !keepsGeometryBound(AttributeType::Float, message, value)) return;
     ChangeScope scope(makeRef<ScaleShapeChange>(view, QString::fromLatin1(name)), view);
     controller()->graphicsPerform(QString::fromLatin1(message), value);
     reloadBounds();

@@ -9,6 +9,7 @@
 #include "canvas/undo/SizeHeightGraphicsChange.h"
 #include "canvas/undo/SizeToGraphicsChange.h"
 #include "canvas/undo/SizeWidthGraphicsChange.h"
+#include "graphics/GeometryBound.h"
 #include "graphics/Graphic.h"
 #include "inspectors/InspectorController.h"
 #include "graphics/VDDefaults.h"
@@ -16,7 +17,10 @@
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/events/Event.h"
 #include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/presenters/Presenter.h"
 #include "platform/appkit/views/Window.h"
+#include "platform/foundation/StringTable.h"
+#include <QLocale>
 #include <cmath>
 
 QUILLO_DEFINE_CLASS(SizeLocInspector, EffectInspector)
@@ -115,6 +119,38 @@ std::optional<float> SizeLocInspector::pointsFrom(TextField* field) const
     return std::isfinite(points) ? std::optional<float>(points) : std::nullopt;
 }
 
+// Text that is no number gives the field its value back; a number past the bound, or a size below one
+// point, is refused with the reason. Unless Extra_Precise is on, a value is the whole point nearest it.
+std::optional<float> SizeLocInspector::acceptedPoints(TextField* field, Measure measure)
+{
+    const std::optional<float> points = pointsFrom(field);
+    if (!points) {
+        if (field) showStoredValueIn(field);
+        return std::nullopt;
+    }
+    if (measure == Measure::Size && !(*points >= 1)) {
+        refuse(localized("Quillo", "A width or height is a positive number of at least 1 point."));
+        return std::nullopt;
+    }
+    if (!GeometryBound::holds(*points)) {
+        refuse(boundReason());
+        return std::nullopt;
+    }
+    return VDGetDefaultBoolValue(QStringLiteral("Extra_Precise")) ? *points : std::round(*points);
+}
+
+void SizeLocInspector::showStoredValueIn(TextField* field)
+{
+    field->setStringValue(shown_.value(field));
+}
+
+// The fields show the selection's values again, and the person reads why.
+void SizeLocInspector::refuse(const QString& reason)
+{
+    reloadBounds();
+    NSRunAlertPanel(localized("Quillo", "Size and Position"), reason, localized("vorlanLib", "OK"));
+}
+
 float SizeLocInspector::nudgeStep(unsigned modifierFlags)
 {
     if (!VDGetDefaultBoolValue(QStringLiteral("Extra_Precise"))) return 1;
@@ -140,7 +176,12 @@ void SizeLocInspector::perform(Ref<Change> change, const char* setter, const Att
 {
     GraphicView* view = graphicView();
     if (!controller() || !view) return;
+    if (!GeometryBound::holdsAfter(view->slist(), QString::fromLatin1(setter), value))
+        return refuse(boundReason());
     {
+        // A typed place is already what it is to be (whole points unless Extra_Precise): the move
+        // takes it as it is, wherever the graphic stood before.
+        const Graphic::ExactMoves exact;
         ChangeScope scope(std::move(change), view);
         controller()->graphicsPerform(QString::fromLatin1(setter), value);
     }
@@ -174,7 +215,7 @@ void SizeLocInspector::nudgeLoc(Object* sender)
 
 void SizeLocInspector::setWidthDimension(Object*)
 {
-    if (const std::optional<float> width = pointsFrom(sizeW_.get()))
+    if (const std::optional<float> width = acceptedPoints(sizeW_.get(), Measure::Size))
         perform(makeRef<SizeWidthGraphicsChange>(graphicView(), *width), "setWidthTo:", AttributeValue(*width));
 }
 
@@ -184,21 +225,23 @@ void SizeLocInspector::setHeightDimension(Object*)
     Graphic* first = view ? view->selectedGraphic() : nullptr;
     const std::optional<float> width = pointsFrom(sizeW_.get());
     if (first && width && edited(sizeW_.get()) && *width != first->bounds().size.width) return setDimension();
-    if (const std::optional<float> height = pointsFrom(sizeH_.get()))
+    if (const std::optional<float> height = acceptedPoints(sizeH_.get(), Measure::Size))
         perform(makeRef<SizeHeightGraphicsChange>(view, *height), "setHeightTo:", AttributeValue(*height));
 }
 
 void SizeLocInspector::setDimension(Object*)
 {
-    const std::optional<float> height = pointsFrom(sizeH_.get()), width = pointsFrom(sizeW_.get());
-    if (!height || !width || !(*height > 0) || !(*width > 0)) return;
+    const std::optional<float> height = acceptedPoints(sizeH_.get(), Measure::Size);
+    if (!height) return;
+    const std::optional<float> width = acceptedPoints(sizeW_.get(), Measure::Size);
+    if (!width) return;
     const NSSize size = NSMakeSize(*width, *height);
     perform(makeRef<SizeToGraphicsChange>(graphicView(), size), "sizeToSize:", AttributeValue(size));
 }
 
 void SizeLocInspector::setXOrigin(Object*)
 {
-    if (const std::optional<float> x = pointsFrom(originX_.get()))
+    if (const std::optional<float> x = acceptedPoints(originX_.get(), Measure::Place))
         perform(makeRef<MoveXGraphicsChange>(graphicView(), *x), "setXTo:", AttributeValue(*x));
 }
 
@@ -208,18 +251,20 @@ void SizeLocInspector::setYOrigin(Object*)
     Graphic* first = view ? view->selectedGraphic() : nullptr;
     const std::optional<float> x = pointsFrom(originX_.get());
     if (first && x && edited(originX_.get()) && *x != first->bounds().origin.x) return setOrigin();
-    const std::optional<float> y = pointsFrom(originY_.get());
+    const std::optional<float> y = acceptedPoints(originY_.get(), Measure::Place);
     if (!y) return;
     const float top = viewHeight() - *y;
-    if (std::isfinite(top)) perform(makeRef<MoveYGraphicsChange>(view, top), "setUpperYTo:", AttributeValue(top));
+    perform(makeRef<MoveYGraphicsChange>(view, top), "setUpperYTo:", AttributeValue(top));
 }
 
 // A place off the page to the right or above it is brought back to 20 points inside its edge.
 void SizeLocInspector::setOrigin(Object*)
 {
     GraphicView* view = graphicView();
-    const std::optional<float> y = pointsFrom(originY_.get()), x = pointsFrom(originX_.get());
-    if (!view || !x || !y) return;
+    const std::optional<float> y = acceptedPoints(originY_.get(), Measure::Place);
+    if (!y) return;
+    const std::optional<float> x = acceptedPoints(originX_.get(), Measure::Place);
+    if (!view || !x) return;
     const NSSize page = view->bounds().size;
     NSPoint upperLeft = NSMakePoint(*x, page.height - *y);
     if (!std::isfinite(upperLeft.y)) return;

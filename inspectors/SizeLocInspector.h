@@ -24,6 +24,11 @@ public:
 
     // The field's number in points; none when it is no number or not finite once converted.
     std::optional<float> pointsFrom(TextField* field) const;
+    // What a field may set: a place, or a size of at least one point; both within the geometry bound.
+    enum class Measure { Place, Size };
+    // The field's number in points when the field may set it; otherwise none, and the field shows the
+    // stored value again (with the reason told, for a number refused).
+    std::optional<float> acceptedPoints(TextField* field, Measure measure);
     // The points of one nudge: 1, or with Extra_Precise 0.5 (0.25 with Alternate).
     static float nudgeStep(unsigned modifierFlags);
 
@@ -51,6 +56,8 @@ protected:
 
 private:
     void showIn(TextField* field, float points);
+    void showStoredValueIn(TextField* field);
+    void refuse(const QString& reason);
     // Whether the field shows something other than what the inspector put there.
     bool edited(const TextField* field) const;
     NSPoint nudgeVector(Object* sender) const;

@@ -2,6 +2,7 @@
 #include "app/AppVorlanDesign.h"
 #include "app/controls/SliderDualActing.h"
 #include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/PageGrid.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/ValueChange.h"
 #include "canvas/undo/ViewNameChange.h"
@@ -12,7 +13,10 @@
 #include "platform/appkit/controls/ColorWell.h"
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/views/Matrix.h"
+#include "platform/appkit/presenters/Presenter.h"
 #include "platform/appkit/views/Window.h"
+#include "platform/foundation/StringTable.h"
+#include <QLocale>
 #include <cmath>
 #include <limits>
 
@@ -142,10 +146,19 @@ void ViewInspector::changeGridVisibleTo(Object* sender)
 void ViewInspector::changeGridSpacing(Object*)
 {
     GraphicView* view = graphicView();
-    const std::optional<float> typed = gridSizeField_ ? gridSizeField_->numberValue() : std::nullopt;
-    if (!view || !typed) return;
-    const float points = *typed * AppVorlanDesign::currentConversion();
-    if (!std::isfinite(points) || !(points > 0)) return;
+    if (!view || !gridSizeField_) return;
+    const std::optional<float> typed = gridSizeField_->numberValue();
+    const float points = typed ? *typed * AppVorlanDesign::currentConversion() : 0;
+    if (!typed || !std::isfinite(points)) return showSpacing(view->gridSpacingRegardless());
+    if (!PageGrid::isUsableGridSpacing(*view, points)) {
+        showSpacing(view->gridSpacingRegardless());
+        const float largest = PageGrid::largestGridSpacing(*view) / AppVorlanDesign::currentConversion();
+        NSRunAlertPanel(localized("Quillo", "Page & Grid"),
+                        localized("Quillo", "A grid spacing is more than 0 and at most the page's shorter side (%1 %2).")
+                            .arg(QLocale::c().toString(double(largest), 'f', 1), AppVorlanDesign::currentUnitAbbreviation()),
+                        localized("vorlanLib", "OK"));
+        return;
+    }
     ChangeScope scope(makeRef<GridChange>(view), view);
     view->setGridSpacing(points);
 }

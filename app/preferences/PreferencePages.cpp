@@ -1,5 +1,6 @@
 #include "app/preferences/PreferencePages.h"
 #include "app/AppGravix.h"
+#include "graphics/GeometryBound.h"
 #include "graphics/GraphicClassState.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Color.h"
@@ -8,6 +9,7 @@
 #include "platform/appkit/views/Panel.h"
 #include "platform/foundation/StringTable.h"
 #include <QFileInfo>
+#include <QLocale>
 #include <cmath>
 
 QUILLO_DEFINE_CLASS(PreferencePages, InterfaceOwner)
@@ -55,6 +57,29 @@ struct NumberSetting {
     bool whole;
     double least;
 };
+
+// Why a value of a width setting cannot be kept, or nothing when it can: widths are at most the widest
+// line, and the brush's step is at most its largest width (a larger one paints past any page). Values
+// below the least are raised to it as before.
+QString refusalOf(const char* key, double value)
+{
+    const bool width = qstrcmp(key, "LineWidth") == 0 || qstrcmp(key, "BrushMinWidth") == 0
+        || qstrcmp(key, "BrushMaxWidth") == 0;
+    if (width && value > GeometryBound::MaxLineWidth)
+        return localized("Quillo", "A line width is at most 1,000 points.");
+    if (qstrcmp(key, "BrushDelta") == 0) {
+        const double widest = VDGetDefaultFloatValue(QStringLiteral("BrushMaxWidth"));
+        if (value > widest)
+            return localized("Quillo", "The brush step is at most the brush's largest width (%1 points).")
+                .arg(QLocale::c().toString(widest));
+    }
+    return {};
+}
+
+void tellRefusal(const QString& reason)
+{
+    NSRunAlertPanel(localized("Quillo", "Preferences"), reason, localized("vorlanLib", "OK"));
+}
 
 struct SliderSetting {
     int page;
@@ -185,6 +210,11 @@ void PreferencePages::addTables()
                 if (std::optional<int> value = typedInt(latin(n.outlet), latin(n.key)))
                     VDWriteDefaultIntValue(latin(n.key), int(std::max(double(*value), n.least)));
             } else if (std::optional<float> value = typedFloat(latin(n.outlet), latin(n.key))) {
+                const QString refusal = refusalOf(n.key, *value);
+                if (!refusal.isEmpty()) {
+                    fieldNamed(latin(n.outlet))->setFloatValue(VDGetDefaultFloatValue(latin(n.key)));
+                    return tellRefusal(refusal);
+                }
                 VDWriteDefaultFloatValue(latin(n.key), float(std::max(double(*value), n.least)));
             }
         });
@@ -201,9 +231,13 @@ void PreferencePages::addTables()
             SliderDualActing* slider = sliderNamed(latin(s.outlet));
             if (!slider) return;
             if (s.whole)
-                VDWriteDefaultIntValue(latin(s.key), slider->intValue());
-            else
-                VDWriteDefaultFloatValue(latin(s.key), slider->floatValue() / s.shownPerStored);
+                return VDWriteDefaultIntValue(latin(s.key), slider->intValue());
+            const QString refusal = refusalOf(s.key, slider->floatValue() / s.shownPerStored);
+            if (!refusal.isEmpty()) {
+                slider->setFloatValue(VDGetDefaultFloatValue(latin(s.key)) * s.shownPerStored);
+                return tellRefusal(refusal);
+            }
+            VDWriteDefaultFloatValue(latin(s.key), slider->floatValue() / s.shownPerStored);
         });
     }
     addOutlet(QStringLiteral("knobSizeField"), &fields_[QStringLiteral("knobSizeField")]);

@@ -117,6 +117,38 @@ TEST_F(Preferences, NumberFieldsClampWhereToldAndRefuseWhatDoesNotFit)
     EXPECT_EQ(GraphicClassState::knobWidth(), 9);
 }
 
+// A default line width past the widest line, and a brush step past the brush's largest width (which
+// painted the whole page with the next stroke), are refused with the reason: the setting stays and the
+// control shows it again.
+TEST_F(Preferences, WidthsPastTheWidestLineAndABrushStepPastItsWidthAreRefused)
+{
+    VDWriteDefaultFloatValue("LineWidth", 2);
+    VDWriteDefaultFloatValue("BrushMaxWidth", 50);
+    VDWriteDefaultFloatValue("BrushDelta", 1);
+    presenter.answerAlert(1);
+    type(2, "lineWidthField", "3e9");
+    EXPECT_EQ(VDGetDefaultFloatValue("LineWidth"), 2);
+    EXPECT_EQ(pages().fieldNamed("lineWidthField")->floatValue(), 2);
+    ASSERT_EQ(presenter.questions().size(), 1u);
+    EXPECT_TRUE(presenter.questions().back().message.contains(QLatin1String("1,000 points")));
+
+    showPage(3);
+    SliderDualActing* step = pages().sliderNamed("deltaSlider");
+    ASSERT_NE(step, nullptr);
+    for (const char* typed : {"3e9", "51"}) {
+        SCOPED_TRACE(typed);
+        presenter.answerAlert(1);
+        step->textPal()->setStringValue(QString::fromLatin1(typed));
+        step->sendTextAction(nullptr);
+        EXPECT_EQ(VDGetDefaultFloatValue("BrushDelta"), 1);
+        EXPECT_FLOAT_EQ(step->floatValue(), 1);
+        EXPECT_TRUE(presenter.questions().back().message.contains(QLatin1String("(50 points)")));
+    }
+    step->textPal()->setStringValue(QStringLiteral("2.5"));
+    step->sendTextAction(nullptr);
+    EXPECT_FLOAT_EQ(VDGetDefaultFloatValue("BrushDelta"), 2.5f) << "a step within the width is taken";
+}
+
 TEST_F(Preferences, TransparentColoursNeedTheUsersWord)
 {
     VDWriteDefaultBoolValue("AllowAlpha", false);

@@ -94,8 +94,12 @@ TEST_F(LineWidthTest, ADoubleClickTypesAWidthInTheCustomPanel)
         size_t actions;
     } cases[] = {
         {"-3", false, 0, 1}, {"4.5", false, 4.5f, 2}, {"7", true, 4.5f, 2}, {"12pt", false, 4.5f, 2},
+        // A stroke wider than the widest line is refused with the reason.
+        {"30000", false, 4.5f, 2}, {"1000", false, 1000, 3},
     };
     for (const Case& c : cases) {
+        const size_t asked = presenter.questions().size();
+        const bool refused = qstrcmp(c.typed, "30000") == 0;
         presenter.answerModal([&](Window* panel) {
             EXPECT_EQ(panel, custom->window());
             QLineEdit* edit = custom->field()->lineEdit();
@@ -107,11 +111,31 @@ TEST_F(LineWidthTest, ADoubleClickTypesAWidthInTheCustomPanel)
             else
                 QTest::keyClick(edit, Qt::Key_Return);
         });
+        if (refused) presenter.answerAlert(1);
         Ref<Event> doubleClick = Event::mouseEventWithType(NSLeftMouseDown, NSMakePoint(10, 10), 0, 0, window->windowNumber(), 2);
         view->mouseDown(doubleClick.get());
         EXPECT_FLOAT_EQ(view->floatValue(), c.width) << c.typed;
         EXPECT_EQ(log.received.size(), c.actions) << c.typed;
+        if (refused) {
+            ASSERT_EQ(presenter.questions().size(), asked + 2);
+            EXPECT_TRUE(presenter.questions().back().message.contains(QLatin1String("1,000 points")));
+        }
     }
+}
+
+// The width's figures only show the width: a click on them picks nothing (it picked the bar under
+// them, 22 points on the inspector's strip), and a drag into them stops at the last bar left of them.
+TEST_F(LineWidthTest, AClickOnTheWidthsFiguresPicksNoBar)
+{
+    Ref<LineWidthView> view = strip(100);
+    view->setFloatValue(1);
+    const float figures = view->labelX();
+    view->mouseDown(Event::mouseEventWithType(NSLeftMouseDown, NSMakePoint(figures + 10, 10), 0, 0, window->windowNumber()).get());
+    EXPECT_FLOAT_EQ(view->floatValue(), 1);
+    EXPECT_TRUE(log.received.empty());
+    view->mouseDown(scriptDrag(NSMakePoint(10, 10), {{figures + 20, 10}}, 0, 0).get());
+    EXPECT_LT(view->floatValue() * view->step(), figures) << "the bar picked lies left of the figures";
+    EXPECT_EQ(log.received.size(), 1u);
 }
 
 TEST_F(LineWidthTest, ThePreviewFollowsItsSliderAndTellsTheInspector)

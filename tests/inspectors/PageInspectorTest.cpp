@@ -95,15 +95,33 @@ TEST_F(PageInspector, TheSpacingShowsInUnitsAndStepsAsOneGridChange)
     document->undoChange();
     EXPECT_EQ(drawing->gridSpacingRegardless(), 72);
 
-    // A spacing too large for whole points steps from the int maximum without overflow.
-    type(inspector->gridSizeField(), QStringLiteral("1e30"));
-    inspector->increaseGrid();
-    EXPECT_GT(drawing->gridSpacingRegardless(), 0);
-    for (const char* text : {"nan", "1e39", "abc", "-5", "0"}) {
+    // A spacing past the page's shorter side (300 points: the grid would vanish, and snapped graphics
+    // with it) or not above 0 is refused with the reason; text that is no number is refused silently.
+    // Either way the field shows the spacing again and nothing is recorded.
+    const struct {
+        const char* text;
+        bool told;
+    } refused[] = {{"1e30", true}, {"4.2", true}, {"-5", true}, {"0", true}, {"nan", false}, {"1e39", false}, {"abc", false}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.text);
+        load();
         const float spacing = drawing->gridSpacingRegardless();
-        type(inspector->gridSizeField(), QString::fromLatin1(text));
-        EXPECT_EQ(drawing->gridSpacingRegardless(), spacing) << text;
+        const QString shown = inspector->gridSizeField()->stringValue();
+        const int recorded = entries();
+        const size_t asked = presenter.questions().size();
+        if (r.told) presenter.answerAlert(1);
+        type(inspector->gridSizeField(), QString::fromLatin1(r.text));
+        EXPECT_EQ(drawing->gridSpacingRegardless(), spacing);
+        EXPECT_EQ(inspector->gridSizeField()->stringValue(), shown);
+        EXPECT_EQ(entries(), recorded);
+        ASSERT_EQ(presenter.questions().size(), asked + (r.told ? 1 : 0));
+        if (r.told) {
+            EXPECT_TRUE(presenter.questions().back().message.contains(QLatin1String("4.2 in")))
+                << qPrintable(presenter.questions().back().message);
+        }
     }
+    type(inspector->gridSizeField(), QStringLiteral("4.1"));
+    EXPECT_FLOAT_EQ(drawing->gridSpacingRegardless(), 4.1f * 72) << "the largest that fits is taken";
 }
 
 // Dragging the grid grey changes only the well; the release sets the page's grid colour as one record.

@@ -7,6 +7,7 @@
 #include "effects/MRectangle.h"
 #include "graphics/BoxGraphic.h"
 #include "graphics/Circle.h"
+#include "graphics/GeometryBound.h"
 #include "graphics/Group.h"
 #include "inspectors/RotSliderView.h"
 #include "inspectors/ScaleRotInspector.h"
@@ -127,6 +128,142 @@ TEST_F(SizeAndScale, UnfitTypedNumbersLeaveNoEntry)
             EXPECT_EQ(r[1]->bounds(), ownB) << text;
         }
     }
+}
+
+// A number the document could not hold again, or a size that is not a positive number of at least a
+// point, is refused as it is typed: the person reads why, the field shows the stored value again, and
+// neither the graphics nor the undo list nor the document's edited state change.
+TEST_F(SizeAndScale, PlacesAndSizesADocumentCannotHoldAreRefusedWithTheReason)
+{
+    SizeLocInspector* inspector = showSizeLoc();
+    ASSERT_TRUE(inspector);
+    const NSRect ownA = r[0]->bounds(), ownB = r[1]->bounds();
+    const struct {
+        int units;
+        TextField* field;
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {2, inspector->sizeW(), "3e9", "1,000,000 points"},
+        {2, inspector->originX(), "-1e30", "1,000,000 points"},
+        {2, inspector->originY(), "3e9", "1,000,000 points"},
+        // 30,000 inches are 2,160,000 points.
+        {0, inspector->sizeW(), "30000", "13888.89 in"},
+        // In points the typed y is in bound, but the top edge it gives lies past the bound.
+        {2, inspector->originY(), "-999900", "1,000,000 points"},
+        {2, inspector->sizeH(), "-5", "positive number"},
+        {2, inspector->sizeW(), "0", "positive number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        settings.set("RulerUnits", c.units);
+        inspector->loadInspector({}, page.get());
+        const QString stored = c.field->stringValue();
+        document->clean();
+        const int before = entries();
+        const size_t asked = presenter.questions().size();
+        presenter.answerAlert(1);
+        type(c.field, c.text);
+        ASSERT_EQ(presenter.questions().size(), asked + 1) << "the reason is shown";
+        EXPECT_EQ(presenter.questions().back().title, "Size and Position");
+        EXPECT_TRUE(presenter.questions().back().message.contains(QLatin1String(c.reason)))
+            << qPrintable(presenter.questions().back().message);
+        EXPECT_EQ(c.field->stringValue(), stored);
+        EXPECT_EQ(entries(), before);
+        EXPECT_FALSE(document->isDirty());
+        EXPECT_EQ(r[0]->bounds(), ownA);
+        EXPECT_EQ(r[1]->bounds(), ownB);
+    }
+}
+
+// Text that is no number gives the field the stored value back, without a question.
+TEST_F(SizeAndScale, TextThatIsNoNumberShowsTheStoredValueAgain)
+{
+    SizeLocInspector* inspector = showSizeLoc();
+    for (TextField* field : {inspector->sizeW(), inspector->sizeH(), inspector->originX(), inspector->originY()}) {
+        inspector->loadInspector({}, page.get());
+        const QString stored = field->stringValue();
+        type(field, "abc");
+        EXPECT_EQ(field->stringValue(), stored);
+    }
+    EXPECT_TRUE(presenter.questions().empty());
+}
+
+// The bound holds for the box the document stores, worked out on a copy of each graphic: a width that
+// is within the bound by itself is still refused when it would carry an effect graphic's far edge past it.
+TEST_F(SizeAndScale, AWidthThatWouldCarryTheFarEdgePastTheBoundIsRefused)
+{
+    settings.set("Extra_Precise", "yes");
+    Ref<Graphic> shape = Graphic::make<MRectangle>();
+    shape->setBounds(NSMakeRect(500000, 10, 50, 40));
+    page->insertIntoGlist(shape.get(), 0);
+    auto* inspector = dynamic_cast<SizeLocInspector*>(controller->sizeLocInspector());
+    select({shape.get()});
+    controller->loadInspector(inspector);
+    const NSRect own = shape->bounds();
+    const int before = entries();
+    presenter.answerAlert(1);
+    type(inspector->sizeW(), "600000");
+    EXPECT_EQ(shape->bounds(), own);
+    EXPECT_EQ(entries(), before);
+    ASSERT_EQ(presenter.questions().size(), 1u);
+    type(inspector->sizeW(), "400000");
+    EXPECT_NEAR(shape->bounds().size.width, 400000, 1) << "a width that keeps it inside is taken";
+}
+
+// A nudge that would carry a graphic past the bound moves nothing and records nothing.
+TEST_F(SizeAndScale, ANudgePastTheBoundMovesNothing)
+{
+    SizeLocInspector* inspector = showSizeLoc();
+    const float atTheBound = GeometryBound::MaxCoordinate - 50;
+    r[0]->setBounds(NSMakeRect(atTheBound, 10, 50, 40));
+    select({r[0].get()});
+    inspector->loadInspector({}, page.get());
+    const int before = entries();
+    const int beeps = Application::beepCount();
+    nudging(inspector, false, 1)();
+    EXPECT_EQ(r[0]->bounds().origin.x, atTheBound);
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(Application::beepCount(), beeps + 1);
+    nudging(inspector, false, 0)();
+    EXPECT_EQ(r[0]->bounds().origin.x, atTheBound - 1) << "a nudge back inside is taken";
+}
+
+// A place or size typed in any unit lands as typed with Extra_Precise on; with it off the whole-point
+// rule applies, and the field then shows where the graphic landed.
+TEST_F(SizeAndScale, TypedValuesLandAsTypedInEveryUnit)
+{
+    SizeLocInspector* inspector = showSizeLoc();
+    select({r[0].get()});
+    const std::pair<const char*, const char*> typed[] = {{"3.5", "3.50"}, {"8", "8.00"}, {"1.27", "1.27"}, {"2.34", "2.34"}};
+    for (int units : {0, 1, 3}) {
+        settings.set("RulerUnits", units);
+        settings.set("Extra_Precise", "yes");
+        for (const auto& [text, shown] : typed)
+            for (TextField* field : {inspector->originX(), inspector->originY(), inspector->sizeW(), inspector->sizeH()}) {
+                SCOPED_TRACE(std::string(text) + " in units " + std::to_string(units));
+                inspector->loadInspector({}, page.get());
+                type(field, text);
+                EXPECT_EQ(field->stringValue(), QLatin1String(shown));
+            }
+    }
+    // Whole points: the nearest to the typed place or size, wherever the graphic was before.
+    settings.set("RulerUnits", 1);
+    settings.set("Extra_Precise", "no");
+    const struct {
+        TextField* field;
+        const char* text;
+        const char* shown;
+    } whole[] = {{inspector->originX(), "3.5", "3.49"}, {inspector->originX(), "8", "8.01"},
+                 {inspector->sizeW(), "8", "8.01"}, {inspector->originY(), "3.5", "3.49"}};
+    for (const auto& w : whole) {
+        SCOPED_TRACE(w.text);
+        inspector->loadInspector({}, page.get());
+        type(w.field, w.text);
+        EXPECT_EQ(w.field->stringValue(), QLatin1String(w.shown)) << "the field shows where it landed";
+    }
+    EXPECT_EQ(r[0]->bounds().origin.x, 227);
+    EXPECT_EQ(r[0]->bounds().size.width, 227);
 }
 
 TEST_F(SizeAndScale, FieldsShowTheBoundsInTheCurrentUnitsMeasuredFromThePageTop)
