@@ -1,6 +1,9 @@
 #include "app/pages/DrawPageLayout.h"
 #include "app/AppGravix.h"
+#include "app/AppVorlanDesign.h"
 #include "platform/appkit/interface/InterfaceLoader.h"
+#include "platform/foundation/StringTable.h"
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -41,6 +44,7 @@ void DrawPageLayout::afterLoadNib()
 int DrawPageLayout::runModalForUnits(int units, PrintInfo* printInfo)
 {
     pickedUnits_ = units;
+    showUnitName();
     return runModalWithPrintInfo(printInfo);
 }
 
@@ -49,24 +53,30 @@ void DrawPageLayout::pickedUnits(int index)
     if (index < 0)
         return;
     float oldFactor = 1, newFactor = 1;
-    convertOldFactor(&oldFactor, &newFactor);
+    convertOldFactor(index, &oldFactor, &newFactor);
     for (QLineEdit* cell : {left_, right_, top_, bottom_})
         if (cell && oldFactor != 0)
             show(cell, typed(cell, 0) / oldFactor * newFactor);
     pickedUnits_ = index;
+    showUnitName();
 }
 
-void DrawPageLayout::convertOldFactor(float* oldFactor, float* newFactor) const
+// Units per point of the unit picked so far and of the new one.
+void DrawPageLayout::convertOldFactor(int newUnits, float* oldFactor, float* newFactor) const
 {
-    *oldFactor = 1;
-    *newFactor = 1;
+    *oldFactor = factor();
+    *newFactor = 1 / AppVorlanDesign::pointsPerUnit(newUnits);
 }
 
 float DrawPageLayout::factor() const
 {
-    float oldFactor = 1, newFactor = 1;
-    convertOldFactor(&oldFactor, &newFactor);
-    return newFactor;
+    return 1 / AppVorlanDesign::pointsPerUnit(pickedUnits_);
+}
+
+void DrawPageLayout::showUnitName()
+{
+    if (auto* box = marginAccessory_ ? marginAccessory_->findChild<QGroupBox*>(QStringLiteral("marginBox")) : nullptr)
+        box->setTitle(localized("Quillo", "Margins (%1)").arg(AppVorlanDesign::unitAbbreviation(pickedUnits_)));
 }
 
 void DrawPageLayout::show(QLineEdit* cell, float points)

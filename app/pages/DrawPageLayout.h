@@ -5,7 +5,8 @@ class QLineEdit;
 class QPushButton;
 
 // The page layout panel of the program: the platform's paper and orientation choice with an accessory
-// of the four margins, always in points, and a button that makes the layout the default page set-up.
+// of the four margins in the document's length unit, and a button that makes the layout the default
+// page set-up.
 class DrawPageLayout : public PageLayout {
     QUILLO_CLASS(DrawPageLayout)
 public:
@@ -17,8 +18,8 @@ public:
     int pickedUnits() const { return pickedUnits_; }
     // A new unit from a units pop-up (the panel shows none): the margins are converted and the unit kept.
     void pickedUnits(int index);
-    // The margins are shown and typed in points whatever the unit: both factors are 1.
-    void convertOldFactor(float* oldFactor, float* newFactor) const;
+    // The units per point of the unit picked so far and of newUnits, by which the margins convert.
+    void convertOldFactor(int newUnits, float* oldFactor, float* newFactor) const;
 
     void readPrintInfo() override;
     void writePrintInfo() override;
@@ -33,7 +34,10 @@ public:
 
 private:
     void afterLoadNib();
+    // Units per point of the picked unit: the margins show points times it.
     float factor() const;
+    // The margins' box names the picked unit.
+    void showUnitName();
     static void show(QLineEdit* cell, float points);
     // The number typed in the cell, or the fallback when it is not a number of zero or more.
     static float typed(const QLineEdit* cell, float fallback);

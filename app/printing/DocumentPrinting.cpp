@@ -134,7 +134,11 @@ void DocumentPrinting::changeLayout()
     const float zoom = page->zoom();
     DrawPageLayout& panel = DrawPageLayout::pageLayout();
     document_.clearEditor();
-    if (panel.runModalForUnits(page->units(), document_.printInfo_.get()) != 1)
+    // The margins show in the length unit every other field shows.
+    int units = VDGetDefaultIntValue(QStringLiteral("RulerUnits"));
+    if (units < 0 || units > 3)
+        units = 0;
+    if (panel.runModalForUnits(units, document_.printInfo_.get()) != 1)
         return;
     const NSSize paper = document_.printInfo_->usablePaperSize();
     const NSSize frame = NSMakeSize(paper.width - document_.printInfo_->leftMargin() - document_.printInfo_->rightMargin(),

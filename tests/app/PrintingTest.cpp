@@ -1,5 +1,6 @@
 #include "MainMenuFixture.h"
 #include "app/pages/DrawPageLayout.h"
+#include <QGroupBox>
 #include "app/printing/PrintInfoStore.h"
 #include "app/printing/PrintPanelAccessory.h"
 #include "canvas/PatternServices.h"
@@ -412,6 +413,12 @@ TEST_F(Printing, AFileThatCannotBeWrittenIsToldAndNothingIsLeft)
 
 class PageLayoutTest : public Printing {
 protected:
+    // The margins typed below are in points.
+    void SetUp() override
+    {
+        Printing::SetUp();
+        VDWriteDefaultIntValue(QStringLiteral("RulerUnits"), 2);
+    }
     // Answers the panel with landscape letter and the margins given, pressing Make Default when asked.
     void answerLandscape(int answer, const QString& margin = QStringLiteral("0"), bool makeDefault = false)
     {
@@ -462,19 +469,40 @@ TEST_F(PageLayoutTest, ACancelledLayoutChangesNothingButMakeDefaultStillStoresTh
     EXPECT_EQ(stored->paperSize(), NSMakeSize(792, 612));
 }
 
-TEST_F(PageLayoutTest, MarginsAreTypedInPointsWhateverTheUnits)
+// The margins show and are typed in the length unit every other field uses, which their box names.
+TEST_F(PageLayoutTest, MarginsAreShownAndTypedInTheLengthUnit)
 {
-    page->setUnits(1);
-    answerLandscape(1, QStringLiteral("72"));
-    document->changeLayout();
-    EXPECT_EQ(document->printInfo()->leftMargin(), 72);
-    EXPECT_EQ(page->bounds().size, NSMakeSize(792 - 144, 612 - 144));
-    EXPECT_EQ(page->units(), 1);
+    const struct {
+        int units;
+        const char* shown;  // a margin of 72 points
+        const char* typed;
+        const char* title;
+    } cases[] = {{1, "2.54", "5.08", "Margins (cm)"}, {0, "1", "2", "Margins (in)"}, {2, "72", "144", "Margins (pt)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units);
+        VDWriteDefaultIntValue(QStringLiteral("RulerUnits"), c.units);
+        for (auto margin : {&PrintInfo::setLeftMargin, &PrintInfo::setRightMargin, &PrintInfo::setTopMargin, &PrintInfo::setBottomMargin})
+            (document->printInfo().get()->*margin)(72);
+        presenter.answerPageLayout([&](const PageLayoutRequest& request) {
+            DrawPageLayout& panel = DrawPageLayout::pageLayout();
+            *request.paper = PaperChoice{QStringLiteral("Letter"), 612, 792, 0};
+            EXPECT_EQ(panel.leftMargin()->text(), QLatin1String(c.shown));
+            EXPECT_EQ(panel.accessoryView()->findChild<QGroupBox*>(QStringLiteral("marginBox"))->title(), QLatin1String(c.title));
+            for (QLineEdit* cell : {panel.leftMargin(), panel.rightMargin(), panel.topMargin(), panel.bottomMargin()})
+                cell->setText(QLatin1String(c.typed));
+            return 1;
+        });
+        document->changeLayout();
+        EXPECT_NEAR(document->printInfo()->leftMargin(), 144, 1e-3);
+        EXPECT_EQ(page->units(), c.units) << "the rulers follow";
+    }
 
+    VDWriteDefaultIntValue(QStringLiteral("RulerUnits"), 2);
     answerLandscape(1, QStringLiteral("400"));
     presenter.answerAlert(NSAlertDefaultReturn);
+    const NSSize before = page->bounds().size;
     document->changeLayout();
-    EXPECT_EQ(page->bounds().size, NSMakeSize(792 - 144, 612 - 144)) << "margins wider than the paper change no page";
+    EXPECT_EQ(page->bounds().size, before) << "margins wider than the paper change no page";
 }
 
 TEST_F(PageLayoutTest, PrintAndPageLayoutAreInTheFileMenuWithTheirKeys)
