@@ -181,6 +181,62 @@ QByteArray DocumentFile::readArchive(const QString& archivePath)
     return RegularFile::read(archivePath, MaxArchiveSize, RegularFile::RefuseLinks);
 }
 
+namespace {
+
+bool pathIsFree(const QString& path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) != 0 && errno == ENOENT;
+}
+
+// The staging folders beside the document that hold a complete archive, newest first: with no document
+// at the path they are what a first save, killed before its rename, left, and the only copy of it.
+QStringList completeStagingFoldersOf(const QFileInfo& document)
+{
+    const QDir parent(document.absolutePath());
+    QFileInfoList found;
+    const QString prefix = AtomicFile::temporaryPrefixFor(document.fileName());
+    for (const QFileInfo& info : parent.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Time))
+        if (info.fileName().startsWith(prefix) && !info.isSymLink() && holdsArchive(info.absoluteFilePath()))
+            found.append(info);
+    QStringList folders;
+    for (const QFileInfo& info : found)
+        folders.append(info.absoluteFilePath());
+    return folders;
+}
+
+// Puts the staging folder at the path (which must be free) as a saved package.
+bool putInPlace(const QString& staging, const QString& path)
+{
+    if (!renameWith(staging, path, RENAME_NOREPLACE))
+        return false;
+    ::unlink(QFile::encodeName(unsavedMarkIn(path)).constData());
+    AtomicFile::syncFolder(QFileInfo(path).absolutePath());
+    return true;
+}
+
+}
+
+bool DocumentFile::recoverUnfinishedFirstSave(const QString& documentPath, Recovery recovery)
+{
+    QFileInfo document(documentPath);
+    if (document.fileName().isEmpty())
+        document = QFileInfo(QDir::cleanPath(documentPath));
+    if (document.suffix() != QLatin1String(Extension) || !pathIsFree(document.absoluteFilePath()))
+        return false;
+    const QStringList staged = completeStagingFoldersOf(document);
+    if (staged.isEmpty())
+        return false;
+    const QString target = recovery == Recovery::AsDocument ? document.absoluteFilePath()
+                                                            : backupPathFor(document.absoluteFilePath());
+    if (!pathIsFree(target) || !putInPlace(staged.front(), target)) {
+        qWarning("an unfinished save of %s stays in %s", qPrintable(documentPath), qPrintable(staged.front()));
+        return false;
+    }
+    qWarning("an unfinished save of %s is now %s", qPrintable(documentPath), qPrintable(target));
+    return true;
+}
+
 void DocumentFile::removeLeftoversOf(const QString& documentPath)
 {
     QFileInfo document(documentPath);
@@ -188,13 +244,18 @@ void DocumentFile::removeLeftoversOf(const QString& documentPath)
         document = QFileInfo(QDir::cleanPath(documentPath));
     const QDir parent(document.absolutePath());
     const QString prefix = AtomicFile::temporaryPrefixFor(document.fileName());
+    // Without a document at the path, a complete staged archive is the only copy of one: it stays.
+    const bool noDocument = pathIsFree(document.absoluteFilePath());
     const QStringList names = parent.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         if (!name.startsWith(prefix))
             continue;
         const QString leftover = parent.filePath(name);
         const QFileInfo info(leftover);
-        const bool previousVersion = info.isDir() && !info.isSymLink() && !isMarkedUnsaved(leftover) && holdsArchive(leftover);
+        const bool complete = info.isDir() && !info.isSymLink() && holdsArchive(leftover);
+        if (complete && noDocument)
+            continue;
+        const bool previousVersion = complete && !isMarkedUnsaved(leftover);
         if (!previousVersion)
             removeStaging(leftover);
         else if (!makeBackup(leftover, backupPathFor(document.absoluteFilePath())))
@@ -211,6 +272,7 @@ void DocumentFile::setSaveStepObserver(void (*observer)(SaveStep))
 
 DocumentFile::SaveResult DocumentFile::save(const QString& path, const QByteArray& archive, bool makeBackup)
 {
+    recoverUnfinishedFirstSave(path, Recovery::AsBackup);
     removeLeftoversOf(path);
     if (!isFolder(path))
         return saveWhereNoPackage(path, archive);

@@ -13,7 +13,9 @@
 // then does the old one swap places with the backup, which is therefore replaced only by a complete
 // one; on any failure the previous document stays where it was. What a killed save left behind
 // (temporary files, staging folders) is removed by the next save or open of the document, except a
-// staging folder holding the previous version, which becomes the backup.
+// staging folder holding the previous version, which becomes the backup, and a first save killed
+// before its rename, whose complete package is the only copy of the document: the next open of the path
+// puts it in place and opens it, the next save of the path keeps it as the backup.
 //
 // The archive inside a package is a regular file: a link or anything else in its place is refused
 // when reading and replaced (never written through) when saving.
@@ -43,8 +45,13 @@ public:
     // The whole archive, or a null array when it cannot be read, is too large or is not a regular file.
     static QByteArray readArchive(const QString& archivePath);
     // Removes the temporary files and staging folders that a save of the document at path, killed
-    // before it ended, left beside it or inside its package.
+    // before it ended, left beside it or inside its package; while no document is at the path, a
+    // staging folder holding a complete archive stays.
     static void removeLeftoversOf(const QString& documentPath);
+    // With no document at the path (a ".quillo" one), the newest complete package a killed first save
+    // left beside it becomes the document, or its backup when the backup's path is free; true when one did.
+    enum class Recovery { AsDocument, AsBackup };
+    static bool recoverUnfinishedFirstSave(const QString& documentPath, Recovery recovery);
 
     struct SaveResult {
         bool ok = false;

@@ -136,6 +136,7 @@ Ref<DocumentGravix> DocumentGravix::newFromStream(QByteArray data, bool replace,
 
 Ref<DocumentGravix> DocumentGravix::newFromFile(const QString& path)
 {
+    DocumentFile::recoverUnfinishedFirstSave(path, DocumentFile::Recovery::AsDocument);
     const DocumentFile::Location location = DocumentFile::locateForOpening(path);
     DocumentFile::removeLeftoversOf(location.documentPath);
     QByteArray data = DocumentFile::readArchive(location.archivePath);

@@ -241,17 +241,35 @@ TEST_F(DocumentFileTest, ASaveKilledAtAnyStepLeavesADocumentAtThePath)
     }
 }
 
-// A first save killed once its archive is complete beside the path leaves nothing at the path; the
-// next save of the document makes the package and clears what the killed one left.
-TEST_F(DocumentFileTest, AFirstSaveKilledLeavesNothingAtThePath)
+// A first save killed once its archive is complete beside the path leaves nothing at the path, and its
+// hidden staging folder holds the only copy of the document: the next open of the path puts it in place
+// and opens it; the next save of the path writes the new document and keeps the killed one as the backup.
+TEST_F(DocumentFileTest, AFirstSaveKilledIsGivenBackByTheNextOpenOrSaveOfThePath)
 {
-    Ref<DocumentGravix> document = documentAt(path("Poster.quillo"));
-    ASSERT_TRUE(saveEndingAt(DocumentFile::SaveStep::Staged, path("Poster.quillo"), saved(*document), false));
-    EXPECT_FALSE(QFileInfo::exists(path("Poster.quillo")));
-    ASSERT_TRUE(document->saveDocument());
-    EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("Poster.quillo")});
-    EXPECT_EQ(entries(path("Poster.quillo")), QStringList{QStringLiteral("document.quillo")});
-    EXPECT_EQ(pagesIn(path("Poster.quillo")), 2);
+    for (const bool openFirst : {true, false}) {
+        SCOPED_TRACE(openFirst ? "open" : "save");
+        QTemporaryDir place;
+        const QString package = place.filePath(QStringLiteral("Poster.quillo"));
+        Ref<DocumentGravix> document = documentAt(package);
+        const QByteArray killed = saved(*document);
+        ASSERT_TRUE(saveEndingAt(DocumentFile::SaveStep::Staged, package, killed, false));
+        EXPECT_FALSE(QFileInfo::exists(package));
+        ASSERT_EQ(entries(place.path()).size(), 1);
+        EXPECT_TRUE(entries(place.path()).front().startsWith(QStringLiteral(".Poster.quillo.saving-")));
+
+        if (openFirst) {
+            EXPECT_EQ(pagesIn(package), 2);
+            EXPECT_EQ(entries(place.path()), QStringList{QStringLiteral("Poster.quillo")});
+            EXPECT_EQ(entries(package), QStringList{QStringLiteral("document.quillo")});
+            EXPECT_EQ(readFile(package + "/document.quillo"), killed);
+        } else {
+            document->currentPage()->insertIntoGlist(rectangle(1, 1, 2, 2).get(), 0);
+            ASSERT_TRUE(document->saveDocument());
+            EXPECT_EQ(entries(place.path()), (QStringList{QStringLiteral("Poster.quillo"), QStringLiteral("Poster~.quillo")}));
+            EXPECT_EQ(readFile(package + "/document.quillo"), saved(*document));
+            EXPECT_EQ(readFile(place.filePath(QStringLiteral("Poster~.quillo/document.quillo"))), killed);
+        }
+    }
 }
 
 // With backups on, a save killed at any step leaves a complete backup: the one before, or the version
