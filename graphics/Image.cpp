@@ -57,6 +57,8 @@ void Image::registerAttributes()
     t.getter("yShearPtr", &Image::yShearPtr);
     t.setter("changeXShear:", &Image::changeXShear);
     t.setter("changeYShear:", &Image::changeYShear);
+    t.getter("xAndYShearPtr", &Image::xAndYShearPtr);
+    t.setter("changeXShearAndY:", &Image::changeXShearAndY);
     t.getter("useSkew", &Image::useSkew);
     t.setter("changeUseSkew:", &Image::changeUseSkew);
     t.setter("changeXscale:", &Image::changeXscale);
@@ -467,6 +469,21 @@ void Image::changeYShear(const float* shear)
     if (!shear)
         return;
     yShear_ = *shear;
+    freeCacheAndRecalc();
+}
+
+const NSPoint* Image::xAndYShearPtr() const
+{
+    shearPair_ = NSMakePoint(xShear_, yShear_);
+    return &shearPair_;
+}
+
+void Image::changeXShearAndY(const NSPoint* shears)
+{
+    if (!shears || !std::isfinite(shears->x) || !std::isfinite(shears->y))
+        return;
+    xShear_ = shears->x;
+    yShear_ = shears->y;
     freeCacheAndRecalc();
 }
 

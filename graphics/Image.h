@@ -95,8 +95,11 @@ public:
     float yShear() const override { return yShear_; }
     const float* xShearPtr() const { return &xShear_; }
     const float* yShearPtr() const { return &yShear_; }
+    // Both shears at once, as the skew pad sets them.
+    const NSPoint* xAndYShearPtr() const;
     void changeXShear(const float* shear) override;
     void changeYShear(const float* shear) override;
+    void changeXShearAndY(const NSPoint* shears) override;
     bool useSkew() const override { return useSkew_; }
     void changeUseSkew(bool flag) override;
     bool rotatedOrSkewed() const { return rotation_ != 0 || useSkew_; }
@@ -155,6 +158,8 @@ protected:
     bool amIcon_ = false;
     float xShear_ = 0;
     float yShear_ = 1;
+    // What xAndYShearPtr answers: the two shears side by side, as the attribute table reads a pair.
+    mutable NSPoint shearPair_{0, 1};
     bool amLinkButton_ = false;
     bool mightBeLinked_ = false;
     bool dontCopyLinkLocally_ = false;

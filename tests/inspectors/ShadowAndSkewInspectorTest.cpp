@@ -1,5 +1,6 @@
 #include "EffectInspectorFixture.h"
 #include "app/controls/SliderDualActing.h"
+#include "graphics/Image.h"
 #include "inspectors/ShadowInspector.h"
 #include "inspectors/ShearPad.h"
 #include "inspectors/SkewInspector.h"
@@ -123,6 +124,30 @@ TEST_F(SkewInspectorTest, TypedValuesThatCannotBeUsedAreMended)
     typePair(skew, "0.5", "0");
     EXPECT_FLOAT_EQ(a->yShear(), 0.01f) << "a typed 0 would make the graphic's inverse infinite";
     EXPECT_FLOAT_EQ(b->xShear(), 0.5f);
+}
+
+// A picture skews both ways at once from the pad and the typed pair, as effect shapes do, in one step.
+TEST_F(SkewInspectorTest, APictureTakesBothShearsInOneStep)
+{
+    const QByteArray eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 20 10\n%%EndComments\n0 0 moveto 20 10 lineto stroke\n";
+    Ref<Image> picture = Graphic::make<Image>();
+    ASSERT_TRUE(picture->initWithData(eps));
+    page->insertIntoGlist(picture.get(), 0);
+    select({picture.get()});
+
+    typePair(skew, "0.25", "2");
+    EXPECT_FLOAT_EQ(picture->xShear(), 0.25f);
+    EXPECT_FLOAT_EQ(picture->yShear(), 2);
+    EXPECT_EQ(document->numberOfDoneChanges(), 1);
+    document->undoChange();
+    EXPECT_FLOAT_EQ(picture->xShear(), 0);
+    EXPECT_FLOAT_EQ(picture->yShear(), 1);
+
+    const ShearPad* pad = skew->pad();
+    const NSPoint c = NSMakePoint(pad->bounds().size.width / 2, pad->bounds().size.height / 2);
+    pressPad(skew->pad(), c, {NSMakePoint(c.x + 15, c.y)}, NSMakePoint(c.x + 15, c.y));
+    EXPECT_FLOAT_EQ(picture->xShear(), 0.5f);
+    EXPECT_FLOAT_EQ(picture->yShear(), 0.01f);
 }
 
 TEST_F(SkewInspectorTest, PadReleaseLevelWithTheCentreGivesAHundredth)
