@@ -85,7 +85,7 @@ TEST_F(StarInspectorTest, TheSelectedStarShowsItsInspectorWithTheStepsItsSidesAl
         showStar(c.n, c.k);
         ASSERT_EQ(shown(), QStringLiteral("StarInspector"));
         ASSERT_TRUE(inspector->isLoaded());
-        EXPECT_EQ(inspector->inspectorName(), QStringLiteral("Star Inspector")) << "the panel's title";
+        EXPECT_EQ(controller->panelTitle(), QStringLiteral("Star Inspector"));
         EXPECT_EQ(slider("numSidesSlider")->floatValue(), c.n);
         EXPECT_EQ(slider("vertexSlider")->maxValue(), c.maxStep);
         EXPECT_EQ(slider("vertexSlider")->isEnabled(), c.sliderOn);
