@@ -24,7 +24,7 @@
 
 QUILLO_DEFINE_CLASS(Arc, MetaGraphic)
 QUILLO_ARCHIVABLE(Arc, MetaGraphic::ClassVersion)
-QUILLO_CAPABILITIES(Arc, Capability::ReachesOutside)
+QUILLO_CAPABILITIES(Arc, Capability::ReachesOutside, Capability::NeverTurns)
 
 static const bool arcAttributesRegistered = (Arc::registerAttributes(), true);
 // An arc has no plain twin: with Command held its tool makes an arc too.

@@ -14,7 +14,7 @@
 
 QUILLO_DEFINE_CLASS(BoxGraphic, Graphic)
 QUILLO_ARCHIVABLE(BoxGraphic, BoxGraphic::ClassVersion)
-QUILLO_CAPABILITIES(BoxGraphic, Capability::ArrowsInside)
+QUILLO_CAPABILITIES(BoxGraphic, Capability::ArrowsInside, Capability::NeverTurns)
 
 namespace {
 

@@ -30,7 +30,8 @@
 
 QUILLO_DEFINE_CLASS(TextGraphic, Graphic)
 QUILLO_ARCHIVABLE(TextGraphic, TextGraphic::ClassVersion)
-QUILLO_CAPABILITIES(TextGraphic, Capability::EditsInPlace, Capability::CarriesText, Capability::GroupsAlone, Capability::DrawsInsideBox)
+QUILLO_CAPABILITIES(TextGraphic, Capability::EditsInPlace, Capability::CarriesText, Capability::GroupsAlone, Capability::DrawsInsideBox,
+                    Capability::NeverTurns)
 
 namespace {
 

@@ -7,9 +7,11 @@
 #include "canvas/undo/SelectorChange.h"
 #include "effects/GXGraphic.h"
 #include "graphics/Graphic.h"
+#include "graphics/GraphicCapabilities.h"
 #include "inspectors/InspectorController.h"
 #include "inspectors/RotSliderView.h"
 #include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/views/Window.h"
 #include <algorithm>
 
 QUILLO_DEFINE_CLASS(ScaleRotInspector, SizeLocInspector)
@@ -21,6 +23,7 @@ constexpr float MaxScale = 10;
 ScaleRotInspector::ScaleRotInspector()
 {
     addOutlet(QStringLiteral("rotSlider"), &rotSlider_);
+    addOutlet(QStringLiteral("rotationLabel"), &rotationLabel_);
     addOutlet(QStringLiteral("xScaleSlider"), &xScaleSlider_);
     addOutlet(QStringLiteral("yScaleSlider"), &yScaleSlider_);
     addOutlet(QStringLiteral("scaleField"), &scaleField_);
@@ -70,6 +73,28 @@ void ScaleRotInspector::loadInspector(const QList<Graphic*>&, GraphicView* view)
         takeValuesFromGXG(graphic);
     else
         loadBoundsOf(nullptr, view);
+    showRotation(!graphic || selectionTurns(view));
+}
+
+bool ScaleRotInspector::selectionTurns(const GraphicView* view)
+{
+    if (!view)
+        return false;
+    for (const Ref<Graphic>& graphic : view->slist())
+        if (!GraphicCapabilities::can(graphic.get(), Capability::NeverTurns))
+            return true;
+    return false;
+}
+
+void ScaleRotInspector::showRotation(bool shown)
+{
+    for (View* part : {static_cast<View*>(rotSlider_.get()), rotSlider_ ? static_cast<View*>(rotSlider_->textPal()) : nullptr,
+                       rotationLabel_.get()})
+        if (part)
+            part->setHidden(!shown);
+    // The widgets follow at once, not at the panel's next layout.
+    if (Window* window = rotSlider_ ? rotSlider_->window() : nullptr)
+        window->update();
 }
 
 void ScaleRotInspector::loadView(GraphicView* view, const QList<Graphic*>& selection)
@@ -135,7 +160,8 @@ void ScaleRotInspector::showSelectedGraphic()
 
 void ScaleRotInspector::adjustRotation(Object*)
 {
-    if (!rotSlider_) return;
+    // A selection that cannot turn records no step that would change nothing.
+    if (!rotSlider_ || !selectionTurns(graphicView())) return;
     float rotation = rotSlider_->floatValue();
     if (!rotSlider_->isDecimal()) {
         rotation = float(rotSlider_->intValue());

@@ -46,8 +46,12 @@ private:
     void recordShapeScale(const char* name, const char* message, const AttributeValue& value);
     void showSelectedGraphic();
     static float factorOf(const SliderDualActing* slider);
+    // Whether a graphic of the selection turns when given a rotation; the dial shows only then.
+    static bool selectionTurns(const GraphicView* view);
+    void showRotation(bool shown);
 
     Ref<RotSliderView> rotSlider_;
+    Ref<View> rotationLabel_;
     Ref<SliderDualActing> xScaleSlider_;
     Ref<SliderDualActing> yScaleSlider_;
     Ref<TextField> scaleField_;

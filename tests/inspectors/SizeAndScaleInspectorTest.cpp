@@ -1,5 +1,6 @@
 #include "EffectInspectorFixture.h"
 #include "app/controls/SliderDualActing.h"
+#include "effects/Arc.h"
 #include "effects/GXGraphic.h"
 #include "graphics/Rectangle.h"
 #include "effects/MCircle.h"
@@ -394,6 +395,33 @@ TEST_F(SizeAndScale, LoadingWithoutASelectionKeepsTheSlidersAndUnfitAnglesAreRef
         EXPECT_EQ(a->rotation(), 33) << text;
     }
     EXPECT_EQ(entries(), before);
+}
+
+// A wedge stays upright whatever rotation it is given: with only such graphics selected the panel shows
+// no rotation dial and an angle typed there records no step. With a shape that turns beside it, both
+// come back.
+TEST_F(SizeAndScale, AGraphicThatCannotTurnGetsNoRotationFieldAndNoStep)
+{
+    ScaleRotInspector* inspector = showScaleRot();
+    Ref<Arc> wedge = Graphic::make<Arc>();
+    wedge->setStartAngle(0, 90, 30, NSMakeRect(200, 100, 60, 60));
+    page->insertIntoGlist(wedge.get(), 0);
+    select({wedge.get()});
+    inspector->loadInspector({wedge.get()}, page.get());
+    EXPECT_TRUE(inspector->rotSlider()->isHidden());
+    EXPECT_TRUE(inspector->rotSlider()->textPal()->isHidden());
+    const int before = entries();
+    inspector->rotSlider()->textPal()->setStringValue(QStringLiteral("30"));
+    inspector->rotSlider()->sendTextAction(nullptr);
+    EXPECT_EQ(entries(), before) << "no Rotation step that turns nothing";
+
+    select({wedge.get(), a.get()});
+    inspector->loadInspector({wedge.get(), a.get()}, page.get());
+    EXPECT_FALSE(inspector->rotSlider()->isHidden());
+    inspector->rotSlider()->textPal()->setStringValue(QStringLiteral("30"));
+    inspector->rotSlider()->sendTextAction(nullptr);
+    EXPECT_EQ(entries(), before + 1);
+    EXPECT_EQ(a->rotation(), 30);
 }
 
 // What Scale By and Natural Aspect Ratio may change in a graphic: its box, an effect graphic's own
