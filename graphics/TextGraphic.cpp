@@ -501,6 +501,26 @@ bool TextGraphic::createAtClick(Event* event, PageViewServices* view, float widt
     return NSPointInRect(point, page->bounds());
 }
 
+bool TextGraphic::create(Event* event, PageViewServices* view)
+{
+    // Narrower drags are taken as clicks: a hand rarely presses and releases at one point.
+    constexpr float LeastDraggedWidth = 8;
+    draggedWidth_ = 0;
+    if (!event || !view)
+        return false;
+    const NSPoint press = view->convertPointFromBase(event->locationInWindow());
+    if (!createAtClick(event, view, 0))
+        return false;
+    const NSPoint release = bounds_.origin;
+    const float width = std::fabs(release.x - press.x);
+    if (std::isfinite(width) && width >= LeastDraggedWidth) {
+        draggedWidth_ = width;
+        bounds_.origin = NSMakePoint(std::min(press.x, release.x), std::max(press.y, release.y));
+        recalcOuterBounds();
+    }
+    return true;
+}
+
 // ---- Drawing
 
 bool TextGraphic::draw()

@@ -92,7 +92,9 @@ public:
 
     bool isOpaque() const override { return false; }
     bool isValid() override { return true; }
-    bool create(Event* event, PageViewServices* view) override { return createAtClick(event, view, 0); }
+    // A click makes a text that grows as it is typed; a box dragged wider than a few points makes a
+    // paragraph of the box's width from its top edge down.
+    bool create(Event* event, PageViewServices* view) override;
     bool handleEvent(Event*, NSPoint, LinkServices*) override { return false; }
     void setGraphicView(GraphicView* view) override { graphicView_ = view; }
     Object* defaultInspector() override;
@@ -155,4 +157,6 @@ private:
     View* pageView_ = nullptr;
     Ref<TextView> fe_;
     NSRect lastEditingFrame_{};
+    // The width a new paragraph was dragged to, for the editor set up next; 0 after a click.
+    float draggedWidth_ = 0;
 };

@@ -61,7 +61,15 @@ void TextGraphicEditing::prepare()
     // graphic's top to the edit view's bottom.
     const NSRect edit = text_.editView_->bounds();
     const NSSize largest = NSMakeSize(NSMaxX(edit) - text_.bounds_.origin.x, NSMaxY(text_.bounds_) - NSMinY(edit));
-    if (text_.bounds_.size.width == 0 && text_.bounds_.size.height == 0) {
+    const float dragged = text_.isEmpty() && text_.bounds_.size.height == 0 ? text_.draggedWidth_ : 0;
+    text_.draggedWidth_ = 0;
+    if (dragged > 0) {
+        // A dragged paragraph hangs from the box's top edge, one line high to begin with.
+        const float size = font->pointSize();
+        text_.bounds_.origin.y -= size;
+        text_.bounds_.size = NSMakeSize(std::min(dragged, largest.width), size);
+        text_.recalcOuterBounds();
+    } else if (text_.bounds_.size.width == 0 && text_.bounds_.size.height == 0) {
         const float size = font->pointSize();
         text_.bounds_.origin.y -= std::floor(size / 2);
         text_.bounds_.size = NSMakeSize(5, size);
@@ -75,13 +83,17 @@ void TextGraphicEditing::prepare()
     // In the edit view before the text goes in, so that it grows downwards from its top edge there.
     text_.editView_->addSubview(text_.fe_);
 
-    if (!text_.isEmpty()) {
+    if (!text_.isEmpty() || dragged > 0) {
         fe.setHorizontallyResizable(false);
         fe.setContainerTracksWidth(true);
-        fe.replaceWithRTF(text_.richTextData_);
-        if (text_.htmlRecord_)
-            text_.insertLinks(text_.htmlRecord_->chapterList(), fe.mutableText(), 0);
-        fe.textDidChange();
+        if (dragged > 0) {
+            fe.clearWithTypingFont(*font);
+        } else {
+            fe.replaceWithRTF(text_.richTextData_);
+            if (text_.htmlRecord_)
+                text_.insertLinks(text_.htmlRecord_->chapterList(), fe.mutableText(), 0);
+            fe.textDidChange();
+        }
     } else {
         fe.setHorizontallyResizable(true);
         fe.setContainerTracksWidth(false);

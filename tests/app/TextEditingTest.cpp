@@ -102,6 +102,98 @@ TEST_F(TextEditing, AClickWithTheTextToolOpensAnEditorAndTheTypedTextBecomesTheG
     EXPECT_EQ(document->window()->firstResponder(), page);
 }
 
+// The keys a Linux text field answers, typed into a paragraph being edited, each run from the end of
+// "Open daily" with nothing selected.
+TEST_F(TextEditing, AParagraphAnswersTheEditingKeysOfALinuxTextField)
+{
+    const QChar left(NSLeftArrowFunctionKey), right(NSRightArrowFunctionKey), home(NSHomeFunctionKey),
+        end(NSEndFunctionKey), backspace(NSBackspaceCharacter);
+    constexpr unsigned Shift = NSShiftKeyMask, Ctrl = NSCommandKeyMask;
+    struct Key {
+        QChar key;
+        unsigned flags = 0;
+    };
+    const struct {
+        const char* what;
+        std::vector<Key> keys;
+        TextRange selection;
+        QString text;
+    } cases[] = {
+        {"Left three times, then Home", {{left}, {left}, {left}, {home}}, {0, 0}, {}},
+        {"Shift+Left twice selects the last two letters", {{left, Shift}, {left, Shift}}, {8, 2}, {}},
+        {"Home, then Shift+Right", {{home}, {right, Shift}}, {0, 1}, {}},
+        {"Shift+Home selects back to the line's start", {{home, Shift}}, {0, 10}, {}},
+        {"Ctrl+Left goes back a word", {{left, Ctrl}}, {5, 0}, {}},
+        {"Ctrl+Shift+Left selects the last word", {{left, Ctrl | Shift}}, {5, 5}, {}},
+        {"Ctrl+Home, then Ctrl+Shift+Right", {{home, Ctrl}, {right, Ctrl | Shift}}, {0, 4}, {}},
+        {"Home, then Ctrl+End", {{home}, {end, Ctrl}}, {10, 0}, {}},
+        {"Ctrl+Backspace takes the last word", {{backspace, Ctrl}}, {5, 0}, QStringLiteral("Open ")},
+    };
+    for (const auto& c : cases) {
+        document->tools()->editParaText();
+        click(NSMakePoint(100, 520 - 50 * int(&c - cases)));
+        ASSERT_NE(editor(), nullptr) << c.what;
+        type(QStringLiteral("Open daily"));
+        for (const Key& k : c.keys)
+            script.key(NSKeyDown, windowNumber(), QString(k.key), time += 0.1,
+                       k.flags | (k.key.unicode() >= 0xF700 ? NSFunctionKeyMask : 0u));
+        NSApp->runScriptedEvents();
+        ASSERT_NE(editor(), nullptr) << c.what;
+        EXPECT_EQ(editor()->selectedRange().location, c.selection.location) << c.what;
+        EXPECT_EQ(editor()->selectedRange().length, c.selection.length) << c.what;
+        EXPECT_EQ(editor()->string(), c.text.isNull() ? QStringLiteral("Open daily") : c.text) << c.what;
+        document->clearEditor();
+    }
+}
+
+// Escape ends the editing of a paragraph and of a text effect as a click elsewhere does: the typed text
+// stays, and the page takes the keys again.
+TEST_F(TextEditing, EscapeEndsTheEditingOfAParagraphAndOfATextEffect)
+{
+    for (bool effect : {false, true}) {
+        if (effect)
+            document->tools()->editMetaText();
+        else
+            document->tools()->editParaText();
+        click(NSMakePoint(150, effect ? 300 : 500));
+        ASSERT_NE(editor(), nullptr);
+        type(QStringLiteral("Sale"));
+        type(QString(QChar(NSEscapeCharacter)));
+        EXPECT_EQ(editor(), nullptr) << (effect ? "text effect" : "paragraph");
+        EXPECT_EQ(document->window()->firstResponder(), page);
+        EXPECT_FALSE(document->isEditingText());
+        EXPECT_EQ(lastChangeName(), QStringLiteral("End Editing"));
+    }
+    ASSERT_EQ(graphicsOf<TextGraphic>().size(), 1);
+    EXPECT_EQ(graphicsOf<TextGraphic>().first()->stringValue(), QStringLiteral("Sale"));
+    ASSERT_EQ(graphicsOf<GXGraphic>().size(), 1);
+    EXPECT_EQ(graphicsOf<GXGraphic>().first()->string(), QStringLiteral("Sale"));
+}
+
+// A box dragged with the paragraph tool is the paragraph's width: the text starts at the box's top left
+// edge and wraps there, growing downwards; a click still makes a text that grows as it is typed.
+TEST_F(TextEditing, ABoxDraggedWithTheParagraphToolIsTheParagraphsWidth)
+{
+    FontManager::shared().setSelectedFont(Font::fontWithName(QStringLiteral("Helvetica"), 12));
+    document->tools()->editParaText();
+    script.mouse(NSLeftMouseDown, windowNumber(), inWindow(NSMakePoint(300, 600)), time += 0.5);
+    script.mouse(NSLeftMouseDragged, windowNumber(), inWindow(NSMakePoint(200, 560)), time += 0.05);
+    script.mouse(NSLeftMouseDragged, windowNumber(), inWindow(NSMakePoint(100, 520)), time += 0.05);
+    script.mouse(NSLeftMouseUp, windowNumber(), inWindow(NSMakePoint(100, 520)), time += 0.05);
+    NSApp->runScriptedEvents();
+    ASSERT_NE(editor(), nullptr);
+    type(QStringLiteral("A paragraph typed into a dragged box wraps at the width of the box"));
+
+    const NSRect onPage = page->convertRectFromView(editor()->frame(), page->editView());
+    EXPECT_FLOAT_EQ(onPage.origin.x, 100);
+    EXPECT_FLOAT_EQ(onPage.size.width, 200);
+    EXPECT_FLOAT_EQ(NSMaxY(onPage), 600) << "the text hangs from the box's top";
+    EXPECT_GT(onPage.size.height, 24) << "the text wraps onto more lines";
+    document->clearEditor();
+    ASSERT_EQ(graphicsOf<TextGraphic>().size(), 1);
+    EXPECT_FLOAT_EQ(graphicsOf<TextGraphic>().first()->bounds().size.width, 200);
+}
+
 TEST_F(TextEditing, AnEmptyNewTextGoesAndUndoBringsItBackBeingEditedThenRemovesIt)
 {
     document->tools()->editParaText();

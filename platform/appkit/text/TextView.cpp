@@ -24,6 +24,47 @@ bool isWordCharacter(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'\'';
 }
 
+// The editing keys of a Linux text field beyond the platform's own bindings: Ctrl with the arrows goes
+// by words, Ctrl with Home and End to the ends of the text, Shift with Home and End extends the selection,
+// Ctrl with Backspace and Delete takes a word. Empty for any other key.
+QString linuxEditingAction(const Event& e)
+{
+    const QString& chars = e.charactersIgnoringModifiers();
+    if (chars.size() != 1 || (e.modifierFlags() & NSAlternateKeyMask))
+        return {};
+    const bool control = e.modifierFlags() & NSCommandKeyMask;
+    const QString extend = (e.modifierFlags() & NSShiftKeyMask) ? QStringLiteral("AndModifySelection") : QString();
+    switch (chars.at(0).unicode()) {
+    case NSLeftArrowFunctionKey: return control ? QStringLiteral("moveWordLeft") + extend : QString();
+    case NSRightArrowFunctionKey: return control ? QStringLiteral("moveWordRight") + extend : QString();
+    case NSHomeFunctionKey:
+        return (control ? QStringLiteral("moveToBeginningOfDocument") : QStringLiteral("moveToBeginningOfLine")) + extend;
+    case NSEndFunctionKey:
+        return (control ? QStringLiteral("moveToEndOfDocument") : QStringLiteral("moveToEndOfLine")) + extend;
+    case NSBackspaceCharacter: case 0x08: return control ? QStringLiteral("deleteWordBackward") : QString();
+    case NSDeleteFunctionKey: return control ? QStringLiteral("deleteWordForward") : QString();
+    default: return {};
+    }
+}
+
+// Where a move by one word from index lands: over the spaces and punctuation first, then the word.
+int wordBoundary(const QString& string, int index, int direction)
+{
+    const int length = int(string.size());
+    if (direction < 0) {
+        while (index > 0 && !isWordCharacter(string.at(index - 1)))
+            --index;
+        while (index > 0 && isWordCharacter(string.at(index - 1)))
+            --index;
+    } else {
+        while (index < length && !isWordCharacter(string.at(index)))
+            ++index;
+        while (index < length && isWordCharacter(string.at(index)))
+            ++index;
+    }
+    return index;
+}
+
 }
 
 TextView::TextView(NSRect frame) : View(frame)
@@ -335,6 +376,12 @@ bool TextView::resignFirstResponder()
 
 void TextView::keyDown(Event* event)
 {
+    if (event && event->type() == NSKeyDown) {
+        if (const QString action = linuxEditingAction(*event); !action.isEmpty()) {
+            doCommandBySelector(action);
+            return;
+        }
+    }
     if (!event || (event->modifierFlags() & (NSCommandKeyMask | NSAlternateKeyMask))) {
         View::keyDown(event);
         return;
@@ -399,11 +446,34 @@ void TextView::doCommandBySelector(const QString& action)
         if (selection_.length == 0 && selection_.location < length)
             selection_.length = 1;
         deleteSelection();
+    } else if (action == QLatin1String("deleteWordBackward") || action == QLatin1String("deleteWordForward")) {
+        if (selection_.length == 0) {
+            const bool back = action == QLatin1String("deleteWordBackward");
+            const int other = wordBoundary(string(), selection_.location, back ? -1 : 1);
+            selection_ = back ? TextRange{other, selection_.location - other} : TextRange{selection_.location, other - selection_.location};
+        }
+        deleteSelection();
     } else if (action.startsWith(QLatin1String("move")) || action.startsWith(QLatin1String("scrollTo"))) {
         moveSelection(action);
-    } else if (action != QLatin1String("cancelOperation")) {
+    } else if (action == QLatin1String("cancelOperation")) {
+        cancelEditing();
+    } else {
         View::doCommandBySelector(action);
     }
+}
+
+// Escape ends editing as a click elsewhere does: the first view around the text that takes the keys
+// (the page) takes them, or the window.
+void TextView::cancelEditing()
+{
+    Window* window = this->window();
+    if (!delegate_ || !window)
+        return;
+    View* keys = superview();
+    while (keys && !keys->acceptsFirstResponder())
+        keys = keys->superview();
+    if (!keys || !window->makeFirstResponder(keys))
+        window->makeFirstResponder(nullptr);
 }
 
 // Arrow keys move the insertion point (with Shift they extend the selection from its anchor); Home and
@@ -412,9 +482,11 @@ void TextView::moveSelection(const QString& action)
 {
     const bool extend = action.endsWith(QLatin1String("AndModifySelection"));
     const int length = text_.text().length();
-    // The moving end is the selection's end; the other stays as the anchor.
-    const int anchor = selection_.location;
-    int head = selection_.end();
+    // The moving end is the one the last extension moved (the end of a selection made otherwise); the
+    // other stays as the anchor.
+    const bool headAtStart = selection_.length > 0 && extendedHead_ == selection_.location;
+    const int anchor = headAtStart ? selection_.end() : selection_.location;
+    int head = headAtStart ? selection_.location : selection_.end();
     TextLayout layout(text_.text(), containerWidth());
     auto lineMove = [&](int direction) {
         const NSRect caret = layout.caretRect(head);
@@ -426,28 +498,48 @@ void TextView::moveSelection(const QString& action)
             return length;
         return layout.indexAt(NSMakePoint(caret.origin.x, y));
     };
+    auto lineStart = [&] {
+        const int line = layout.lineOfIndex(head);
+        return line >= 0 ? layout.lines()[line].start : 0;
+    };
+    auto lineEnd = [&] {
+        const int line = layout.lineOfIndex(head);
+        int end = line >= 0 ? layout.lines()[line].end : length;
+        // A wrapped line ends before the first character of the next one.
+        if (line >= 0 && line + 1 < layout.lines().size() && end >= layout.lines()[line + 1].start)
+            end = std::max(layout.lines()[line].start, layout.lines()[line + 1].start - 1);
+        return end;
+    };
     if (action.startsWith(QLatin1String("moveLeft")))
         head = !extend && selection_.length > 0 ? selection_.location : std::max(0, head - 1);
     else if (action.startsWith(QLatin1String("moveRight")))
-        head = !extend && selection_.length > 0 ? head : std::min(length, head + 1);
+        head = !extend && selection_.length > 0 ? selection_.end() : std::min(length, head + 1);
+    else if (action.startsWith(QLatin1String("moveWordLeft")))
+        head = wordBoundary(string(), !extend && selection_.length > 0 ? selection_.location : head, -1);
+    else if (action.startsWith(QLatin1String("moveWordRight")))
+        head = wordBoundary(string(), !extend && selection_.length > 0 ? selection_.end() : head, 1);
+    else if (action.startsWith(QLatin1String("moveToBeginningOfDocument")))
+        head = 0;
+    else if (action.startsWith(QLatin1String("moveToEndOfDocument")))
+        head = length;
+    else if (action.startsWith(QLatin1String("moveToBeginningOfLine")))
+        head = lineStart();
+    else if (action.startsWith(QLatin1String("moveToEndOfLine")))
+        head = lineEnd();
     else if (action.startsWith(QLatin1String("moveUp")))
         head = lineMove(-1);
     else if (action.startsWith(QLatin1String("moveDown")))
         head = lineMove(1);
-    else if (action == QLatin1String("scrollToBeginningOfDocument")) {
-        const int line = layout.lineOfIndex(head);
-        head = line >= 0 ? layout.lines()[line].start : 0;
-    } else if (action == QLatin1String("scrollToEndOfDocument")) {
-        const int line = layout.lineOfIndex(head);
-        head = line >= 0 ? layout.lines()[line].end : length;
-        // A wrapped line ends before the first character of the next one.
-        if (line >= 0 && line + 1 < layout.lines().size() && head >= layout.lines()[line + 1].start)
-            head = std::max(layout.lines()[line].start, layout.lines()[line + 1].start - 1);
-    }
-    if (extend)
+    else if (action == QLatin1String("scrollToBeginningOfDocument"))
+        head = lineStart();
+    else if (action == QLatin1String("scrollToEndOfDocument"))
+        head = lineEnd();
+    if (extend) {
         setSelectedRange({std::min(anchor, head), std::abs(head - anchor)});
-    else
+        extendedHead_ = head;
+    } else {
         setSelectedRange({head, 0});
+    }
 }
 
 NSPoint TextView::containerOrigin() const

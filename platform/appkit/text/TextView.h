@@ -130,6 +130,7 @@ public:
 private:
     void replaceSelection(const QString& text);
     void moveSelection(const QString& action);
+    void cancelEditing();
     void takeTypingAttributesFromSelection();
     void editSelectedAttributes(const std::function<void(TextAttributes&)>& edit);
     int indexAtPoint(NSPoint pointInView) const;
@@ -158,4 +159,6 @@ private:
     NSSize minSize_{};
     NSSize maxSize_{1000000, 1000000};
     float containerWidth_ = 0;
+    // The end of the selection the last extension moved; the other end is the anchor.
+    int extendedHead_ = -1;
 };
