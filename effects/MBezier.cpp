@@ -409,18 +409,50 @@ void MBezier::replacePoints(int length, std::vector<float> points, std::vector<s
     length_ = length;
 }
 
+namespace {
+NSPoint midway(NSPoint a, NSPoint b) { return NSMakePoint((a.x + b.x) / 2, (a.y + b.y) / 2); }
+}
+
+// The new point splits the segment after the selected point (after the last, the closing one) in its
+// middle, the curve's halves keeping its shape. An open path with its last point or none selected grows
+// a straight piece toward its first point instead, as it has no segment there to split.
 void MBezier::addPoint()
 {
     if (!holdsPointAt(6 * length_ + 4))
         return;
     const int k = selectsLastPoint() ? length_ : cornerForPoint(activePoint_);
-    const NSPoint a = anchor(k), b = anchor(k == length_ ? 0 : k + 1);
-    const NSPoint mid = NSMakePoint(std::floor((a.x + b.x) / 2), std::floor((a.y + b.y) / 2));
+    const int next = k == length_ ? 0 : k + 1;
+    const bool splits = k < length_ || closePath();
+    const bool curve = splits && isCurveSegment(next);
+    const NSPoint a = anchor(k), b = anchor(next);
+    NSPoint in, mid, out;
+    NSPoint outOfK = outgoing(k), intoNext = incoming(next);
+    if (curve) {
+        // Halving the cubic (de Casteljau at one half).
+        const NSPoint q0 = midway(a, outOfK), q1 = midway(outOfK, intoNext), q2 = midway(intoNext, b);
+        in = midway(q0, q1);
+        out = midway(q1, q2);
+        mid = midway(in, out);
+        outOfK = q0;
+        intoNext = q2;
+    } else {
+        mid = splits ? midway(a, b) : NSMakePoint(std::floor((a.x + b.x) / 2), std::floor((a.y + b.y) / 2));
+        in = out = mid;
+        if (!splits)
+            outOfK = a;
+    }
     std::vector<float> points(points_.begin(), points_.begin() + 6 * (length_ + 1));
     std::vector<std::uint8_t> ops(ops_.begin(), ops_.begin() + length_ + 1);
-    const float three[6] = {mid.x, mid.y, mid.x, mid.y, mid.x, mid.y};
+    auto put = [&points](int index, NSPoint p) {
+        points[std::size_t(index)] = p.x;
+        points[std::size_t(index) + 1] = p.y;
+    };
+    put(6 * k + 4, outOfK);
+    if (splits)
+        put(6 * next, intoNext);
+    const float three[6] = {in.x, in.y, mid.x, mid.y, out.x, out.y};
     points.insert(points.begin() + 6 * (k + 1), three, three + 6);
-    ops.insert(ops.begin() + k + 1, CurveTo);
+    ops.insert(ops.begin() + k + 1, splits && !curve ? LineTo : CurveTo);
     replacePoints(length_ + 1, std::move(points), std::move(ops));
     activePoint_ = codeForPoint(k + 1);
     updateAllRects();
@@ -546,6 +578,9 @@ bool MBezier::initFromGraphic(Graphic* graphic)
         setPointAt(int(2 * i), three[i]);
     g2Flags_.set(Closepath, true);
     updateAllRects();
+    // A point path carries its rotation in its points: the outline turns as the shape was turned.
+    if (graphic->rotation() != 0 && std::isfinite(graphic->rotation()))
+        setRotation(graphic->rotation());
     return true;
 }
 

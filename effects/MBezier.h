@@ -107,6 +107,9 @@ protected:
     virtual bool dropsDoubleClickPoint() const { return false; }
     // Whether point index shows and moves its control points (every point here).
     virtual bool isCurvePoint(int) const { return true; }
+    // Whether the segment that ends at point index is drawn as a curve; index 0 is the one that closes a
+    // closed path (every segment here).
+    virtual bool isCurveSegment(int) const { return true; }
     virtual float knobHalfSize(float zoom) const;
     // The points an edit acts on: the selected one, or every point when none is.
     template <class F>

@@ -534,14 +534,37 @@ void MPoly::changeShadXandY(const NSPoint* value)
 
 bool MPoly::hit(NSPoint point)
 {
-    return isActive() && !isLocked() && isVisible() && NSPointInRect(point, bounds_);
+    return isActive() && !isLocked() && isVisible() && NSPointInRect(point, drawnExtent());
+}
+
+// The copies are drawn from the path itself to (n - 1) copy steps away, while the copy rectangle keeps
+// twice that reach; the shadow falls about what is drawn. Paths that draw past their points (brush
+// strokes, text along a path) keep their bounds.
+NSRect MPoly::drawnExtent() const
+{
+    if ((!useMultiple() && !useShadow()) || GraphicCapabilities::can(this, Capability::ReachesOutside)
+        || GraphicCapabilities::can(this, Capability::HoldsGraphics))
+        return bounds_;
+    float margin = 1;
+    if (useOutline())
+        margin = std::ceil(useNeon() ? std::max({linewidth_, outline_.endWidth, 1.0f}) : std::max(linewidth_, 1.0f));
+    NSRect r = NSInsetRect(drawRect_, -margin, -margin);
+    const int n = useMultiple() ? drawnCopies() : 1;
+    if (n > 1)
+        r = NSUnionRect(r, NSOffsetRect(r, copies_.deltaX * float(n - 1), copies_.deltaY * float(n - 1)));
+    if (useShadow()) {
+        NSRect s = r;
+        getShadowRect(&s, shadX(), -shadow_.y, 0, r.size.height, 0);
+        r = NSUnionRect(r, s);
+    }
+    return NSIntersectionRect(NSOffsetRect(r, translate2_.x, translate2_.y), bounds_);
 }
 
 int MPoly::knobHit(NSPoint point)
 {
     if (!isActive() || !isVisible() || isLocked())
         return NoHit;
-    const bool inBody = NSPointInRect(point, bounds_) && isOpaque();
+    const bool inBody = NSPointInRect(point, drawnExtent()) && isOpaque();
     if (!isSelected())
         return inBody ? BodyHit : NoHit;
     if (!NSPointInRect(point, extendedBounds()))

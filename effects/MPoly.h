@@ -125,7 +125,10 @@ public:
     void changeXShearAndY(const NSPoint*) override {}
 
     // ---- Knobs and point editing
+    // A hit lies on what the path draws: its box with the outline, its copies and its shadow, not the
+    // larger area its bounds reserve for them.
     bool hit(NSPoint point) override;
+    NSRect drawnExtent() const;
     int knobHit(NSPoint point) override;
     int checkIfKnobHit(NSPoint point) override;
     int moveCorner(int code, NSPoint point, bool constrain) override;

@@ -55,6 +55,13 @@ bool MPolyBez::isCurvePoint(int index) const
     return op <= length_ && std::size_t(op) < ops_.size() && ops_[std::size_t(op)] == CurveTo;
 }
 
+bool MPolyBez::isCurveSegment(int index) const
+{
+    if (index == 0)
+        return curveClose_;
+    return index <= length_ && std::size_t(index) < ops_.size() && ops_[std::size_t(index)] == CurveTo;
+}
+
 float MPolyBez::knobHalfSize(float zoom) const { return std::max(MBezier::knobHalfSize(zoom), 2.0f); }
 
 // ---- Drawing
@@ -160,6 +167,10 @@ bool MPolyBez::initFromFirst(MPoly* first, MPoly* second)
         takePoint(i, *first, i);
     for (int i = 0; i <= lb; ++i)
         takePoint(la + 1 + i, *second, i);
+    // The ends' free controls point wherever their drag left them (or mirror the control they came
+    // with): a join through them bulges out past the ends. The join runs straight, still a curve to bend.
+    setPointAt(6 * la + 4, anchor(la));
+    setPointAt(6 * (la + 1), anchor(la + 1));
     g2Flags_.set(Closepath, first->closePath());
     updateAllRects();
     return true;

@@ -36,6 +36,7 @@ public:
 
 protected:
     bool isCurvePoint(int index) const override;
+    bool isCurveSegment(int index) const override;
     void drawSegment(int index) override;
     void drawClosingSegment() override;
     float knobHalfSize(float zoom) const override;

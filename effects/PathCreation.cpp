@@ -172,7 +172,19 @@ PathCreation::Next PathCreation::handleRelease(const Ref<Event>& event, bool fir
     }
     if (!firstPress || firstReleaseCloses())
         count();
+    showPlaced();
     return Next::Press;
+}
+
+// A point placed by a click alone shows at once, as a dragged one does while it is dragged: the area
+// drawn over is repainted from the page and the path made so far drawn on it.
+void PathCreation::showPlaced()
+{
+    path_.updateDirty(&dirty_);
+    view_->drawRect(NSInsetRect(dirty_, -PathDirtyGrowth, -PathDirtyGrowth));
+    path_.drawWhileCreating(nullptr);
+    if (window_)
+        window_->flushWindow();
 }
 
 void PathCreation::redrawDirty(NSPoint point)

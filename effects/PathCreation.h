@@ -53,6 +53,7 @@ private:
     Next handleRelease(const Ref<Event>& event, bool firstPress);
     void trackDrags(Ref<Event>& event, bool firstPress);
     void redrawDirty(NSPoint point);
+    void showPlaced();
     NSPoint pagePoint(const Event& event) const;
     bool atStart(NSPoint point) const;
     bool finish();

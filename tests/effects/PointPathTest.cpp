@@ -65,6 +65,16 @@ Ref<T> bezier(const std::vector<NSPoint>& anchors, std::vector<std::uint8_t> ops
     return path;
 }
 
+// A Bezier path of the given class from its floats: incoming control, anchor, outgoing control per point.
+template <class T>
+Ref<T> withPoints(std::vector<float> floats)
+{
+    Ref<T> path = Graphic::make<T>();
+    const int points = int(floats.size() / 6);
+    path->setLength(points - 1, floats, std::vector<std::uint8_t>(std::size_t(points), MPoly::CurveTo));
+    return path;
+}
+
 class PointPathTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -174,6 +184,29 @@ TEST_F(PointPathTest, APolySplineDragShorterThanFourUnitsMakesACorner)
     EXPECT_EQ(opsOf(*spline), (std::vector<int>{1, 3, 5}));
     EXPECT_EQ(spline->outgoing(2), NSMakePoint(70, 50)) << "the drag pulls the outgoing control";
     EXPECT_EQ(spline->incoming(2), NSMakePoint(30, 50)) << "and mirrors the incoming one through the anchor";
+}
+
+// Corners placed by clicks alone show as they are placed, not only once a drag follows: each release
+// repaints the area drawn over and draws the path made so far.
+TEST_F(PointPathTest, PointsPlacedByClicksShowAsTheyArePlaced)
+{
+    for (bool spline : {false, true}) {
+        EventQueue::shared().reset();
+        view.calls.clear();
+        RecordingDrawContext ctx(true);
+        DrawContext::Focus focus(ctx);
+        Ref<MPoly> path = spline ? Ref<MPoly>(Graphic::make<MPolyBez>()) : Ref<MPoly>(Graphic::make<MPolyLine>());
+        // A first release in place closes at once, so the first corner is dragged; the rest are clicks.
+        ASSERT_TRUE(draw(*path, NSMakePoint(10, 10), NSMakePoint(60, 10),
+                         {{{60, 60}, {60, 60}}, {{0, 100}, {0, 100}}, {{0, 100}, {0, 100}, 2}}));
+        EXPECT_GE(view.calls.count(QStringLiteral("drawRect")), 3) << "a repaint after each release";
+        int strokes = 0;
+        for (const QString& line : ctx.lines())
+            strokes += line == QLatin1String("s") || line.startsWith(QLatin1String("stroke")) ? 1 : 0;
+        // The path as it starts, as its first corner is dragged, and once after each of the two clicks.
+        EXPECT_GE(strokes, 4) << (spline ? "poly-spline" : "polyline") << ": the path is drawn after each release\n"
+                              << ctx.lines().join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // ---- Knobs and dragging
@@ -419,6 +452,65 @@ TEST_F(PointPathTest, JoinedPathsKeepTheirPagePositions)
     Ref<MBezier> c = bezier<MBezier>({{100, 50}, {110, 60}});
     ASSERT_TRUE(joined->initFromFirst(a.get(), c.get()));
     EXPECT_EQ(opsOf(*joined), (std::vector<int>{1, 3, 3, 5, 5})) << "a curve joins a Bezier path";
+}
+
+// The free controls at the ends of drawn curves point past the ends (a drag pulled them): the join
+// runs straight from one end to the other instead of looping out through them.
+TEST_F(PointPathTest, JoiningDrawnCurvesLeavesNoSpikeAtTheJoin)
+{
+    // The last point's outgoing control lies 40 past its end, the first point's incoming one 40 before.
+    Ref<MBezier> a = withPoints<MBezier>({10, 10, 10, 10, 10, 10, 50, 10, 50, 10, 90, 10});
+    Ref<MBezier> b = withPoints<MBezier>({20, 40, 60, 40, 60, 40, 100, 40, 100, 40, 100, 40});
+    Ref<MPolyBez> joined = Graphic::make<MPolyBez>();
+    ASSERT_TRUE(joined->initFromFirst(a.get(), b.get()));
+    EXPECT_EQ(joined->outgoing(1), joined->anchor(1));
+    EXPECT_EQ(joined->incoming(2), joined->anchor(2));
+    EXPECT_EQ(joined->convertPointToView(joined->anchor(2)), NSMakePoint(60, 40));
+}
+
+namespace {
+NSPoint onCubic(NSPoint p0, NSPoint p1, NSPoint p2, NSPoint p3, float t)
+{
+    const float u = 1 - t;
+    auto mix = [&](float a, float b, float c, float d) { return u * u * u * a + 3 * u * u * t * b + 3 * u * t * t * c + t * t * t * d; };
+    return NSMakePoint(mix(p0.x, p1.x, p2.x, p3.x), mix(p0.y, p1.y, p2.y, p3.y));
+}
+}
+
+// Add Point splits the segment after the selected point in two halves that draw the curve as it was;
+// after the last point of a closed path it splits the closing segment, and a straight segment of a
+// poly-spline stays straight.
+TEST_F(PointPathTest, AddPointKeepsTheShapeOfTheCurve)
+{
+    Ref<MBezier> curve = withPoints<MBezier>({0, 0, 0, 0, 0, 80, 100, 80, 100, 0, 100, 0});
+    curve->setActivePoint(2);  // point 0
+    const NSPoint p0 = curve->anchor(0), p1 = curve->outgoing(0), p2 = curve->incoming(1), p3 = curve->anchor(1);
+    curve->addPoint();
+    ASSERT_EQ(curve->length(), 2);
+    EXPECT_EQ(curve->anchor(1), onCubic(p0, p1, p2, p3, 0.5f)) << "the new point lies on the curve";
+    for (float t : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+        const NSPoint first = onCubic(curve->anchor(0), curve->outgoing(0), curve->incoming(1), curve->anchor(1), t);
+        const NSPoint second = onCubic(curve->anchor(1), curve->outgoing(1), curve->incoming(2), curve->anchor(2), t);
+        const NSPoint was1 = onCubic(p0, p1, p2, p3, t / 2), was2 = onCubic(p0, p1, p2, p3, 0.5f + t / 2);
+        EXPECT_NEAR(first.x, was1.x, 1e-3) << t;
+        EXPECT_NEAR(first.y, was1.y, 1e-3) << t;
+        EXPECT_NEAR(second.x, was2.x, 1e-3) << t;
+        EXPECT_NEAR(second.y, was2.y, 1e-3) << t;
+    }
+
+    Ref<MPolyBez> spline = bezier<MPolyBez>({{0, 0}, {40, 0}, {40, 40}}, {1, 3, 5});
+    spline->setActivePoint(2);
+    spline->addPoint();
+    EXPECT_EQ(opsOf(*spline), (std::vector<int>{1, 3, 3, 5})) << "a straight segment splits into two straight ones";
+    EXPECT_EQ(spline->anchor(1), NSMakePoint(20, 0));
+
+    Ref<MBezier> closed = withPoints<MBezier>({0, -80, 0, 0, 0, 0, 100, 0, 100, 0, 100, -80});
+    closed->changeClosePath(true);
+    const NSPoint c0 = closed->anchor(1), c1 = closed->outgoing(1), c2 = closed->incoming(0), c3 = closed->anchor(0);
+    closed->setActivePoint(6 * 1 + 2);
+    closed->addPoint();
+    ASSERT_EQ(closed->length(), 2);
+    EXPECT_EQ(closed->anchor(2), onCubic(c0, c1, c2, c3, 0.5f)) << "the closing curve is split where it runs";
 }
 
 // ---- The tracer's steps
