@@ -466,13 +466,22 @@ void GXGraphicLayout::placeOnCircle(GXGraphic& textEffect, const GXGraphic::Metr
     }
 }
 
+float GXGraphicLayout::circleOffset(const GXGraphic& textEffect, const GXGraphic::Metrics& m)
+{
+    return textEffect.effect_ == GXGraphic::UpperHalfCircle ? -(m.r + m.A) / 2
+        : textEffect.effect_ == GXGraphic::LowerHalfCircle  ? (m.r + m.A) / 2
+                                                            : 0;
+}
+
+float GXGraphicLayout::circleRadius(const GXGraphic& textEffect, const GXGraphic::Metrics& m)
+{
+    return textEffect.effect_ == GXGraphic::LowerHalfCircle ? m.r + m.A : m.r;
+}
+
 void GXGraphicLayout::drawCircle(GXGraphic& textEffect, const GXGraphic::Metrics& m, const GXGraphic::Passes& p)
 {
-    const float c = textEffect.effect_ == GXGraphic::UpperHalfCircle ? -(m.r + m.A) / 2
-        : textEffect.effect_ == GXGraphic::LowerHalfCircle           ? (m.r + m.A) / 2
-                                                                     : 0;
-    VDtranslate(m.f * m.dx, m.f * m.dy + c);
-    const float R = textEffect.effect_ == GXGraphic::LowerHalfCircle ? m.r + m.A : m.r;
+    VDtranslate(m.f * m.dx, m.f * m.dy + circleOffset(textEffect, m));
+    const float R = circleRadius(textEffect, m);
     if (textEffect.useShadow()) {
         gsave();
         VDtranslate(-m.k * m.dx, -m.k * m.dy);
@@ -511,14 +520,9 @@ void GXGraphicLayout::drawCircle(GXGraphic& textEffect, const GXGraphic::Metrics
 
 // ---- The whole graphic
 
-void GXGraphicLayout::emitPS(GXGraphic& textEffect)
+bool GXGraphicLayout::measure(GXGraphic& textEffect, GXGraphic::Metrics& m, GXGraphic::Passes& p)
 {
-    DrawContext* ctx = context();
-    if (!ctx || textEffect.string_.isEmpty() || !textEffect.font_)
-        return;
-    GXGraphic::Metrics m;
     m.starts = textEffect.composedCharacterStarts(textEffect.string_);
-    GXGraphic::Passes p;
     buildColours(textEffect, int(m.starts.size()), &p);
     m.n = int(p.copyColors.size());
     if (textEffect.useMultiple()) {
@@ -537,7 +541,17 @@ void GXGraphicLayout::emitPS(GXGraphic& textEffect)
     m.r = !textEffect.useDefaultRadius()              ? textEffect.radial_.radius
         : textEffect.effect_ == GXGraphic::FullCircle ? m.L / (2 * FloatPi)
                                                       : m.L / FloatPi;
-    if (textEffect.isRadialEffect() && !(m.r > 0))
+    return !(textEffect.isRadialEffect() && !(m.r > 0));
+}
+
+void GXGraphicLayout::emitPS(GXGraphic& textEffect)
+{
+    DrawContext* ctx = context();
+    if (!ctx || textEffect.string_.isEmpty() || !textEffect.font_)
+        return;
+    GXGraphic::Metrics m;
+    GXGraphic::Passes p;
+    if (!measure(textEffect, m, p))
         return;
 
     gsave();
@@ -557,6 +571,41 @@ void GXGraphicLayout::emitPS(GXGraphic& textEffect)
     default: break;
     }
     grestore();
+}
+
+namespace {
+// A context that draws nowhere, its device space the page: only its matrices are read.
+class PageSpace : public DrawContext {
+public:
+    PageSpace() : DrawContext(PSMatrix()) {}
+    bool isDrawingToScreen() const override { return false; }
+};
+}
+
+// The drawing space is built in a context of its own whose device is the page, so that the matrix at each
+// character is where the page shows it.
+QList<PSMatrix> GXGraphicLayout::circleGlyphPlacements(GXGraphic& textEffect)
+{
+    QList<PSMatrix> placements;
+    const bool circle = textEffect.effect_ == GXGraphic::FullCircle || textEffect.effect_ == GXGraphic::UpperHalfCircle
+        || textEffect.effect_ == GXGraphic::LowerHalfCircle;
+    GXGraphic::Metrics m;
+    GXGraphic::Passes p;
+    if (!circle || textEffect.string_.isEmpty() || !textEffect.font_ || !measure(textEffect, m, p))
+        return placements;
+    PageSpace page;
+    DrawContext::Focus focus(page);
+    const bool intoCache = textEffect.drawingIntoCache_;
+    textEffect.drawingIntoCache_ = false;
+    textEffect.doTransforms(0);
+    textEffect.drawingIntoCache_ = intoCache;
+    // The copies are drawn from the farthest to the top one, a copy's step apart.
+    const float top = m.f - float(m.n - 1);
+    VDtranslate(top * m.dx, top * m.dy + circleOffset(textEffect, m));
+    placeOnCircle(textEffect, m, circleRadius(textEffect, m), [&](const QString&, float h) {
+        placements.append(PSMatrix::translation(-h, 0) * page.currentmatrix());
+    });
+    return placements;
 }
 
 void GXGraphicLayout::buildColours(const GXGraphic& textEffect, int characters, GXGraphic::Passes* p)

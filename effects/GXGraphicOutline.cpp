@@ -3,6 +3,7 @@
 #include "canvas/OutlinePaths.h"
 #include "canvas/PathServices.h"
 #include "effects/GXGraphic.h"
+#include "effects/GXGraphicLayout.h"
 #include "effects/MPolyBez.h"
 #include "graphics/AttributeRows.h"
 #include "graphics/PSOperations.h"
@@ -104,7 +105,25 @@ bool readContour(StreamReader& in, int k, std::vector<float>& points, std::vecto
 
 }
 
-QList<Ref<MPolyBez>> GXGraphicOutline::readCharacter(DrawContext& context, NSPoint origin, NSPoint* advance)
+namespace {
+// The contour's points, read at the glyph's own origin, moved to where the matrix puts them; the path's
+// origin is where the glyph's origin goes.
+void place(std::vector<float>& points, const PSMatrix& placement, NSPoint* origin)
+{
+    double ox = 0, oy = 0;
+    placement.map(0, 0, ox, oy);
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+        double x = 0, y = 0;
+        placement.map(points[i], points[i + 1], x, y);
+        points[i] = float(x - ox);
+        points[i + 1] = float(y - oy);
+    }
+    *origin = NSMakePoint(float(ox), float(oy));
+}
+}
+
+QList<Ref<MPolyBez>> GXGraphicOutline::readCharacter(DrawContext& context, NSPoint origin, NSPoint* advance,
+                                                     const PSMatrix* placement)
 {
     StreamReader in(context.operandStack());
     QList<Ref<MPolyBez>> contours;
@@ -140,7 +159,10 @@ QList<Ref<MPolyBez>> GXGraphicOutline::readCharacter(DrawContext& context, NSPoi
             return contours;
         Ref<MPolyBez> path = Graphic::make<MPolyBez>();
         path->init();
-        path->initWithPoints(std::move(points), std::move(ops), k - 1, origin.x, origin.y);
+        NSPoint at = origin;
+        if (placement)
+            place(points, *placement, &at);
+        path->initWithPoints(std::move(points), std::move(ops), k - 1, at.x, at.y);
         contours.append(path);
     }
     return contours;
@@ -153,6 +175,8 @@ QList<Ref<Graphic>> GXGraphicOutline::makeOutlineInView(GXGraphic& text, PageVie
         return made;
     NSPoint origin = NSMakePoint(NSMinX(text.bounds()) + 1, NSMinY(text.bounds()) + text.baseline() + 2);
     const float xscale = text.xscale();
+    // Text set on a circle keeps its circle: each character's outline goes where the effect draws it.
+    const QList<PSMatrix> placements = GXGraphicLayout::circleGlyphPlacements(text);
     view->lockFocus();
     DrawContext* ctx = DrawContext::current();
     if (!ctx) {
@@ -173,7 +197,9 @@ QList<Ref<Graphic>> GXGraphicOutline::makeOutlineInView(GXGraphic& text, PageVie
         NSPoint advance = NSMakePoint(0, 0);
         origin.x += text.kernForWhere(i);
         QList<Ref<Graphic>> contours;
-        for (const Ref<MPolyBez>& path : readCharacter(*ctx, origin, &advance))
+        const bool placed = placements.size() == starts.size();
+        for (const Ref<MPolyBez>& path : readCharacter(*ctx, placed ? NSPoint() : origin, &advance,
+                                                       placed ? &placements[i] : nullptr))
             contours.append(path);
         while (ctx->operandStack().count() > depth) {
             float leftOver = 0;

@@ -12,6 +12,8 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/GuiApp.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -170,6 +172,30 @@ TEST_F(TextOutlineTest, ADamagedStreamIsLoggedAndEndsTheCharacter)
         EXPECT_EQ(paths.size(), c.paths) << c.what;
         EXPECT_EQ(outlineWarnings.filter(QLatin1String(c.logged)).size(), 1) << c.what << ": " << outlineWarnings.join('|').toStdString();
     }
+}
+
+// Text set on a circle turns into outlines that stand on that circle where the effect draws them, each
+// character's centre as far from the circle's centre as the others', all inside the effect's bounds.
+TEST_F(TextOutlineTest, TextOnACircleGivesOutlinesOnTheCircleItDraws)
+{
+    const QString letters = QStringLiteral("ABCDEFGHIJKL");
+    Ref<GXGraphic> g = text(letters, 40);
+    g->setEffect(GXGraphic::FullCircle);
+    g->getReadyToDisplay();
+    const NSRect box = g->bounds();
+    const QList<Ref<MPolyBez>> paths = outline(*g);
+    ASSERT_GE(paths.size(), letters.size());
+    const NSPoint centre = NSMakePoint(NSMidX(box), NSMidY(box));
+    std::vector<double> distances;
+    for (const Ref<MPolyBez>& path : paths) {
+        const NSRect r = path->getEndPointsRect();
+        EXPECT_TRUE(NSContainsRect(NSInsetRect(box, -2, -2), r))
+            << r.origin.x << "," << r.origin.y << " " << r.size.width << "x" << r.size.height << " in "
+            << box.origin.x << "," << box.origin.y << " " << box.size.width << "x" << box.size.height;
+        distances.push_back(std::hypot(NSMidX(r) - centre.x, NSMidY(r) - centre.y));
+    }
+    const auto [nearest, farthest] = std::minmax_element(distances.begin(), distances.end());
+    EXPECT_GT(*nearest, 0.6 * *farthest) << "the characters stand around the circle, not in a row";
 }
 
 // The paths made for "Og&", filled without outline (counters white over their letters), cover what
