@@ -46,6 +46,7 @@ LayerInspector::LayerInspector()
     addAction(QStringLiteral("selectALayer"), [this](Object* s) { selectALayer(s); });
     addAction(QStringLiteral("viewGraphicsInLayer"), [this](Object* s) { viewGraphicsInLayer(s); });
     addAction(QStringLiteral("changeAddSelection"), [this](Object* s) { changeAddSelection(s); });
+    addAction(QStringLiteral("editName"), [this](Object* s) { editName(s); });
     addAction(QStringLiteral("empty"), [this](Object* s) { empty(s); });
 }
 
@@ -79,6 +80,7 @@ void LayerInspector::loadNib()
     layersMatrix_->setMatrix1(visibleMatrix_.get());
     layersMatrix_->setMatrix2(lockedMatrix_.get());
     layersMatrix_->setCellDidMove([this](NiftyMatrix*) { cellDidMove(); });
+    layersMatrix_->setDoubleAction([this](LayoutMatrix* matrix) { editName(matrix); });
     nameField_->setDelegate(this);
     noteField_->setDelegate(this);
     if (addSelectionSwitch_)
@@ -102,6 +104,7 @@ void LayerInspector::loadLayersOfView(GraphicViewGravix* view, int tag)
     if (!panel_)
         return;
     panel_->endEditingFor(nullptr);
+    endRowNameEditing(false);
     view_ = view;
     renewMatrices(view_ ? int(view_->layerList().size()) : 0);
     fillRows();
@@ -330,8 +333,73 @@ void LayerInspector::cellDidMove()
     scrollView_->setNeedsDisplay(true);
 }
 
+// ---- Renaming in the row
+
+void LayerInspector::editName(Object* sender)
+{
+    if (!panel_)
+        return;
+    panel_->endEditingFor(nullptr);
+    endRowNameEditing(false);
+    panel_->makeKeyAndOrderFront(nullptr);
+    auto* column = dynamic_cast<Matrix*>(sender);
+    ButtonCell* cell = column ? column->selectedCell() : nullptr;
+    if (!cell || column != layersMatrix_.get())
+        return;
+    const NSRect frame = rowsView_->convertRectFromView(layersMatrix_->cellFrameAt(layersMatrix_->selectedRow(), 0),
+                                                        layersMatrix_.get());
+    // One field serves every rename; it is hidden, not taken away, when editing ends, since that happens
+    // inside the field's own key and focus handling.
+    if (!rowNameEditor_) {
+        rowNameEditor_ = makeRef<TextField>(frame);
+        rowNameEditor_->setDelegate(this);
+        rowsView_->addSubview(rowNameEditor_);
+    }
+    rowNameEditor_->setHidden(false);
+    rowNameEditor_->setFrame(frame);
+    rowNameEditor_->setStringValue(cell->title);
+    rowNameTag_ = cell->tag;
+    rowNameEditor_->selectText();
+    if (QWidget* field = rowNameEditor_->widget())
+        field->setFocus(Qt::OtherFocusReason);
+    rowsView_->setNeedsDisplay(true);
+}
+
+// A name typed in the row renames its layer; an empty one changes nothing.
+void LayerInspector::endRowNameEditing(bool rename)
+{
+    if (!rowNameEditor_ || rowNameTag_ < 0)
+        return;
+    const QString text = rowNameEditor_->stringValue();
+    const int tag = rowNameTag_;
+    rowNameTag_ = -1;
+    rowNameEditor_->setHidden(true);
+    rowNameEditor_->layoutWidget();  // a hidden view's widget goes at the window's next layout otherwise
+    rowsView_->setNeedsDisplay(true);
+    if (!rename || text.isEmpty())
+        return;
+    if (ButtonCell* cell = layersMatrix_->cellWithTag(tag)) {
+        cell->title = text;
+        layersMatrix_->updateCells();
+    }
+    setStringValueOfLayer(text, tag);
+}
+
+void LayerInspector::setStringValueOfLayer(const QString& name, int number)
+{
+    if (!view_ || !view_->layerForNum(number))
+        return;
+    view_->changeName(name, number);
+    if (const Layer* layer = currentLayer(); layer && layer->number() == number)
+        nameField_->setStringValue(layer->layerName());
+}
+
 void LayerInspector::controlTextDidEndEditing(const Notification& notification)
 {
+    if (rowNameEditor_ && notification.object == rowNameEditor_.get()) {
+        endRowNameEditing(true);
+        return;
+    }
     const QString text = notification.object == nameField_.get() ? nameField_->stringValue() : noteField_->stringValue();
     Layer* layer = currentLayer();
     if (!view_ || !layer)

@@ -43,6 +43,9 @@ public:
     void selectALayer(Object* sender = nullptr);
     void viewGraphicsInLayer(Object* sender = nullptr);
     void changeAddSelection(Object* sender = nullptr);
+    // The name of the selected row of the sender (the name column) becomes editable in its row.
+    void editName(Object* sender = nullptr);
+    void setStringValueOfLayer(const QString& name, int number);
     void cellDidMove();
 
     void controlTextDidEndEditing(const Notification& notification) override;
@@ -58,6 +61,8 @@ public:
     Button* addSelectionSwitch() const { return addSelectionSwitch_.get(); }
     Button* addGraphicsButton() const { return addGraphicsButton_.get(); }
     Button* viewGraphicsButton() const { return viewGraphicsButton_.get(); }
+    // The field laid over a row while its name is edited there; null when no row is.
+    TextField* rowNameEditor() const { return rowNameTag_ >= 0 ? rowNameEditor_.get() : nullptr; }
 
 private:
     void renewMatrices(int rows);
@@ -67,6 +72,7 @@ private:
     void updateButtons();
     void sizeToFit();
     int selectedTag() const;
+    void endRowNameEditing(bool rename);
 
     Ref<Matrix> addDeleteMatrix_;
     Ref<LayoutMatrix> layersMatrix_;
@@ -80,5 +86,7 @@ private:
     Ref<Button> viewGraphicsButton_;
     Ref<View> rowsView_;
     Ref<ScrollView> scrollView_;
+    Ref<TextField> rowNameEditor_;
+    int rowNameTag_ = -1;
     GraphicViewGravix* view_ = nullptr;  // not retained: the page listed, null when none
 };

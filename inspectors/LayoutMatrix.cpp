@@ -4,16 +4,22 @@
 
 QUILLO_DEFINE_CLASS(LayoutMatrix, NiftyMatrix)
 
-bool LayoutMatrix::picksUpRow(unsigned modifierFlags) const
+// Every press may become a drag: a row moves as a person expects of a list, without a key held.
+bool LayoutMatrix::picksUpRow(unsigned) const
 {
-    return (modifierFlags & (NSControlKeyMask | NSAlternateKeyMask | NSCommandKeyMask)) != 0;
+    return true;
 }
 
 void LayoutMatrix::mouseDown(Event* event)
 {
     movedCellTag_ = movedCellRow_ = -1;
-    if (!picksUpRow(event->modifierFlags())) {
-        NiftyMatrix::mouseDown(event);
+    if (event->clickCount() >= 2) {
+        int row = 0, column = 0;
+        if (getRowColumnForPoint(convertPointFromView(event->locationInWindow(), nullptr), &row, &column)) {
+            selectCellAt(row, 0);
+            if (doubleAction_)
+                doubleAction_(this);
+        }
         return;
     }
     static Ref<Cursor> hand = makeRef<Cursor>(QCursor(Qt::ClosedHandCursor));

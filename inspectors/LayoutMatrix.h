@@ -1,9 +1,9 @@
 #pragma once
 #include "platform/appkit/views/NiftyMatrix.h"
 
-// The layer panel's column of layer names: a row is dragged to a new place with Control, Alternate or
-// Command held, and the switches beside it in the two companion columns move with it. After a move the
-// panel reads which layer moved and to which row.
+// The layer panel's column of layer names: a press selects a row and a drag takes it to a new place,
+// the switches beside it in the two companion columns moving with it; a double click asks for the row's
+// name to be edited. After a move the panel reads which layer moved and to which row.
 class LayoutMatrix : public NiftyMatrix {
     QUILLO_CLASS(LayoutMatrix)
 public:
@@ -18,6 +18,8 @@ public:
     int movedCellRow() const { return movedCellRow_; }
 
     void mouseDown(Event* event) override;
+    // Told on a double click on a row, once the row is selected.
+    void setDoubleAction(std::function<void(LayoutMatrix*)> action) { doubleAction_ = std::move(action); }
 
 protected:
     bool picksUpRow(unsigned modifierFlags) const override;
@@ -29,4 +31,5 @@ private:
     Matrix* matrix2_ = nullptr;
     int movedCellTag_ = -1;
     int movedCellRow_ = -1;
+    std::function<void(LayoutMatrix*)> doubleAction_;
 };

@@ -9,6 +9,7 @@
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/text/TextEditingEnd.h"
 #include "platform/appkit/views/Panel.h"
+#include <QCheckBox>
 
 namespace {
 
@@ -163,6 +164,85 @@ TEST_F(LayerPanelTest, AControlDragOfARowReordersThePagesLayersWithTheirSwitches
     EXPECT_EQ(column(inspector->lockedMatrix(), true), std::vector<int>({0, 1, 0, 0}));
     EXPECT_TRUE(document->isEdited()) << "Close asks to save a reorder";
     EventQueue::shared().setScript(nullptr);
+}
+
+// A row moves by a plain drag, as rows of a list do, without a key held; a press that does not move
+// only selects it.
+TEST_F(LayerPanelTest, APlainDragOfARowMovesItAndAPlainClickSelectsIt)
+{
+    addLayers(2);
+    const std::vector<int> before = pageOrder();
+    LayoutMatrix* names = inspector->layersMatrix();
+    auto centre = [&](int row) {
+        const NSRect cell = names->cellFrameAt(row, 0);
+        return names->convertPointToView(NSMakePoint(NSMidX(cell), NSMidY(cell)), nullptr);
+    };
+    const int window = inspector->panel()->windowNumber();
+    EventQueue::shared().setScript(&script);
+    script.mouse(NSLeftMouseUp, window, centre(1), 1.1, 0);
+    names->mouseDown(Event::mouseEventWithType(NSLeftMouseDown, centre(1), 0, 1, window).get());
+    EXPECT_EQ(pageOrder(), before) << "a click moves nothing";
+    EXPECT_EQ(names->selectedRow(), 1);
+    EXPECT_EQ(gravixPage->lastLayerSelected(), before[1]) << "the clicked row is the current layer";
+
+    script.mouse(NSLeftMouseDragged, window, centre(2), 2.1, 0);
+    script.mouse(NSLeftMouseUp, window, centre(2), 2.2, 0);
+    names->mouseDown(Event::mouseEventWithType(NSLeftMouseDown, centre(0), 0, 2, window).get());
+    const std::vector<int> moved = {before[1], before[2], before[0]};
+    EXPECT_EQ(pageOrder(), moved);
+    EXPECT_EQ(column(names), moved);
+    EXPECT_EQ(column(inspector->visibleMatrix()), moved);
+    EventQueue::shared().setScript(nullptr);
+}
+
+// A double click on a row makes its name editable there; the end of editing renames the layer, and an
+// empty name changes nothing.
+TEST_F(LayerPanelTest, ADoubleClickOnARowRenamesTheLayerInItsRow)
+{
+    addLayers(1);
+    const int number = gravixPage->layerList().last()->number();
+    const QString old = gravixPage->nameOfLayer(number);
+    LayoutMatrix* names = inspector->layersMatrix();
+    const NSRect cell = names->cellFrameAt(1, 0);
+    const NSPoint centre = names->convertPointToView(NSMakePoint(NSMidX(cell), NSMidY(cell)), nullptr);
+    const int window = inspector->panel()->windowNumber();
+    names->mouseDown(Event::mouseEventWithType(NSLeftMouseDown, centre, 0, 1, window, 2).get());
+
+    TextField* editor = inspector->rowNameEditor();
+    ASSERT_NE(editor, nullptr) << "the row's name is editable in the row";
+    EXPECT_EQ(editor->stringValue(), old);
+    EXPECT_FALSE(editor->isHidden());
+    const NSRect over = names->convertRectFromView(editor->frame(), editor->superview());
+    EXPECT_EQ(over, cell) << "the field lies over the row's name";
+
+    endEditing(editor, QString(), NSReturnTextMovement);
+    EXPECT_EQ(gravixPage->nameOfLayer(number), old) << "an empty name changes nothing";
+    EXPECT_EQ(inspector->rowNameEditor(), nullptr);
+
+    names->mouseDown(Event::mouseEventWithType(NSLeftMouseDown, centre, 0, 2, window, 2).get());
+    ASSERT_NE(inspector->rowNameEditor(), nullptr);
+    endEditing(inspector->rowNameEditor(), QStringLiteral("Sky"), NSIllegalTextMovement);
+    EXPECT_EQ(gravixPage->nameOfLayer(number), QStringLiteral("Sky"));
+    EXPECT_EQ(names->cellAt(1, 0)->title, QStringLiteral("Sky"));
+    EXPECT_EQ(inspector->nameField()->stringValue(), QStringLiteral("Sky")) << "the current layer's field follows";
+    EXPECT_EQ(inspector->rowNameEditor(), nullptr);
+}
+
+// The Shown and Locked switches are check boxes: a tick says the layer is shown, or locked.
+TEST_F(LayerPanelTest, TheShownAndLockedSwitchesShowTheirStateAsATick)
+{
+    addLayers(1);
+    const int number = gravixPage->layerList().last()->number();
+    gravixPage->hideLayer(number);
+    gravixPage->lockLayer(number);
+    inspector->loadLayersOfView(gravixPage);
+    for (auto [matrix, on] : {std::pair{inspector->visibleMatrix(), std::vector<bool>{true, false}},
+                              std::pair{inspector->lockedMatrix(), std::vector<bool>{false, true}}})
+        for (int row = 0; row < 2; ++row) {
+            auto* box = qobject_cast<QCheckBox*>(matrix->buttonAt(row, 0));
+            ASSERT_NE(box, nullptr) << "row " << row << " of " << matrix->cellAt(row, 0)->title.toStdString();
+            EXPECT_EQ(box->isChecked(), on[std::size_t(row)]) << row;
+        }
 }
 
 TEST_F(LayerPanelTest, RenamingTakesReturnOrTabAndANoteMarksTheDocumentEdited)

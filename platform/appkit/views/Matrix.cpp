@@ -1,5 +1,6 @@
 #include "platform/appkit/views/Matrix.h"
 #include "platform/appkit/controls/Button.h"
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QWidget>
@@ -175,10 +176,11 @@ void Matrix::rebuildButtons()
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < columns_; ++c) {
             const QString& title = cells_[size_t(indexOf(r, c))].title;
-            auto* button = new QPushButton(title, grid);
+            QAbstractButton* button = switches_ ? static_cast<QAbstractButton*>(new QCheckBox(title, grid))
+                                                : new QPushButton(title, grid);
             // The grid shares out its width by its buttons' least widths: each keeps room for its title.
             if (!title.isEmpty()) button->setMinimumWidth(Button::widthToShowTitle(button, title, CellMargin));
-            button->setCheckable(mode_ == NSRadioModeMatrix || mode_ == NSListModeMatrix);
+            button->setCheckable(switches_ || mode_ == NSRadioModeMatrix || mode_ == NSListModeMatrix);
             QObject::connect(button, &QAbstractButton::clicked, button, [this, r, c] { cellClicked(r, c); });
             layout->addWidget(button, r, c);
         }
@@ -199,9 +201,17 @@ void Matrix::showStates()
     syncing_ = false;
 }
 
+void Matrix::setSwitches(bool flag)
+{
+    if (switches_ == flag) return;
+    switches_ = flag;
+    rebuildButtons();
+}
+
 void Matrix::awakeFromInterface(QWidget* w)
 {
     mode_ = w->property("mode").isValid() ? w->property("mode").toInt() : mode_;
+    switches_ = w->property("switches").toBool();
     renewRows(w->property("rows").toInt(), w->property("columns").toInt());
     setTitles(w->property("titles").toStringList());
     std::vector<int> tags;

@@ -25,7 +25,8 @@ enum MatrixMode {
 // A grid of push buttons in rows and columns (row 0 at the top), each a cell with a title, a tag and a
 // state. A click selects the cell as the mode says and sends the action with the matrix as sender.
 // In an interface file its dynamic properties "rows", "columns", "mode", "titles", "tags" and "actions" (one
-// per cell, empty for the matrix's own) set it up.
+// per cell, empty for the matrix's own) set it up; "switches" makes its cells check boxes, whose state
+// shows as a tick.
 class Matrix : public Control {
     QUILLO_CLASS(Matrix)
 public:
@@ -34,6 +35,8 @@ public:
 
     int mode() const { return mode_; }
     void setMode(int mode) { mode_ = mode; }
+    bool hasSwitches() const { return switches_; }
+    void setSwitches(bool flag);
     int numberOfRows() const { return rows_; }
     int numberOfColumns() const { return columns_; }
     // New dimensions; cells that keep their place keep their contents.
@@ -79,6 +82,7 @@ private:
     void showStates();
 
     int mode_ = NSRadioModeMatrix;
+    bool switches_ = false;
     int rows_ = 0;
     int columns_ = 0;
     std::vector<ButtonCell> cells_;

@@ -24,7 +24,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
+        // The second press of a double click comes as a double-click event of its own.
+        const bool pressed = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        if (!pressed || !watched->isWidgetType())
             return false;
         auto* press = static_cast<QMouseEvent*>(event);
         Window* window = matrix_->window();
