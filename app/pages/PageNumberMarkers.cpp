@@ -56,11 +56,18 @@ void PageNumberMarkers::setAlignPageNums(PageNumText* marker, int alignment)
     forOtherMarkers(document_, marker, [&](PageNumText& other) { other.setTextAlignment(alignment); });
 }
 
+// The shown page's marker is drawn again at once: its page may have a new number (after Page Order) while
+// it stays in front, and a marker takes its number when it is drawn.
 void PageNumberMarkers::updatePageNumTexts()
 {
     for (const Ref<GraphicViewGravix>& page : document_.pageList_)
         if (PageNumText* marker = document_.pageMarkerFor(page.get()))
             marker->resetPageNumber();
+    if (GraphicView* shown = document_.view_.get())
+        if (PageNumText* marker = document_.pageMarkerFor(shown)) {
+            shown->cache(marker->extendedBounds());
+            shown->flushWindow();
+        }
 }
 
 void PageNumberMarkers::updatePageNumTextsNow()

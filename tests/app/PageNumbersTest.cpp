@@ -177,4 +177,19 @@ TEST_F(PageNumbers, MarkersShowTheirNewNumbersAfterAPageIsRemovedOrAddedBeforeTh
     EXPECT_EQ(drawn(marker(2)), "2") << "the new page 2 has a marker of its own";
 }
 
+// After Page Order the page in front shows its new number at once, not only once another page was shown.
+TEST_F(PageNumbers, AfterPageOrderTheShownPageShowsItsNewNumber)
+{
+    document->insertPageNum();
+    document->goToPage(2);
+    GraphicViewGravix* shown = document->currentPage();
+    document->view()->cache(document->view()->bounds());
+    ASSERT_EQ(document->pageMarkerFor(shown)->stringValue().trimmed(), "2");
+    DocumentGravix::PageList reordered = document->pageList();
+    reordered.move(1, 0);
+    document->setPageList(reordered);
+    ASSERT_EQ(document->currentPage(), shown);
+    EXPECT_EQ(document->pageMarkerFor(shown)->stringValue().trimmed(), "1") << "the shown page is page 1 now";
+}
+
 }
