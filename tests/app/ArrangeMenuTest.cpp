@@ -3,6 +3,7 @@
 #include "effects/MCircle.h"
 #include "effects/MRectangle.h"
 #include "graphics/Group.h"
+#include "tests/graphics/ImageTestSupport.h"
 #include <functional>
 
 namespace {
@@ -157,6 +158,36 @@ TEST_F(ArrangeMenu, EveryAlignmentMovesEveryKindOfGraphicAndOneUndoPutsThemBack)
         Menu::performActionForItem(item("undoChange"));
         EXPECT_EQ(geometries(), before) << c.action << ": one undo puts every graphic back";
     }
+}
+
+// A picture placed over a filled rectangle and sent to the back shows the rectangle in front of it.
+TEST_F(ArrangeMenu, SendToBackPutsAPictureBehindTheShapeItCovers)
+{
+    ensureImageApp();
+    Ref<Graphic> under = shapes[0];
+    under->setFill(1);
+    under->setGray(0);
+    Ref<Image> picture = pngImage(40, 40);
+    ASSERT_TRUE(picture);
+    picture->setBounds(NSMakeRect(110, 105, 40, 40));
+    page->placeGraphic(picture.get());
+    page->display();
+    const auto sample = [this] {
+        const QImage& cache = page->cacheImage();
+        const double zoom = cache.width() / page->bounds().size.width;
+        return cache.pixelColor(int(120 * zoom), int(cache.height() - 120 * zoom));
+    };
+    const QColor before = sample();
+    page->deselectAll(page);
+    picture->select();
+    page->getSelection();
+    pressFunctionKey(NSPageDownFunctionKey, NSCommandKeyMask | NSShiftKeyMask);
+    EXPECT_EQ(page->indexOfGraphic(picture.get()), int(page->state().glist.size()) - 1);
+    EXPECT_EQ(undoTitle(), "Undo Send To Back");
+    page->display();
+    const QColor after = sample();
+    EXPECT_NE(before, after) << before.name().toStdString() << " " << after.name().toStdString();
+    EXPECT_EQ(after, QColor(Qt::black)) << after.name().toStdString();
 }
 
 } // namespace
