@@ -8,6 +8,7 @@
 #include "graphics/TextGraphic.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
+#include "platform/appkit/images/TIFFWriter.h"
 #include "platform/appkit/text/RichText.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/foundation/AtomicFile.h"
@@ -35,14 +36,20 @@ PageExport::OpaqueBackground& opaqueBackground()
 
 // ---- Renderings for the pasteboard and files
 
+// TIFF goes through libtiff with the TIFF Export preference's method and factor.
 QByteArray PageExport::encodedImage(const QImage& image, const char* format)
 {
+    if (qstrcmp(format, "tiff") == 0) {
+        const QByteArray tiff = TIFFWriter::encode(image, VDGetDefaultIntValue(QStringLiteral("TIFFCompressionMethod")),
+                                                   VDGetDefaultFloatValue(QStringLiteral("TIFFCompressionFactor")));
+        if (tiff.isEmpty())
+            qWarning("A TIFF image could not be written.");
+        return tiff;
+    }
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    if (qstrcmp(format, "tiff") == 0)
-        writer.setCompression(VDGetDefaultIntValue(QStringLiteral("TIFFCompressionMethod")) == 1 ? 0 : 1);
     if (!writer.write(image)) {
         qWarning("A %s image could not be written: %s", format, qPrintable(writer.errorString()));
         return {};

@@ -4,12 +4,15 @@
 #include "canvas/GraphicKinds.h"
 #include "effects/MRectangle.h"
 #include "graphics/TextGraphic.h"
+#include "graphics/VDDefaults.h"
+#include "platform/appkit/images/BitmapCompression.h"
 #include "platform/appkit/text/Font.h"
 #include "platform/dps/GhostscriptRunner.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QRegularExpression>
 
 namespace {
@@ -100,6 +103,39 @@ TEST_F(FileCommands, SaveToTIFFOfAZoomedPageIsItsGraphicsBoxAtOnePixelAPoint)
     EXPECT_EQ(qRound(tiff.dotsPerMeterX() * 0.0254), 72) << "one pixel a point is 72 pixels an inch";
     EXPECT_EQ(qRound(tiff.dotsPerMeterY() * 0.0254), 72);
     EXPECT_EQ(page->zoom(), 2);
+}
+
+// Each method the TIFF Export preference offers is the one the file is written with, and every one
+// reads back as the page drew it (JPEG within the loss its factor allows).
+TEST_F(FileCommands, SaveToTIFFWritesWithTheCompressionThePreferenceChose)
+{
+    blackBox(NSMakeRect(10, 10, 40, 20));
+    blackBox(NSMakeRect(60, 40, 30, 30), false);
+    const struct { int chosen, written; } methods[] = {{1, 1}, {5, 5}, {32773, 32773}, {6, 7}};
+    QImage first;
+    for (const auto& method : methods) {
+        VDWriteDefaultIntValue(QStringLiteral("TIFFCompressionMethod"), method.chosen);
+        const QString name = QStringLiteral("Page%1.tiff").arg(method.chosen);
+        saveTo(2, false, name);
+        const QByteArray data = readFile(path(name));
+        EXPECT_EQ(BitmapCompression::codeOfData(data), method.written) << method.chosen;
+        const QImage decoded = decodedTIFF(data);
+        ASSERT_FALSE(decoded.isNull()) << method.chosen;
+        // On white paper: JPEG holds no transparency.
+        QImage read(decoded.size(), QImage::Format_RGB32);
+        read.fill(Qt::white);
+        QPainter(&read).drawImage(0, 0, decoded);
+        if (first.isNull()) {
+            first = read;
+            continue;
+        }
+        ASSERT_EQ(read.size(), first.size());
+        int far = 0;
+        for (int y = 0; y < read.height(); ++y)
+            for (int x = 0; x < read.width(); ++x)
+                far += std::abs(qGray(read.pixel(x, y)) - qGray(first.pixel(x, y))) > 64;
+        EXPECT_LE(far, method.chosen == 6 ? read.width() * read.height() / 50 : 0) << method.chosen;
+    }
 }
 
 TEST_F(FileCommands, SaveToAGraphicListWithoutSelectionWritesAllAndLeavesThemSelected)
