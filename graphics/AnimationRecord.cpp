@@ -5,9 +5,23 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/RegularFile.h"
+#include <cmath>
 
 QUILLO_DEFINE_CLASS(AnimationRecord, Object)
 QUILLO_ARCHIVABLE(AnimationRecord, 0)
+
+namespace {
+
+// The angle in (0, 360] that turns by the given difference, modulo full turns.
+float turnCovering(float difference)
+{
+    float turn = std::fmod(difference, 360.0f);
+    if (!(turn > 0))
+        turn += 360;
+    return turn;
+}
+
+}
 
 void AnimationRecord::fillArrays(AnimationArrayFiller& filler)
 {
@@ -27,11 +41,13 @@ void AnimationRecord::fillArrays(AnimationArrayFiller& filler)
         filler.fillFloatArray(transYs_.data(), n, p_.tyStart, p_.tyEnd, p_.transInterp, p_.loopYTrans, true);
     }
     if (useRot()) {
+        // A clockwise run goes down from the start, a counter-clockwise one up: the angle it covers is
+        // the other end's distance modulo a full turn, and a whole number of turns is one full turn.
         float start = p_.rotStart, end = p_.rotEnd;
         if (p_.clockWise && start < end)
-            start += 360;
+            start = end + turnCovering(start - end);
         else if (!p_.clockWise && !(start < end))
-            end += 360;
+            end = start + turnCovering(end - start);
         rotations_.assign(n + 1, 0);
         filler.fillFloatArray(rotations_.data(), n, start, end, p_.rotInterp, p_.loopRot, false);
     }

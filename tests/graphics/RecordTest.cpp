@@ -180,6 +180,11 @@ TEST(AnimationRecordTables, RotationRunsTheWayItTurns)
         {true, 10, 350, 370, 350},
         {true, 270, 90, 270, 90},
         {false, 90, 270, 90, 270},
+        // A full turn either way, and whole turns, which are one full turn.
+        {true, 0, 360, 720, 360},
+        {false, 360, 0, 360, 720},
+        {true, 0, 720, 1080, 720},
+        {true, -30, 330, 690, 330},
     };
     for (auto c : cases) {
         AnimationRecord::Parameters p = parameters();
