@@ -6,7 +6,8 @@
 #include "platform/appkit/images/PlatformImage.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/foundation/AtomicFile.h"
-#include "web/Giffer.h"
+#include "platform/foundation/Exception.h"
+#include "web/ImageBitmaps.h"
 #include <QDir>
 
 bool AnimationFrames::fitsCache(const NSSize& size)
@@ -55,17 +56,30 @@ QString AnimationFrames::framePath(const QString& basePath, int number, bool gif
                : QStringLiteral("%1.%2.tiff").arg(basePath).arg(number);
 }
 
-bool AnimationFrames::write(const QImage& frame, const QString& path, bool gif)
+QByteArray AnimationFrames::encode(const QImage& frame, bool gif)
 {
     if (frame.isNull())
-        return false;
-    if (!gif) {
-        const QByteArray tiff = PageExport::encodedImage(frame, "tiff");
-        return !tiff.isEmpty() && AtomicFile::write(path, tiff);
-    }
+        return {};
+    if (!gif)
+        return PageExport::encodedImage(frame, "tiff");
     Ref<PlatformImage> image = makeRef<PlatformImage>();
     image->addRepresentation(BitmapImageRep::imageRepWithImage(frame));
-    return Giffer::shared().convertImageToGifFile(*image, path, nullptr, nullptr, frame.hasAlphaChannel());
+    const QImage bitmap = ImageBitmaps::bitmapRep(*image, true);
+    if (bitmap.isNull())
+        return {};
+    BitmapProperties properties;
+    properties.ditherTransparency = true;
+    try {
+        return ImageBitmaps::representation(bitmap, BitmapFileType::GIF, properties);
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
+bool AnimationFrames::write(const QImage& frame, const QString& path, bool gif)
+{
+    const QByteArray data = encode(frame, gif);
+    return !data.isEmpty() && AtomicFile::write(path, data);
 }
 
 QString AnimationFrames::markerPath(const QString& folder)

@@ -23,6 +23,8 @@ public:
     static QImage render(const GraphicList& copies, const Look& look);
     // The path of frame number n beside the base: "%@.%02d.gif" or "%@.%d.tiff".
     static QString framePath(const QString& basePath, int number, bool gif);
+    // The frame's bytes as a GIF or a TIFF file; empty when it could not be encoded.
+    static QByteArray encode(const QImage& frame, bool gif);
     // Writes the frame whole or not at all; NO when it could not be written.
     static bool write(const QImage& frame, const QString& path, bool gif);
     // The marker a GIF folder gets: the companion utility opens it to make one animated GIF.

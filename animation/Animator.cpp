@@ -2,10 +2,12 @@
 #include "animation/AnimationFrames.h"
 #include "animation/AnimationParamsFile.h"
 #include "animation/AnimatorFields.h"
+#include "animation/FrameFolderWriter.h"
 #include "app/AppGravix.h"
 #include "app/documents/DocumentGravix.h"
 #include "canvas/AdditionalGraphicsHook.h"
 #include "canvas/GraphicViewGravix.h"
+#include "canvas/SelectionShownHook.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"
 #include "graphics/ApplicationServices.h"
@@ -24,6 +26,7 @@
 #include "platform/foundation/FolderHelpers.h"
 #include "platform/foundation/SafeFileName.h"
 #include "platform/foundation/StringTable.h"
+#include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QDir>
@@ -85,6 +88,7 @@ void Animator::install()
 {
     AnimatorServices::setShared(&sharedInstance());
     AdditionalGraphicsHook::set([](GraphicView&, const NSRect&) { sharedInstance().drawBBox(); });
+    SelectionShownHook::set([](GraphicView& page) { sharedInstance().selectionShown(page); });
 }
 
 void Animator::addOutlets()
@@ -333,13 +337,10 @@ void Animator::loadAnimationRecord(const AnimationRecord& record)
 
 // ---- Parameter files
 
-void Animator::saveParams(Object* sender)
+// The parameters go to a file only: the selection takes them through Set in Graphics, so that no
+// graphic's own settings are replaced by a command that names a file.
+void Animator::saveParams(Object*)
 {
-    GraphicView* page = currentPage();
-    if (page && !page->hasEmptySelection()) {
-        saveToGraphic(sender ? sender : this);
-        return;
-    }
     SavePanelRequest request;
     request.title = localized(QStringLiteral("Quillo"), QStringLiteral("Save Parameters"));
     request.requiredFileType = QString::fromLatin1(AnimationParamsFile::Extension);
@@ -359,15 +360,9 @@ bool Animator::saveParamsFile(const QString& path)
     return false;
 }
 
+// A file's parameters; a selected graphic's own are shown as it is selected.
 void Animator::loadParams(Object*)
 {
-    GraphicView* page = currentPage();
-    if (page && page->slist().size() == 1 && page->slist().first()->animationRecord()) {
-        const NSRect old = params_.bbox;
-        loadAnimationRecord(*page->slist().first()->animationRecord());
-        redisplay(old);
-        return;
-    }
     OpenPanelRequest request;
     request.title = localized(QStringLiteral("Quillo"), QStringLiteral("Open Parameters"));
     request.allowedFileTypes = {QString::fromLatin1(AnimationParamsFile::Extension)};
@@ -418,9 +413,26 @@ bool Animator::getBottomAndPlayList(GraphicView& page)
     }
     if (playList_.isEmpty())
         return false;
+    // The panel shows the backmost player's record, around the frame box the person set.
     getVariables();
+    const NSRect frameBox = params_.bbox;
     loadAnimationRecord(*playList_.last()->animationRecord());
+    params_.bbox = frameBox;
+    if (c_.panel)
+        AnimatorFields::showBox(c_.frameForm, params_.bbox);
     return true;
+}
+
+void Animator::selectionShown(GraphicView& page)
+{
+    if (running_ || !isPanelShown() || &page != currentPage() || page.slist().size() != 1)
+        return;
+    const Ref<AnimationRecord> record = page.slist().first()->animationRecord();
+    if (!record || !record->isPlayable())
+        return;
+    const NSRect old = params_.bbox;
+    loadAnimationRecord(*record);
+    redisplay(old);
 }
 
 void Animator::animateTest(Object*)
@@ -436,6 +448,8 @@ void Animator::animateTest(Object*)
 
 bool Animator::animateAndSave(bool save, const QString& basePath)
 {
+    saveError_.clear();
+    saveStopped_ = false;
     GraphicView* page = currentPage();
     if (!page || playList_.isEmpty()) {
         alertNothingSelected();
@@ -445,7 +459,13 @@ bool Animator::animateAndSave(bool save, const QString& basePath)
     const bool slow = c_.slowSwitch && c_.slowSwitch->state();
     const bool gif = savesGIFs();
     bool allWritten = true;
+    running_ = true;
+    const struct Ended {
+        bool& running;
+        ~Ended() { running = false; }
+    } ended{running_};
     AnimationRun run({page, playList_, playMode_, params_});
+    FrameFolderWriter frames(basePath, gif, run.frameCount());
     const AnimationFrames::Look look{params_.bbox, params_.useAlpha, params_.bgColor,
                                      playMode_ != AnimationRun::EveryRecord};
     try {
@@ -454,9 +474,17 @@ bool Animator::animateAndSave(bool save, const QString& basePath)
             for (int k = 0; k < run.frameCount(); ++k) {
                 const NSRect changed = run.nextStep(k);
                 if (save) {
-                    allWritten = AnimationFrames::write(AnimationFrames::render(run.copies(), look),
-                                                        AnimationFrames::framePath(basePath, k + params_.startFrame, gif), gif)
-                        && allWritten;
+                    // The first frame that cannot be written ends the export, and so does the Stop key.
+                    if (!frames.write(AnimationFrames::render(run.copies(), look), k + params_.startFrame)) {
+                        saveError_ = frames.error();
+                        allWritten = false;
+                        break;
+                    }
+                    if (previewStopped(false)) {
+                        saveStopped_ = true;
+                        allWritten = false;
+                        break;
+                    }
                     continue;
                 }
                 if (previewStopped(false)) {
@@ -472,8 +500,12 @@ bool Animator::animateAndSave(bool save, const QString& basePath)
         } while (continuous);
     } catch (const std::exception& error) {
         qWarning().noquote() << "The animation stopped:" << error.what();
+        saveError_ = QString::fromLocal8Bit(error.what());
         allWritten = false;
     }
+    // An export that did not end leaves none of its frames behind.
+    if (!allWritten)
+        frames.removeWritten();
     return allWritten;
 }
 
@@ -501,12 +533,21 @@ void Animator::saveTiffs(Object*)
     const QString basePath =
         QDir(folder).filePath(safeFileName(withoutExtension(QFileInfo(folder).fileName()), 200));
     const bool gifFolder = QFileInfo(folder).suffix() == QLatin1String("gifAnim");
+    const bool folderExisted = QFileInfo::exists(folder);
+    const bool markerExisted = QFileInfo::exists(AnimationFrames::markerPath(folder));
     if (!createDirectory(folder) || (gifFolder && !AnimationFrames::writeMarker(folder))) {
         alertCouldNotSave(basePath);
         return;
     }
     if (!animateAndSave(true, basePath)) {
-        alertCouldNotSave(basePath);
+        // What this export made goes with its frames.
+        if (gifFolder && !markerExisted)
+            QFile::remove(AnimationFrames::markerPath(folder));
+        if (!folderExisted)
+            QDir().rmdir(folder);
+        if (!saveStopped_)
+            alert(localized(QStringLiteral("Quillo"), QStringLiteral("Could not save the frames to %1: %2"))
+                      .arg(basePath, saveError_));
         return;
     }
     if (savesGIFs() && !Workspace::openFile(AnimationFrames::markerPath(folder)))

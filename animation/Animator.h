@@ -75,13 +75,12 @@ public:
     bool drawBBox();
 
     // ---- Parameter files
-    // Save Parameters: into the selected graphics when there is a selection, else into a "cmovie" file
-    // chosen in the save panel.
+    // Save Parameters: into a "cmovie" file chosen in the save panel.
     void saveParams(Object* sender = nullptr);
     // NO, after the "Save Parameters" alert, when the file could not be written.
     bool saveParamsFile(const QString& path);
-    // Load Parameters: the one selected graphic's record, else a "cmovie" file chosen in the open panel;
-    // a file that holds no record beeps and changes nothing.
+    // Load Parameters: a "cmovie" file chosen in the open panel; a file that holds no record beeps and
+    // changes nothing.
     void loadParams(Object* sender = nullptr);
     bool openParamsFile(const QString& path);
     // Help: the animator's tutorial document.
@@ -94,6 +93,8 @@ public:
     // played leaves its graphic out. The backmost player's record is loaded into the panel. NO when
     // nothing is left to play.
     bool getBottomAndPlayList(GraphicView& page);
+    // A page showed its selection: one selected graphic with its own record shows it in the panel.
+    void selectionShown(GraphicView& page);
     const GraphicView::GraphicList& playList() const { return playList_; }
     int playMode() const { return int(playMode_); }
     void loadAnimationRecord(const AnimationRecord& record);
@@ -101,9 +102,11 @@ public:
     void animateTest(Object* sender = nullptr);
     // Save Frames: the frames as numbered GIF or TIFF files in a new folder chosen in the save panel.
     void saveTiffs(Object* sender = nullptr);
-    // One run over the play list; with a base path every frame is written beside it. NO when a frame
-    // could not be written.
+    // One run over the play list; when saving, every frame is written beside the base path. NO when a
+    // frame could not be written (saveError() says why) or the Stop key ended the export; the frames
+    // already written are then removed.
     bool animateAndSave(bool save, const QString& basePath = QString());
+    const QString& saveError() const { return saveError_; }
     // The folder for the frames from the save panel, empty when cancelled.
     QString getSaveDirectory();
     // YES only when a folder is at the path or could be made there.
@@ -138,6 +141,10 @@ private:
 
     Parameters params_;
     bool aboutToClose_ = false;
+    // While a run shows its copies selected, they are not shown in the panel.
+    bool running_ = false;
+    QString saveError_;
+    bool saveStopped_ = false;
     GraphicView::GraphicList playList_;
     AnimationRun::Mode playMode_ = AnimationRun::PanelParameters;
     QWidget* saveAccessory_ = nullptr;

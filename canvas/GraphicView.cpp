@@ -2,6 +2,7 @@
 #include "canvas/GraphicListArchive.h"
 #include "canvas/PageArchive.h"
 #include "canvas/PageBackdrop.h"
+#include "canvas/SelectionShownHook.h"
 #include "canvas/PageGrid.h"
 #include "canvas/PageLinkDrops.h"
 #include "canvas/PageParts.h"
@@ -587,6 +588,7 @@ void GraphicView::updateInspector()
         inspector->loadInspectors(selectionPointers(), this);
     if (window() && window()->isMainWindow())
         updateFontManager();
+    SelectionShownHook::tell(*this);
 }
 
 void GraphicView::defaultInspector(Object*)

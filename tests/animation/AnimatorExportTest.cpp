@@ -1,7 +1,9 @@
 #include "tests/animation/AnimatorTestSupport.h"
+#include "animation/FrameFolderWriter.h"
 #include "platform/appkit/Workspace.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -124,6 +126,55 @@ TEST_F(AnimatorExport, WithoutTheCompanionUtilityAnUntitledAlertSaysWhereToGetIt
     ASSERT_EQ(presenter.questions().size(), 2u);
     EXPECT_TRUE(presenter.questions()[1].title.isEmpty());
     EXPECT_TRUE(presenter.questions()[1].message.contains(QStringLiteral("Pixbrew")));
+}
+
+// A frame that cannot be written (here a folder stands where frame 2 goes) ends the export there, with
+// the system's reason; the frames it wrote are taken away again, the folder it did not make stays.
+TEST_F(AnimatorExport, TheFirstFrameThatCannotBeWrittenEndsTheExportWithItsReasonAndLeavesNothing)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("x.anim/x.2.tiff")));
+    chooseFolder(QStringLiteral("x.anim"), true);
+    presenter.answerAlert(NSAlertDefaultReturn);
+    animator().saveTiffs(nullptr);
+    const QDir frames(path(QStringLiteral("x.anim")));
+    EXPECT_TRUE(frames.entryList(QDir::Files).isEmpty()) << frames.entryList(QDir::Files).join(' ').toStdString();
+    ASSERT_EQ(presenter.questions().size(), 2u);
+    const QString message = presenter.questions()[1].message;
+    EXPECT_EQ(presenter.questions()[1].title, QStringLiteral("Animation"));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Could not save the frames to %1: ").arg(frames.filePath("x"))))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Check permissions")));
+    EXPECT_FALSE(animator().saveError().isEmpty());
+}
+
+// Before the first frame the disk must have room for all of them; a folder and marker this export made
+// go again.
+TEST_F(AnimatorExport, WithoutRoomForTheFramesNothingIsWrittenAndTheAlertSaysHowMuchIsNeeded)
+{
+    FrameFolderWriter::setFreeSpaceQuery([](const QString&) { return qint64(500); });
+    struct Restore {
+        ~Restore() { FrameFolderWriter::setFreeSpaceQuery({}); }
+    } restore;
+    chooseFolder(QStringLiteral("Spin.gifAnim"), false);
+    presenter.answerAlert(NSAlertDefaultReturn);
+    animator().saveTiffs(nullptr);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Spin.gifAnim"))));
+    ASSERT_EQ(presenter.questions().size(), 2u);
+    EXPECT_TRUE(presenter.questions()[1].message.contains(QStringLiteral("MB free"))) << presenter.questions()[1].message.toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// A key pressed while the frames are written stops the export as it stops a preview, and what it
+// wrote goes.
+TEST_F(AnimatorExport, AKeyStopsTheExportAndTakesItsFramesAway)
+{
+    script.key(NSKeyDown, document->window()->windowNumber(), QStringLiteral("."), 0);
+    chooseFolder(QStringLiteral("x.anim"), true);
+    animator().saveTiffs(nullptr);
+    EXPECT_TRUE(EventQueue::shared().isEmpty()) << "the key was taken";
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("x.anim"))));
+    EXPECT_EQ(presenter.questions().size(), 1u) << "no alert after a stop";
+    ASSERT_EQ(page->glist().size(), 1) << "the page is as it was";
 }
 
 }

@@ -115,20 +115,62 @@ TEST_F(AnimatorParams, AFileThatHoldsNoRecordBeepsAndChangesNothing)
     }
 }
 
-TEST_F(AnimatorParams, WithASelectionParametersGoToAndComeFromItsGraphics)
+// Save Parameters and Load Parameters name files, and go through their panels with a selection too:
+// two selected graphics keep their own settings. Set in Graphics gives the selection the panel's.
+TEST_F(AnimatorParams, ParametersGoToAndComeFromFilesWhateverIsSelected)
 {
-    Ref<Graphic> oval = addOval(100, 100, 50, 50);
-    select({oval.get()});
+    Ref<Graphic> first = addOval(100, 100, 50, 50), second = addOval(300, 100, 50, 50);
+    select({first.get()});
     typeDistinctValues();
-    const AnimationRecord::Parameters given = animator().parameters();
-    animator().saveParams(nullptr);
-    ASSERT_TRUE(oval->animationRecord());
-    EXPECT_EQ(undoTitle(), QStringLiteral("Undo Animation Settings"));
+    animator().saveToGraphic(controls().panel.get());
+    const AnimationRecord::Parameters firsts = animator().parameters();
+    select({second.get()});
+    type(controls().rotationEndField, "90");
+    animator().saveToGraphic(controls().panel.get());
+    ASSERT_TRUE(first->animationRecord() && second->animationRecord());
 
-    animator().setVariables();
+    select({first.get(), second.get()});
+    presenter.answerSavePanel(path("Both.cmovie"));
+    animator().saveParams(nullptr);
+    ASSERT_EQ(presenter.questions().size(), 1u);
+    EXPECT_EQ(presenter.questions()[0].title, QStringLiteral("Save Parameters"));
+    EXPECT_TRUE(QFile::exists(path("Both.cmovie")));
+    EXPECT_FLOAT_EQ(first->animationRecord()->parameters().rotEnd, 275) << "each keeps its own";
+    EXPECT_FLOAT_EQ(second->animationRecord()->parameters().rotEnd, 90);
+
+    select({first.get()});
+    presenter.answerOpenPanel(QStringList(path("Both.cmovie")));
     animator().loadParams(nullptr);
-    expectSame(animator().parameters(), given);
-    EXPECT_TRUE(presenter.questions().empty()) << "no panel was needed";
+    ASSERT_EQ(presenter.questions().size(), 2u);
+    EXPECT_EQ(presenter.questions()[1].title, QStringLiteral("Open Parameters"));
+    EXPECT_FLOAT_EQ(animator().parameters().rotEnd, 90) << "the file's values, not the selected graphic's";
+    expectSame(first->animationRecord()->parameters(), firsts);
+}
+
+// Selecting one graphic with settings of its own shows them in the panel; a preview of several, each
+// playing its own, keeps the frame box the person typed.
+TEST_F(AnimatorParams, TheSelectedGraphicsSettingsAreShownAndATypedFrameBoxIsKept)
+{
+    Ref<Graphic> first = addOval(100, 100, 50, 50), second = addOval(300, 100, 50, 50);
+    select({first.get()});
+    typeDistinctValues();
+    animator().saveToGraphic(controls().panel.get());
+    const AnimationRecord::Parameters firsts = animator().parameters();
+    select({second.get()});
+    type(controls().rotationEndField, "90");
+    animator().saveToGraphic(controls().panel.get());
+
+    page->selectGraphic(first.get());
+    page->updateInspector();  // as a click on it does
+    expectSame(animator().parameters(), firsts);
+    EXPECT_EQ(controls().rotationEndField->floatValue(), 275) << "the panel shows it";
+
+    select({first.get(), second.get()});
+    const int box[] = {20, 30, 400, 200};
+    for (size_t i = 0; i < 4; ++i) controls().frameForm[i]->setIntValue(box[i]);
+    animator().animateTest(nullptr);
+    EXPECT_EQ(animator().frameBox(), NSMakeRect(20, 30, 400, 200));
+    EXPECT_EQ(controls().frameForm[2]->intValue(), 400);
 }
 
 TEST_F(AnimatorParams, AFolderThatCannotBeWrittenGivesTheSaveParametersAlert)
