@@ -5,6 +5,7 @@
 #include "graphics/VDDefaults.h"
 #include "canvas/GraphicKinds.h"
 #include "canvas/undo/ChangeScope.h"
+#include "canvas/undo/DimensionsGraphicsChange.h"
 #include "canvas/undo/PasteEffectsChange.h"
 #include "platform/appkit/events/Event.h"
 #include "platform/appkit/menus/MenuItem.h"
@@ -134,14 +135,38 @@ void GraphicViewGravix::pasteEffectsWithGraphic(Graphic* source)
     updateInspector();
 }
 
+namespace {
+
+Image* scaledPicture(Graphic* graphic)
+{
+    auto* image = dynamic_cast<Image*>(graphic);
+    return image && image->bounds().size != image->originalSize() ? image : nullptr;
+}
+
+}
+
+// Effect graphics lose their scales; pictures take their natural size again about their centre, as one
+// undoable step.
 void GraphicViewGravix::unscaleObjects(Object*)
 {
-    if (state_.slist.isEmpty() || !effectHooks().unscale)
+    if (state_.slist.isEmpty())
         return;
     const GraphicList selected = state_.slist;
-    redrawGraphics(selected, [this, &selected] {
-        for (const Ref<Graphic>& graphic : selected)
-            effectHooks().unscale(graphic.get(), this);
+    const bool pictures = std::any_of(selected.begin(), selected.end(), [](const Ref<Graphic>& g) { return scaledPicture(g.get()); });
+    redrawGraphics(selected, [this, &selected, pictures] {
+        if (pictures) {
+            ChangeScope scope(makeRef<DimensionsGraphicsChange>(this), this);
+            for (const Ref<Graphic>& graphic : selected)
+                if (Image* image = scaledPicture(graphic.get())) {
+                    const NSRect b = image->bounds();
+                    const NSSize natural = image->originalSize();
+                    image->setBounds(NSMakeRect(NSMidX(b) - natural.width / 2, NSMidY(b) - natural.height / 2,
+                                                natural.width, natural.height));
+                }
+        }
+        if (effectHooks().unscale)
+            for (const Ref<Graphic>& graphic : selected)
+                effectHooks().unscale(graphic.get(), this);
     });
     flushWindow();
     dirty();
@@ -369,7 +394,8 @@ bool GraphicViewGravix::validateMenuItem(MenuItem* item)
         return !state_.slist.isEmpty() && copiedEffects();
     if (action == QLatin1String("unscaleObjects"))
         return std::any_of(state_.slist.cbegin(), state_.slist.cend(), [](const Ref<Graphic>& graphic) {
-            return isMetaGraphic(graphic.get()) && (graphic->xscale() != 1 || graphic->yscale() != 1);
+            return (isMetaGraphic(graphic.get()) && (graphic->xscale() != 1 || graphic->yscale() != 1))
+                   || scaledPicture(graphic.get());
         });
     if (action == QLatin1String("makeOutline"))
         return GraphicCapabilities::can(selectedGraphic(), Capability::IsTextEffect);

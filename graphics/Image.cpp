@@ -357,7 +357,7 @@ QByteArray Image::dataForEPS() const
 
 bool Image::canBeTraced() const
 {
-    return bounds_.size.width == originalSize_.width && bounds_.size.height == originalSize_.height;
+    return image_ && !rotatedOrSkewed() && !hFlip() && !vFlip();
 }
 
 bool Image::canEmitTIFF() const

@@ -76,7 +76,8 @@ public:
     // Whether the picture's own TIFF data stands for its drawing: a bitmap shown at its natural size,
     // unflipped and unturned, while no GIF or JPEG is being made.
     bool canEmitTIFF() const override;
-    // Traced only while shown at the picture's natural size.
+    // Traced while shown upright and unflipped, at any size: the tracer reads the picture at its natural
+    // size and the paths are scaled onto it.
     bool canBeTraced() const override;
     QByteArray dataForTIFF() const;
     // Whether the picture is left out of the archive (a linked picture not copied locally); marks

@@ -181,19 +181,31 @@ bool TracerControl::windowShouldClose(Window*)
 
 // ---- The picture and its bitmap
 
+Graphic* TracerControl::pictureToTrace(ApplicationDocument* document) const
+{
+    GraphicView* page = pageOf(document);
+    if (!page)
+        return nullptr;
+    const auto& selection = page->slist();
+    if (selection.size() == 1 && selection.front()->canBeTraced() && pictureOf(selection.front().get()))
+        return selection.front().get();
+    Graphic* background = page->backgroundImage();
+    return pictureOf(background) ? background : nullptr;
+}
+
 PlatformImage* TracerControl::imageForDoc(ApplicationDocument* document) const
 {
-    if (GraphicView* page = pageOf(document)) {
-        const auto& selection = page->slist();
-        if (selection.size() == 1 && selection.front()->canBeTraced())
-            if (PlatformImage* picture = pictureOf(selection.front().get()))
-                return picture;
-        if (PlatformImage* picture = pictureOf(page->backgroundImage()))
-            return picture;
-    }
+    if (Graphic* graphic = pictureToTrace(document))
+        return pictureOf(graphic);
     if (tiffView_ && tiffView_->outputView())
         return tiffView_->outputView()->background();
     return nullptr;
+}
+
+NSRect TracerControl::placementForDoc(ApplicationDocument* document) const
+{
+    Graphic* graphic = pictureToTrace(document);
+    return graphic ? graphic->bounds() : NSRect{};
 }
 
 bool TracerControl::hasImageForDoc(ApplicationDocument* document) const { return imageForDoc(document) != nullptr; }
@@ -284,19 +296,25 @@ bool TracerControl::doTrace()
         return true;
     PlatformImage* image = imageForDoc(document_);
     Ref<BitmapImageRep> bitmap = image ? bitmapFor(*image) : nullptr;
-    if (!bitmap || !traceBitmap(*bitmap, pageOf(document_))) {
+    if (!bitmap || !traceBitmap(*bitmap, pageOf(document_), placementForDoc(document_))) {
         badImage();
         return false;
     }
     return true;
 }
 
-// NO when the bitmap is not one the tracer reads.
-bool TracerControl::traceBitmap(const BitmapImageRep& bitmap, GraphicView* page)
+// NO when the bitmap is not one the tracer reads. The paths lie on the picture where the page shows
+// it (scaled with it), else they are put in the middle of the page.
+bool TracerControl::traceBitmap(const BitmapImageRep& bitmap, GraphicView* page, const NSRect& placement)
 {
     const std::optional<TraceBitmap> pixels = TraceBitmap::ofImageRep(bitmap);
     if (!pixels)
         return false;
+    placed_ = !NSIsEmptyRect(placement) && pixels->width() > 0 && pixels->height() > 0;
+    pictureOrigin_ = placed_ ? placement.origin : NSPoint{};
+    pointsPerPixel_ = placed_ ? NSMakeSize(placement.size.width / float(pixels->width()),
+                                           placement.size.height / float(pixels->height()))
+                              : NSMakeSize(1, 1);
     glist_.clear();
     timeMonitor_ = TimeMonitor::create();
     timeMonitor_->beginTiming(this);
@@ -319,7 +337,10 @@ void TracerControl::insertTraced(GraphicView* page)
 {
     Ref<CreateGraphicsListChange> change = makeRef<CreateGraphicsListChange>(page, glist_);
     change->startChangeIn(page);
-    page->addGraphicsToCenter(glist_);
+    if (placed_)
+        page->addGraphics(glist_, true);
+    else
+        page->addGraphicsToCenter(glist_);
     page->updateInspector();
     change->endChange();
 }
@@ -331,13 +352,30 @@ bool TracerControl::percentageDone(float fraction)
     return !timeMonitor_ || timeMonitor_->percentageDone(fraction);
 }
 
-void TracerControl::moveTo(float x, float y) { pList_ = {makeRef<PointOp>(1, x, y)}; }
+// The tracer reports the top-left corner of each walked pixel; its centre is half a pixel right and
+// down, and a path through the centres covers the walked pixels where the picture shows them.
+NSPoint TracerControl::onPage(float x, float y) const
+{
+    return NSMakePoint(pictureOrigin_.x + (x + 0.5f) * pointsPerPixel_.width,
+                       pictureOrigin_.y + (y - 0.5f) * pointsPerPixel_.height);
+}
 
-void TracerControl::lineTo(float x, float y) { pList_.append(makeRef<PointOp>(3, x, y)); }
+void TracerControl::moveTo(float x, float y)
+{
+    const NSPoint p = onPage(x, y);
+    pList_ = {makeRef<PointOp>(1, p.x, p.y)};
+}
+
+void TracerControl::lineTo(float x, float y)
+{
+    const NSPoint p = onPage(x, y);
+    pList_.append(makeRef<PointOp>(3, p.x, p.y));
+}
 
 void TracerControl::curveTo(float x1, float y1, float x2, float y2, float x3, float y3)
 {
-    pList_.append(makeRef<PointOp>(5, x1, y1, x2, y2, x3, y3));
+    const NSPoint a = onPage(x1, y1), b = onPage(x2, y2), c = onPage(x3, y3);
+    pList_.append(makeRef<PointOp>(5, a.x, a.y, b.x, b.y, c.x, c.y));
 }
 
 void TracerControl::stroke() { makeGraphic(false, nullptr); }

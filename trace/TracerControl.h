@@ -48,10 +48,13 @@ public:
     // Traces in the remembered document; NO after a bad image.
     bool doTrace();
 
-    // The picture to trace: the one selected image shown at its natural size, else the page's background
+    // The picture to trace: the one selected image shown upright, at any size, else the page's background
     // image, else the trace-source window's picture.
     bool hasImageForDoc(ApplicationDocument* document) const;
     PlatformImage* imageForDoc(ApplicationDocument* document) const;
+    // Where on the page the picture to trace is shown: the selected or background image's bounds, empty
+    // for the trace-source window's picture.
+    NSRect placementForDoc(ApplicationDocument* document) const;
     // The picture rendered at its natural size on white as 8-bit grey; null when it cannot be.
     static Ref<BitmapImageRep> getBitMapFrom(const PlatformImage& image);
     // The bitmap the tracer reads for the picture: its own bitmap representation when it has one.
@@ -83,7 +86,9 @@ public:
 private:
     void showAngle(Object* sender);
     void showHeight(Object* sender);
-    bool traceBitmap(const BitmapImageRep& bitmap, GraphicView* page);
+    bool traceBitmap(const BitmapImageRep& bitmap, GraphicView* page, const NSRect& placement);
+    NSPoint onPage(float x, float y) const;
+    Graphic* pictureToTrace(ApplicationDocument* document) const;
     void insertTraced(GraphicView* page);
     void makeGraphic(bool closed, const Ref<Color>& fill);
     void badImage() const;
@@ -105,4 +110,9 @@ private:
     Ref<Button> doTraceCell_;
     QList<Ref<Graphic>> glist_;
     QList<Ref<PointOp>> pList_;
+    // From the tracer's pixel corners to the page: the page points a pixel covers, and the page point of
+    // the bitmap's lower-left corner.
+    NSSize pointsPerPixel_ = NSMakeSize(1, 1);
+    NSPoint pictureOrigin_;
+    bool placed_ = false;
 };

@@ -163,19 +163,70 @@ TEST_F(TracerControlTest, EachTraceOfTheSelectedImageIsOneAutotraceStep)
     EXPECT_EQ(page->glist(), both);
 }
 
-// An image resized by any amount is not traced: the page's background image is.
-TEST_F(TracerControlTest, AResizedImageIsSkippedForTheBackgroundImage)
+// An image scaled on import is traced at its natural size, and its paths are scaled onto it: they lie on
+// its boxes where the page shows them, not in the middle of the page. Unscale then gives the image its
+// natural size again, in one undoable step.
+TEST_F(TracerControlTest, AScaledImageIsTracedAndItsPathsLieOnItsPixels)
 {
-    Ref<Image> resized = placeImage(pictureFile("two.png", 40, 30, {{{2, 2, 10, 10}}, {{20, 5, 30, 20}}}));
-    NSRect bounds = resized->bounds();
-    bounds.size.width += 1;
-    resized->setBounds(bounds);
-    EXPECT_FALSE(resized->canBeTraced());
-    EXPECT_FALSE(control->hasImageForDoc(document.get())) << "neither a background nor a trace-source picture yet";
-    ASSERT_TRUE(page->initTemplateFromFile(pictureFile("one.png", 40, 30, {{{5, 5, 30, 20}}})));
-    ASSERT_TRUE(control->hasImageForDoc(document.get()));
+    Ref<Image> scaled = placeImage(pictureFile("two.png", 40, 30, {{{2, 2, 9, 9}}, {{20, 5, 29, 19}}}));
+    scaled->setBounds(NSMakeRect(100, 200, 80, 60));
+    ASSERT_TRUE(scaled->canBeTraced());
     control->traceTIFFIn(document.get());
-    EXPECT_EQ(tracedGraphics().size(), 1) << "the background's one box, not the resized image's two";
+    const QList<Ref<Graphic>> traced = tracedGraphics();
+    ASSERT_EQ(traced.size(), 2) << "the scaled image's two boxes";
+    // Pixel columns 2 ... 9 and rows 2 ... 9 from the top, at two points a pixel from (100, 200 + 60).
+    const NSRect expected[] = {NSMakeRect(100 + 4, 260 - 20, 16, 16), NSMakeRect(100 + 40, 260 - 40, 20, 30)};
+    for (const NSRect& box : expected) {
+        const bool lies = std::any_of(traced.begin(), traced.end(), [&box](const Ref<Graphic>& g) {
+            const NSRect b = g->bounds();
+            return std::fabs(NSMinX(b) - NSMinX(box)) <= 2 && std::fabs(NSMaxX(b) - NSMaxX(box)) <= 2
+                   && std::fabs(NSMinY(b) - NSMinY(box)) <= 2 && std::fabs(NSMaxY(b) - NSMaxY(box)) <= 2;
+        });
+        EXPECT_TRUE(lies) << NSMinX(box) << "," << NSMinY(box);
+    }
+
+    page->selectGraphic(scaled.get());
+    ASSERT_TRUE(enabled("unscaleObjects"));
+    app->sendAction(QStringLiteral("unscaleObjects"), nullptr, nullptr);
+    EXPECT_EQ(scaled->bounds(), NSMakeRect(120, 215, 40, 30)) << "its natural size about its centre";
+    EXPECT_FALSE(enabled("unscaleObjects"));
+    document->undoChange();
+    EXPECT_EQ(scaled->bounds(), NSMakeRect(100, 200, 80, 60));
+}
+
+// A filled trace of letters leaves their holes open: drawn as the page draws them, the paths cover the
+// bitmap's pixels but for a thin seam along the edges.
+TEST_F(TracerControlTest, AFilledTraceOfLettersLeavesTheirHolesAndLiesOnTheirPixels)
+{
+    QImage letters(220, 120, QImage::Format_RGB32);
+    letters.fill(Qt::white);
+    {
+        QPainter painter(&letters);
+        QFont font(QStringLiteral("URW Bookman"), 80);
+        font.setStyleStrategy(QFont::NoAntialias);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(10, 100), QStringLiteral("Qa"));
+    }
+    const QString file = path(QStringLiteral("Qa.png"));
+    ASSERT_TRUE(letters.convertToFormat(QImage::Format_Grayscale8).save(file, "PNG"));
+    Ref<Image> image = placeImage(file);
+    image->moveTo(NSMakePoint(50, 60));
+    control->traceTIFFIn(document.get());
+    ASSERT_GE(tracedGraphics().size(), 3) << "the outlines of Q and a and the holes in them";
+    QImage drawn(letters.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        RasterDrawContext context(drawn, RasterDrawContext::imageBaseMatrix(drawn), false);
+        DrawContext::Focus focus(context);
+        context.translate(-50, -60);
+        const QList<Ref<Graphic>> traced = tracedGraphics();
+        for (auto it = traced.crbegin(); it != traced.crend(); ++it)
+            (*it)->draw(NSRect{});
+    }
+    const ImageComparison exact = ImageComparison::of(letters, drawn, 0, 100);
+    const int inked = inkedPixels(letters.convertToFormat(QImage::Format_Grayscale8));
+    EXPECT_LT(exact.mismatched, inked / 10) << "of " << inked << " inked pixels";
 }
 
 TEST_F(TracerControlTest, StopInsertsNothingAndStillWritesBothDefaults)
