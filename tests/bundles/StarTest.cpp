@@ -213,6 +213,7 @@ TEST_F(StarTest, AStarReadsBackAsItWasWrittenAndADamagedOneIsRefused)
     EXPECT_TRUE(perimeter(*read));
     EXPECT_EQ(read->points(), star->points());
     EXPECT_EQ(drawnPath(*read).joins, drawnPath(*star).joins);
+    EXPECT_EQ(read->bounds(), star->bounds());
 
     // A file that holds more sides than a star may have is refused, not drawn in half a million lines.
     std::vector<float> many(2 * 1502, 1.0f);
@@ -266,6 +267,10 @@ TEST_F(StarDrag, ANewStarIsDrawnSquareInTheDraggedBox)
     EXPECT_NEAR(box.size.width, 100, 1);
     EXPECT_NEAR(star->translation().x + box.origin.x, 10, 1);
     EXPECT_EQ(NSMakePoint(star->points()[16], star->points()[17]), NSMakePoint(0, 0));
+    // Its bounds are the box drawn with the outline's margin, as Size and Position and the knobs show.
+    EXPECT_NEAR(star->bounds().size.width, box.size.width, 4);
+    EXPECT_NEAR(star->bounds().size.height, box.size.height, 4);
+    EXPECT_NEAR(star->bounds().origin.x, 10, 3);
 }
 
 // A corner drag keeps the star square and scales its vertices; its record gives back box and vertices.
