@@ -3,6 +3,7 @@
 #include "app/AppGravix.h"
 #include "app/DefaultsQL.h"
 #include "app/documents/DocumentClasses.h"
+#include "app/documents/DocumentGravix.h"
 #include "app/documents/DocumentVorlanDesign.h"
 #include "app/documents/LastDocumentWatcher.h"
 #include "app/QuilloApplication.h"
@@ -85,12 +86,9 @@ int main(int argc, char** argv)
     LastDocumentWatcher watcher(app);
     app.loadMainMenu();
     VDDynamicMenuBuilder::sharedInstance().loadDynamicMenuItems(app.mainMenu());
-    // EPS pictures are rendered off the interface thread; each page is drawn again as one arrives.
-    EPSImageCache::shared().renderInBackground([] {
-        for (const Ref<DocumentVorlanDesign>& document : DocumentVorlanDesign::openDocuments())
-            if (GraphicViewVorlanDesign* page = document->view())
-                page->cleanUpDirt();
-    });
+    // EPS pictures are rendered off the interface thread; as one arrives, every page is drawn again
+    // where it showed a stand-in for it.
+    EPSImageCache::shared().renderInBackground(DocumentGravix::redrawAwaitedPictures);
     app.quilloDelegate()->setLaunchFiles(filesToOpen(QuilloApplication::arguments()));
     // A logout asks about unsaved documents as Quit does; cancelling their questions cancels the logout.
     QObject::connect(&qtApplication, &QGuiApplication::commitDataRequest, [&app](QSessionManager& manager) {

@@ -282,6 +282,8 @@ void GraphicViewVorlanDesign::setDisplayDisabled(bool flag)
 
 void GraphicViewVorlanDesign::changeCacheFrom(float oldZoom) { drawing_->changeCacheFrom(oldZoom); }
 
+void GraphicViewVorlanDesign::redrawAwaitedPictures() { drawing_->redrawAwaitedPictures(); }
+
 void GraphicViewVorlanDesign::tellAllGraphicsToRedisplay()
 {
     const GraphicList graphics = state_.glist;

@@ -215,6 +215,8 @@ public:
     // After a zoom from oldZoom: the graphics drop their renderings at it and the cache is made anew
     // at the current zoom, unless the page no longer caches.
     void changeCacheFrom(float oldZoom);
+    // Once EPS renderings have arrived: the page is drawn again where it showed stand-ins for them.
+    void redrawAwaitedPictures();
     void tellAllGraphicsToRedisplay();
     void tellGraphicsToRedisplay();
     // The area under the graphics: here the background image and the guides.

@@ -193,7 +193,7 @@ void PageDrawing::cacheInFront(Graphic* graphic, const NSRect& rect)
         RasterDrawContext context(state.cacheImage, RasterDrawContext::imageBaseMatrix(state.cacheImage, state.zoom));
         DrawContext::Focus focus(context);
         clipTo(context, rect);
-        graphic->draw(rect);
+        drawGraphic(*graphic, rect);
     }
     if (page_.window() && !page_.isHidden())
         showFromCache(rect);
@@ -306,7 +306,7 @@ bool PageDrawing::drawOverBackdrop(DrawContext& context, const NSRect& rect)
                       DrawContext::CompositeOperation::Copy);
     const GraphicView::GraphicList graphics = page_.state().glist;
     for (int i = backdrop->movingCount() - 1; i >= 0; --i)
-        graphics[i]->draw(rect);
+        drawGraphic(*graphics[i], rect);
     return true;
 }
 
@@ -321,7 +321,25 @@ void PageDrawing::drawGraphicsFromBack(const NSRect& rect, int leavingOutFront)
 {
     const GraphicView::GraphicList graphics = page_.state().glist;
     for (qsizetype i = graphics.size() - 1; i >= leavingOutFront; --i)
-        graphics[i]->draw(rect);
+        drawGraphic(*graphics[i], rect);
+}
+
+// A graphic that drew a stand-in for an EPS picture not rendered yet has its area drawn again when the
+// rendering arrives.
+void PageDrawing::drawGraphic(Graphic& graphic, const NSRect& rect)
+{
+    const int awaited = DrawContext::picturesAwaited();
+    graphic.draw(rect);
+    if (DrawContext::picturesAwaited() != awaited)
+        page_.state().awaitedPictures = NSUnionRect(page_.state().awaitedPictures, graphic.extendedBounds());
+}
+
+void PageDrawing::redrawAwaitedPictures()
+{
+    const NSRect awaited = page_.state().awaitedPictures;
+    page_.state().awaitedPictures = NSRect{};
+    if (!NSIsEmptyRect(awaited))
+        page_.cacheAndFlush(NSInsetRect(awaited, -1, -1));
 }
 
 // Copies whole cache pixels: the rectangle grows to the pixel edges around it, so the copy lands on

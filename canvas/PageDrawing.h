@@ -23,6 +23,8 @@ public:
     // After a zoom from oldZoom: the graphics drop their renderings at it, and so does the page; its
     // next redraw makes the cache at the new zoom.
     void changeCacheFrom(float oldZoom);
+    // Draws again, into the cache and onto the screen, where stand-ins for EPS pictures were drawn.
+    void redrawAwaitedPictures();
     // The background image and, while a ruler is shown, the guides.
     void drawAdditionalGraphics(const NSRect& rect);
     // The background image tiled over the rectangle, or else (with fill) the page colour.
@@ -52,6 +54,7 @@ private:
     void drawDirectly(const NSRect& rect, bool onScreen);
     // The page's graphics from the back, all but the frontmost `leavingOutFront` of them.
     void drawGraphicsFromBack(const NSRect& rect, int leavingOutFront = 0);
+    void drawGraphic(Graphic& graphic, const NSRect& rect);
     void noteOutsideRedraw();
     void prepareBackdrop();
     bool drawOverBackdrop(DrawContext& context, const NSRect& rect);

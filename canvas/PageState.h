@@ -40,4 +40,6 @@ struct PageState {
     QString templateImagePath;
     // While graphics move over the page: the page under them, drawn once (PageBackdrop).
     PageBackdrop* backdrop = nullptr;
+    // Where the page showed a stand-in for an EPS picture whose rendering had not arrived yet.
+    NSRect awaitedPictures{};
 };

@@ -1084,3 +1084,14 @@ bool DocumentGravix::importFile(const QString& path, NSPoint point)
 {
     return DocumentImport(*this).importFile(path, point);
 }
+
+void DocumentGravix::redrawAwaitedPictures()
+{
+    for (const Ref<DocumentVorlanDesign>& document : DocumentVorlanDesign::openDocuments()) {
+        if (auto* product = dynamic_cast<DocumentGravix*>(document.get()))
+            for (const Ref<GraphicViewGravix>& page : product->pageList())
+                page->redrawAwaitedPictures();
+        else if (GraphicViewVorlanDesign* page = document->view())
+            page->redrawAwaitedPictures();
+    }
+}

@@ -42,6 +42,9 @@ public:
     static Ref<DocumentGravix> newFromV1File(const QString& path, const QString& newName);
     // Documents made by newDocument since the application last had no other document window.
     static int numCreated();
+    // Every page of every open document is drawn again where it showed a stand-in for an EPS picture
+    // whose rendering has arrived since.
+    static void redrawAwaitedPictures();
 
     bool releaseWhenClosed() const override { return true; }
     bool useScrollers() const override { return true; }

@@ -1048,12 +1048,12 @@ void DrawContext::composite(const QImage& image, const QRectF& sourceRect, doubl
         return;
     Step step(*this);
     if (step.emits())
-        emitImage(image.copy(pixels), PSMatrix{double(pixels.width()), 0, 0, double(pixels.height()), x, y});
+        emitImage(image.copy(pixels), PSMatrix{double(pixels.width()), 0, 0, double(pixels.height()), x, y}, {});
     if (paintsPixels())
         paintComposite(image, pixels, toDevice(x, y), op);
 }
 
-void DrawContext::image(const QImage& picture, const QRectF& rect)
+void DrawContext::image(const QImage& picture, const QRectF& rect, const QByteArray& jpegFile)
 {
     if (!finite("image", {rect.x(), rect.y(), rect.width(), rect.height()}))
         return;
@@ -1062,10 +1062,16 @@ void DrawContext::image(const QImage& picture, const QRectF& rect)
     PSMatrix unitToUser{rect.width(), 0, 0, rect.height(), rect.x(), rect.y()};
     Step step(*this);
     if (step.emits())
-        emitImage(picture, unitToUser);
+        emitImage(picture, unitToUser, jpegFile);
     if (paintsPixels())
         paintImage(picture, unitToUser * state_.ctm);
 }
+
+namespace {
+int awaitedPictures = 0;
+}
+
+int DrawContext::picturesAwaited() { return awaitedPictures; }
 
 void DrawContext::placeEPS(const EPSDocument& document, const QRectF& rect)
 {
@@ -1076,14 +1082,17 @@ void DrawContext::placeEPS(const EPSDocument& document, const QRectF& rect)
     const double sx = rect.width() / box.width(), sy = rect.height() / box.height();
     PSMatrix boxToUser{sx, 0, 0, sy, rect.x() - sx * box.x(), rect.y() - sy * box.y()};
     Step step(*this);
+    // The guarded program moves the box's lower-left corner to the origin itself.
     if (step.emits())
-        emitEPS(document, boxToUser);
+        emitEPS(document, PSMatrix{sx, 0, 0, sy, rect.x(), rect.y()});
     if (!paintsPixels())
         return;
     const PSMatrix toDevice = boxToUser * state_.ctm;
     const double scale = std::max(std::hypot(toDevice.a, toDevice.b), std::hypot(toDevice.c, toDevice.d));
     EPSImageCache::Rendering rendering = EPSImageCache::shared().image(document.program, scale);
     if (rendering.image.isNull()) {
+        if (rendering.pending)
+            ++awaitedPictures;
         // A thin box stands for a picture still being rendered or one that could not be.
         gsave();
         setgray(0.6);
@@ -1133,7 +1142,7 @@ void DrawContext::writePostScript(const QByteArray& code)
 void DrawContext::emitOperator(const char*, std::initializer_list<PSValue>) {}
 void DrawContext::emitPostScript(const QByteArray&) {}
 void DrawContext::emitComment(const QList<QByteArray>&) {}
-void DrawContext::emitImage(const QImage&, const PSMatrix&) {}
+void DrawContext::emitImage(const QImage&, const PSMatrix&, const QByteArray&) {}
 void DrawContext::emitEPS(const EPSDocument&, const PSMatrix&) {}
 void DrawContext::paintFill(const QPainterPath&) {}
 void DrawContext::paintPathFill(const PSPath& devicePath, Qt::FillRule rule) { paintFill(devicePath.toPainterPath(rule)); }

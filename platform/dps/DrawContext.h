@@ -177,11 +177,17 @@ public:
     // pixels, y up from its bottom edge) goes with its lower-left corner to the user-space point.
     // image draws the whole image scaled into a user-space rectangle.
     void composite(const QImage& image, const QRectF& sourceRect, double x, double y, CompositeOperation op);
-    void image(const QImage& picture, const QRectF& rect);
+    // jpegFile, when given, is the JPEG file the picture was read from, which a writer of PostScript
+    // may pass on as it stands.
+    void image(const QImage& picture, const QRectF& rect, const QByteArray& jpegFile = {});
     // An EPS program with its bounding box scaled into a user-space rectangle. A writer of PostScript
     // copies the program in between guards (EPSDocument::guardedProgram); a raster paints Ghostscript's
     // rendering of it at the device's resolution, and draws nothing where it cannot be rendered.
     void placeEPS(const EPSDocument& document, const QRectF& rect);
+    // How many times, in this process, a raster drew the stand-in of an EPS picture whose rendering had
+    // not arrived yet: whoever keeps what it drew compares the count before and after, and draws again
+    // once the picture is there.
+    static int picturesAwaited();
 
     // Output that only a writer of PostScript keeps. comment writes each line of the text as a
     // comment line; writePostScript writes program-made PostScript as it stands (never text from a
@@ -226,8 +232,8 @@ protected:
     virtual void emitPostScript(const QByteArray& code);
     virtual void emitFontSelection(const QString& name, double size);
     virtual void emitComment(const QList<QByteArray>& lines);
-    virtual void emitImage(const QImage& picture, const PSMatrix& unitSquareToUser);
-    virtual void emitEPS(const EPSDocument& document, const PSMatrix& boxToUser);
+    virtual void emitImage(const QImage& picture, const PSMatrix& unitSquareToUser, const QByteArray& jpegFile);
+    virtual void emitEPS(const EPSDocument& document, const PSMatrix& originToUser);
 
     virtual bool paintsPixels() const { return false; }
     virtual void paintFill(const QPainterPath& devicePath);

@@ -137,41 +137,17 @@ void PostScriptWriter::emitFontSelection(const QString& name, double size)
     appendToken(step + " QF");
 }
 
-void PostScriptWriter::emitImage(const QImage& picture, const PSMatrix& m)
+// The picture goes at no more pixels than the device shows over the area it covers there.
+void PostScriptWriter::emitImage(const QImage& picture, const PSMatrix& m, const QByteArray& jpegFile)
 {
-    // Transparent pixels are flattened onto white paper.
-    QImage rgb(picture.size(), QImage::Format_RGB32);
-    rgb.fill(Qt::white);
-    {
-        QPainter painter(&rgb);
-        painter.drawImage(0, 0, picture);
-    }
-    int w = rgb.width(), h = rgb.height();
+    const PSMatrix onDevice = m * currentmatrix();
     QByteArray head = "gsave ";
     PSSyntax::appendValue(head, PSValue::numbers({m.a, m.b, m.c, m.d, m.tx, m.ty}));
-    head += " concat " + QByteArray::number(w) + ' ' + QByteArray::number(h) + " 8 [" + QByteArray::number(w)
-        + " 0 0 -" + QByteArray::number(h) + " 0 " + QByteArray::number(h)
-        + "] currentfile /ASCIIHexDecode filter false 3 colorimage";
+    head += " concat";
     writeLine(head);
-    static const char hex[] = "0123456789abcdef";
-    for (int y = 0; y < h; ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        QByteArray line;
-        line.reserve(w * 6 + 1);
-        for (int x = 0; x < w; ++x) {
-            for (int channel : {qRed(row[x]), qGreen(row[x]), qBlue(row[x])}) {
-                line.append(hex[channel >> 4]);
-                line.append(hex[channel & 15]);
-            }
-            if (line.size() >= 240) {
-                write(line + '\n');
-                line.clear();
-            }
-        }
-        if (!line.isEmpty())
-            write(line + '\n');
-    }
-    writeLine("> grestore");
+    write(PostScriptImage::program(picture, jpegFile, std::hypot(onDevice.a, onDevice.b),
+                                   std::hypot(onDevice.c, onDevice.d), pictureDevice_));
+    writeLine("grestore");
 }
 
 // The included file's own lines are written as they stand: running it is what printing it means.
@@ -246,6 +222,15 @@ void PostScriptWriter::writePageSizeRequest(NSSize paper)
     writeLine("[{");
     writeLine("%%BeginFeature: *PageSize Plain");
     writeLine("<< /PageSize [" + pointsOfPaper(paper) + "] /ImagingBBox null >> setpagedevice");
+    writeLine("%%EndFeature");
+    writeLine("} stopped cleartomark");
+}
+
+void PostScriptWriter::writeCopiesRequest(int copies)
+{
+    writeLine("[{");
+    writeLine("%%BeginFeature: *NumCopies " + QByteArray::number(copies));
+    writeLine("<< /NumCopies " + QByteArray::number(copies) + " >> setpagedevice");
     writeLine("%%EndFeature");
     writeLine("} stopped cleartomark");
 }

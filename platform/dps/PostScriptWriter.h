@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/dps/DrawContext.h"
+#include "platform/dps/PostScriptImage.h"
 #include "platform/foundation/Geometry.h"
 #include <QByteArray>
 #include <QSet>
@@ -30,6 +31,11 @@ public:
     void setEncapsulated(bool encapsulated) { encapsulated_ = encapsulated; }
     bool isEncapsulated() const { return encapsulated_; }
 
+    // The device the pictures are written for: no finer than its resolution, in the encodings its
+    // language level reads (300 pixels an inch and level 3 unless set).
+    void setPictureDevice(const PostScriptImage::Device& device) { pictureDevice_ = device; }
+    const PostScriptImage::Device& pictureDevice() const { return pictureDevice_; }
+
     // The text written so far, when writing without a device.
     QByteArray data() const;
     // Writes what is buffered to the device; false once a write to it has failed.
@@ -50,6 +56,8 @@ public:
     // which cannot change its paper passes over.
     void writeDocumentMedia(NSSize paper);
     void writePageSizeRequest(NSSize paper);
+    // How many copies of each sheet the device makes; a device that cannot passes over it.
+    void writeCopiesRequest(int copies);
     void endHeaderComments();
     void endPrologue();
     void beginSetup();
@@ -74,8 +82,8 @@ protected:
     void emitPostScript(const QByteArray& code) override;
     void emitFontSelection(const QString& name, double size) override;
     void emitComment(const QList<QByteArray>& lines) override;
-    void emitImage(const QImage& picture, const PSMatrix& unitSquareToUser) override;
-    void emitEPS(const EPSDocument& document, const PSMatrix& boxToUser) override;
+    void emitImage(const QImage& picture, const PSMatrix& unitSquareToUser, const QByteArray& jpegFile) override;
+    void emitEPS(const EPSDocument& document, const PSMatrix& originToUser) override;
 
 private:
     void appendToken(const QByteArray& token);
@@ -88,6 +96,7 @@ private:
     void writeBufferToDevice();
 
     QIODevice* device_;
+    PostScriptImage::Device pictureDevice_;
     QByteArray buffer_;
     QByteArray line_;
     bool encapsulated_ = false;

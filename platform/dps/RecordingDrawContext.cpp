@@ -28,7 +28,7 @@ void RecordingDrawContext::emitComment(const QList<QByteArray>& lines)
         lines_.append(QStringLiteral("%% ") + QString::fromUtf8(line));
 }
 
-void RecordingDrawContext::emitImage(const QImage& picture, const PSMatrix& m)
+void RecordingDrawContext::emitImage(const QImage& picture, const PSMatrix& m, const QByteArray&)
 {
     QByteArray line = "image " + QByteArray::number(picture.width()) + ' ' + QByteArray::number(picture.height());
     for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) {

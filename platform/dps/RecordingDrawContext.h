@@ -18,8 +18,8 @@ protected:
     void emitOperator(const char* name, std::initializer_list<PSValue> operands) override;
     void emitPostScript(const QByteArray& code) override;
     void emitComment(const QList<QByteArray>& lines) override;
-    void emitImage(const QImage& picture, const PSMatrix& unitSquareToUser) override;
-    void emitEPS(const EPSDocument& document, const PSMatrix& boxToUser) override;
+    void emitImage(const QImage& picture, const PSMatrix& unitSquareToUser, const QByteArray& jpegFile) override;
+    void emitEPS(const EPSDocument& document, const PSMatrix& originToUser) override;
 
 private:
     bool drawingToScreen_;

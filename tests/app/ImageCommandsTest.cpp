@@ -4,6 +4,10 @@
 #include "graphics/Image.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/images/BitmapImageRep.h"
+#include "platform/dps/EPSImageCache.h"
+#include "platform/dps/GhostscriptRunner.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include "tests/graphics/ImageTestSupport.h"
 #include <QBuffer>
 #include <QFile>
@@ -96,6 +100,43 @@ TEST_F(ImageCommands, ImportPlacesEachChosenFileInTheMiddleOfTheVisiblePage)
     EXPECT_NEAR(NSMidX(image->bounds()), NSMidX(visible), 1);
     EXPECT_NEAR(NSMidY(image->bounds()), NSMidY(visible), 1);
     EXPECT_EQ(document->view()->glist().front()->bounds(), NSMakeRect(70, 80, 40, 30));
+}
+
+// An imported EPS picture shows a stand-in while Ghostscript renders it off the interface thread; once
+// its rendering arrives, the page draws it where the stand-in was, with nothing else redrawing the page.
+TEST_F(ImageCommands, AnImportedEPSIsDrawnOnThePageWhenItsRenderingArrives)
+{
+    if (GhostscriptRunner::executable().isEmpty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    EPSImageCache::shared().renderInBackground(DocumentGravix::redrawAwaitedPictures);
+    struct Foreground {
+        ~Foreground() { EPSImageCache::shared().stopBackground(); }
+    } foreground;
+    Ref<DocumentGravix> document = DocumentGravix::newDocument();
+    document->window()->makeKeyAndOrderFront();
+    QFile eps(path("square.eps"));
+    ASSERT_TRUE(eps.open(QIODevice::WriteOnly));
+    eps.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 60 60\n%%Title: arrives late\n%%EndComments\n"
+              "0 setgray 0 0 60 60 rectfill\n%%EOF\n");
+    eps.close();
+    const auto blackPixels = [&document] {
+        const QImage& shown = document->window()->backingImage();
+        int black = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                black += (shown.pixel(x, y) & 0xffffff) == 0;
+        return black;
+    };
+    const int before = blackPixels();
+    ASSERT_EQ(asDocument(app->documentFromFile(path("square.eps"))), document.get());
+    ASSERT_TRUE(EPSImageCache::shared().hasPending()) << "the picture is rendered in the background";
+    EXPECT_LT(blackPixels(), before + 100) << "a stand-in while it renders";
+    QElapsedTimer waited;
+    waited.start();
+    while (EPSImageCache::shared().hasPending() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_FALSE(EPSImageCache::shared().hasPending());
+    EXPECT_GE(blackPixels(), before + 55 * 55) << "the square is on the page";
 }
 
 // A phone's photo is larger than Qt's own allocation limit for a reader; the program's pixel limit holds

@@ -7,12 +7,16 @@
 #include "canvas/TiledScrollView.h"
 #include "graphics/VDDefaults.h"
 #include "graphics/drawAll.h"
+#include "graphics/Image.h"
 #include "platform/appkit/printing/PrintOperation.h"
 #include "platform/appkit/printing/PrinterService.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/foundation/Exception.h"
+#include <QBuffer>
 #include <QCheckBox>
+#include <QImageWriter>
+#include <QRegularExpression>
 #include <QFile>
 #include <QIODevice>
 #include <QLineEdit>
@@ -399,6 +403,92 @@ TEST_F(Printing, AJobIsSentInPiecesWhileItsSheetsAreMade)
         largest = std::max(largest, piece.bytes);
     }
     EXPECT_LT(largest * 3, total);
+}
+
+// A photo much larger than the sheet shows it goes to the printer at the printer's resolution (300
+// pixels an inch), compressed: a JPEG as DCT data (passed on as it stands when it is no finer than the
+// printer needs), anything else as Flate data; every picture prints where the page shows it.
+TEST_F(Printing, PicturesPrintAtThePrintersResolutionAsCompressedData)
+{
+    if (GhostscriptRunner::executable().isEmpty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    const auto encoded = [](const QImage& picture, const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, format).write(picture);
+        return bytes;
+    };
+    const auto photo = [](int w, int h) {
+        QImage picture(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                picture.setPixel(x, y, qRgb(255 * x / w, 40, 255 * y / h));
+        return picture;
+    };
+    struct Case {
+        const char* name;
+        QByteArray file;
+        NSRect shown;
+        const char* filter;
+        int widest;  // pixels a row at most
+    } cases[] = {
+        {"a large PNG", encoded(photo(4000, 3000), "png"), NSMakeRect(50, 450, 240, 180), "/FlateDecode", 1000},
+        {"a large JPEG", encoded(photo(4000, 3000), "jpeg"), NSMakeRect(320, 450, 240, 180), "/DCTDecode", 1000},
+        {"a small JPEG", encoded(photo(400, 300), "jpeg"), NSMakeRect(50, 100, 400, 300), "/DCTDecode", 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->removeGraphics(page->glist());
+        Ref<Image> image = Graphic::make<Image>();
+        ASSERT_TRUE(image->initWithData(c.file));
+        image->setBounds(c.shown);
+        page->insertGraphic(image.get());
+        const QByteArray postScript = readFile(printToFile(QStringLiteral("photo.ps")));
+        EXPECT_LT(postScript.size(), 2'000'000);
+        EXPECT_TRUE(postScript.contains(c.filter));
+        const QRegularExpressionMatch image_ = QRegularExpression(QStringLiteral("(\\d+) (\\d+) 8 \\["))
+                                                   .match(QString::fromLatin1(postScript));
+        ASSERT_TRUE(image_.hasMatch());
+        EXPECT_LE(image_.captured(1).toInt(), c.widest);
+        if (c.widest == 400) {
+            EXPECT_EQ(image_.captured(1).toInt(), 400) << "passed on as it stands";
+        }
+        const QList<QImage> sheets = rendered(postScript);
+        ASSERT_EQ(sheets.size(), 1);
+        const NSRect inside = NSInsetRect(c.shown, 4, 4);
+        EXPECT_GT(inkIn(sheets[0], inside), int(inside.size.width * inside.size.height) / 4) << "printed where shown";
+        EXPECT_EQ(inkIn(sheets[0], NSMakeRect(NSMinX(c.shown), NSMaxY(c.shown) + 4, c.shown.size.width, 20)), 0);
+    }
+}
+
+// The print panel offers the sheets as a range and the copies; the job writes the chosen sheets and
+// asks the device for the copies.
+TEST_F(Printing, ThePrintPanelsPageRangeAndCopiesChooseWhatIsPrinted)
+{
+    if (GhostscriptRunner::executable().isEmpty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    usePages(3);
+    for (int k = 0; k < 3; ++k)
+        box(pages()[k], NSMakeRect(100 + 150 * k, 500, 80, 80));
+    const QString file = path(QStringLiteral("range.ps"));
+    presenter.answerPrintPanel([&file](const PrintPanelRequest& request) {
+        EXPECT_EQ(request.pageCount, 3);
+        PrintPanelAnswer answer = PrintPanelAnswer::toFileAt(file);
+        answer.firstPage = 2;
+        answer.lastPage = 3;
+        answer.copies = 2;
+        return answer;
+    });
+    document->printDocument();
+    const QByteArray postScript = readFile(file);
+    EXPECT_TRUE(postScript.contains("%%Pages: 2"));
+    EXPECT_TRUE(postScript.contains("<< /NumCopies 2 >> setpagedevice"));
+    const QList<QImage> sheets = rendered(postScript);
+    ASSERT_GE(sheets.size(), 2);
+    EXPECT_GT(inkIn(sheets[0], NSMakeRect(260, 510, 60, 60)), 3000) << "the second page first";
+    EXPECT_EQ(inkIn(sheets[0], NSMakeRect(110, 510, 60, 60)), 0);
+    EXPECT_GT(inkIn(sheets.last(), NSMakeRect(410, 510, 60, 60)), 3000);
 }
 
 TEST_F(Printing, AFileThatCannotBeWrittenIsToldAndNothingIsLeft)

@@ -1,6 +1,7 @@
 #include "DrawingSettings.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/GraphicArchiveFixture.h"
+#include "tests/support/GhostscriptAgreement.h"
 #include "ImageTestSupport.h"
 #include "graphics/Group.h"
 #include "graphics/Rectangle.h"
@@ -472,6 +473,35 @@ TEST_F(ImageTest, PrintingCopiesTheEPSBetweenGuardsAndTheInterpreterPaintsIt)
     ASSERT_EQ(printed.pages.size(), 1) << "the picture's own showpage does not end the page";
     EXPECT_EQ(at(printed.pages[0], 15, 10), 0u);
     EXPECT_EQ(at(printed.pages[0], 45, 10), White);
+}
+
+
+// The console's rosette, whose bounding box does not start at the origin, prints where the page shows
+// it: Ghostscript's rendering of the printed page agrees with the raster's drawing of the same page.
+TEST_F(ImageTest, AnEPSWhoseBoxIsOffTheOriginPrintsWhereThePageShowsIt)
+{
+    if (GhostscriptRunner::executable().isEmpty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    const QByteArray rosette = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 128 92 468 472\n%%EndComments\n"
+                               "298 282 translate 6 setlinewidth\n"
+                               "0 1 17 { pop 0 0 moveto 150 0 lineto stroke 20 rotate } for\n"
+                               "0 0 40 0 360 arc fill\nshowpage\n%%EOF\n";
+    Ref<Image> image = imageOf(rosette);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->bounds().size, NSMakeSize(340, 380));
+    image->moveTo(NSMakePoint(30, 20));
+    image->deselect();
+    const QSize pageSize(400, 420);
+    const QImage drawn = pageWith(*image, pageSize.width(), pageSize.height());
+    ASSERT_EQ(at(drawn, 30 + 170, 20 + 190), 0u) << "the disc in the middle is drawn";
+    PostScriptWriter writer;
+    {
+        DrawContext::Focus focus(writer);
+        image->draw(NSRect());
+    }
+    writer.showpage();
+    expectGhostscriptAgrees(writer.data(), drawn.convertToFormat(QImage::Format_RGB32), pageSize, 1,
+                            QStringLiteral("eps-rosette"));
 }
 
 }

@@ -115,7 +115,10 @@ QImage BitmapImageRep::image() const
 
 void BitmapImageRep::drawInRect(DrawContext& context, const NSRect& rect) const
 {
-    context.image(image(), QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height));
+    // A JPEG file goes to PostScript as the DCT data it holds.
+    const bool jpeg = data_.startsWith("\xff\xd8\xff");
+    context.image(image(), QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height),
+                  jpeg ? data_ : QByteArray());
 }
 
 QByteArray BitmapImageRep::data() const

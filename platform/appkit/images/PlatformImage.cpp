@@ -113,10 +113,11 @@ void PlatformImage::recache()
 
 bool PlatformImage::renderCache()
 {
-    if (!cache_.isNull()) {
+    if (!cache_.isNull() && !awaitsPicture_) {
         CacheBudget::shared().touch(this);
         return true;
     }
+    recache();
     ImageRep* rep = bestRepresentation();
     const double w = std::ceil(size_.width), h = std::ceil(size_.height);
     if (!rep || !(w >= 1) || !(h >= 1) || w * h > double(MaxCachePixels))
@@ -124,6 +125,7 @@ bool PlatformImage::renderCache()
     QImage image(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     bool drew = false;
+    const int awaited = DrawContext::picturesAwaited();
     {
         RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image), true);
         DrawContext::Focus focus(context);
@@ -137,6 +139,8 @@ bool PlatformImage::renderCache()
     if (!CacheBudget::shared().admit(this, image.sizeInBytes(), [this] { cache_ = QImage(); }))
         return false;
     cache_ = std::move(image);
+    // A stand-in for a picture still being rendered is shown, and drawn again at the next draw.
+    awaitsPicture_ = DrawContext::picturesAwaited() != awaited;
     return true;
 }
 

@@ -97,4 +97,5 @@ private:
     bool dataRetained_ = false;
     ImageDelegate* delegate_ = nullptr;
     QImage cache_;
+    bool awaitsPicture_ = false;
 };

@@ -49,6 +49,7 @@ struct PrintPanelRequest {
     QString directory;             // where a file goes unless the user picks another folder
     QString file;                  // the suggested file name
     QWidget* accessory = nullptr;  // stays the caller's
+    int pageCount = 0;             // the job's sheets, offered as a range from 1; none when 0
 };
 
 struct PrintPanelAnswer {
@@ -56,6 +57,8 @@ struct PrintPanelAnswer {
     bool toFile = false;
     QString printer;  // when not to a file
     QString path;     // when to a file
+    int firstPage = 0, lastPage = 0;  // the sheets chosen, from 1; 0 and 0 for all
+    int copies = 1;
     static PrintPanelAnswer cancelled() { return {}; }
     static PrintPanelAnswer toPrinter(const QString& name) { return {true, false, name, {}}; }
     static PrintPanelAnswer toFileAt(const QString& path) { return {true, true, {}, path}; }

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,6 +85,35 @@ PrintPanelAnswer PrintDialogs::runPrintPanel(const PrintPanelRequest& request)
     fileRow->addWidget(path);
     fileRow->addWidget(choose);
     form->addRow(text("File:"), fileRow);
+    auto* copies = new QSpinBox;
+    copies->setRange(1, 999);
+    form->addRow(text("Copies:"), copies);
+    auto* allPages = new QRadioButton(text("All"));
+    auto* somePages = new QRadioButton(text("From:"));
+    auto* from = new QSpinBox;
+    auto* to = new QSpinBox;
+    const int pages = std::max(1, request.pageCount);
+    from->setRange(1, pages);
+    to->setRange(1, pages);
+    to->setValue(pages);
+    allPages->setChecked(true);
+    auto* rangeRow = new QHBoxLayout;
+    rangeRow->addWidget(allPages);
+    rangeRow->addWidget(somePages);
+    rangeRow->addWidget(from);
+    rangeRow->addWidget(new QLabel(text("to:")));
+    rangeRow->addWidget(to);
+    form->addRow(text("Pages:"), rangeRow);
+    QObject::connect(from, &QSpinBox::valueChanged, &dialog, [&](int value) {
+        somePages->setChecked(true);
+        if (to->value() < value)
+            to->setValue(value);
+    });
+    QObject::connect(to, &QSpinBox::valueChanged, &dialog, [&](int value) {
+        somePages->setChecked(true);
+        if (from->value() > value)
+            from->setValue(value);
+    });
     layout->addLayout(form);
     auto follow = [&] {
         path->setEnabled(toFile->isChecked());
@@ -102,9 +132,14 @@ PrintPanelAnswer PrintDialogs::runPrintPanel(const PrintPanelRequest& request)
     layout->addWidget(okCancel(dialog, text("Print")));
     if (dialog.exec() != QDialog::Accepted)
         return PrintPanelAnswer::cancelled();
-    if (toFile->isChecked())
-        return PrintPanelAnswer::toFileAt(path->text().trimmed());
-    return PrintPanelAnswer::toPrinter(printers->currentText());
+    PrintPanelAnswer answer = toFile->isChecked() ? PrintPanelAnswer::toFileAt(path->text().trimmed())
+                                                  : PrintPanelAnswer::toPrinter(printers->currentText());
+    answer.copies = copies->value();
+    if (somePages->isChecked()) {
+        answer.firstPage = from->value();
+        answer.lastPage = to->value();
+    }
+    return answer;
 }
 
 int PrintDialogs::runPageLayout(const PageLayoutRequest& request)

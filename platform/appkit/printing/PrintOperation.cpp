@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QtDebug>
+#include <algorithm>
 #include <cmath>
 
 QUILLO_DEFINE_ABSTRACT_CLASS(PrintOperation, Object)
@@ -140,9 +141,12 @@ bool PrintOperation::runPrintPanel()
         request.file = QStringLiteral("Untitled");
     request.file += QStringLiteral(".ps");
     request.accessory = accessory_;
+    request.pageCount = sheetCount();
     const PrintPanelAnswer answer = Presenter::current()->runPrintPanel(request);
     if (!answer.ok)
         return false;
+    setPageRange(answer.firstPage, answer.lastPage);
+    setCopies(answer.copies);
     if (answer.toFile) {
         printInfo_->setJobDisposition(QString::fromLatin1(PrintInfo::SaveJob));
         printInfo_->setSavePath(answer.path);
@@ -180,6 +184,25 @@ bool PrintOperation::deliver()
     if (!PrinterService::shared().submitWritten(printer, jobTitle_.isEmpty() ? QStringLiteral("Quillo") : jobTitle_, job, &error))
         return fail(error);
     return true;
+}
+
+void PrintOperation::setPageRange(int first, int last)
+{
+    const bool all = first <= 0 && last <= 0;
+    firstPage_ = all ? 0 : std::max(first, 1);
+    lastPage_ = all ? 0 : std::max(last, firstPage_);
+}
+
+void PrintOperation::setCopies(int copies) { copies_ = std::clamp(copies, 1, MaxCopies); }
+
+int PrintOperation::sheetCount() const
+{
+    if (!view_)
+        return 0;
+    int first = 1, last = 0;
+    if (view_->knowsPagesFirstLast(&first, &last))
+        return std::max(0, last - first + 1);
+    return int(tileRects().size());
 }
 
 QList<NSRect> PrintOperation::tileRects() const
@@ -220,21 +243,26 @@ bool PrintOperation::writePostScriptForView(QIODevice& output)
     const bool viewPaginates = view_->knowsPagesFirstLast(&first, &last);
     const QList<NSRect> tiles = viewPaginates ? QList<NSRect>() : tileRects();
     const int sheets = viewPaginates ? std::max(0, last - first + 1) : int(tiles.size());
+    // The sheets chosen, as indices from 0.
+    const int from = firstPage_ > 0 ? std::min(firstPage_, sheets + 1) - 1 : 0;
+    const int to = lastPage_ > 0 ? std::min(lastPage_, sheets) : sheets;
     const NSSize paper = printInfo_->usablePaperSize();
     PostScriptWriter writer(&output);
     DrawContext::Focus focus(writer);
     RunningJob job(*this);
     writer.beginDocument();
     writer.beginPrologueBBox(NSMakeRect(0, 0, paper.width, paper.height), creationDate(), QStringLiteral("Quillo"), {},
-                             qEnvironmentVariable("USER"), sheets, jobTitle_);
+                             qEnvironmentVariable("USER"), std::max(0, to - from), jobTitle_);
     writer.writeDocumentMedia(paper);
     writer.endHeaderComments();
     view_->endPrologue();
     writer.endPrologue();
     writer.beginSetup();
     writer.writePageSizeRequest(paper);
+    if (copies_ > 1)
+        writer.writeCopiesRequest(copies_);
     writer.endSetup();
-    for (int i = 0; i < sheets; ++i)
+    for (int i = from; i < to; ++i)
         writeSheet(writer, i + 1, viewPaginates ? view_->rectForPage(first + i) : tiles[i]);
     view_->beginTrailer();
     writer.beginTrailer();

@@ -17,6 +17,8 @@ class QWidget;
 class PrintOperation : public Object {
     QUILLO_CLASS(PrintOperation)
 public:
+    static constexpr int MaxCopies = 999;
+
     explicit PrintOperation(bool isEPS = false) : isEPS_(isEPS) {}
 
     // A job for the view with its own copy of the print info (of the shared one when none is given).
@@ -42,6 +44,12 @@ public:
     // Shown below the print panel's own choices; stays the caller's.
     void setAccessoryView(QWidget* accessory) { accessory_ = accessory; }
     QWidget* accessoryView() const { return accessory_; }
+    // The sheets the job writes, counted from 1 (0 and 0 for all), and how many copies of each.
+    void setPageRange(int first, int last);
+    int firstPage() const { return firstPage_; }
+    int lastPage() const { return lastPage_; }
+    void setCopies(int copies);
+    int copies() const { return copies_; }
     const QString& jobTitle() const { return jobTitle_; }
     void setJobTitle(const QString& title) { jobTitle_ = title; }
 
@@ -65,6 +73,8 @@ private:
     bool runPrintPanel();
     // Pieces of the bounds the size of the printable area, from the top left, rows downwards.
     QList<NSRect> tileRects() const;
+    // How many sheets the view gives.
+    int sheetCount() const;
     bool deliver();
     void writeSheet(class PostScriptWriter& writer, int ordinal, const NSRect& rect);
     bool fail(const QString& reason);
@@ -77,5 +87,7 @@ private:
     QWidget* accessory_ = nullptr;
     QString jobTitle_;
     bool cancelled_ = false;
+    int firstPage_ = 0, lastPage_ = 0;
+    int copies_ = 1;
     QString failureReason_;
 };
