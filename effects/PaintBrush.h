@@ -28,6 +28,9 @@ public:
     static float pressureForEvent(Event* event);
 
     // ---- Drawing
+    // Its round ends and joins and the width of its body reach past the point box a cache would hold,
+    // so a brush is drawn directly on screen, as a printer gets it.
+    bool isCacheable() const override { return false; }
     void drawPath() override;
     void drawPathAndStroke() override;
     void drawWhileCreating(Object* sender) override;

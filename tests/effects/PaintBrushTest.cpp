@@ -4,7 +4,9 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/GhostscriptAgreement.h"
 #include "tests/support/GraphicArchiveFixture.h"
+#include "tests/support/PageRendering.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,6 +131,37 @@ TEST_F(PaintBrushTest, EachSegmentIsItsOwnStroke)
     b->drawPathAndStroke();
     // The procedure set's moveto, setlinewidth, lineto and stroke.
     EXPECT_EQ(ctx.lines().join('|'), QStringLiteral("m 0 0|L 3|l 10 0|s|m 10 0|L 4|l 20 5|s|m 20 5"));
+}
+
+// On screen a brush is drawn as a printer gets it: its round ends and joins and the whole width of its
+// body reach past its point box, so it is drawn directly, not from a cache of that box (which cut the
+// body to the box and squared its ends). Ghostscript's page agrees with the second drawing on screen.
+TEST_F(PaintBrushTest, OnScreenTheStrokeIsDrawnAsItPrints)
+{
+    if (GhostscriptRunner::executable().isEmpty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    settings.set("Dont_Cache_Graphics", "no");
+    settings.set("FastZoomAbove", "8");
+    std::vector<NSPoint> points;
+    std::vector<float> w;
+    for (int i = 0; i <= 12; ++i) {
+        points.push_back(NSMakePoint(20 * float(i), i % 2 ? 12 : 0));
+        w.push_back(4 + 3 * float(i));
+    }
+    Ref<PaintBrush> b = brush(points, w);
+    b->setEffect(21);
+    b->updateAllRects();
+    b->deselect();
+    const QSize pageSize(400, 300);
+    const QImage shown = rasterOfGraphic(*b, pageSize, true);
+    EXPECT_FALSE(b->isCacheable());
+    EXPECT_EQ(shown, rasterOfGraphic(*b, pageSize)) << "the screen shows what a printer is sent";
+    // The last point's 40-point round end reaches 20 points past the point box on each side.
+    const InkedPixels pixels = inkedPixels(shown, NSInsetRect(b->bounds(), -1, -1));
+    EXPECT_GT(pixels.outside, 500);
+    EXPECT_EQ(inkedPixels(shown, b->extendedBounds()).outside, 0);
+    std::vector<Ref<PaintBrush>> page{b};
+    expectGhostscriptAgrees(postScriptOfGraphics(page), shown, pageSize, 1, QStringLiteral("brush-page"));
 }
 
 TEST_F(PaintBrushTest, WidthsFollowScalingSplitsAddedPointsAndReversal)
