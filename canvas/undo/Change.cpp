@@ -1,5 +1,6 @@
 #include "canvas/undo/Change.h"
 #include "canvas/undo/ChangeManager.h"
+#include "canvas/undo/RecordMemory.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/views/View.h"
 #include "platform/appkit/views/Window.h"
@@ -107,4 +108,9 @@ void Change::abandonChange()
 QString Change::localizedOperationName(const QString& name)
 {
     return localized(QStringLiteral("vorlanLibOperations"), name);
+}
+
+qint64 Change::ownMemorySize() const
+{
+    return RecordMemory::RecordBytes;
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/foundation/Object.h"
+#include <QList>
 #include <QString>
 
 class ChangeManager;
+class Graphic;
 class Responder;
 class View;
 
@@ -45,6 +47,11 @@ public:
     virtual bool incorporateChange(Change*) { return false; }
     // Told when this record stops being the last done one.
     virtual void finishChange() {}
+
+    // What the record holds in memory, for the manager's bound on the undo list: its own saved state,
+    // and apart from it the graphics it keeps alive, which the manager counts once across its records.
+    virtual qint64 ownMemorySize() const;
+    virtual void listKeptGraphics(QList<const Graphic*>&) const {}
 
     // The responder that answers the action, searched from the first responder of the view's window
     // (from the view itself when it has no window): next responders, the window's delegate, then the

@@ -1,14 +1,18 @@
 #include "canvas/undo/ChangeManager.h"
 #include "canvas/undo/Change.h"
+#include "canvas/undo/RecordMemory.h"
+#include "graphics/VDDefaults.h"
 #include "platform/appkit/menus/MenuItem.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/StringTable.h"
+#include <algorithm>
 
 QUILLO_DEFINE_CLASS(ChangeManager, Responder)
 
 namespace {
 
 const QString OperationsTable = QStringLiteral("Operations");
+const QString UndoLevelsKey = QStringLiteral("UndoLevels");
 
 // A menu title from the Operations table, with the record's name put in for its %@.
 QString menuTitle(const QString& format, const QString& name)
@@ -34,7 +38,7 @@ ChangeManager::DisabledScope::~DisabledScope()
 
 ChangeManager::ChangeManager()
 {
-    changeList_.reserve(MaxDoneChanges);
+    changeList_.reserve(MinUndoLevels);
     registerActions();
 }
 
@@ -57,6 +61,11 @@ void ChangeManager::registerActions()
     addAction(QStringLiteral("undoOrRedoChange"), [this](Object* s) { undoOrRedoChange(s); });
     addAction(QStringLiteral("undoChange"), [this](Object* s) { undoChange(s); });
     addAction(QStringLiteral("redoChange"), [this](Object* s) { redoChange(s); });
+}
+
+int ChangeManager::undoDepth()
+{
+    return std::max(MinUndoLevels, VDGetDefaultIntValue(UndoLevelsKey));
 }
 
 void ChangeManager::raiseFault(int code)
@@ -123,6 +132,7 @@ void ChangeManager::reset(Object*)
     someChangesForgotten_ = false;
     changesDisabled_ = 0;
     // Records may reach back into the manager while they are destroyed; the list is emptied last.
+    memory_.clear();
     QList<Ref<Change>> dropped;
     dropped.swap(changeList_);
 }
@@ -277,20 +287,26 @@ bool ChangeManager::changeComplete(Change* change)
         change->saveAfterChange();
         return false;
     }
+    // The setting may have been lowered since the last record: all the records past the depth go.
+    const int depth = undoDepth();
     if (numberOfUndoneChanges_ > 0) {
-        if (numberOfDoneChanges_ == MaxDoneChanges) raiseFault(10);
+        if (numberOfDoneChanges_ >= depth) raiseFault(10);
         dropUndoneChanges();
     }
-    if (numberOfDoneChanges_ == MaxDoneChanges) {
+    if (numberOfDoneChanges_ >= depth) {
         if (numberOfUndoneChanges_ != 0) raiseFault(11);
         if (nextChange_) raiseFault(12);
-        dropOldestChange();
+        while (numberOfDoneChanges_ >= depth)
+            dropOldestChange();
     }
     changeList_.append(completed);
     ++numberOfDoneChanges_;
     lastChange_ = change;
     changeInProgress_ = nullptr;
     change->saveAfterChange();
+    // What the record keeps is known once it has ended.
+    memory_.add(*change);
+    dropOldestBeyondMemory();
     changeWasDone();
     return true;
 }
@@ -311,17 +327,27 @@ void ChangeManager::changeWithdrawn(Change* change)
 void ChangeManager::dropUndoneChanges()
 {
     QList<Ref<Change>> dropped;
-    while (changeList_.size() > numberOfDoneChanges_)
+    while (changeList_.size() > numberOfDoneChanges_) {
+        memory_.remove(*changeList_.last());
         dropped.append(changeList_.takeLast());
+    }
     nextChange_ = nullptr;
     numberOfUndoneChanges_ = 0;
     if (numberOfDoneChanges_ < numberOfDoneChangesAtLastClean_)
         someChangesForgotten_ = true;
 }
 
+// Only done records are on the list here (a new record has just emptied the redo part).
+void ChangeManager::dropOldestBeyondMemory()
+{
+    while (numberOfDoneChanges_ > 1 && memory_.bytes() > MaxHeldBytes)
+        dropOldestChange();
+}
+
 void ChangeManager::dropOldestChange()
 {
     Ref<Change> oldest = changeList_.takeFirst();
+    memory_.remove(*oldest);
     --numberOfDoneChanges_;
     someChangesForgotten_ = true;
 }

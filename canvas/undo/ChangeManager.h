@@ -1,18 +1,25 @@
 #pragma once
+#include "canvas/undo/RecordMemory.h"
 #include "platform/appkit/events/Responder.h"
 #include <QList>
 #include <QString>
 
 class Change;
 
-// The undo list of one document: at most ten done records, the records undone since, the record in
+// The undo list of one document: as many done records as the UndoLevels setting asks (never fewer than
+// ten) while together they hold no more than MaxHeldBytes, the records undone since, the record in
 // progress, and the counts the document's dirty state follows from. Records find it as the responder
 // that answers "changeInProgress"; the Undo and Redo commands reach it as actions. Documents derive
 // from it and override the notification hooks to mark their window edited.
 class ChangeManager : public Responder {
     QUILLO_CLASS(ChangeManager)
 public:
-    static constexpr int MaxDoneChanges = 10;
+    // The fewest done records kept, whatever UndoLevels says, and the memory the records may hold
+    // together before the oldest go (the newest record is kept however large it is).
+    static constexpr int MinUndoLevels = 10;
+    static constexpr qint64 MaxHeldBytes = qint64(256) << 20;
+    // How many done records are kept: the UndoLevels setting, at least MinUndoLevels.
+    static int undoDepth();
 
     // What menu validation sees of a menu item: its action and its title, which validation may change.
     struct MenuItem {
@@ -82,6 +89,8 @@ public:
     // Whether a record is under way (started and not yet ended).
     bool hasChangeInProgress() const { return bool(changeInProgress_); }
     Change* nextChange() const { return nextChange_; }
+    // The estimated memory the records on the list hold.
+    qint64 heldBytes() const { return memory_.bytes(); }
 
 private:
     friend class ChangeManagerTestSeam;
@@ -92,9 +101,11 @@ private:
     void checkCompleted(const Change* change) const;
     void dropUndoneChanges();
     void dropOldestChange();
+    void dropOldestBeyondMemory();
     void registerActions();
 
     QList<Ref<Change>> changeList_;
+    RecordMemory memory_;
     Change* lastChange_ = nullptr;
     Change* nextChange_ = nullptr;
     Ref<Change> changeInProgress_;

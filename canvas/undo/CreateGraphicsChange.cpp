@@ -60,3 +60,8 @@ void CreateGraphicsChange::redoChange()
         startEditingChange_->redoChange();
     Change::redoChange();
 }
+
+void CreateGraphicsChange::listKeptGraphics(QList<const Graphic*>& kept) const
+{
+    kept.append(graphic_.get());
+}

@@ -26,6 +26,8 @@ public:
     void undoChange() override;
     void redoChange() override;
 
+    void listKeptGraphics(QList<const Graphic*>& kept) const override;
+
 private:
     void reloadInspector();
 

@@ -35,3 +35,9 @@ void CreateGraphicsListChange::redoChange()
     reloadInspector();
     Change::redoChange();
 }
+
+void CreateGraphicsListChange::listKeptGraphics(QList<const Graphic*>& kept) const
+{
+    for (const Ref<Graphic>& graphic : graphics_)
+        kept.append(graphic.get());
+}

@@ -1,5 +1,6 @@
 #include "canvas/undo/GraphicsChange.h"
 #include "canvas/GraphicView.h"
+#include "canvas/undo/RecordMemory.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/Graphic.h"
 #include "graphics/InspectorServices.h"
@@ -54,6 +55,17 @@ void GraphicsChange::saveBeforeChange()
     }
     if (!anyExpected)
         disable();
+}
+
+qint64 GraphicsChange::ownMemorySize() const
+{
+    return Change::ownMemorySize() + RecordMemory::DetailBytes * changeDetails_.size();
+}
+
+void GraphicsChange::listKeptGraphics(QList<const Graphic*>& kept) const
+{
+    for (const Ref<Graphic>& graphic : graphics_)
+        kept.append(graphic.get());
 }
 
 void GraphicsChange::redrawPerforming(void (GraphicsChange::*step)())

@@ -24,6 +24,8 @@ public:
     bool hasExplicitGraphics() const { return hasExplicitGraphics_; }
 
     void saveBeforeChange() override;
+    qint64 ownMemorySize() const override;
+    void listKeptGraphics(QList<const Graphic*>& kept) const override;
     void undoChange() override;
     void redoChange() override;
 

@@ -79,3 +79,9 @@ void GroupGraphicsChange::redoDetails()
     graphicView_->getSelection();
     undone_ = false;
 }
+
+void GroupGraphicsChange::listKeptGraphics(QList<const Graphic*>& kept) const
+{
+    GraphicsChange::listKeptGraphics(kept);
+    kept.append(group_.get());
+}

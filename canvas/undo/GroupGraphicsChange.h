@@ -20,6 +20,8 @@ public:
     void noteGroup(Group* group) { group_ = Ref<Group>(group); }
     Group* group() const { return group_.get(); }
 
+    void listKeptGraphics(QList<const Graphic*>& kept) const override;
+
 protected:
     // Whether the components hold coordinates relative to the group (text bound to a path does not).
     virtual bool componentsAreRelative() const { return true; }

@@ -24,3 +24,9 @@ void ManyToOneChange::redoDetails()
     }
     graphicView_->getSelection();
 }
+
+void ManyToOneChange::listKeptGraphics(QList<const Graphic*>& kept) const
+{
+    GroupGraphicsChange::listKeptGraphics(kept);
+    kept.append(graphic_.get());
+}

@@ -15,6 +15,8 @@ public:
     void noteGraphic(Graphic* graphic) { graphic_ = Ref<Graphic>(graphic); }
     Graphic* graphic() const { return graphic_.get(); }
 
+    void listKeptGraphics(QList<const Graphic*>& kept) const override;
+
 private:
     Ref<Graphic> graphic_;
 };

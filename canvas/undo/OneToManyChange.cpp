@@ -61,3 +61,10 @@ void OneToManyChange::redoDetails()
     insertMadeGraphicsAt(source->graphicPosition());
     graphicView_->getSelection();
 }
+
+void OneToManyChange::listKeptGraphics(QList<const Graphic*>& kept) const
+{
+    GraphicsChange::listKeptGraphics(kept);
+    for (const Ref<Graphic>& graphic : madeGraphics_)
+        kept.append(graphic.get());
+}

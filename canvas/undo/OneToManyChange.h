@@ -18,6 +18,8 @@ public:
     void noteComponents(const QList<Ref<Graphic>>& graphics);
     const QList<Ref<Graphic>>& madeGraphics() const { return madeGraphics_; }
 
+    void listKeptGraphics(QList<const Graphic*>& kept) const override;
+
 protected:
     void removeMadeGraphics();
     // Inserts the made graphics at the index, the last first, so that they stand there in made order.

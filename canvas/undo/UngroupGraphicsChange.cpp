@@ -132,3 +132,9 @@ void UngroupGraphicsChange::redrawAndLoad(const NSRect& area)
     if (InspectorServices* inspector = ApplicationServices::shared().inspector())
         inspector->loadGraphic(graphicView_->selectedGraphic());
 }
+
+void UngroupGraphicsChange::listKeptGraphics(QList<const Graphic*>& kept) const
+{
+    for (const Entry& entry : entries_)
+        kept.append(entry.group.get());
+}

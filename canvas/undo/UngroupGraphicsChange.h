@@ -26,6 +26,8 @@ public:
     // The parts a holder that is no group came apart into, in the order they went in at its index.
     void noteParts(Graphic* holder, const QList<Ref<Graphic>>& parts);
 
+    void listKeptGraphics(QList<const Graphic*>& kept) const override;
+
 private:
     struct Entry {
         Ref<Group> group;

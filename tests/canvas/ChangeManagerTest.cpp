@@ -2,7 +2,9 @@
 #include "canvas/undo/CreateGraphicsChange.h"
 #include "canvas/undo/DeleteGraphicsChange.h"
 #include "canvas/undo/MoveGraphicsChange.h"
+#include "graphics/VDDefaults.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/UserDefaults.h"
 #include <functional>
 #include <stdexcept>
 
@@ -30,9 +32,22 @@ private:
     bool incorporates_;
 };
 
+// A shape whose text is large: the undo list's memory estimate counts it by its text.
+class HeavyShape : public Graphic {
+    QUILLO_CLASS(HeavyShape)
+public:
+    static constexpr qint64 TextBytes = qint64(20) << 20;
+    QString stringValue() const override
+    {
+        static const QString text(int(TextBytes / qint64(sizeof(QChar))), QLatin1Char('x'));
+        return text;
+    }
+};
+
 }
 
 QUILLO_DEFINE_ABSTRACT_CLASS(CountingChange, Change)
+QUILLO_DEFINE_CLASS(HeavyShape, Graphic)
 
 namespace {
 
@@ -85,6 +100,71 @@ TEST_F(ChangeManagerTest, KeepsTheLastTenCreationsAndStaysDirtyWhenTheOlderAreFo
     EXPECT_EQ(undone, 10);
     EXPECT_EQ(pageOrder(), (QList<Graphic*>{shapes[1].get(), shapes[0].get()}));
     EXPECT_TRUE(manager->isDirty());
+}
+
+// The Undo levels preference sets how many edits can be undone; fewer than ten is ten.
+TEST_F(ChangeManagerTest, TheDepthFollowsTheUndoLevelsSettingAndIsAtLeastTen)
+{
+    struct Case {
+        const char* setting;  // null: not set at all
+        int edits;
+        int undoable;
+    };
+    const Case cases[] = {
+        {"200", 20, 20}, {"15", 20, 15}, {"3", 12, 10}, {"1", 11, 10}, {nullptr, 12, 10},
+    };
+    const QString key = QStringLiteral("UndoLevels");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "unset");
+        manager->reset();
+        if (c.setting)
+            VDWriteDefaultIntValue(key, QByteArray(c.setting).toInt());
+        else
+            UserDefaults::standardUserDefaults().removeObjectForKey(key);
+        for (int i = 0; i < c.edits; ++i)
+            create(TestShape::at(10 + i, 10));
+        int undone = 0;
+        while (manager->canUndo()) {
+            manager->undoChange();
+            ++undone;
+        }
+        EXPECT_EQ(undone, c.undoable);
+        EXPECT_EQ(manager->isDirty(), c.edits > c.undoable);
+    }
+    UserDefaults::standardUserDefaults().removeObjectForKey(key);
+}
+
+// However deep the setting, the records together hold no more than the budget: the oldest go first,
+// and a graphic that several records keep counts once.
+TEST_F(ChangeManagerTest, TheRecordsMemoryIsBoundedAndAGraphicKeptTwiceCountsOnce)
+{
+    const QString key = QStringLiteral("UndoLevels");
+    VDWriteDefaultIntValue(key, 200);
+    QList<Ref<HeavyShape>> shapes;
+    for (int i = 0; i < 20; ++i) {
+        shapes.append(makeRef<HeavyShape>());
+        view->placeGraphic(shapes.last().get());
+    }
+    const int heavyKept = manager->numberOfDoneChanges();
+    EXPECT_LT(heavyKept, 20);
+    EXPECT_GE(heavyKept, int(ChangeManager::MaxHeldBytes / (HeavyShape::TextBytes + 4096)) - 1);
+    EXPECT_LE(manager->heldBytes(), ChangeManager::MaxHeldBytes);
+    EXPECT_TRUE(manager->isDirty());
+
+    // Twenty moves of one heavy shape hold one shape.
+    manager->reset();
+    view->deselectAll(view.get());
+    shapes.first()->select();
+    view->getSelection();
+    for (int i = 0; i < 20; ++i) {
+        moveSelection(5 + i);
+        manager->clean();  // a saved state between moves keeps them from merging into one
+    }
+    EXPECT_EQ(manager->numberOfDoneChanges(), 20);
+    EXPECT_LT(manager->heldBytes(), 2 * HeavyShape::TextBytes);
+    manager->reset();
+    EXPECT_EQ(manager->heldBytes(), 0);
+    UserDefaults::standardUserDefaults().removeObjectForKey(key);
 }
 
 TEST_F(ChangeManagerTest, UndoAfterASaveIsDirtyAndRedoIsCleanAgain)
