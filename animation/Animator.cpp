@@ -1,4 +1,5 @@
 #include "animation/Animator.h"
+#include "platform/appkit/views/PanelKeeper.h"
 #include "animation/AnimationFrames.h"
 #include "animation/AnimationParamsFile.h"
 #include "animation/AnimatorFields.h"
@@ -80,8 +81,12 @@ Animator::~Animator()
 
 Animator& Animator::sharedInstance()
 {
-    static Ref<Animator> shared = makeRef<Animator>();
-    return *shared;
+    static auto* shared = new Ref<Animator>();
+    if (!*shared) {
+        *shared = makeRef<Animator>();
+        PanelKeeper::keep([] { *shared = nullptr; });
+    }
+    return **shared;
 }
 
 void Animator::install()

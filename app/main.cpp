@@ -18,6 +18,7 @@
 #include "platform/appkit/presenters/ConsolePresenter.h"
 #include "platform/appkit/presenters/QtPresenter.h"
 #include "platform/appkit/events/TerminationSignal.h"
+#include "platform/appkit/views/PanelKeeper.h"
 #include "platform/dps/EPSImageCache.h"
 #include "platform/foundation/Resources.h"
 #include "trace/TracerControl.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv)
     // The settings are registered once the application exists: some defaults (the library folder the
     // Save panel starts in) are the application's answers.
     AppGravix app;
-    static InspectorPanels panels;
+    InspectorPanels panels;
     ApplicationPanels::setShared(&panels);
     Ref<DefaultsQL> defaults = makeRef<DefaultsQL>();
     TracerControl::install();
@@ -113,6 +114,10 @@ int main(int argc, char** argv)
     for (const Ref<DocumentVorlanDesign>& document : open) document->close();
     DocumentVorlanDesign::releaseClosedDocuments();
     TracerControl::uninstall();
+    // The panels and their widgets go while Qt's application object and the windows' hosts still
+    // exist, newest first; none is left for the exit handlers.
+    PanelKeeper::releaseAll();
+    ApplicationPanels::setShared(nullptr);
     Presenter::setCurrent(nullptr);
     return status;
 }

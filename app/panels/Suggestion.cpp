@@ -1,4 +1,5 @@
 #include "app/panels/Suggestion.h"
+#include "platform/appkit/views/PanelKeeper.h"
 #include "app/AppVorlanDesign.h"
 #include "app/panels/Info.h"
 #include "app/Version.h"
@@ -45,16 +46,18 @@ Suggestion::~Suggestion() = default;
 
 Suggestion* Suggestion::shared()
 {
-    static Ref<Suggestion> panel = [] {
+    static auto* panel = new Ref<Suggestion>();
+    if (!*panel) {
         Ref<Suggestion> made = makeRef<Suggestion>();
         QString error;
         if (!InterfaceLoader::loadPanel(QStringLiteral("Suggestion"), made.get(), &error) || !made->problemScrollText_) {
             qWarning("%s", qPrintable(error));
-            return Ref<Suggestion>();
+            return nullptr;
         }
-        return made;
-    }();
-    return panel.get();
+        *panel = made;
+        PanelKeeper::keep([] { *panel = nullptr; });
+    }
+    return panel->get();
 }
 
 void Suggestion::orderFront(Object*)

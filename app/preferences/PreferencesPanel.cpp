@@ -3,6 +3,7 @@
 #include "platform/appkit/controls/ColorWell.h"
 #include "platform/appkit/interface/InterfaceLoader.h"
 #include "platform/appkit/views/Panel.h"
+#include "platform/appkit/views/PanelKeeper.h"
 #include <QtDebug>
 
 QUILLO_DEFINE_CLASS(PreferencesPanel, InterfaceOwner)
@@ -24,8 +25,12 @@ PreferencesPanel::~PreferencesPanel() = default;
 
 PreferencesPanel& PreferencesPanel::shared()
 {
-    static Ref<PreferencesPanel> panel = makeRef<PreferencesPanel>();
-    return *panel;
+    static auto* panel = new Ref<PreferencesPanel>();
+    if (!*panel) {
+        *panel = makeRef<PreferencesPanel>();
+        PanelKeeper::keep([] { *panel = nullptr; });
+    }
+    return **panel;
 }
 
 void PreferencesPanel::showPanel(Object*)
