@@ -221,6 +221,71 @@ TEST_F(WindowTest, APanelBecomesKeyButNeverMainAndClosedWindowsHandKeyAndMainOn)
     EXPECT_EQ(NSApp->mainWindow(), document.get());
 }
 
+// A document's window answers Close through its delegate, as a document does.
+class ClosingDelegate : public Responder, public WindowDelegate {
+public:
+    ClosingDelegate() { addAction("close", [this](Object*) { ++closed; }); }
+    int closed = 0;
+};
+
+Ref<Event> escapeKey()
+{
+    const QString escape{QChar(NSEscapeCharacter)};
+    return Event::keyEventWithType(NSKeyDown, NSPoint(), 0, 0, 0, escape, escape);
+}
+
+// Close (Ctrl+W) reaches the panel that has the keyboard, not the document behind it; Escape that nothing
+// in the panel takes closes it too. A panel without a close box stays.
+TEST_F(WindowTest, CloseAndEscapeCloseTheKeyPanelAndNotTheDocument)
+{
+    Ref<Window> document = makeKeyWindow(50, 50);
+    ClosingDelegate delegate;
+    document->setDelegate(&delegate);
+    Ref<Panel> preferences = makeRef<Panel>(NSMakeRect(100, 100, 40, 40));
+    preferences->makeKeyAndOrderFront();
+    ASSERT_EQ(NSApp->keyWindow(), preferences.get());
+
+    EXPECT_TRUE(NSApp->sendAction("close", nullptr, nullptr));
+    EXPECT_FALSE(preferences->isVisible());
+    EXPECT_EQ(delegate.closed, 0);
+    EXPECT_TRUE(document->isVisible());
+
+    preferences->makeKeyAndOrderFront();
+    preferences->sendEvent(escapeKey().get());
+    EXPECT_FALSE(preferences->isVisible());
+
+    Ref<Panel> progress = makeRef<Panel>(NSMakeRect(100, 100, 40, 40), NSTitledWindowMask);
+    progress->makeKeyAndOrderFront();
+    progress->sendEvent(escapeKey().get());
+    EXPECT_TRUE(progress->isVisible());
+    NSApp->sendAction("close", nullptr, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    progress->close();
+    // With no panel in front, Close is the document's.
+    document->makeKeyAndOrderFront();
+    EXPECT_TRUE(NSApp->sendAction("close", nullptr, nullptr));
+    EXPECT_EQ(delegate.closed, 1);
+    document->setDelegate(nullptr);
+}
+
+// Making panels float (or not) changes their window's flags, which Qt hides: a shown panel stays shown
+// where it was.
+TEST_F(WindowTest, APanelStaysShownWhenItStartsOrStopsFloating)
+{
+    Ref<Panel> inspector = makeRef<Panel>(NSMakeRect(100, 100, 40, 40));
+    inspector->orderFront(nullptr);
+    ASSERT_TRUE(inspector->host()->isVisible());
+    for (bool floating : {true, false}) {
+        inspector->setFloatingPanel(floating);
+        EXPECT_EQ(inspector->isFloatingPanel(), floating);
+        EXPECT_TRUE(inspector->host()->isVisible()) << floating;
+        EXPECT_EQ(inspector->host()->windowFlags().testFlag(Qt::WindowStaysOnTopHint), floating);
+    }
+    inspector->orderOut(nullptr);
+    inspector->setFloatingPanel(true);
+    EXPECT_FALSE(inspector->host()->isVisible());
+}
+
 TEST_F(WindowTest, FirstResponderFallsBackToTheWindowWhenItsViewLeaves)
 {
     Ref<Window> window = makeKeyWindow(50, 50);

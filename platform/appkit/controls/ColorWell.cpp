@@ -94,10 +94,12 @@ bool ColorWell::takeDroppedColor(const QMimeData& data)
     return true;
 }
 
+// The colour panel comes to the front with the well's colour, as a click on a well opens it.
 void ColorWell::activate()
 {
     active_ = true;
     ColorPanel::shared().wellActivated(this);
+    ColorPanel::shared().orderFront(!Color::ignoresAlpha());
     if (widget()) widget()->update();
 }
 

@@ -24,7 +24,8 @@ public:
     bool takeDroppedColor(const QMimeData& data);
 
     bool isActive() const { return active_; }
-    // Connects the well to the colour panel, which shows the well's colour; only one well is active.
+    // Connects the well to the colour panel, which comes to the front showing the well's colour; only one
+    // well is active.
     void activate();
     void deactivate();
     // Disconnects every well in a view tree.

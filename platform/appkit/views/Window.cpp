@@ -6,6 +6,7 @@
 #include "platform/appkit/Application.h"
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/views/FrameStore.h"
+#include "platform/appkit/views/Panel.h"
 #include "platform/appkit/views/WidgetView.h"
 #include "platform/appkit/views/WindowDelegate.h"
 #include "platform/appkit/views/WindowHost.h"
@@ -317,6 +318,7 @@ void Window::orderFront(Object*)
         host_->show();
         if (QGuiApplication::platformName() != QLatin1String("offscreen")) host_->raise();
     }
+    if (canBecomeMainWindow()) Panel::raiseAboveDocuments();
     if (!wasVisible) {
         displayIfNeeded();
         flushWindowIfNeeded();
@@ -445,6 +447,7 @@ void Window::hostActivated()
         NSApp->setKeyWindow(this);
         makeMainWindow();
     }
+    if (visible_ && canBecomeMainWindow()) Panel::raiseAboveDocuments();
     if (isKeyWindow() && firstResponder_ != this) takeKeyboard();
 }
 
@@ -535,6 +538,8 @@ void Window::sendMouseDown(Event* event)
 {
     bool wasKey = isKeyWindow() || !canBecomeKeyWindow();
     if (!wasKey) makeKeyAndOrderFront(nullptr);
+    // The window manager raised a document clicked on; the panels go back above it.
+    else if (canBecomeMainWindow()) Panel::raiseAboveDocuments();
     Ref<View> hit(contentView_->hitTest(event->locationInWindow()));
     if (!hit || (!wasKey && !hit->acceptsFirstMouse(event))) return;
     mouseDownView_ = hit;
