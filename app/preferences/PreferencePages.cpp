@@ -297,6 +297,9 @@ void PreferencePages::fill(int page)
         }
     for (const ColorSetting& f : PreferenceTables::folders)
         if (TextField* field = fieldNamed(latin(f.outlet)); field && f.page == page) field->setStringValue(VDGetDefaultStringValue(latin(f.key)));
+    // A number or folder typed and left by Tab, a click elsewhere or another page is written as by Return.
+    for (auto& [outlet, field] : fields_)
+        if (field) field->setSendsActionOnEndEditing(true);
     setUpSliders(page);
     for (const SliderSetting& s : PreferenceTables::sliders)
         if (SliderDualActing* slider = sliderNamed(latin(s.outlet)); slider && s.page == page)

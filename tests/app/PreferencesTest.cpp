@@ -4,6 +4,9 @@
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/text/TextEditingEnd.h"
 #include "platform/appkit/views/Window.h"
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -147,6 +150,50 @@ TEST_F(Preferences, WidthsPastTheWidestLineAndABrushStepPastItsWidthAreRefused)
     step->textPal()->setStringValue(QStringLiteral("2.5"));
     step->sendTextAction(nullptr);
     EXPECT_FLOAT_EQ(VDGetDefaultFloatValue("BrushDelta"), 2.5f) << "a step within the width is taken";
+}
+
+// A number typed and left without Return is written all the same: by Tab, by a click elsewhere (the
+// field loses the focus) and by a switch to another page, which takes the field out of sight.
+TEST_F(Preferences, NumbersLeftByTabAClickOrAnotherPageAreWritten)
+{
+    struct Case {
+        int page;
+        const char* outlet;
+        const char* key;
+        const char* typed;
+        const char* how;
+    };
+    const Case cases[] = {
+        {1, "undoLevelsField", "UndoLevels", "200", "tab"},
+        {2, "knobSizeField", "KnobSize", "8", "click"},
+        {5, "demoIntervalField", "DemoTimeInterval", "9", "page"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outlet);
+        showPage(c.page);
+        TextField* field = pages().fieldNamed(QString::fromLatin1(c.outlet));
+        ASSERT_NE(field, nullptr);
+        QLineEdit* edit = field->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        if (qstrcmp(c.how, "tab") == 0) {
+            QTest::keyClick(edit, Qt::Key_Tab);
+        } else if (qstrcmp(c.how, "click") == 0) {
+            QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+            QCoreApplication::sendEvent(edit, &out);
+        } else {
+            QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+            showPage(0);
+            QCoreApplication::sendEvent(edit, &out);
+        }
+        EXPECT_EQ(QString::number(VDGetDefaultIntValue(QString::fromLatin1(c.key))), QString::fromLatin1(c.typed));
+    }
+    // Leaving a field that was not edited writes nothing.
+    showPage(1);
+    VDWriteDefaultIntValue("UndoLevels", 30);
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(pages().fieldNamed("undoLevelsField")->lineEdit(), &out);
+    EXPECT_EQ(VDGetDefaultIntValue("UndoLevels"), 30);
 }
 
 TEST_F(Preferences, TransparentColoursNeedTheUsersWord)

@@ -107,5 +107,9 @@ void TextField::textDidEndEditing(int movement)
                             {{QString::fromLatin1(NSTextMovementKey), movement}}};
         delegate_->controlTextDidEndEditing(notice);
     }
-    if (movement == NSReturnTextMovement) sendAction();
+    QLineEdit* edit = lineEdit();
+    const bool edited = edit && edit->isModified();
+    if (movement != NSReturnTextMovement && !(sendsActionOnEndEditing_ && edited)) return;
+    if (edit) edit->setModified(false);
+    sendAction();
 }

@@ -36,8 +36,12 @@ public:
 
     TextEditingDelegate* delegate() const { return delegate_; }
     void setDelegate(TextEditingDelegate* delegate) { delegate_ = delegate; }
-    // Ends editing with a movement, as the keys and the focus do.
+    // Ends editing with a movement, as the keys and the focus do. The action is sent by Return, and,
+    // when the field sends it on every end of editing, by any end after the text was edited (Tab, a
+    // click elsewhere, the field going out of sight).
     void textDidEndEditing(int movement);
+    bool sendsActionOnEndEditing() const { return sendsActionOnEndEditing_; }
+    void setSendsActionOnEndEditing(bool flag) { sendsActionOnEndEditing_ = flag; }
 
     void awakeFromInterface(QWidget* widget) override;
 
@@ -49,6 +53,7 @@ private:
 
     TextEditingDelegate* delegate_ = nullptr;
     bool hasFormat_ = false;
+    bool sendsActionOnEndEditing_ = false;
     bool autoRange_ = false;
     int leftDigits_ = 0;
     int rightDigits_ = 0;
