@@ -289,6 +289,9 @@ Ref<Object> AppGravix::openFile(const QString& folder, const QString& name, bool
         return nullptr;
     }
     QString full = QDir::cleanPath(QDir(place.absoluteFilePath()).filePath(name));
+    // The program's own documents (samples, tutorials, the manual) open as copies of their own, so
+    // that no save writes into the program's folder.
+    if (Resources::holds(full)) return cloneFile(full);
     if (Window* open = documentWindowForPath(full)) return showOpenDocument(open, show);
     return Ref<Object>(DocumentGravix::newFromFile(full));
 }
@@ -746,7 +749,11 @@ Ref<Object> AppGravix::autoLoadEffects(Object*)
     const QString demo = Resources::pathFor(QStringLiteral("QuilloImages/Demo.quillo"));
     Ref<Object> opened = demo.isEmpty() ? nullptr : openFile(QFileInfo(demo).path(), QFileInfo(demo).fileName());
     if (auto* document = dynamic_cast<DocumentGravix*>(opened.get())) {
+        // The show belongs to opening the demonstration: it leaves the copy unedited.
+        const bool edited = document->isEdited();
         document->animatePagesWithTime(VDGetDefaultIntValue(QStringLiteral("DemoTimeInterval")));
+        if (!edited)
+            document->clean(nullptr);
         return opened;
     }
     if (Effects* art = cannedEffects()) art->openAll();

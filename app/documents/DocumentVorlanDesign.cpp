@@ -17,6 +17,7 @@
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/appkit/events/RunLoop.h"
 #include "platform/appkit/views/Window.h"
+#include "platform/foundation/Resources.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/FolderHelpers.h"
 #include "platform/foundation/NamedFileFolders.h"
@@ -419,11 +420,12 @@ void DocumentVorlanDesign::tellGraphicsLeftOut()
 // ---- Commands
 
 // A document read from another kind of file (the earlier product's) has no file of its own yet: its name
-// lacks the extension, and writing under it would put an archive beside the file it came from.
+// lacks the extension, and writing under it would put an archive beside the file it came from. Nor is a
+// file of the program's own resources written over.
 bool DocumentVorlanDesign::save(Object* sender)
 {
     clearEditor();
-    if (!haveSavedDocument_ || QFileInfo(name_).suffix() != fileSuffix())
+    if (!haveSavedDocument_ || QFileInfo(name_).suffix() != fileSuffix() || Resources::holds(filename()))
         return saveAs(sender);
     if (!saveDocument())
         return false;
@@ -554,7 +556,7 @@ void DocumentVorlanDesign::revertToSaved(Object*)
     if (TiledScrollView* scroll = tiledScrollView())
         scroll->setDocumentView(view_);
     view_->scrollRectToVisible(visible);
-    resetScrollers();
+    resetScrollersKeepingWindowSize();
     view_->cleanUpDirt();
     if (window_) {
         window_->enableFlushWindow();
@@ -1116,6 +1118,11 @@ void DocumentVorlanDesign::resetScrollers()
 void DocumentVorlanDesign::resetScrollersAfterResize()
 {
     DocumentWindowPlacement(*this).resetScrollersAfterResize();
+}
+
+void DocumentVorlanDesign::resetScrollersKeepingWindowSize()
+{
+    DocumentWindowPlacement(*this).resetScrollersKeepingWindowSize();
 }
 
 void DocumentVorlanDesign::sizeWindow(Window* window, float width, float height)

@@ -173,6 +173,7 @@ public:
     virtual NSSize resetScrollersAndGetSize();
     void resetScrollers();
     void resetScrollersAfterResize();
+    void resetScrollersKeepingWindowSize();
     void sizeWindow(Window* window, float width, float height);
     static void validateRect(NSRect* frame, Window* window);
     virtual void moveTools();

@@ -113,6 +113,17 @@ void DocumentWindowPlacement::resetScrollers()
     document_.moveTools();
 }
 
+void DocumentWindowPlacement::resetScrollersKeepingWindowSize()
+{
+    if (!document_.window_)
+        return;
+    document_.resetScrollersAndGetSize();
+    if (TiledScrollView* scroll = document_.tiledScrollView())
+        scroll->tile();
+    document_.moveTools();
+    document_.window_->display();
+}
+
 void DocumentWindowPlacement::resetScrollersAfterResize()
 {
     if (!document_.window_)

@@ -18,6 +18,9 @@ public:
     NSSize resetScrollersAndGetSize();
     void resetScrollers();
     void resetScrollersAfterResize();
+    // The scrollers follow the page, and the window keeps the size it has (a person's size after a
+    // new paper size or a revert).
+    void resetScrollersKeepingWindowSize();
     void sizeWindow(Window* window, float width, float height);
     NSSize windowWillResizeToSize(Window* window, NSSize proposed);
     Ref<View> makeScrollView(NSRect frame);

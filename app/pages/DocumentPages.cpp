@@ -308,7 +308,8 @@ void DocumentPages::animatePages()
 // during the wait ends the show at once, and tests run it on fake time.
 void DocumentPages::animatePagesWithTime(int seconds)
 {
-    int p = document_.currentPageNumber();
+    const int start = document_.currentPageNumber();
+    int p = start;
     const int count = document_.numberPages();
     Ref<GoToPageChange> change = makeRef<GoToPageChange>(&document_, p);
     change->startChange();
@@ -325,6 +326,9 @@ void DocumentPages::animatePagesWithTime(int seconds)
         document_.goToPage(p);
         ++p;
     }
+    // A show stopped on the page it started from changed nothing.
+    if (document_.currentPageNumber() == start)
+        change->disable();
     change->endChange();
 }
 

@@ -166,7 +166,7 @@ void DocumentPrinting::doLayoutChanges(NSSize size, int units, float dy)
     }
     if (document_.view_)
         document_.view_->cleanUpDirt();
-    document_.resetScrollers();
+    document_.resetScrollersKeepingWindowSize();
     document_.scrollToTop();
     document_.dirty(&document_);
 }

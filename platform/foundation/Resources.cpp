@@ -52,6 +52,20 @@ QString Resources::pathFor(const QString& relativePath)
     return path;
 }
 
+bool Resources::holds(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString resolved = file.exists() ? file.canonicalFilePath() : QDir::cleanPath(file.absoluteFilePath());
+    if (resolved.isEmpty())
+        return false;
+    for (const QString& candidate : candidates()) {
+        const QString folder = QDir(candidate).canonicalPath();
+        if (!folder.isEmpty() && resolved.startsWith(folder + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
 void Resources::setBuiltInDirectory(const QString& path)
 {
     builtInDirectory() = path;

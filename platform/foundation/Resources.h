@@ -12,6 +12,9 @@ public:
     // The path of a resource named relative to the folder; empty when there is no folder or the name
     // would lead outside it.
     static QString pathFor(const QString& relativePath);
+    // Whether the file lies in one of the program's resources folders (its samples, tutorials, manual):
+    // such a file is never written over.
+    static bool holds(const QString& path);
     // The source tree's resources folder, which the program passes in at start.
     static void setBuiltInDirectory(const QString& path);
 };

@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "app/documents/DocumentFile.h"
 #include "app/documents/DocumentGravix.h"
 #include "app/documents/EffectSavePanelAccessory.h"
 #include "app/panels/Effects.h"
@@ -9,6 +10,7 @@
 #include "platform/appkit/menus/Menu.h"
 #include "platform/appkit/views/Matrix.h"
 #include "platform/appkit/views/Panel.h"
+#include "platform/foundation/Resources.h"
 #include <QFile>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -175,6 +177,39 @@ TEST_F(FolderMenus, SampleArtWithoutItsDemonstrationOpensTheArtMenu)
     app->autoLoadEffects();
     qunsetenv("QUILLO_RESOURCES");
     EXPECT_EQ(opened, (QStringList{"a.quilloImage", "b.quilloImage"}));
+}
+
+// File > Sample Art opens the program's own demonstration as a copy: not edited by opening it (its slide
+// show included), and Save asks where to put it rather than writing into the program's resources. A
+// sample opened by its path does the same.
+TEST_F(FolderMenus, TheSampleArtOpensAsAnUneditedCopyThatSavesElsewhere)
+{
+    const QString demo = Resources::pathFor(QStringLiteral("QuilloImages/Demo.quillo"));
+    ASSERT_TRUE(QFileInfo(demo).isDir());
+    auto archiveBytes = [&demo] {
+        QFile archive(DocumentFile::archivePathOf(demo));
+        return archive.open(QIODevice::ReadOnly) ? archive.readAll() : QByteArray();
+    };
+    const QByteArray shipped = archiveBytes();
+    ASSERT_FALSE(shipped.isEmpty());
+    // A click ends the slide show at once.
+    EventQueue::shared().postEvent(Event::mouseEventWithType(NSLeftMouseDown, NSMakePoint(0, 0), 0, 0, 0), false);
+    auto* document = dynamic_cast<DocumentGravix*>(app->autoLoadEffects().get());
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(document->isEdited());
+    EXPECT_FALSE(document->hasFile());
+    ASSERT_FALSE(Resources::holds(document->filename())) << document->filename().toStdString();
+    presenter.answerSavePanel(path("flyer.quillo"));
+    EXPECT_TRUE(document->save(nullptr));
+    EXPECT_EQ(presenter.questions().back().kind, ScriptedPresenter::Kind::SavePanel);
+    EXPECT_TRUE(QFileInfo::exists(path("flyer.quillo")));
+    EXPECT_EQ(archiveBytes(), shipped);
+
+    auto* byPath = dynamic_cast<DocumentGravix*>(app->openDocument(demo).get());
+    ASSERT_NE(byPath, nullptr);
+    EXPECT_NE(byPath, document);
+    EXPECT_FALSE(byPath->isEdited());
+    EXPECT_FALSE(Resources::holds(byPath->filename()));
 }
 
 TEST_F(FolderMenus, SaveImageWithItsSwitchOnJoinsMyArt)
