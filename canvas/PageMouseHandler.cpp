@@ -276,10 +276,15 @@ Ref<Change> PageMouseHandler::resizeChangeFor(Graphic* graphic)
 void PageMouseHandler::resizeByKnob(Event* event, Graphic* graphic, int code)
 {
     Ref<Graphic> keep(graphic);
-    ChangeScope change(page_.resizeChangeFor(graphic), &page_);
+    Ref<Change> record = page_.resizeChangeFor(graphic);
+    const NSRect before = graphic->bounds();
+    ChangeScope change(record, &page_);
     page_.beforeResize();
     graphic->resize(event, code, &page_);
     page_.afterResize();
+    // A resize that left the box as it was (cancelled with Escape, or a press without a drag) is no step.
+    if (record && graphic->bounds() == before)
+        record->disable();
 }
 
 // ---- The rubber band

@@ -49,6 +49,21 @@ NSPoint difference(NSPoint a, NSPoint b)
     return NSMakePoint(a.x - b.x, a.y - b.y);
 }
 
+bool isEscapeKey(const Event& key)
+{
+    return key.type() == NSKeyDown && key.charactersIgnoringModifiers() == QString(QChar(NSEscapeCharacter));
+}
+
+// The drag's next event; Escape ends the drag as cancelled, other keys pressed during it are dropped.
+Ref<Event> nextDragEvent(TrackingEvents& events, unsigned mask, NSPoint lastLocation)
+{
+    for (;;) {
+        Ref<Event> e = events.next(mask | NSKeyDownMask, lastLocation);
+        if (e->type() != NSKeyDown || isEscapeKey(*e))
+            return e;
+    }
+}
+
 } // namespace
 
 bool SelectionDrag::move(Event* event)
@@ -116,9 +131,19 @@ bool SelectionDrag::move(Event* event)
         }
         const NSPoint lastLocation = e->locationInWindow();
         const unsigned mask = events.dragOrUpWaiting() ? TrackingEvents::DragOrUpMask : TrackingEvents::DragUpOrPeriodicMask;
-        e = events.next(mask, lastLocation);
+        e = nextDragEvent(events, mask, lastLocation);
+        if (isEscapeKey(*e))
+            break;
     }
     events.stopPeriodic();
+    // Escape: the graphics never moved; the page shows them where they were.
+    if (isEscapeKey(*e)) {
+        page_.updateRulers(nullptr);
+        if (InspectorNudger* nudge = nudger())
+            nudge->loadBounds(GraphicView::getBBoxOfArray(moving, false));
+        settleSelectionAfterDrag(moving, NSUnionRect(start, rect));
+        return true;
+    }
 
     const NSPoint total = difference(rect.origin, start.origin);
     if (!isJiggle(total, e->timestamp() - startTime) && (total.x != 0 || total.y != 0)) {

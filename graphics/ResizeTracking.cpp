@@ -88,6 +88,11 @@ void ResizeTracking::flush(Window* window)
 
 namespace {
 
+bool isEscapeKey(const Event& key)
+{
+    return key.charactersIgnoringModifiers() == QString(QChar(NSEscapeCharacter));
+}
+
 // Puts the resized graphic back into the page's cache.
 void settleOnThePage(Graphic& graphic, PageViewServices* view, const NSRect& startRect, const NSRect& lastRect)
 {
@@ -123,6 +128,9 @@ void ResizeTracking::track(Graphic& graphic, NSRect& bounds, Event* event, int c
         return;
     const bool keepRatio = keepsRatio(graphic, *event, code);
     const float ratio = keepRatio && bounds.size.height != 0 ? bounds.size.width / bounds.size.height : 0;
+    // Escape gives a resized graphic its box back; a graphic being made ends as the drag made it.
+    const bool cancellable = code != Graphic::CreationKnob;
+    const NSRect original = bounds;
     if (code == Graphic::CreationKnob) {
         bounds.size = NSMakeSize(1, 1);
         code = Graphic::UpperRightKnob;
@@ -132,12 +140,23 @@ void ResizeTracking::track(Graphic& graphic, NSRect& bounds, Event* event, int c
     const NSRect startRect = liftOffThePage(graphic, view);
     const bool canScroll = view->canScroll();
     Scope scope(canScroll);
-    const unsigned mask = NSLeftMouseUpMask | NSLeftMouseDraggedMask | (canScroll ? NSPeriodicMask : 0);
+    const unsigned mask = NSLeftMouseUpMask | NSLeftMouseDraggedMask | (canScroll ? NSPeriodicMask : 0)
+        | (cancellable ? NSKeyDownMask : 0);
 
     NSRect lastRect = startRect;
     NSPoint lastPoint = NSMakePoint(-1, -1);
     for (Ref<Event> current(event); current->type() != NSLeftMouseUp;) {
-        current = nextEvent(view->window(), mask, *current);
+        Ref<Event> next = nextEvent(view->window(), mask, *current);
+        if (next->type() == NSKeyDown) {
+            if (!isEscapeKey(*next))
+                continue;  // other keys pressed during the drag are dropped
+            bounds = original;
+            graphic.recalcOuterBounds();
+            showStep(graphic, view, lastRect, lastPoint, false);
+            lastRect = graphic.extendedBounds();
+            break;
+        }
+        current = next;
         const NSPoint mouse = view->convertPointFromBase(current->locationInWindow());
         const NSPoint p = view->gridOrGuide(graphic.extraPointConvertInResize(mouse));
         if (p == lastPoint)
