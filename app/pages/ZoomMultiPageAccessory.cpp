@@ -120,7 +120,11 @@ void ZoomMultiPageAccessory::showState()
     nextButton_->setEnabled(nextEnabled_);
     pageField_->setText(pageNumberText_);
     totalField_->setText(QStringLiteral("/ ") + totalPagesText_);
-    nameField_->setText(graphicName_);
+    // A name longer than the field ends in an ellipsis before the zoom box, and shows whole as its tip.
+    const int room = std::max(nameField_->width(), nameField_->minimumWidth());
+    const QString shown = nameField_->fontMetrics().elidedText(graphicName_, Qt::ElideRight, room);
+    nameField_->setText(shown);
+    nameField_->setToolTip(shown == graphicName_ ? QString() : graphicName_);
 }
 
 QLDataWell* ZoomMultiPageAccessory::dataWell() const
