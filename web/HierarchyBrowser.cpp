@@ -16,11 +16,13 @@
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/events/RunLoop.h"
 #include "platform/appkit/interface/InterfaceLoader.h"
+#include "platform/appkit/text/Font.h"
 #include "platform/appkit/text/TextEditingEnd.h"
 #include "platform/appkit/views/Panel.h"
 #include "platform/appkit/views/WidgetView.h"
 #include "platform/appkit/views/WindowNotifications.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/StringTable.h"
 #include <QWidget>
 #include <QtDebug>
 
@@ -124,6 +126,7 @@ bool HierarchyBrowser::loadNib()
         return false;
     }
     browser_->setDelegate(this);
+    browser_->setCellFont(Font::userFontOfSize(CellFontSize));
     if (browser_->doubleAction().isEmpty()) browser_->setDoubleAction(QStringLiteral("editMe"));
     window_->setFrameUsingName(FrameName);
     window_->setFrameAutosaveName(FrameName);
@@ -270,6 +273,13 @@ QString HierarchyBrowser::titleOfRow(Browser&, int row, int column)
     if (column == 0) return pageTitle(row);
     Graphic* graphic = graphicsInColumn(column).value(row);
     return graphic ? graphic->graphicName() : QString();
+}
+
+// "Page Names" over the pages; over a column of graphics, the page or group it lists.
+QString HierarchyBrowser::titleOfColumn(Browser& browser, int column)
+{
+    if (column == 0) return localized(QStringLiteral("Quillo"), QStringLiteral("Page Names"));
+    return browser.titleOfRow(browser.selectedRowInColumn(column - 1), column - 1);
 }
 
 bool HierarchyBrowser::isLeaf(Browser&, int row, int column)

@@ -25,6 +25,8 @@ public:
     enum Level { NoItem = -1, GroupMember = 0, PageItem = 1, TextItem = 2, TopLevelGraphic = 3 };
     // Tab after a rename starts editing again after this delay.
     static constexpr double EditAgainDelay = 0.01;
+    // Every cell is set in the user font of this size.
+    static constexpr float CellFontSize = 12;
 
     HierarchyBrowser();
     ~HierarchyBrowser() override;
@@ -63,6 +65,7 @@ public:
     int numberOfRowsInColumn(Browser& browser, int column) override;
     QString titleOfRow(Browser& browser, int row, int column) override;
     bool isLeaf(Browser& browser, int row, int column) override;
+    QString titleOfColumn(Browser& browser, int column) override;
     bool isColumnValid(Browser& browser, int column) override;
     void browserDidEndEditing(Browser& browser, int row, int column, const QString& text, int movement) override;
 

@@ -9,6 +9,7 @@
 #include "tests/web/LinkFixture.h"
 #include "web/HierarchyBrowser.h"
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 namespace {
@@ -157,4 +158,33 @@ TEST_F(HierarchyBrowserTest, ThePageIsRenamedFromTheNameFieldAndClosingItsWindow
     EXPECT_EQ(names->document(), other.get());
 }
 
+
+// Column 0 is titled "Page Names", each further column by the page or group it lists; every cell is set
+// in the user font of size 12.
+TEST_F(HierarchyBrowserTest, ColumnsCarryTheirTitlesAndCellsTheUserFontOfSize12)
+{
+    Ref<Graphic> one = named("one", 10), two = named("two", 200);
+    page->removeGraphics({one, two});
+    Ref<Group> group = Graphic::make<Group>();
+    group->initList({one, two}, NSMakeRect(10, 100, 290, 80));
+    group->setNote(QStringLiteral("pair"));
+    page->insertGraphic(group.get());
+    open();
+    Browser* browser = names->browser();
+    EXPECT_EQ(browser->titleOfColumn(0), "Page Names");
+    click(0, 0);
+    ASSERT_GE(browser->numberOfColumns(), 2);
+    EXPECT_EQ(browser->titleOfColumn(1), browser->titleOfRow(0, 0));
+    click(0, 1);
+    ASSERT_EQ(browser->numberOfColumns(), 3);
+    EXPECT_EQ(browser->titleOfColumn(2), "pair");
+    int shown = 0;
+    for (const QListWidget* list : browser->widget()->findChildren<QListWidget*>()) {
+        if (!list->parentWidget()->property("column").isValid())
+            continue;  // a column closed earlier, on its way out
+        ++shown;
+        EXPECT_EQ(list->font().pixelSize(), 12);
+    }
+    EXPECT_EQ(shown, 3);
+}
 }

@@ -1,9 +1,13 @@
 #include "platform/appkit/controls/Browser.h"
 #include "platform/appkit/controls/BrowserDelegate.h"
+#include "platform/appkit/text/Font.h"
 #include "platform/appkit/text/TextEditingEnd.h"
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <cmath>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -243,13 +247,34 @@ void Browser::endEditing(int movement)
 
 // ---- The widgets
 
-QListWidget* Browser::listFor(int column) const
+// Each column is a box of its title above its list, the box carrying the column's index.
+QWidget* Browser::boxFor(int column) const
 {
     QWidget* holder = columnsHolder(widget());
-    const QList<QListWidget*> lists = holder ? holder->findChildren<QListWidget*>(Qt::FindDirectChildrenOnly) : QList<QListWidget*>();
-    for (QListWidget* list : lists)
-        if (list->property("column").toInt() == column) return list;
+    const QList<QWidget*> boxes = holder ? holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly) : QList<QWidget*>();
+    for (QWidget* box : boxes)
+        if (box->property("column").isValid() && box->property("column").toInt() == column) return box;
     return nullptr;
+}
+
+QListWidget* Browser::listFor(int column) const
+{
+    QWidget* box = boxFor(column);
+    return box ? box->findChild<QListWidget*>() : nullptr;
+}
+
+QString Browser::titleOfColumn(int column) const
+{
+    QWidget* box = boxFor(column);
+    QLabel* title = box ? box->findChild<QLabel*>() : nullptr;
+    return title ? title->text() : QString();
+}
+
+void Browser::setCellFont(const Ref<Font>& font)
+{
+    cellFont_ = QFont(font->familyName());
+    cellFont_->setPixelSize(std::max(1, int(std::lround(font->pointSize()))));
+    showColumns();
 }
 
 void Browser::showColumns()
@@ -258,19 +283,29 @@ void Browser::showColumns()
     if (!holder || showing_) return;
     showing_ = true;
     auto* layout = static_cast<QHBoxLayout*>(holder->layout());
-    for (QListWidget* list : holder->findChildren<QListWidget*>(Qt::FindDirectChildrenOnly))
-        if (list->property("column").toInt() >= numberOfColumns()) {
-            list->hide();
-            list->deleteLater();
-            list->setProperty("column", -1);
+    for (QWidget* box : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (box->property("column").isValid() && box->property("column").toInt() >= numberOfColumns()) {
+            box->hide();
+            box->deleteLater();
+            box->setProperty("column", QVariant());
         }
     for (int column = 0; column < numberOfColumns(); ++column) {
         QListWidget* list = listFor(column);
         if (!list) {
-            list = new QListWidget(holder);
+            auto* box = new QWidget(holder);
+            box->setProperty("column", column);
+            auto* stack = new QVBoxLayout(box);
+            stack->setContentsMargins(0, 0, 0, 0);
+            stack->setSpacing(1);
+            auto* title = new QLabel(box);
+            title->setAlignment(Qt::AlignCenter);
+            title->setFrameShape(QFrame::StyledPanel);
+            stack->addWidget(title);
+            list = new QListWidget(box);
             list->setProperty("column", column);
             list->setFixedWidth(ColumnWidth);
-            layout->insertWidget(column, list);
+            stack->addWidget(list);
+            layout->insertWidget(column, box);
             QObject::connect(list, &QListWidget::itemClicked, list, [this, list](QListWidgetItem* item) {
                 clickRow(list->row(item), list->property("column").toInt());
             });
@@ -289,7 +324,10 @@ void Browser::showColumns()
             list->addItems(wanted);
         }
         list->setCurrentRow(model.selected);
-        list->show();
+        if (cellFont_ && list->font() != *cellFont_) list->setFont(*cellFont_);
+        if (auto* title = boxFor(column)->findChild<QLabel*>())
+            title->setText(delegate_ ? delegate_->titleOfColumn(*this, column) : QString());
+        boxFor(column)->show();
     }
     showing_ = false;
 }

@@ -1,16 +1,21 @@
 #pragma once
 #include "platform/appkit/controls/Control.h"
+#include "platform/foundation/Ref.h"
+#include <QFont>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class BrowserDelegate;
+class Font;
 class QLineEdit;
 class QListWidget;
 
 // A column browser: column 0 lists the delegate's top rows; selecting a row that is no leaf opens the
 // next column with what lies under it. Its path is "/" followed by the selected rows' titles joined by
 // "/". A click sends the action, a double click the double action; a cell can be edited in place, and
-// the delegate hears how the edit ended (Tab and Backtab also move the column's selection on).
+// the delegate hears how the edit ended (Tab and Backtab also move the column's selection on). Each
+// column shows the title its delegate gives it.
 class Browser : public Control {
     QUILLO_CLASS(Browser)
 public:
@@ -29,6 +34,11 @@ public:
     int numberOfColumns() const { return int(columns_.size()); }
     int numberOfRows(int column) const;
     QString titleOfRow(int row, int column) const;
+    // The title shown above the column, as the delegate gives it.
+    QString titleOfColumn(int column) const;
+    // The font of every cell.
+    void setCellFont(const Ref<Font>& font);
+    const std::optional<QFont>& cellFont() const { return cellFont_; }
     // The rightmost column with a selected row; -1 when none.
     int selectedColumn() const;
     int selectedRowInColumn(int column) const;
@@ -68,6 +78,7 @@ private:
     Column loadColumn(int column);
     void openColumnAfter(int column);
     void showColumns();
+    QWidget* boxFor(int column) const;
     QListWidget* listFor(int column) const;
 
     BrowserDelegate* delegate_ = nullptr;  // not retained
@@ -76,4 +87,5 @@ private:
     int editingColumn_ = -1;
     int editingRow_ = -1;
     bool showing_ = false;
+    std::optional<QFont> cellFont_;
 };

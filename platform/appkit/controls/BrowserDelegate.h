@@ -12,6 +12,8 @@ public:
     virtual QString titleOfRow(Browser& browser, int row, int column) = 0;
     // A leaf opens no column to its right.
     virtual bool isLeaf(Browser& browser, int row, int column) = 0;
+    // The title above the column; none by default.
+    virtual QString titleOfColumn(Browser&, int) { return {}; }
     // A column that is no longer valid is loaded again when the browser validates its columns.
     virtual bool isColumnValid(Browser&, int) { return true; }
     // The text typed into the cell, and the movement that ended the edit (the text movement codes).
