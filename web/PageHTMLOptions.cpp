@@ -6,6 +6,7 @@
 #include "platform/appkit/controls/ColorWell.h"
 #include "platform/appkit/controls/PopUpButton.h"
 #include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/events/RunLoop.h"
 #include "platform/appkit/interface/InterfaceLoader.h"
 #include "platform/appkit/views/Matrix.h"
 #include "platform/appkit/views/Panel.h"
@@ -33,6 +34,7 @@ PageHTMLOptions::PageHTMLOptions()
 {
     addOutlet(QStringLiteral("popup"), &popup_);
     addAction(QStringLiteral("editSettings"), [this](Object* s) { editSettings(s); });
+    addAction(QStringLiteral("editSettingsSoon"), [this](Object* s) { editSettingsSoon(s); });
     addAction(QStringLiteral("done"), [this](Object* s) { done(s); });
 }
 
@@ -117,6 +119,25 @@ void PageHTMLOptions::editSettings(Object*)
         html->setMasterRecord(edited);
     else
         html->setRecordForPage(edited, whichPage_ - 1);
+}
+
+void PageHTMLOptions::editSettingsSoon(Object* sender)
+{
+    RunLoop& loop = RunLoop::current();
+    const auto pending = pendingEdits_.find(sender);
+    if (pending != pendingEdits_.end())
+        loop.cancel(pending->second);
+    Ref<Object> kept(sender);
+    pendingEdits_[sender] = loop.performAfterDelay([this, kept] {
+        pendingEdits_.erase(kept.get());
+        editSettings(kept.get());
+    }, EditSoonDelay, {RunLoop::DefaultMode, RunLoop::ModalPanelMode}, this);
+}
+
+void PageHTMLOptions::adjustGrid(GraphicViewVorlanDesign& view, int spacing)
+{
+    if (int(view.gridSpacingRegardless()) != spacing)
+        view.setGridSpacing(float(spacing));
 }
 
 Ref<PageHtmlRecord> PageHTMLOptions::runModalForRecord(const PageHtmlRecord& record)

@@ -1,5 +1,6 @@
 #pragma once
 #include "web/HTMLPreferences.h"
+#include <map>
 
 class DocumentGravix;
 class PageHtmlManager;
@@ -12,6 +13,8 @@ class PopUpButton;
 class PageHTMLOptions : public HTMLPreferences {
     QUILLO_CLASS(PageHTMLOptions)
 public:
+    static constexpr double EditSoonDelay = 0.1;
+
     PageHTMLOptions();
     // The shared panel; null when its interface files do not load.
     static PageHTMLOptions* shared();
@@ -26,6 +29,10 @@ public:
     // Edits the record of the pop-up's choice: the master for the first item, else the page's record in
     // force (its own, or the master when it has none or uses the master).
     void editSettings(Object* sender = nullptr);
+    // editSettings a tenth of a second from now, in place of one still pending for the sender.
+    void editSettingsSoon(Object* sender = nullptr);
+    // Gives the page the grid spacing when its own, as a whole number, differs.
+    static void adjustGrid(GraphicViewVorlanDesign& view, int spacing);
     // The settings panel for a copy of the record, so that Cancel leaves the record as it was; a new
     // record after OK, null after Cancel.
     Ref<PageHtmlRecord> runModalForRecord(const PageHtmlRecord& record);
@@ -47,6 +54,7 @@ private:
     GraphicViewVorlanDesign* chosenPage() const;
 
     DocumentGravix* doc_ = nullptr;
+    std::map<const Object*, unsigned long long> pendingEdits_;  // run-loop perform of each sender
     Ref<Panel> panel_;
     Ref<PopUpButton> popup_;
     int whichPage_ = 0;

@@ -6,6 +6,8 @@
 #include "platform/appkit/views/Matrix.h"
 #include "platform/appkit/views/WidgetView.h"
 #include "graphics/VDDefaults.h"
+#include "platform/appkit/events/EventClock.h"
+#include "platform/appkit/events/RunLoop.h"
 #include "tests/app/MainMenuFixture.h"
 #include "web/HTMLExportAccessory.h"
 #include "web/PageHTMLOptions.h"
@@ -189,4 +191,46 @@ TEST_F(HTMLSettingsPanelsTest, AQualityTypedForOnePageIsNotTheNextPagesAndTheExp
     EXPECT_NE(ownRecord(1)->compressionFactor(), 40);
 }
 
+
+// Two choices a moment apart open the settings panel once, a tenth of a second after the last.
+TEST_F(HTMLSettingsPanelsTest, EditSettingsSoonRunsTheSettingsPanelOnceAfterTheLastChoice)
+{
+    int panelRuns = 0;
+    presenter.answerModal([&](Window*) {
+        options->popup()->selectItemAtIndex(1);
+        RunLoop& loop = RunLoop::current();
+        const double start = EventClock::shared().now();
+        options->editSettingsSoon(options->popup());
+        EventClock::shared().advanceTo(start + 0.05);
+        loop.fireDueEntries();
+        options->editSettingsSoon(options->popup());
+        EventClock::shared().advanceTo(start + 0.12);
+        loop.fireDueEntries();
+        EXPECT_EQ(panelRuns, 0) << "the second choice put the first one off";
+        EventClock::shared().advanceTo(start + 0.05 + PageHTMLOptions::EditSoonDelay + 0.001);
+        loop.fireDueEntries();
+        options->done();
+    });
+    presenter.answerModal([&](Window*) {
+        ++panelRuns;
+        options->cancel();
+    });
+    ASSERT_TRUE(perform("inspectPageHTML"));
+    EXPECT_EQ(panelRuns, 1);
+}
+
+TEST_F(HTMLSettingsPanelsTest, AdjustGridSetsTheSpacingOnlyWhenItsWholeNumberDiffers)
+{
+    GraphicViewVorlanDesign& page = *document->pageList()[0];
+    const struct {
+        float before;
+        int wanted;
+        float after;
+    } cases[] = {{8.7f, 8, 8.7f}, {8.7f, 9, 9}, {12, 12, 12}, {12, 5, 5}};
+    for (const auto& c : cases) {
+        page.setGridSpacing(c.before);
+        PageHTMLOptions::adjustGrid(page, c.wanted);
+        EXPECT_FLOAT_EQ(page.gridSpacingRegardless(), c.after) << c.before << " to " << c.wanted;
+    }
+}
 }
