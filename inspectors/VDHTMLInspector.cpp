@@ -1,15 +1,19 @@
 #include "inspectors/VDHTMLInspector.h"
 #include "canvas/GraphicView.h"
+#include "canvas/TextAttributeCommands.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"
 #include "graphics/AttributeTable.h"
 #include "graphics/Graphic.h"
 #include "graphics/HTMLRecord.h"
+#include "graphics/TextLinkRecord.h"
+#include "graphics/TextViewLinks.h"
 #include "inspectors/AlternateImagePanel.h"
 #include "inspectors/InspectorController.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/controls/PopUpButton.h"
 #include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/text/TextView.h"
 #include "platform/appkit/views/Matrix.h"
 #include "platform/appkit/views/WidgetView.h"
 #include <QWidget>
@@ -71,7 +75,7 @@ Ref<HTMLRecord> VDHTMLInspector::htmlRecord() const
 void VDHTMLInspector::updateHTMLRecord(Object*)
 {
     GraphicView* view = graphicView();
-    if (!view || !controller()) {
+    if (!view || !controller() || linkSelectedWords(*view)) {
         updateUI(this);
         return;
     }
@@ -80,6 +84,29 @@ void VDHTMLInspector::updateHTMLRecord(Object*)
                       view);
     controller()->graphicsPerform(QStringLiteral("setHtmlRecord:"), AttributeValue(Ref<Object>(htmlRecord())));
     updateUI(this);
+}
+
+bool VDHTMLInspector::linkSelectedWords(GraphicView& view)
+{
+    TextView* text = TextAttributeCommands::editedText(view);
+    if (!text || text->selectedRange().length == 0 || !linking()) return false;
+    TextViewLinks links(*text);
+    if (!links.linkedGraphic()) return false;
+    const bool local = selectedTarget() == ThisDocument;
+    const QString url = local ? QString() : (urlField_ ? urlField_->stringValue() : QString());
+    const QString anchorName = anchorNameField_ ? anchorNameField_->stringValue() : QString();
+    const QString destination = local ? destinationAnchor() : QString();
+    const TextRange selection = text->selectedRange();
+    const TextRange run = links.linkRunAt(selection.location);
+    // Words inside one link change that link; any other selection becomes a link of its own.
+    if (run.length > 0 && run.location <= selection.location
+        && selection.location + selection.length <= run.location + run.length) {
+        text->mutableText().setLink(run, TextLinkRecord::HREF(url, local, pageNumber(), anchorName, destination));
+        text->textDidChange();
+    } else {
+        links.urlFromURI(url, QString(), local, pageNumber(), anchorName, destination);
+    }
+    return true;
 }
 
 void VDHTMLInspector::loadImagePath(Object*)

@@ -1,12 +1,14 @@
 #pragma once
 #include "inspectors/LinkInspector.h"
 
+class GraphicView;
 class HTMLRecord;
 class WidgetView;
 
 // The URL inspector: edits the web link of the selected graphics (a page of this document, optionally at
 // an anchor, or a URL), its comment, its alternate image and the graphic's own anchor name. Every edit is
-// one undoable "URL Info" change of the selection.
+// one undoable "URL Info" change of the selection. While a text is edited on the page, words selected in
+// it take the link themselves, as a text link: a text graphic's links live in its text.
 class VDHTMLInspector : public LinkInspector {
     QUILLO_CLASS(VDHTMLInspector)
 public:
@@ -31,6 +33,8 @@ public:
 
 private:
     bool linking() const;
+    // Links the words selected in the text edited on the page; false when there are none.
+    bool linkSelectedWords(GraphicView& view);
 
     Ref<Button> hasHTMLRecordSwitch_;
     Ref<TextField> commentField_;

@@ -12,6 +12,7 @@
 #include "platform/appkit/views/Matrix.h"
 #include "platform/appkit/views/Window.h"
 #include "tests/web/LinkFixture.h"
+#include "web/TextToHTML.h"
 
 namespace {
 
@@ -230,4 +231,34 @@ TEST_F(TextLinkInspectorTest, TypingInTheFieldsSwitchesTheKindOfLink)
     EXPECT_EQ(links->thisDocOrURLMatrix()->selectedTag(), LinkInspector::ThisDocument);
 }
 
+
+// Words selected in a text being edited, Ctrl+K, Link, a URL and Set: the link is the words', and stays in
+// the text once editing ends, in a copy made through the archive (as saved) and in the export.
+TEST_F(TextLinkInspectorTest, TheURLInspectorLinksWordsSelectedInTheEditedText)
+{
+    editor->setString(QStringLiteral("plain words here"));
+    editor->textDidChange();
+    editor->setSelectedRange({6, 5});
+    controller->loadHtmlInspector();
+    auto* html = dynamic_cast<VDHTMLInspector*>(controller->htmlInspector());
+    ASSERT_TRUE(html);
+    html->hasHTMLRecordSwitch()->setState(1);
+    html->thisDocOrURLMatrix()->selectCellWithTag(LinkInspector::URL);
+    html->urlField()->setStringValue(QStringLiteral("https://example.org"));
+    html->updateHTMLRecord();
+    EXPECT_EQ(TextLinkRecord::HREFOnly(editor->text().attributesAt(6).link), "https://example.org");
+    EXPECT_TRUE(editor->text().attributesAt(5).link.isEmpty());
+
+    document->clearEditor();
+    ASSERT_FALSE(text->isEditing());
+    const Ref<Graphic> saved = text->deepCopy();
+    for (const Graphic* g : std::initializer_list<const Graphic*>{text.get(), saved.get()}) {
+        ASSERT_TRUE(g->htmlRecord() && g->htmlRecord()->chapterList());
+        const QList<Ref<HTMLRecord>>& links = *g->htmlRecord()->chapterList();
+        ASSERT_EQ(links.size(), 1);
+        EXPECT_EQ(links.first()->HREF(), "https://example.org");
+        const QString exported = TextToHTML::HTMLForTextGraphic(*static_cast<const TextGraphic*>(g), nullptr, nullptr);
+        EXPECT_TRUE(exported.contains(QLatin1String("<A HREF=\"https://example.org\">words</A>"))) << exported.toStdString();
+    }
+}
 }
