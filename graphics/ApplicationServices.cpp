@@ -1,4 +1,5 @@
 #include "graphics/ApplicationServices.h"
+#include "graphics/VDDefaults.h"
 #include "platform/foundation/Object.h"
 
 namespace {
@@ -20,3 +21,5 @@ void ApplicationServices::setShared(ApplicationServices* services)
 {
     sharedServices = services;
 }
+
+bool ApplicationServices::wantsAlpha() const { return VDGetDefaultBoolValue(QStringLiteral("TIFFHasAlpha")); }

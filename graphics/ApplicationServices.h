@@ -43,6 +43,9 @@ public:
     virtual bool mainPageIsCacheingSelection() const { return false; }
     // Whether a GIF or JPEG is being made: a picture's own TIFF data then does not stand for its drawing.
     virtual bool isMakingWebImage() const { return false; }
+    // Whether pictures are wanted with their transparency: the alpha wish while a GIF or JPEG is made,
+    // else the TIFFHasAlpha setting.
+    virtual bool wantsAlpha() const;
 
     // The application's services, or the neutral stand-in when none is set.
     static ApplicationServices& shared();

@@ -11,6 +11,7 @@
 #include "platform/appkit/images/BitmapImageRep.h"
 #include "platform/appkit/images/EPSImageRep.h"
 #include "platform/appkit/images/NamedImage.h"
+#include "platform/appkit/images/TIFFWriter.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/foundation/Archivable.h"
@@ -360,11 +361,14 @@ bool Image::canBeTraced() const
     return image_ && !rotatedOrSkewed() && !hFlip() && !vFlip();
 }
 
+// The picture stands for its own drawing only as it is: unscaled, unturned, while no GIF or JPEG is made,
+// and with transparency exactly when the page wants it.
 bool Image::canEmitTIFF() const
 {
     ImageRep* rep = image_ ? image_->bestRepresentation() : nullptr;
+    const ApplicationServices& app = ApplicationServices::shared();
     return rep && rep->kind() == ImageRep::Kind::Bitmap && sameSize(bounds_.size, originalSize_) && !hFlip()
-           && !vFlip() && !rotatedOrSkewed() && !ApplicationServices::shared().isMakingWebImage();
+           && !vFlip() && !rotatedOrSkewed() && !app.isMakingWebImage() && !rep->isOpaque() == app.wantsAlpha();
 }
 
 QByteArray Image::dataForTIFF() const
@@ -372,7 +376,10 @@ QByteArray Image::dataForTIFF() const
     ImageRep* rep = image_ ? image_->bestRepresentation() : nullptr;
     if (!rep || rep->kind() != ImageRep::Kind::Bitmap)
         return {};
-    const QByteArray tiff = static_cast<BitmapImageRep*>(rep)->TIFFRepresentation();
+    // Compressed as the TIFF settings say.
+    const QByteArray tiff = TIFFWriter::encode(static_cast<BitmapImageRep*>(rep)->image(),
+                                               VDGetDefaultIntValue(QStringLiteral("TIFFCompressionMethod")),
+                                               VDGetDefaultFloatValue(QStringLiteral("TIFFCompressionFactor")));
     image_->recache();
     return tiff;
 }

@@ -79,6 +79,7 @@ public:
     // Traced while shown upright and unflipped, at any size: the tracer reads the picture at its natural
     // size and the paths are scaled onto it.
     bool canBeTraced() const override;
+    // The picture's TIFF data, compressed as the TIFFCompressionMethod and TIFFCompressionFactor settings say.
     QByteArray dataForTIFF() const;
     // Whether the picture is left out of the archive (a linked picture not copied locally); marks
     // that in the line-join bits. afterReadDontWriteImage reads the mark back and clears it.

@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 #include "app/documents/DocumentGravix.h"
+#include "graphics/VDDefaults.h"
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Image.h"
 #include "graphics/Rectangle.h"
@@ -191,15 +192,22 @@ TEST_F(ImageCommands, APhotoOfFortyEightMegapixelsIsReadAndOneBeyondThePixelLimi
 // ones; otherwise a picture shown as it is gives its own TIFF data.
 TEST_F(ImageCommands, APictureGivesItsOwnTIFFDataOnlyWhileNoGIFOrJPEGIsMade)
 {
-    Ref<Image> picture = pngImage(10, 10);
-    ASSERT_TRUE(picture);
+    Ref<Image> opaque = pngImage(10, 10);
+    QImage clear(10, 10, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    Ref<Image> transparent = imageOf(encodedPicture(clear, "png"));
+    ASSERT_TRUE(opaque && transparent);
+    // Its own data only with transparency exactly when the page wants it (TIFFHasAlpha).
     const struct {
-        bool gif, jpeg, ownData;
-    } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+        bool gif, jpeg, alphaWanted, pictureHasAlpha, ownData;
+    } cases[] = {{false, false, false, false, true}, {false, false, true, true, true}, {false, false, true, false, false},
+                 {false, false, false, true, false}, {true, false, false, false, false}, {false, true, false, false, false}};
     for (const auto& c : cases) {
+        VDWriteDefaultBoolValue(QStringLiteral("TIFFHasAlpha"), c.alphaWanted);
         app->setIsMakingGIF(c.gif);
         app->setIsMakingJPEG(c.jpeg);
-        EXPECT_EQ(picture->canEmitTIFF(), c.ownData) << "GIF " << c.gif << ", JPEG " << c.jpeg;
+        EXPECT_EQ((c.pictureHasAlpha ? transparent : opaque)->canEmitTIFF(), c.ownData)
+            << "GIF " << c.gif << ", JPEG " << c.jpeg << ", alpha wanted " << c.alphaWanted << ", has " << c.pictureHasAlpha;
     }
     app->setIsMakingGIF(false);
     app->setIsMakingJPEG(false);

@@ -2,6 +2,8 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/GraphicArchiveFixture.h"
 #include "tests/support/GhostscriptAgreement.h"
+#include "platform/appkit/images/BitmapCompression.h"
+#include "platform/foundation/UserDefaults.h"
 #include "ImageTestSupport.h"
 #include "graphics/Group.h"
 #include "graphics/Rectangle.h"
@@ -393,6 +395,13 @@ TEST_F(ImageTest, EPSAndTIFFOutputUseThePicturesOwnDataOnlyAtNaturalSize)
     Ref<Image> bitmap = pngImage(10, 10);
     EXPECT_TRUE(bitmap->canEmitTIFF());
     EXPECT_TRUE(bitmap->dataForTIFF().startsWith("II*") || bitmap->dataForTIFF().startsWith("MM"));
+    // Its TIFF data is compressed as the TIFF settings say.
+    for (const char* method : {"32773", "1", "5"}) {
+        UserDefaults::Dictionary settings;
+        settings.setObject(QString::fromLatin1(method), QStringLiteral("TIFFCompressionMethod"));
+        UserDefaults::standardUserDefaults().registerDefaults(settings);
+        EXPECT_EQ(BitmapCompression::codeOfData(bitmap->dataForTIFF()), QByteArray(method).toInt()) << method;
+    }
     bitmap->flipV();
     EXPECT_FALSE(bitmap->canEmitTIFF());
 }
