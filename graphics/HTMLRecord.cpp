@@ -8,6 +8,7 @@
 #include "platform/foundation/MutableDictionary.h"
 #include "platform/foundation/String.h"
 #include "platform/foundation/Unarchiver.h"
+#include <QSet>
 #include <algorithm>
 
 QUILLO_DEFINE_CLASS(HTMLRecord, Object)
@@ -81,15 +82,45 @@ QString HTMLRecord::hrefForTitle(const QString& title)
     return title.isEmpty() ? QString(QLatin1String("")) : addUnderscores(title) + QLatin1String(".html");
 }
 
+QStringList HTMLRecord::pageFileNames(const QStringList& titles)
+{
+    QSet<QString> taken{QStringLiteral("toc.html")};
+    QStringList names;
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        QString stem = addUnderscores(titles[i]);
+        if (stem.isEmpty())
+            stem = QStringLiteral("page");
+        QString name = stem + QLatin1String(".html");
+        auto isTaken = [&](const QString& candidate) {
+            const QString key = candidate.toLower();
+            return taken.contains(key) || (i > 0 && key == QLatin1String("index.html"));
+        };
+        for (int n = 2; isTaken(name); ++n) {
+            const QString suffix = QStringLiteral("-%1").arg(n);
+            name = stem.left(MaxFileNameStem - suffix.size()) + suffix + QLatin1String(".html");
+        }
+        taken.insert(name.toLower());
+        names.append(name);
+    }
+    return names;
+}
+
 void HTMLRecord::setHREF(const QString& href) { href_ = orNull(href); }
+
+QString HTMLRecordDocument::pageLink(int index, const QString& anchor) const
+{
+    const QString file = HTMLRecord::hrefForTitle(HTMLRecord::titleForCount(index, docName(), this));
+    return anchor.isEmpty() ? file : QStringLiteral("%1#%2").arg(file, anchor);
+}
 
 QString HTMLRecord::HREFForDoc(const HTMLRecordDocument* document) const
 {
     if (!linksToThisDoc_)
         return href_;
-    const QString name = document ? document->docName() : QString();
-    const QString file = hrefForTitle(titleForCount(pageNumber_ - 1, name, document));
     const QString anchor = destinationAnchor();
+    if (document)
+        return document->pageLink(pageNumber_ - 1, anchor);
+    const QString file = hrefForTitle(titleForCount(pageNumber_ - 1, QString(), nullptr));
     return anchor.isEmpty() ? file : QStringLiteral("%1#%2").arg(file, anchor);
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 class Archiver;
 class Unarchiver;
@@ -15,6 +16,9 @@ public:
     virtual QString docName() const = 0;
     // The title the user gave the page with 0-based index, or empty.
     virtual QString titleForPage(int index) const = 0;
+    // Where a link to the page with 0-based index (at the anchor, when not empty) goes; empty when there
+    // is no such page to go to. By default the file named after the page's title.
+    virtual QString pageLink(int index, const QString& anchor) const;
 };
 
 // The web link a graphic carries: where it links to (a URL, or a page of the same document, optionally at
@@ -41,6 +45,10 @@ public:
     static QString titleForCount(int count, const QString& name, const HTMLRecordDocument* document);
     // "" for an empty title, else addUnderscores(title) + ".html".
     static QString hrefForTitle(const QString& title);
+    // A file name for each page title that no other page, the table of contents "TOC.html" or, but for
+    // the first page, "index.html" has (letters compared without case, as some servers do): the title's
+    // file name, or its stem with "-2", "-3"... where that is taken.
+    static QStringList pageFileNames(const QStringList& titles);
 
     const QString& HREF() const { return href_; }
     void setHREF(const QString& href);

@@ -13,7 +13,9 @@
 #include "platform/foundation/RegularFile.h"
 #include "platform/foundation/Resources.h"
 #include "platform/foundation/StringTable.h"
+#include "web/ExportFolder.h"
 #include "web/HTMLExportAccessory.h"
+#include "web/HTMLPreferences.h"
 #include "web/HtmlEncoding.h"
 #include "web/PageHtmlManager.h"
 #include "web/PageHtmlRecord.h"
@@ -54,14 +56,29 @@ private:
     Ref<TimeMonitor> monitor_;
 };
 
+QByteArray resourceBytes(const QString& name)
+{
+    const QString source = Resources::pathFor(QStringLiteral("images/") + name);
+    return source.isEmpty() ? QByteArray() : RegularFile::read(source, 1 << 20, RegularFile::FollowLinks);
+}
+
+// A file the export copies that is there already with the same bytes is not replaced.
+bool sameAsResource(const QString& name, const QString& destination)
+{
+    const QByteArray bytes = resourceBytes(name);
+    return !bytes.isNull() && RegularFile::read(destination, 1 << 20, RegularFile::RefuseLinks) == bytes;
+}
+
 bool copyResource(const QString& name, const QString& destination, QString* problem)
 {
     const QString source = Resources::pathFor(QStringLiteral("images/") + name);
-    const QByteArray bytes = source.isEmpty() ? QByteArray() : RegularFile::read(source, 1 << 20, RegularFile::FollowLinks);
+    const QByteArray bytes = resourceBytes(name);
     if (bytes.isNull()) {
         *problem = QStringLiteral("No %1 found!").arg(QFileInfo(name).completeBaseName());
         return false;
     }
+    if (sameAsResource(name, destination))
+        return true;
     if (!AtomicFile::writeMember(destination, bytes)) {
         *problem = QStringLiteral("Can't copy %1 to %2.").arg(source, destination);
         return false;
@@ -176,6 +193,9 @@ bool HTMLExport::exportTo(DocumentGravix& document, const QString& folder, int t
     opened_.clear();
     stopped_ = false;
     HTMLPageText text(document, folder, readable, noGraphics);
+    ExportFolder files(folder, document.directory());
+    files_ = &files;
+    text.setFiles(&files);
     try {
         if (type == HTMLExportAccessory::OneFile)
             htmlOnAPage(document, text, folder);
@@ -186,24 +206,46 @@ bool HTMLExport::exportTo(DocumentGravix& document, const QString& folder, int t
         text.noteProblem(QStringLiteral("the export stopped: %1").arg(raised ? raised->reason() : QString::fromUtf8(e.what())));
     }
     restoreFlags();
+    files_ = nullptr;
+    // The person kept the files already there: the export ends without a word.
+    if (files.refused())
+        return false;
     if (!text.problems().isEmpty()) {
         NSRunAlertPanel(quilloText("Export as HTML"),
                         quilloText("The web pages are not complete: %@.").replace(QLatin1String("%@"), text.problems().join(QStringLiteral("; "))),
                         localized(QStringLiteral("vorlanLib"), QStringLiteral("OK")), QString(), QString());
         return false;
     }
+    if (!text.leftOut().isEmpty())
+        NSRunAlertPanel(quilloText("Export as HTML"),
+                        quilloText("These pictures were left out, and their graphics written in their place: %@.")
+                            .replace(QLatin1String("%@"), text.leftOut().join(QStringLiteral("; "))),
+                        localized(QStringLiteral("vorlanLib"), QStringLiteral("OK")), QString(), QString());
     if (!stopped_ && !opened_.isEmpty())
         openHTML(opened_);
     return true;
 }
 
-bool HTMLExport::checkAndCreatePaths(const QString& folder, HTMLPageText& text)
+bool HTMLExport::checkAndCreatePaths(const QString& folder, HTMLPageText& text, const QStringList& pages)
 {
     const QString images = QDir(folder).filePath(QStringLiteral("images"));
+    if (!files_->imagesFolderIsOwn()) {
+        text.noteProblem(QStringLiteral("%1 is a link or no folder, and nothing is written through it").arg(images));
+        return false;
+    }
     if (!directoryOK(folder, SharedFolderMode) || !directoryOK(images, SharedFolderMode)) {
         text.noteProblem(QStringLiteral("the folder %1 could not be made").arg(QFileInfo(images).exists() ? folder : images));
         return false;
     }
+    // The files known before any is written: asked about together.
+    QStringList planned;
+    for (const QString& page : pages)
+        planned.append(QDir(folder).filePath(page));
+    for (const QString& name : {MicrodotName, HTMLPageText::LogoName})
+        if (!sameAsResource(name, QDir(images).filePath(name)))
+            planned.append(QDir(images).filePath(name));
+    if (!files_->mayWriteAll(planned))
+        return false;
     QString problem;
     if (!copyResource(MicrodotName, QDir(images).filePath(MicrodotName), &problem))
         qWarning("%s", qPrintable(problem));
@@ -219,7 +261,7 @@ Ref<PageHtmlRecord> HTMLExport::masterRecord(DocumentGravix& document) const
 {
     auto* manager = dynamic_cast<PageHtmlManager*>(document.pageHtmlManager());
     Ref<PageHtmlRecord> master = manager ? manager->master() : Ref<PageHtmlRecord>();
-    return master ? master : PageHtmlRecord::recordFromSettings();
+    return master ? master : HTMLPreferences::defaultPageRecord();
 }
 
 Ref<PageHtmlRecord> HTMLExport::recordForPage(DocumentGravix& document, int index) const
@@ -231,13 +273,23 @@ Ref<PageHtmlRecord> HTMLExport::recordForPage(DocumentGravix& document, int inde
 
 void HTMLExport::write(HTMLPageText& text, const QString& path, const QString& page)
 {
+    if (!files_->mayWrite(path))
+        return;
     if (!writeToFile(path, page))
         text.noteProblem(QStringLiteral("%1 could not be written").arg(path));
+    else
+        files_->wrote(path);
 }
 
 bool HTMLExport::writeToFile(const QString& path, const QString& text)
 {
-    const QByteArray bytes = HtmlEncoding::encode(text, VDGetDefaultIntValue(QStringLiteral("HTMLEncoding")));
+    const int number = VDGetDefaultIntValue(QStringLiteral("HTMLEncoding"));
+    QByteArray bytes = HtmlEncoding::encode(text, number);
+    if (bytes.isEmpty() && number >= 3 && number <= 15) {
+        qWarning("Couldn't write %s with encoding number:%d (see NSString.h for mapping). Trying to write it another way...",
+                 qPrintable(path), number);
+        bytes = HtmlEncoding::encode(text, PlainEncoding);
+    }
     return !bytes.isEmpty() && AtomicFile::writeMember(path, bytes);
 }
 
@@ -246,7 +298,7 @@ void HTMLExport::htmlOnAPage(DocumentGravix& document, HTMLPageText& text, const
     const int n = document.numberPages();
     const QString title = text.titleForCount(n == 1 ? 0 : -1);
     const QString file = QDir(folder).filePath(HTMLRecord::hrefForTitle(title));
-    if (!checkAndCreatePaths(folder, text))
+    if (!checkAndCreatePaths(folder, text, {QFileInfo(file).fileName()}))
         return;
     QString out;
     out.reserve(4000);
@@ -256,10 +308,13 @@ void HTMLExport::htmlOnAPage(DocumentGravix& document, HTMLPageText& text, const
     progress.page(1);
     progress.at(step);
     const DocumentGravix::PageList& pages = document.pageList();
+    text.setMode(HTMLPageText::Mode::OneFile);
     text.outputHeader(*master, title, out, pages.isEmpty() ? nullptr : pages.first().get(), 0);
     for (int i = 0; i < n; ++i) {
         progress.page(i + 1);
         document.setCurrentHTMLPageNumber(i + 1);
+        // Links to the page go to where it begins in the file.
+        out += QStringLiteral("<A NAME=\"%1\"></A>").arg(text.pageAnchor(i).toHtmlEscaped());
         text.outputView(*pages[i], out, *master, i);
         out += QStringLiteral("<BR><HR><BR>");
         if (!progress.at(step * (i + 1) - 0.1f)) {
@@ -279,23 +334,33 @@ void HTMLExport::htmlOnMultiPages(DocumentGravix& document, HTMLPageText& text, 
     if (n == 1)
         return htmlOnAPage(document, text, folder);
     const int k = document.currentPageIndex();
-    if (!checkAndCreatePaths(folder, text))
+    const Ref<PageHtmlRecord> master = masterRecord(document);
+    // Only a table of contents the export writes is linked.
+    const bool withTOC = !master->noTOC() && !currentPageOnly;
+    text.setMode(currentPageOnly ? HTMLPageText::Mode::CurrentPage : HTMLPageText::Mode::EveryPage, k);
+    const QStringList& names = text.pageFileNames();
+    QStringList planned = currentPageOnly ? QStringList{names[k]} : names;
+    if (withTOC)
+        planned.append(TOCFileName);
+    const QString indexTarget = names[currentPageOnly ? k : 0];
+    if (indexLinkToReplace(indexTarget, folder))
+        planned.append(IndexFileName);
+    if (!checkAndCreatePaths(folder, text, planned))
         return;
+    makeIndexLink(indexTarget, folder);
     HTMLPageText::PageList list;
     const float step = 1.0f / n;
     Progress progress(true);
     if (!currentPageOnly)
         progress.page(1);
     progress.at(step / 3);
-    const Ref<PageHtmlRecord> master = masterRecord(document);
-    const bool withTOC = !master->noTOC();
     QStringList files;
     for (int i = 0; i < n; ++i) {
         const Ref<PageHtmlRecord> record = recordForPage(document, i);
         const QString title = text.titleForCount(i);
-        const QString file = QDir(folder).filePath(HTMLRecord::hrefForTitle(title));
+        const QString file = QDir(folder).filePath(names[i]);
         files.append(file);
-        addKeyTitle(title, list, folder);
+        list.append(makeRef<HTMLRecord>(names[i], title));
         if (!currentPageOnly || i == k) {
             progress.page(i + 1);
             document.setCurrentHTMLPageNumber(i + 1);
@@ -305,10 +370,10 @@ void HTMLExport::htmlOnMultiPages(DocumentGravix& document, HTMLPageText& text, 
             const QString prefix = record->pageTitlePrefix();
             text.outputHeader(*record, prefix.isEmpty() ? title : prefix + QLatin1Char(' ') + title, out, &page, i);
             if (record->useNavigationBar())
-                text.outputNavigationBar(list, int(list.size()), out, n, true, withTOC);
+                text.outputNavigationBar(int(list.size()), out, n, true, withTOC);
             text.outputView(page, out, *record, i);
             if (record->useNavigationBarBelow())
-                text.outputNavigationBar(list, int(list.size()), out, n, false, withTOC);
+                text.outputNavigationBar(int(list.size()), out, n, false, withTOC);
             text.outputFooter(*record, out, false);
             write(text, file, out);
         }
@@ -329,18 +394,27 @@ void HTMLExport::htmlOnMultiPages(DocumentGravix& document, HTMLPageText& text, 
     }
 }
 
-// The first page's file is also reached as "index.html" (a relative link made once; an entry of that
-// name already there is kept).
-void HTMLExport::addKeyTitle(const QString& title, HTMLPageText::PageList& pages, const QString& folder) const
+// A link "index.html" there that leads elsewhere: one an earlier export made. A file of that name is the
+// person's own and is kept.
+bool HTMLExport::indexLinkToReplace(const QString& target, const QString& folder)
 {
-    const QString name = HTMLRecord::hrefForTitle(title);
-    if (pages.isEmpty() && name != QLatin1String("index.html")) {
-        const QByteArray link = QFile::encodeName(QDir(folder).filePath(QStringLiteral("index.html")));
-        struct stat existing {};
-        if (::lstat(link.constData(), &existing) != 0)
-            (void)::symlink(QFile::encodeName(name).constData(), link.constData());
-    }
-    pages.append(makeRef<HTMLRecord>(name, title));
+    const QFileInfo index(QDir(folder).filePath(IndexFileName));
+    return target != IndexFileName && index.isSymLink() && index.symLinkTarget() != QDir(folder).filePath(target);
+}
+
+// The first written page's file is also reached as "index.html" (a relative link): made when there is
+// none, and in place of one that leads elsewhere once the person allowed replacing it.
+void HTMLExport::makeIndexLink(const QString& target, const QString& folder)
+{
+    if (target == IndexFileName)
+        return;
+    const QString path = QDir(folder).filePath(IndexFileName);
+    const QByteArray link = QFile::encodeName(path);
+    if (indexLinkToReplace(target, folder) && files_->mayWrite(path))
+        (void)::unlink(link.constData());
+    struct stat existing {};
+    if (::lstat(link.constData(), &existing) != 0 && ::symlink(QFile::encodeName(target).constData(), link.constData()) == 0)
+        files_->wrote(path);
 }
 
 void HTMLExport::openHTML(const QString& path)

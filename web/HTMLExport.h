@@ -4,6 +4,7 @@
 #include "web/HTMLPageText.h"
 #include <QString>
 
+class ExportFolder;
 class PageHtmlRecord;
 class TimeMonitor;
 
@@ -15,7 +16,10 @@ class HTMLExport : public Object, public DocumentHtmlExport {
     QUILLO_CLASS(HTMLExport)
 public:
     static inline const QString TOCFileName = QStringLiteral("TOC.html");
+    static inline const QString IndexFileName = QStringLiteral("index.html");
     static inline const QString MicrodotName = QStringLiteral("microdot.gif");
+    // The platform's default 8-bit encoding: what a page falls back to.
+    static constexpr int PlainEncoding = 2;
 
     void saveHTML(DocumentGravix& document) override;
 
@@ -26,16 +30,20 @@ public:
     // Writes the export of the type into the folder (the application's export flag is on meanwhile) and
     // opens the main file, or tells what failed; answers whether everything was written.
     bool exportTo(DocumentGravix& document, const QString& folder, int type, bool readable, bool noGraphics);
-    // The page, in the HTMLEncoding setting's encoding, replacing the file (a link there is replaced).
+    // The page, in the HTMLEncoding setting's encoding (the plain one when the system lacks its
+    // converter), replacing the file (a link there is replaced).
     static bool writeToFile(const QString& path, const QString& text);
     // The folder that a name typed in the save panel stands for.
     static QString exportFolderFor(const QString& chosen);
 
 private:
-    bool checkAndCreatePaths(const QString& folder, HTMLPageText& text);
+    // The folders and the spacer and logo; pages are the files the export is to write there (the
+    // person is asked once about those already there).
+    bool checkAndCreatePaths(const QString& folder, HTMLPageText& text, const QStringList& pages);
     void htmlOnAPage(DocumentGravix& document, HTMLPageText& text, const QString& folder);
     void htmlOnMultiPages(DocumentGravix& document, HTMLPageText& text, const QString& folder, bool currentPageOnly);
-    void addKeyTitle(const QString& title, HTMLPageText::PageList& pages, const QString& folder) const;
+    static bool indexLinkToReplace(const QString& target, const QString& folder);
+    void makeIndexLink(const QString& target, const QString& folder);
     void write(HTMLPageText& text, const QString& path, const QString& page);
     void openHTML(const QString& path);
     Ref<PageHtmlRecord> masterRecord(DocumentGravix& document) const;
@@ -43,4 +51,5 @@ private:
 
     QString opened_;
     bool stopped_ = false;
+    ExportFolder* files_ = nullptr;  // during exportTo
 };

@@ -7,6 +7,7 @@
 #include "graphics/TextGraphic.h"
 #include "graphics/VDDefaults.h"
 #include "platform/foundation/Exception.h"
+#include "web/ExportFolder.h"
 #include "web/HtmlEncoding.h"
 #include "web/PageHtmlRecord.h"
 #include <QDate>
@@ -27,6 +28,37 @@ QString creditAddress()
 HTMLPageText::HTMLPageText(DocumentGravix& document, const QString& folder, bool readable, bool noGraphics)
     : document_(document), folder_(folder), readable_(readable), noGraphics_(noGraphics)
 {
+    QStringList titles;
+    for (int i = 0; i < document.numberPages(); ++i)
+        titles.append(titleForCount(i));
+    fileNames_ = HTMLRecord::pageFileNames(titles);
+}
+
+void HTMLPageText::setMode(Mode mode, int currentPage)
+{
+    mode_ = mode;
+    currentPage_ = currentPage;
+}
+
+bool HTMLPageText::writesPage(int index) const
+{
+    if (index < 0 || index >= fileNames_.size())
+        return false;
+    return mode_ != Mode::CurrentPage || index == currentPage_;
+}
+
+QString HTMLPageText::pageAnchor(int index) const
+{
+    return QFileInfo(fileNames_.value(index)).completeBaseName();
+}
+
+QString HTMLPageText::pageLink(int index, const QString& anchor) const
+{
+    if (!writesPage(index))
+        return {};
+    if (mode_ == Mode::OneFile)
+        return QLatin1Char('#') + (anchor.isEmpty() ? pageAnchor(index) : anchor);
+    return anchor.isEmpty() ? fileNames_[index] : QStringLiteral("%1#%2").arg(fileNames_[index], anchor);
 }
 
 QString HTMLPageText::docName() const { return document_.docName(); }
@@ -57,12 +89,15 @@ QString HTMLPageText::bodyStringForView(const PageHtmlRecord& record, GraphicVie
         const bool gifs = VDGetDefaultBoolValue(QStringLiteral("useGifs"));
         url = QStringLiteral("images/background_%1.%2").arg(pageIndex + 1).arg(gifs ? QStringLiteral("gif") : QStringLiteral("jpg"));
         bool written = false;
+        const QString path = QDir(folder_).filePath(url);
         try {
             Ref<RotImage> image = background->dissolvedImage(bg.get());
-            written = image && TableData::outputImage(*image, QDir(folder_).filePath(url), gifs, record);
+            written = image && files_ && files_->mayWrite(path) && TableData::outputImage(*image, path, gifs, record);
         } catch (const Exception&) {
             written = false;
         }
+        if (written)
+            files_->wrote(path);
         if (!written) {
             noteProblem(QStringLiteral("the background image of page %1 was not written").arg(pageIndex + 1));
             url.clear();
@@ -119,8 +154,7 @@ void HTMLPageText::outputFooter(const PageHtmlRecord& record, QString& out, bool
     out += readable_ ? QStringLiteral("\n\n</BODY>\n</HTML>\n") : QStringLiteral("</BODY></HTML>\n");
 }
 
-void HTMLPageText::outputNavigationBar(const PageList& pages, int which, QString& out, int count, bool isTop,
-                                       bool withTOC) const
+void HTMLPageText::outputNavigationBar(int which, QString& out, int count, bool isTop, bool withTOC) const
 {
     const bool rules = !VDGetDefaultBoolValue(QStringLiteral("HTMLNoHRs"));
     if (!isTop && rules)
@@ -128,12 +162,14 @@ void HTMLPageText::outputNavigationBar(const PageList& pages, int which, QString
     out += QStringLiteral("<FONT size=4 FACE=\"HELVETICA, ARIAL, abode helvetica\">");
     if (withTOC)
         out += QStringLiteral("<A HREF=\"TOC.html\">TOC</A> | ");
-    if (which > 1 && which - 2 < pages.size())
-        out += QStringLiteral("<A HREF=\"%1\">PREV</A> | ").arg(pages[which - 2]->HREF().toHtmlEscaped());
+    const QString previous = which > 1 ? pageLink(which - 2, QString()) : QString();
+    const QString next = count > which ? pageLink(which, QString()) : QString();
+    if (!previous.isEmpty())
+        out += QStringLiteral("<A HREF=\"%1\">PREV</A> | ").arg(previous.toHtmlEscaped());
     else
         out += QStringLiteral("PREV | ");
-    if (count > which)
-        out += QStringLiteral("<A HREF=\"%1\">NEXT</A>").arg(HTMLRecord::hrefForTitle(titleForCount(which)).toHtmlEscaped());
+    if (!next.isEmpty())
+        out += QStringLiteral("<A HREF=\"%1\">NEXT</A>").arg(next.toHtmlEscaped());
     else
         out += QStringLiteral("NEXT");
     out += QStringLiteral("</FONT>\n<BR>\n");
@@ -163,11 +199,14 @@ std::unique_ptr<TableInfo> HTMLPageText::buildTable(GraphicViewGravix& view, con
     context.pageIndex = pageIndex;
     context.record = Ref<PageHtmlRecord>(const_cast<PageHtmlRecord*>(&record));
     context.noGraphics = noGraphics;
+    context.files = withFiles ? files_ : nullptr;
     int dropped = 0;
     auto makeCell = [&](Graphic& g) {
         std::unique_ptr<TableData> cell = withFiles ? TableData::forGraphic(g, context) : TableData::geometryOnly(g, context);
         if (!cell)
             ++dropped;
+        else if (!cell->leftOut().isEmpty())
+            leftOut_.append(QStringLiteral("%1 on page %2").arg(cell->leftOut()).arg(pageIndex + 1));
         return cell;
     };
     std::unique_ptr<TableInfo> table = std::make_unique<TableInfo>(view, record, makeCell, false);
@@ -213,6 +252,7 @@ QString HTMLPageText::tableOfContents(const PageList& pages, const PageHtmlRecor
         TableData::Context context;
         context.folder = folder_;
         context.document = this;
+        context.files = files_;
         context.record = Ref<PageHtmlRecord>(const_cast<PageHtmlRecord*>(&master));
         const int last = int(pages.size()) - 1;
         for (int i = 0; i <= last; ++i) {

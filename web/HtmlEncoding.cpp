@@ -1,6 +1,7 @@
 // Page encodings through iconv; Windows-1252 for the plain writing.
 #include "web/HtmlEncoding.h"
 #include <QList>
+#include <QSet>
 #include <cerrno>
 #include <iconv.h>
 #include <memory>
@@ -30,9 +31,17 @@ struct IconvCloser {
 };
 using Converter = std::unique_ptr<void, IconvCloser>;
 
+QSet<int>& missingForTesting()
+{
+    static QSet<int> numbers;
+    return numbers;
+}
+
 Converter openConverter(int number)
 {
     const char* name = iconvName(number);
+    if (name && missingForTesting().contains(number))
+        return nullptr;
     iconv_t handle = iconv_open(name ? name : "CP1252", "UTF-8");
     return Converter(handle == iconv_t(-1) ? nullptr : handle);
 }
@@ -55,10 +64,17 @@ QString characterReference(char32_t c) { return QStringLiteral("&#%1;").arg(uint
 
 }
 
+bool HtmlEncoding::hasConverter(int number) { return bool(openConverter(number)); }
+
+void HtmlEncoding::setMissingForTesting(const QList<int>& numbers)
+{
+    missingForTesting() = QSet<int>(numbers.begin(), numbers.end());
+}
+
 QString HtmlEncoding::charsetName(int number)
 {
     const char* name = iconvName(number);
-    if (!name)
+    if (!name || !hasConverter(number))
         return QStringLiteral("windows-1252");
     if (number == 10)
         return QStringLiteral("utf-16");

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The string encodings an exported page can be written in, by the original platform's numbers (the
@@ -8,10 +9,15 @@
 // (2, the platform's default, and Symbol and non-lossy ASCII among them) is the plain writing, which is
 // Windows-1252 here. A character an encoding cannot hold is written as its character reference "&#N;",
 // N its Unicode value, so that no page loses a character.
+// An encoding whose converter the system lacks is written in the plain form, and named so.
 class HtmlEncoding {
 public:
-    // The charset name for the page's Content-Type.
+    // The charset name for the page's Content-Type: the plain writing's when the converter is missing.
     static QString charsetName(int number);
-    // The text in the encoding of the number, with references for what it cannot hold.
+    // The text in the encoding of the number, with references for what it cannot hold; empty when the
+    // system has no converter for it.
     static QByteArray encode(const QString& text, int number);
+    static bool hasConverter(int number);
+    // Tests: the converters of these numbers count as missing.
+    static void setMissingForTesting(const QList<int>& numbers);
 };

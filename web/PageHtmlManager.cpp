@@ -1,5 +1,6 @@
 #include "web/PageHtmlManager.h"
 #include "canvas/GraphicViewVorlanDesign.h"
+#include "web/HTMLPreferences.h"
 #include "platform/foundation/ListConversion.h"
 #include "platform/foundation/Unarchiver.h"
 #include <QtDebug>
@@ -7,7 +8,9 @@
 
 QUILLO_DEFINE_CLASS(PageHtmlManager, Object)
 
-PageHtmlManager::PageHtmlManager() : masterRecord_(PageHtmlRecord::recordFromSettings()) {}
+// A new document's settings are the HTML preferences' default record: the BODY text and the use of the
+// document's settings saved there included.
+PageHtmlManager::PageHtmlManager() : masterRecord_(HTMLPreferences::defaultPageRecord()) {}
 
 void PageHtmlManager::setMasterRecord(Ref<Object> record)
 {
@@ -103,6 +106,11 @@ QString PageHtmlManager::relativePath(const QString& path, const QString& export
     qsizetype common = 0;
     while (common < path.size() && common < exportFolder.size() && path[common] == exportFolder[common])
         ++common;
+    // The common part counts in whole folder names: "/home/u/site" and "/home/u/site2/a.html" share
+    // "/home/u/", not the folder "site".
+    auto endsAComponent = [common](const QString& s) { return common == s.size() || s[common] == QLatin1Char('/'); };
+    if (common > 0 && path[common - 1] != QLatin1Char('/') && !(endsAComponent(path) && endsAComponent(exportFolder)))
+        common = path.lastIndexOf(QLatin1Char('/'), common - 1) + 1;
     if (common == 0)
         return bad;
     const QString prefix = path.left(common);

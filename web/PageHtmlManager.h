@@ -11,7 +11,7 @@ class GraphicViewVorlanDesign;
 class PageHtmlManager : public Object, public DocumentHtmlSettings {
     QUILLO_CLASS(PageHtmlManager)
 public:
-    // The master record from the settings.
+    // The master record is the HTML preferences' default record.
     PageHtmlManager();
     explicit PageHtmlManager(HtmlSettingsDocument* document) : PageHtmlManager() { doc_ = document; }
     void setDocument(HtmlSettingsDocument* document) override { doc_ = document; }

@@ -7,17 +7,14 @@
 #include "graphics/TextGraphic.h"
 #include "platform/appkit/images/BitmapImageRep.h"
 #include "platform/appkit/images/PlatformImage.h"
-#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Exception.h"
-#include "platform/foundation/RegularFile.h"
-#include "platform/foundation/SafeFileName.h"
+#include "web/ExportFolder.h"
 #include "web/Giffer.h"
 #include "web/ImageBitmaps.h"
 #include "web/Jpegger.h"
 #include "web/PageHtmlRecord.h"
 #include "web/TextToHTML.h"
 #include <QDir>
-#include <QFileInfo>
 #include <functional>
 
 namespace {
@@ -77,20 +74,6 @@ QString alternateImageElement(const QString& anchor, const QString& href, const 
     return QStringLiteral("<IMG SRC=\"%1\" BORDER=0  WIDTH=%2 HEIGHT=%3>").arg(s).arg(w).arg(h);
 }
 
-// A name in the folder that no file has yet: "name", else "stem-2.ext", "stem-3.ext"...
-QString freeName(const QDir& folder, const QString& name)
-{
-    if (!folder.exists(name))
-        return name;
-    const QFileInfo info(name);
-    const QString stem = info.completeBaseName(), suffix = info.suffix();
-    for (int n = 2;; ++n) {
-        const QString candidate = QStringLiteral("%1-%2").arg(stem).arg(n) + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-        if (!folder.exists(candidate))
-            return candidate;
-    }
-}
-
 }
 
 void TableData::keep(Graphic* graphic, const Context& context)
@@ -134,33 +117,36 @@ bool TableData::makeHTML(const Context& context)
         return true;
     }
     const Ref<HTMLRecord> link = graphic_->htmlRecord();
-    if (link && !link->altImageURL().isEmpty()) {
-        showAlternateImage(*link, context);
+    if (link && !link->altImageURL().isEmpty() && showAlternateImage(*link, context))
         return true;
-    }
     return outputGraphic(QString(), link ? link->HREFForDoc(context.document) : QString(), nullptr, context,
                          link ? link->sourceAnchor() : QString(), context.pageIndex);
 }
 
-void TableData::showAlternateImage(const HTMLRecord& link, const Context& context)
+// False when the picture is left out: the graphic is then drawn in its place.
+bool TableData::showAlternateImage(const HTMLRecord& link, const Context& context)
 {
-    const QString src = processAltImage(link.altImageURL(), context.folder);
+    QString whyNot;
+    const QString src = processAltImage(link.altImageURL(), context.files, &whyNot);
+    if (src.isEmpty()) {
+        leftOut_ = QStringLiteral("%1 (%2)").arg(link.altImageURL(), whyNot);
+        return false;
+    }
     htmlCode_ = alternateImageElement(link.sourceAnchor(), link.HREFForDoc(context.document), src,
                                       int(gRect_.size.width), int(gRect_.size.height));
+    return true;
 }
 
-QString TableData::processAltImage(const QString& location, const QString& folder)
+QString TableData::processAltImage(const QString& location, ExportFolder* files, QString* whyNot)
 {
     if (!QDir::isAbsolutePath(location))
         return location;
-    const QDir images(QDir(folder).filePath(QStringLiteral("images")));
-    const QString name = freeName(images, safeFileName(QFileInfo(location).fileName(), 120));
-    const QString destination = images.filePath(name);
-    Ref<PlatformImage> probe = makeRef<PlatformImage>();
-    const QByteArray bytes = RegularFile::read(location, PlatformImage::MaxFileBytes, RegularFile::FollowLinks);
-    if (bytes.isEmpty() || !probe->initWithData(bytes) || !AtomicFile::write(destination, bytes))
-        qWarning("Can't copy %s to %s.", qPrintable(location), qPrintable(destination));
-    return imagesPath(name);
+    if (!files) {
+        *whyNot = QStringLiteral("nothing is copied here");
+        return {};
+    }
+    const QString name = files->copyPicture(location, whyNot);
+    return name.isEmpty() ? QString() : imagesPath(name);
 }
 
 bool TableData::outputGraphic(const QString& fileName, const QString& href, PlatformImage* image,
@@ -181,6 +167,8 @@ bool TableData::outputGraphic(const QString& fileName, const QString& href, Plat
     const QString output = QDir(context.folder).filePath(relative);
     float w = 0, h = 0;
     bool result = false;
+    if (!context.noGraphics && context.files && !context.files->mayWrite(output))
+        return false;
     try {
         ExportFlags flags;
         if (context.noGraphics) {
@@ -205,6 +193,8 @@ bool TableData::outputGraphic(const QString& fileName, const QString& href, Plat
     } catch (const Exception&) {
         result = false;
     }
+    if (result && !context.noGraphics && context.files)
+        context.files->wrote(output);
     if (result)
         htmlCode_ = imageElement(anchor, href, relative, int(w), int(h), alt);
     return result;
@@ -236,10 +226,14 @@ std::unique_ptr<TableData> TableData::thumbnail(GraphicView* page, const QString
     image->setSize(NSMakeSize(picture.width(), picture.height()));
     const QString name = QStringLiteral("Mini_%1.%2").arg(number).arg(gif ? QStringLiteral("gif") : QStringLiteral("jpg"));
     pageContext.noGraphics = false;
-    if (!cell->outputGraphic(name, href, image.get(), pageContext, QString(), number)) {
+    // The table of contents puts the picture inside its own link to the page: the cell's code is the bare
+    // image, so that no link stands inside another.
+    if (!cell->outputGraphic(name, QString(), image.get(), pageContext, QString(), number)) {
         qWarning("Could not convert graphic to gif");
         return nullptr;
     }
+    if (cell->htmlCode_.endsWith(QLatin1String("<BR>")))
+        cell->htmlCode_.chop(4);
     return cell;
 }
 

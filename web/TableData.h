@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+class ExportFolder;
 class Graphic;
 class GraphicView;
 class HTMLRecord;
@@ -26,22 +27,23 @@ public:
         int pageIndex = 0;  // 0-based
         Ref<PageHtmlRecord> record;
         bool noGraphics = false;
+        ExportFolder* files = nullptr;  // what the export may write; null writes nothing it would replace
     };
 
     // A cell of geometry only (no HTML, no files): for the overlap check and the table preview.
     static std::unique_ptr<TableData> geometryOnly(Graphic& graphic, const Context& context);
     // A cell with its HTML, its image file written; null when the image could not be written.
     static std::unique_ptr<TableData> forGraphic(Graphic& graphic, const Context& context);
-    // A table-of-contents thumbnail of the page (at most 160 x 160 points) linked to href; null without
-    // a page, when its picture cannot be made or written.
+    // A table-of-contents thumbnail of the page (at most 160 x 160 points), its code the bare image (the
+    // table of contents links it to href); null without a page, when its picture cannot be made or written.
     static std::unique_ptr<TableData> thumbnail(GraphicView* page, const QString& href, int number,
                                                 const Context& context);
     // Writes the picture to the path as GIF or as JPEG of the record's quality (a page's background).
     static bool outputImage(PlatformImage& image, const QString& path, bool useGiffer, const PageHtmlRecord& record);
     // "images/<name>" of an alternate image: one given by an absolute path is copied there when it is a
-    // regular image file, under a safe name no other copy of this export has taken; any other location
-    // (a URL, a relative path) is answered as it is.
-    static QString processAltImage(const QString& location, const QString& folder);
+    // picture in the document's folder (ExportFolder::copyPicture), else left out (empty, and why); any
+    // other location (a URL, a relative path) is answered as it is.
+    static QString processAltImage(const QString& location, ExportFolder* files, QString* whyNot);
 
     const QString& htmlCode() const { return htmlCode_; }
     const QString& HREF() const { return href_; }
@@ -61,18 +63,22 @@ public:
         return row_ <= row && row < row_ + rowSpan_ && col_ <= column && column < col_ + colSpan_;
     }
     QString description() const;
+    // The alternate picture the cell left out (the graphic stands drawn in its place), and why; empty
+    // when none.
+    const QString& leftOut() const { return leftOut_; }
     ~TableData();
 
 private:
     TableData();
     void keep(Graphic* graphic, const Context& context);
     bool makeHTML(const Context& context);
-    void showAlternateImage(const HTMLRecord& link, const Context& context);
+    bool showAlternateImage(const HTMLRecord& link, const Context& context);
     bool outputGraphic(const QString& fileName, const QString& href, PlatformImage* image, const Context& context,
                        const QString& anchor, int number);
 
     QString htmlCode_;
     QString href_;
+    QString leftOut_;
     int row_ = 0, col_ = 0, rowSpan_ = 0, colSpan_ = 0;
     Ref<Graphic> graphic_;
     NSRect viewRect_;

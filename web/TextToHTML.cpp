@@ -32,6 +32,7 @@ struct TextToHTML::Walk {
     Ref<Color> colour;
     QString colourString, linkColourString;
     bool fontOpen = false, boldOpen = false, italicOpen = false, centerOpen = false, linkOpen = false;
+    bool linkElement = false;  // the open link wrote an element (a link to nowhere writes none)
     int nextLink = 0;
 };
 
@@ -109,15 +110,18 @@ void TextToHTML::startFont(const FontKey& font, const QString& colour, bool clos
                  .arg(faceStringForFont(font.name).toHtmlEscaped(), colour);
 }
 
-void TextToHTML::outputLink(const QString& href, const QString& anchor)
+bool TextToHTML::outputLink(const QString& href, const QString& anchor)
 {
     const QString h = href.toHtmlEscaped(), a = anchor.toHtmlEscaped();
     if (!h.isEmpty() && !a.isEmpty())
         html_ += QStringLiteral("<A NAME=\"%1\"></A><A HREF=\"%2\">").arg(a, h);
     else if (!h.isEmpty())
         html_ += QStringLiteral("<A HREF=\"%1\">").arg(h);
-    else
+    else if (!a.isEmpty())
         html_ += QStringLiteral("<A NAME=\"%1\">").arg(a);
+    else
+        return false;
+    return true;
 }
 
 void TextToHTML::getHTMLCode()
@@ -172,10 +176,11 @@ void TextToHTML::getHTMLCode()
                 startFont(w.current, anchorOnly ? w.colourString : w.linkColourString, w.fontOpen);
                 w.fontOpen = true;
             }
-            outputLink(link->HREFForDoc(document_), link->sourceAnchor());
+            w.linkElement = outputLink(link->HREFForDoc(document_), link->sourceAnchor());
             w.linkOpen = true;
         } else if (w.linkOpen && !a.underline) {
-            html_ += QStringLiteral("</A>");
+            if (w.linkElement)
+                html_ += QStringLiteral("</A>");
             w.linkOpen = false;
             startFont(w.current, w.colourString, w.fontOpen);
             w.fontOpen = true;
@@ -193,7 +198,7 @@ void TextToHTML::getHTMLCode()
         }
         i = writeCharacterAt(i);
     }
-    if (w.linkOpen)
+    if (w.linkOpen && w.linkElement)
         html_ += QStringLiteral("</A>");
     if (w.italicOpen)
         html_ += QStringLiteral("</I>");
@@ -206,19 +211,21 @@ void TextToHTML::getHTMLCode()
 }
 
 // Writes the character at the index, or the whole composed sequence that starts there (a surrogate pair,
-// a letter with combining marks) unchanged; answers the index of the sequence's last unit.
+// a letter with combining marks) together; answers the index of the sequence's last unit. A base that
+// HTML reserves ("<", "&", a line break) is escaped as it is alone, and the marks after it are written
+// as the page's encoding allows, so that no mark carries a raw reserved character out with it.
 int TextToHTML::writeCharacterAt(int index)
 {
     const QString& s = text_.string();
     int last = index;
-    if (s[index].isHighSurrogate() && index + 1 < s.size() && s[index + 1].isLowSurrogate())
+    if (s[index].isHighSurrogate() && index + 1 < s.size() && s[index + 1].isLowSurrogate()) {
         ++last;
-    while (last + 1 < s.size() && s[last + 1].isMark())
-        ++last;
-    if (last == index)
+        html_ += s.mid(index, 2);
+    } else {
         analyzeAndOutput(s[index]);
-    else
-        html_ += s.mid(index, last - index + 1);
+    }
+    while (last + 1 < s.size() && s[last + 1].isMark())
+        analyzeAndOutput(s[++last]);
     return last;
 }
 

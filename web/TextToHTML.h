@@ -37,7 +37,8 @@ private:
 
     void getHTMLCode();
     void startFont(const FontKey& font, const QString& colour, bool closeOpen);
-    void outputLink(const QString& href, const QString& anchor);
+    // Answers whether an element was written: a link with neither target nor anchor writes none.
+    bool outputLink(const QString& href, const QString& anchor);
     int writeCharacterAt(int index);
     void analyzeAndOutput(QChar c);
 

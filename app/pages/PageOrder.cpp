@@ -132,14 +132,15 @@ QImage PageOrder::getImageFromView(GraphicView* page, int width, int height)
     const NSSize size = thumbnailSize(pageSize, width, height);
     QImage image(std::max(1, int(size.width)), std::max(1, int(size.height)), QImage::Format_ARGB32_Premultiplied);
     const double scale = size.width / pageSize.width;
-    RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, scale), false);
-    DrawContext::Focus focus(context);
-    context.translate(0, -(pageSize.height - size.height / scale));
     float r = 1, g = 1, b = 1, alpha = 1;
     if (auto* view = dynamic_cast<GraphicViewVorlanDesign*>(page); view && view->bgColor())
         view->bgColor()->getRed(&r, &g, &b, &alpha);
-    context.setrgbcolor(r, g, b);
-    context.rectfill(0, 0, pageSize.width, pageSize.height);
+    // The whole image in the background colour: the rounded sizes can leave a row the page at this
+    // scale does not reach.
+    image.fill(QColor::fromRgbF(r, g, b));
+    RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, scale), false);
+    DrawContext::Focus focus(context);
+    context.translate(0, -(pageSize.height - size.height / scale));
     GraphicView::drawWithoutKnobs(page->glist());
     return image;
 }

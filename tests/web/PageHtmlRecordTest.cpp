@@ -238,7 +238,12 @@ TEST(PageHtmlManagerTest, RelativePaths)
         {"/a/b", "", "bad_url"},
         {"/a/b", "images/x.gif", "bad_url"},
         {"/x/y", "/z/q.html", "../../z/q.html"},
-        {"/a/bc", "/a/bd/x.gif", "bad_url"},
+        // A prefix that ends inside a folder name counts only up to that folder's parent.
+        {"/a/bc", "/a/bd/x.gif", "../bd/x.gif"},
+        {"/home/u/site", "/home/u/site2/about.html", "../site2/about.html"},
+        {"/home/u/site2", "/home/u/site/about.html", "../site/about.html"},
+        {"/home/u/site/", "/home/u/site/about.html", "about.html"},
+        {"/home/u/site", "/home/u/sitemap.html", "../sitemap.html"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PageHtmlManager::relativePath(QLatin1String(c.path), QLatin1String(c.folder)), QLatin1String(c.relative))

@@ -141,3 +141,23 @@ TEST_F(TextToHTMLTest, UnderlinedStretchesTakeTheLinkRecordsInOrderInTheLinkColo
     EXPECT_EQ(html(text, links), (black + "go " + blue + "<A HREF=\"first.html\">on</A></FONT>" + black + " and " + blue
                                   + "<A NAME=\"here\"></A><A HREF=\"a&quot;b.html\">x</A></FONT>").toStdString());
 }
+
+// A combining mark after a reserved character travels with it, and the character is escaped all the same.
+TEST_F(TextToHTMLTest, ACombiningMarkAfterAReservedCharacterLeavesItEscaped)
+{
+    const QString font2 = QStringLiteral("<FONT SIZE=\"2\" FACE=\"Arial, Helvetica\" COLOR=\"#000000\">");
+    const struct {
+        const char* encoding;
+        const char* text;
+        QString expected;
+    } cases[] = {
+        {"4", "a<\u0301b&\u0302\n\u0303e\u0301", QString::fromUtf8("a&lt;\u0301b&amp;\u0302<BR>\n\u0303e\u0301")},
+        {"2", "<\u0301&\u0302\n\u0303", QStringLiteral("&lt;&#769;&amp;&#770;<BR>\n&#771;")},
+        {"2", "\"\u0301>\u0301\U0001F600\u0301", QStringLiteral("&quot;&#769;&gt;&#769;") + QString::fromUtf8("\U0001F600") + "&#769;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        WebSettings settings({{"HTMLEncoding", c.encoding}});
+        EXPECT_EQ(html(runs({{c.text, face("Helvetica")}})), (font2 + c.expected + "</FONT>").toStdString());
+    }
+}
