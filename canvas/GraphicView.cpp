@@ -684,6 +684,7 @@ void GraphicView::cacheGraphic(Graphic* graphic)
     if (state_.backdrop)
         state_.backdrop->invalidate();
     if (!state_.cacheImage.isNull()) {
+        CacheBudget::Pin pinned(this);
         RasterDrawContext context(state_.cacheImage, RasterDrawContext::imageBaseMatrix(state_.cacheImage, state_.zoom));
         DrawContext::Focus focus(context);
         graphic->draw(NSRect());

@@ -190,6 +190,7 @@ void PageDrawing::cacheInFront(Graphic* graphic, const NSRect& rect)
         return;
     }
     {
+        CacheBudget::Pin pinned(&page_);
         RasterDrawContext context(state.cacheImage, RasterDrawContext::imageBaseMatrix(state.cacheImage, state.zoom));
         DrawContext::Focus focus(context);
         clipTo(context, rect);
@@ -251,6 +252,8 @@ void PageDrawing::drawDirectly(const NSRect& rect, bool onScreen)
 void PageDrawing::drawIntoCache(const NSRect& rect)
 {
     noteOutsideRedraw();
+    // The pictures drawn make room for their own caches, never by dropping the one drawn into.
+    CacheBudget::Pin pinned(&page_);
     QImage& image = page_.state().cacheImage;
     RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, page_.state().zoom));
     DrawContext::Focus focus(context);
@@ -279,6 +282,7 @@ void PageDrawing::prepareBackdrop()
     if (!backdrop || !backdrop->servesRedraw() || !cacheIsUsable() || backdrop->isCurrent(cacheSize, zoom)
         || !backdrop->movingAreInFront(page_.state().glist) || !backdrop->makeImage(cacheSize, zoom))
         return;
+    CacheBudget::Pin pinned(backdrop);
     QImage& image = backdrop->image();
     RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, zoom));
     DrawContext::Focus focus(context);
@@ -358,6 +362,7 @@ void PageDrawing::compositeCache(const NSRect& rect)
     const QRectF pixels = wholePixelsOf(area, z, image.size());
     if (pixels.isEmpty())
         return;
+    CacheBudget::Pin pinned(&page_);
     fillInCache(area);
     CacheBudget::shared().touch(&page_);
     context->composite(image, pixels, pixels.x() / z, pixels.y() / z, DrawContext::CompositeOperation::Copy);

@@ -120,6 +120,8 @@ bool MetaGraphicDisplay::drawIntoCache(MetaGraphic& graphic, float z, QPointF ph
     // the drawing then starts from the bounds origin.
     const double bx = graphic.bounds_.origin.x, by = graphic.bounds_.origin.y;
     const PSMatrix base{z, 0, 0, -z, phase.x() - z * bx, size.height() - phase.y() + z * by};
+    // Pictures inside the graphic make room for their caches without dropping this one.
+    CacheBudget::Pin pinned(&graphic.cache_);
     RasterDrawContext cacheContext(cache, base);
     DrawContext::Focus focus(cacheContext);
     Raised intoCache(graphic.drawingIntoCache_);

@@ -6,6 +6,7 @@
 #include "graphics/BoxGraphic.h"
 #include "graphics/Circle.h"
 #include "graphics/Rectangle.h"
+#include "tests/graphics/ImageTestSupport.h"
 #include "graphics/RoundBox.h"
 #include "platform/appkit/views/ClipView.h"
 #include "platform/appkit/views/Window.h"
@@ -442,6 +443,64 @@ TEST_F(PageDrawingTest, PageCachesStayWithinOneBudgetDroppingTheLeastRecentlySho
     ASSERT_FALSE(pages[0]->cacheImage().isNull());
     EXPECT_EQ(pages[0]->cacheImage().pixel(20, 80), qRgb(255, 0, 0)) << "the whole page is in the new cache";
     EXPECT_LE(budget.used(), budget.limit());
+    budget.setLimit(saved);
+}
+
+}
+
+namespace {
+
+// Drawing a page draws its pictures, and each picture makes room in the budget for its decoded pixels
+// and its rendered cache. With room for the page's cache or the picture's but not both, the page's
+// cache, being drawn into, stays; the picture draws without a cache of its own.
+TEST_F(PageDrawingTest, APictureDrawnIntoThePageCacheNeverDropsThatCache)
+{
+    CacheBudget& budget = CacheBudget::shared();
+    const qint64 saved = budget.limit();
+    Ref<Window> window = makeRef<Window>(NSMakeRect(0, 0, 300, 300));
+    Ref<GraphicViewVorlanDesign> page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 100, 100));
+    window->contentView()->addSubview(page);
+    Ref<Image> picture = pngImage(60, 60);
+    ASSERT_TRUE(picture);
+    picture->setBounds(NSMakeRect(20, 20, 60, 60));
+    page->insertGraphic(picture.get());
+    const qint64 pageBytes = 100 * 100 * 4, pictureBytes = 60 * 60 * 4;
+    budget.setLimit(pageBytes + pictureBytes / 2);
+
+    page->cache(page->bounds());
+    ASSERT_FALSE(page->cacheImage().isNull()) << "the page's cache was dropped while it was drawn into";
+    EXPECT_EQ(page->cacheImage().pixel(30, 50), qRgb(255, 0, 0)) << "the picture's left half";
+    EXPECT_EQ(page->cacheImage().pixel(70, 50), qRgb(0, 0, 255)) << "the picture's right half";
+    EXPECT_LE(budget.used(), budget.limit());
+    budget.setLimit(saved);
+}
+
+// A pinned cache is passed over when room is made; what cannot fit beside the pinned ones is refused
+// and drops nothing, and a limit lowered meanwhile is met when the last pin goes.
+TEST_F(PageDrawingTest, ThePinnedCachesStayWhileRoomIsMadeForOthers)
+{
+    CacheBudget& budget = CacheBudget::shared();
+    const qint64 saved = budget.limit();
+    budget.setLimit(0);
+    budget.setLimit(300);
+    int first = 0, second = 0, third = 0;
+    std::vector<const int*> dropped;
+    auto dropOf = [&](const int* owner) { return [&dropped, owner] { dropped.push_back(owner); }; };
+    ASSERT_TRUE(budget.admit(&first, 100, dropOf(&first)));
+    ASSERT_TRUE(budget.admit(&second, 100, dropOf(&second)));
+    {
+        CacheBudget::Pin pinned(&first);
+        EXPECT_TRUE(budget.admit(&third, 150, dropOf(&third)));
+        EXPECT_EQ(dropped, std::vector<const int*>{&second}) << "the oldest, pinned, stays";
+        EXPECT_FALSE(budget.admit(&second, 250, dropOf(&second))) << "no room beside the pinned cache";
+        EXPECT_TRUE(budget.holds(&third)) << "a refused cache drops nothing";
+        budget.setLimit(50);
+        EXPECT_TRUE(budget.holds(&first));
+    }
+    EXPECT_FALSE(budget.holds(&first)) << "the lowered limit is met once the pin goes";
+    EXPECT_LE(budget.used(), 50);
+    budget.release(&first);
+    budget.release(&third);
     budget.setLimit(saved);
 }
 
