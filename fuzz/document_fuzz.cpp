@@ -13,7 +13,9 @@
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/UserDefaults.h"
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <cstddef>
@@ -93,5 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Exception&) {
     }
     DocumentVorlanDesign::releaseClosedDocuments();
+    // A closed window's host goes by deleteLater, and no event loop runs here to delete it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/foundation/Archiver.h"
 #include "web/LinkDrops.h"
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <cstddef>
@@ -72,5 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1: dropLink("text/uri-list", bytes); break;
     default: pasteLinks(bytes); break;
     }
+    // What the input made and let go by deleteLater goes now: no event loop runs here to delete it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

@@ -2,8 +2,11 @@
 // that the corpus and every input that ever failed are replayed in normal builds; all targets are in
 // this one program. The run fails when the target is unknown, a folder is missing or the corpus (the
 // first folder) holds no input: a replay over nothing would pass without testing anything. Files whose
-// names start with "." are not inputs.
+// names start with "." are not inputs. Each input is replayed twice, and the run fails when the second
+// replay leaves more widgets alive than the first did: a target must release what it made for an input,
+// or a long fuzzing run reaches its memory limit and reports an out-of-memory that is no finding.
 #include "fuzz/replay/ReplayTargets.h"
+#include <QApplication>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +15,16 @@
 #include <iterator>
 #include <string_view>
 #include <vector>
+
+namespace {
+
+// The widgets alive, those waiting for deletion included; none where the target made no QApplication.
+qsizetype liveWidgets()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::allWidgets().size() : 0;
+}
+
+}
 
 int main(int argc, char** argv)
 {
@@ -47,7 +60,15 @@ int main(int argc, char** argv)
         for (const fs::path& path : files) {
             std::ifstream in(path, std::ios::binary);
             std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            target->testOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            const auto* input = reinterpret_cast<const std::uint8_t*>(bytes.data());
+            target->testOneInput(input, bytes.size());
+            const qsizetype kept = liveWidgets();
+            target->testOneInput(input, bytes.size());
+            if (liveWidgets() > kept) {
+                std::fprintf(stderr, "%s keeps %lld more widgets alive after each replay of %s\n", argv[1],
+                             static_cast<long long>(liveWidgets() - kept), path.c_str());
+                return 1;
+            }
             ++replayed;
         }
     }
