@@ -212,8 +212,10 @@ Ref<Object> AppGravix::readImageFromFileIntoNew(const QString& path)
     Window* window = topDocument();
     auto* document = window ? dynamic_cast<DocumentGravix*>(window->delegate()) : nullptr;
     GraphicView* page = document ? document->currentPage() : nullptr;
-    if (!page || !GraphicView::loadQuilloListFromFile(path, page))
+    if (!page || !GraphicView::loadQuilloListFromFile(path, page)) {
+        NSRunAlertPanel(localized("vorlanLib", "Open"), localized("vorlanLib", "Can't open file."), localized("vorlanLib", "OK"));
         return nullptr;
+    }
     return Ref<Object>(document);
 }
 

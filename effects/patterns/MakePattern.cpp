@@ -21,6 +21,7 @@
 #include "platform/appkit/presenters/Presenter.h"
 #include "platform/appkit/views/Matrix.h"
 #include "platform/appkit/views/Window.h"
+#include "platform/foundation/Exception.h"
 #include "platform/foundation/SafeFileName.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/appkit/menus/Menu.h"
@@ -497,8 +498,18 @@ bool MakePattern::savePattern(Object*)
         NSRunAlertPanel(text("Save Pattern"), text("Please name the pattern first."), text("OK"));
         return false;
     }
-    Ref<Pattern> copy = Pattern::readPatternFromData(Pattern::dataForPattern(*shown));
-    return copy && PatternPaletteServices::shared().addPattern(copy, QImage());
+    // Only what reads back from its own file form joins the library.
+    Ref<Pattern> copy;
+    try {
+        copy = Pattern::readPatternFromData(Pattern::dataForPattern(*shown));
+    } catch (const Exception& e) {
+        qWarning("PATTERN: %s does not read back: %s", qPrintable(shown->patternName()), qPrintable(e.reason()));
+    }
+    if (!copy) {
+        NSRunAlertPanel(text("Save Pattern"), text("The pattern could not be saved."), text("OK"));
+        return false;
+    }
+    return PatternPaletteServices::shared().addPattern(copy, QImage());
 }
 
 bool MakePattern::deletePattern(Object*)

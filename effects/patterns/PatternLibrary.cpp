@@ -6,7 +6,9 @@
 #include "effects/patterns/PatternTilePainter.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/dps/DrawContext.h"
+#include "platform/appkit/presenters/Presenter.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/StringTable.h"
 
 namespace {
 
@@ -79,14 +81,16 @@ Ref<Object> PatternLibrary::openPatternFile(const QString& path)
         pattern = Pattern::readPatternFromFile(path);
     } catch (const Exception& e) {
         qWarning("PATTERN: %s could not be read: %s", qPrintable(path), qPrintable(e.reason()));
+    }
+    if (!pattern) {
+        NSRunAlertPanel(localized(QStringLiteral("vorlanLib"), QStringLiteral("Open")),
+                        localized(QStringLiteral("vorlanLib"), QStringLiteral("Can't open file.")),
+                        localized(QStringLiteral("vorlanLib"), QStringLiteral("OK")));
         return {};
     }
-    if (!pattern)
-        return {};
     if (!Pattern::isAcceptableName(pattern->patternName())) {
         Pattern::refuseName(pattern->patternName());
         return {};
     }
-    Pattern::addPattern(pattern);
-    return Pattern::patternForName(pattern->patternName());
+    return pattern;
 }

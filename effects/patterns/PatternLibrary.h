@@ -10,7 +10,7 @@ class Object;
 class PatternLibrary {
 public:
     static void install();
-    // Opens a pattern file from outside: registers it when its name is free and acceptable (writing the
-    // user's copy) and answers the registered pattern of its name; null, after an alert, otherwise.
+    // Reads a pattern file from outside for the editor: the pattern as read, which joins the library only
+    // when the person saves it there; null, after an alert, when it does not read or its name cannot be used.
     static Ref<Object> openPatternFile(const QString& path);
 };

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -226,6 +227,35 @@ TEST(PatternEditorReopen, PrintSavedPattern)
     }
     writer.showpage();
     expectGhostscriptAgrees(writer.data(), well.convertToFormat(QImage::Format_RGB32), well.size(), 1, QStringLiteral("saved-pattern"));
+}
+
+}
+
+namespace {
+
+// A pattern file opened from outside is shown in the editor and nothing more: the library takes it
+// only when the person saves it there, and a file that does not read is said so.
+TEST_F(PatternEditorTest, AnOpenedPatternFileJoinsTheLibraryOnlyWhenSaved)
+{
+    RegisteringPalette palette;
+    QTemporaryDir outside;
+    const QString path = outside.filePath(QStringLiteral("Opened.pattern"));
+    ASSERT_TRUE(Pattern::writePatternToFile(*cornerPattern(QStringLiteral("Opened"), 24), path));
+    const QString copy = QDir(PatternRegistry::userFolder()).filePath(QStringLiteral("Opened.pattern"));
+
+    ASSERT_TRUE(MakePattern::openPatternFile(path));
+    MakePattern* shared = MakePattern::existing();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->nameField()->stringValue(), QStringLiteral("Opened"));
+    EXPECT_EQ(shared->patternView()->graphics().size(), 1);
+    EXPECT_FALSE(Pattern::patternExists(QStringLiteral("Opened"))) << "opening registers nothing";
+    EXPECT_FALSE(QFile::exists(copy)) << "opening writes nothing into the library";
+
+    ASSERT_TRUE(shared->savePattern());
+    EXPECT_TRUE(Pattern::patternExists(QStringLiteral("Opened")));
+    EXPECT_TRUE(QFile::exists(copy));
+    ASSERT_TRUE(Pattern::readPatternFromFile(copy, false));
+    shared->window()->orderOut();
 }
 
 }
