@@ -96,6 +96,9 @@ public:
     void initThings() override {}
     void close() override;
     bool windowShouldClose(Window*) override { return true; }
+    // What is drawn in the tile is saved into the library by Save, never as a document: the editor
+    // never holds unsaved changes that Quit or Close would ask about.
+    bool isEdited() const override { return false; }
     bool validateMenuItem(MenuItem& item) override;
     void dirty(Object* sender = nullptr) override;
     void changeWasDone() override;

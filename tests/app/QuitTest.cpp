@@ -1,5 +1,8 @@
 #include "AppTestSupport.h"
 #include "app/panels/PanelWindow.h"
+#include "effects/patterns/MakePattern.h"
+#include "effects/patterns/PatternView.h"
+#include "graphics/Rectangle.h"
 #include <QFileInfo>
 
 namespace {
@@ -155,6 +158,31 @@ TEST(SaveQuestion, AsksForEditedDocumentsWithAFileOrGraphicsOnAnyPage)
         document.withGraphics = c.graphicsOnAnyPage;
         EXPECT_EQ(document.needsSaveQuestion(), c.asks) << c.edited << c.file << c.graphicsOnAnyPage;
     }
+}
+
+}
+
+namespace {
+
+// The pattern editor is a document of the program, but what is drawn in its tile is saved into the
+// pattern library, never as a document: with a shape drawn there, Quit asks nothing.
+TEST_F(Quit, ThePatternEditorWithAShapeDrawnIsNoUnsavedDocument)
+{
+    Ref<MakePattern> editor = MakePattern::makeEditor();
+    ASSERT_TRUE(editor && editor->patternView());
+    Ref<Graphic> square = Graphic::make<Rectangle>();
+    const NSRect tile = editor->patternView()->bboxRect();
+    square->setBounds(NSMakeRect(tile.origin.x + 2, tile.origin.y + 2, 8, 8));
+    editor->patternView()->insertGraphic(square.get());
+    editor->dirty();
+    ASSERT_TRUE(editor->isDirty());
+
+    EXPECT_FALSE(editor->needsSaveQuestion());
+    EXPECT_FALSE(app->anyDirtyDocs());
+    EXPECT_TRUE(app->cleanUpWorld());
+    EXPECT_TRUE(presenter.questions().empty());
+    editor->window()->setDelegate(nullptr);
+    editor->window()->orderOut();
 }
 
 }
