@@ -3,6 +3,7 @@
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/pasteboard/DraggingInfo.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
+#include "platform/dps/DrawContext.h"
 
 QUILLO_DEFINE_CLASS(AcceptingPatternView, View)
 
@@ -38,4 +39,19 @@ bool AcceptingPatternView::performDragOperation(DraggingInfo* info)
         textField_->sendAction();
     }
     return true;
+}
+
+void AcceptingPatternView::drawRect(NSRect)
+{
+    DrawContext* c = DrawContext::current();
+    if (!c)
+        return;
+    const NSRect b = bounds();
+    c->setgray(0.75);
+    c->rectfill(b.origin.x, b.origin.y, b.size.width, b.size.height);
+    c->setlinewidth(1);
+    c->setgray(1.0 / 3.0);
+    c->rectstroke(b.origin.x + 0.5, b.origin.y + 0.5, b.size.width - 1, b.size.height - 1);
+    c->setgray(1);
+    c->rectstroke(b.origin.x + 1.5, b.origin.y + 1.5, b.size.width - 2, b.size.height - 2);
 }

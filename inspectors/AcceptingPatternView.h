@@ -20,6 +20,8 @@ public:
     unsigned draggingEntered(DraggingInfo* info) override;
     unsigned draggingUpdated(DraggingInfo*) override;
     bool performDragOperation(DraggingInfo* info) override;
+    // A sunken well, so that the place to drop on shows.
+    void drawRect(NSRect rect) override;
 
 private:
     Ref<TextField> textField_;

@@ -79,7 +79,6 @@ void FillInspector::finalInit()
         fillLineWidthView_->setTarget(this);
         fillLineWidthView_->setAction(QStringLiteral("setTheLineWidth"));
     }
-    if (patternNameField_) patternNameField_->setDelegate(this);
     adoptEnclosedViews(view(), {fillLineSuper_.get(), fillLineStuff_.get(), fillOffsetSuper_.get(), fillTopSuper_.get(),
                                 underColorSuper_.get(), colorSuper_.get(), colorSuperDuper_.get(), allFillSuper_.get(),
                                 patternSuper_.get(), superDuper_.get()});
@@ -315,13 +314,6 @@ void FillInspector::showPatternMissing(const QString& name, bool given)
     const QString message = localized(table, QStringLiteral("No pattern named '%@' exists."));
     NSRunAlertPanel(localized(table, QStringLiteral("Pattern Name")), QString(message).replace(QStringLiteral("%@"), argument),
                     localized(QStringLiteral("vorlanLib"), QStringLiteral("OK")));
-}
-
-void FillInspector::controlTextDidEndEditing(const Notification& notification)
-{
-    if (notification.object != patternNameField_.get()) return;
-    if (notification.userInfo.value(QString::fromLatin1(NSTextMovementKey)).toInt() == NSReturnTextMovement)
-        changePatternName(patternNameField_.get());
 }
 
 void FillInspector::editPattern(Object* sender)

@@ -1,6 +1,5 @@
 #pragma once
 #include "inspectors/EffectInspector.h"
-#include "platform/appkit/text/TextEditingDelegate.h"
 
 class Button;
 class ColorWell;
@@ -13,7 +12,7 @@ class TextField;
 // The fill inspector: a graduated fill from a start to an end colour in a number of steps, with its step
 // method and direction (bands, wedges, or circles about a highlight picked on a pad), optionally drawn
 // as lines over an under colour and only on the top copy; or a named tiling pattern instead.
-class FillInspector : public EffectInspector, public TextEditingDelegate {
+class FillInspector : public EffectInspector {
     QUILLO_CLASS(FillInspector)
 public:
     enum Direction { Horizontal = 0, Vertical = 1, Wedges = 2, Circles = 3 };
@@ -35,14 +34,13 @@ public:
     void setFillUnderLines(Object* sender);
     void setOnlyTopFilled(Object* sender);
     void changeFillOrPattern(Object* sender);
-    // Records the typed pattern name when such a pattern exists; otherwise says so and changes nothing.
+    // Records the typed pattern name when such a pattern exists; otherwise says so and changes nothing. The
+    // name field's action: Return in the field, or a pattern dropped on the drop field beside it.
     void changePatternName(Object* sender);
     // Opens the pattern editor on the selected graphic or the named pattern, just after this event.
     void editPattern(Object* sender);
     void reallyEditPattern(Object* sender);
     void flipColors(Object* sender);
-    // Return in the pattern name field applies the name.
-    void controlTextDidEndEditing(const Notification& notification) override;
 
     void hideShowTopOnly(bool show) override;
     void hideShowUnderColor(bool show);

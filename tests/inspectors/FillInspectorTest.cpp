@@ -7,6 +7,9 @@
 #include "inspectors/LineWidthView.h"
 #include "platform/appkit/text/TextEditingEnd.h"
 #include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/pasteboard/DraggingDestination.h"
+#include "platform/appkit/pasteboard/DraggingInfo.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
 
 namespace {
 
@@ -210,6 +213,50 @@ TEST_F(FillInspectorTest, StepsSliderStartsAtTwentyAndKeepsItsLowerBound)
     field->setStringValue(QStringLiteral("0"));
     fill->numStepsSlider()->sendTextAction(field);
     EXPECT_GE(fill->numStepsSlider()->intValue(), 1);
+}
+
+}
+
+namespace {
+
+View* subviewOfClass(View* view, const QString& className)
+{
+    for (const Ref<View>& sub : view->subviews()) {
+        if (sub->className() == className)
+            return sub.get();
+        if (View* found = subviewOfClass(sub.get(), className))
+            return found;
+    }
+    return nullptr;
+}
+
+// The pattern part of the inspector holds a drop field: a swatch dragged from the pattern palette onto
+// it fills the selection with that pattern, as typing its name does.
+TEST_F(FillInspectorTest, APatternDroppedOnThePatternPartFillsTheSelectionWithIt)
+{
+    const float box[4] = {0, 0, 24, 24};
+    Ref<Pattern> stripes = makeRef<Pattern>(QStringLiteral("Stripes"), box, 1, 24, 24, QList<Ref<Graphic>>{});
+    Pattern::patternHash().insert(QStringLiteral("Stripes"), stripes);
+    click(fill->fillOrPatternMatrix(), 1);
+    View* field = subviewOfClass(fill->patternSuper(), QStringLiteral("AcceptingPatternView"));
+    ASSERT_TRUE(field) << "the pattern part has no drop field";
+    ASSERT_TRUE(field->window()) << "the drop field is not shown with the pattern part";
+    const int before = document->numberOfDoneChanges();
+
+    Pasteboard* pasteboard = Pasteboard::drag();
+    pasteboard->declareTypes({Pattern::PasteboardType}, nullptr);
+    ASSERT_TRUE(Pattern::writePatternToPasteboard(*stripes, pasteboard));
+    DraggingInfo info(pasteboard, nullptr, NSPoint(), NSDragOperationCopy, 0, nullptr);
+    auto* destination = dynamic_cast<DraggingDestination*>(field);
+    ASSERT_TRUE(destination);
+    EXPECT_EQ(destination->draggingEntered(&info), unsigned(NSDragOperationCopy));
+    EXPECT_TRUE(destination->performDragOperation(&info));
+    EXPECT_EQ(fill->patternNameField()->stringValue(), QStringLiteral("Stripes"));
+    EXPECT_EQ(a->patternName(), QStringLiteral("Stripes"));
+    EXPECT_EQ(b->patternName(), QStringLiteral("Stripes"));
+    ASSERT_EQ(document->numberOfDoneChanges(), before + 1);
+    EXPECT_EQ(document->lastChange()->changeName(), "Pattern Change");
+    Pattern::patternHash().remove(QStringLiteral("Stripes"));
 }
 
 }
