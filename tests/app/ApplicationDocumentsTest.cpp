@@ -75,7 +75,10 @@ TEST_F(ApplicationDocuments, AGraphicListFileIsPlacedOnTheTopDocumentsPage)
     ASSERT_TRUE(document);
     ASSERT_EQ(document->view()->glist().size(), 1);
     EXPECT_EQ(document->view()->glist().front()->bounds(), NSMakeRect(70, 80, 40, 30));
+    presenter.answerAlert(NSAlertDefaultReturn);
     EXPECT_FALSE(asDocument(app->documentFromFile(path("Missing.quilloImage"))));
+    ASSERT_EQ(presenter.questions().size(), 1u);
+    EXPECT_EQ(presenter.questions()[0].message, QStringLiteral("Can't open file."));
 }
 
 TEST_F(ApplicationDocuments, FilesThatCannotBeOpenedAreReportedOnce)
