@@ -335,14 +335,23 @@ void AppVorlanDesign::bugReport(Object*)
 }
 
 void AppVorlanDesign::sendRichMail(const QString& text, const QString& to, const QString& subject,
-                                   std::function<void()> done)
+                                   std::function<void(bool)> done)
 {
-    MailDelivery::deliver({to, subject, text}, [this, text, to, subject, done](bool handedOver) {
-        if (handedOver)
+    MailDelivery::deliver({to, subject, text}, [this, text, to, subject, done](MailDelivery::Result result) {
+        switch (result) {
+        case MailDelivery::Result::HandedOver:
             NSRunAlertPanel(localized("Quillo", "E-Mail"), localized("Quillo", "Thank you!"), localized("Quillo", "OK"));
-        else
+            break;
+        case MailDelivery::Result::StillOpen:
+            NSRunAlertPanel(localized("Quillo", "E-Mail"),
+                            localized("Quillo", "Your mail program has the report open. Please send it from there."),
+                            localized("Quillo", "OK"));
+            break;
+        case MailDelivery::Result::Failed:
             alternateMail(text, to, subject);
-        if (done) done();
+            break;
+        }
+        if (done) done(result == MailDelivery::Result::HandedOver);
     });
 }
 

@@ -128,9 +128,11 @@ public:
     // Mail to the program's makers. The text goes to the desktop's mail program as plain text, from which
     // the user sends it; nothing waits for that. Once it took the text the alert "E-Mail" / "Thank you!"
     // shows; when it could not (no mail program, a failure, a recipient it would misread) the alert
-    // asking to send the text by hand shows instead. `done` is told afterwards either way.
+    // asking to send the text by hand shows instead; when the mail program still has the message open
+    // after the hand-over time, an alert says to send it from there. `done` is told afterwards whether the
+    // mail program took the text and ended.
     void sendRichMail(const QString& text, const QString& to, const QString& subject,
-                      std::function<void()> done = {});
+                      std::function<void(bool handedOver)> done = {});
     // The alert that asks the user to send the text by hand.
     bool alternateMail(const QString& text, const QString& to, const QString& subject);
     bool sendMailTo(const QString& to, const QString& subject, const QString& body = QString());

@@ -4,6 +4,7 @@
 #include "app/panels/Info.h"
 #include "app/Version.h"
 #include "graphics/VDDefaults.h"
+#include "platform/appkit/Application.h"
 #include "platform/appkit/interface/InterfaceLoader.h"
 #include "platform/appkit/presenters/Presenter.h"
 #include "platform/appkit/printing/PrintOperation.h"
@@ -72,22 +73,28 @@ void Suggestion::orderFront(Object*)
     }
 }
 
+// While the mail program has not answered yet, a press says so with a beep.
 void Suggestion::emailSuggestion(Object*)
 {
-    if (!mailing_) doitNow(false);
+    if (mailing_)
+        Application::beep();
+    else
+        doitNow(false);
 }
 
 void Suggestion::printSuggestion(Object*)
 {
-    if (!mailing_) doitNow(true);
+    if (mailing_)
+        Application::beep();
+    else
+        doitNow(true);
 }
 
 void Suggestion::doitNow(bool print)
 {
     const QString text = problemScrollText_->string() + QLatin1String(SystemInfoHeading) + getMessage(print);
     if (print) {
-        reallyPrintSuggestion(text);
-        finish();
+        if (reallyPrintSuggestion(text)) finish();
     } else {
         nextMail(text);
     }
@@ -122,19 +129,19 @@ QString Suggestion::subject() const
     return QStringLiteral("%1 %2").arg(QCoreApplication::applicationName(), version);
 }
 
-// The text stays until the mail program answered, so that the manual alert still finds it to copy.
+// The text stays until the mail program took it: when it could not, it is still there to copy.
 void Suggestion::nextMail(const QString& text)
 {
     AppVorlanDesign* app = application();
     if (!app) return;
     mailing_ = true;
-    app->sendRichMail(text, recipient(), subject(), [self = Ref<Suggestion>(this)] {
+    app->sendRichMail(text, recipient(), subject(), [self = Ref<Suggestion>(this)](bool handedOver) {
         self->mailing_ = false;
-        self->finish();
+        if (handedOver) self->finish();
     });
 }
 
-void Suggestion::reallyPrintSuggestion(const QString& text)
+bool Suggestion::reallyPrintSuggestion(const QString& text)
 {
     if (!printInfo_) {
         printInfo_ = PrintInfo::sharedPrintInfo()->copy();
@@ -148,8 +155,10 @@ void Suggestion::reallyPrintSuggestion(const QString& text)
     sheet->setString(text);
     Ref<PrintOperation> job = PrintOperation::printOperationWithView(sheet.get(), printInfo_.get());
     job->setJobTitle(localized("Quillo", "Problem Report"));
-    if (!job->runOperation() && !job->wasCancelled())
+    if (job->runOperation()) return true;
+    if (!job->wasCancelled())
         NSRunAlertPanel(localized("Quillo", "Print"), job->failureReason(), localized("Quillo", "OK"));
+    return false;
 }
 
 void Suggestion::finish()

@@ -8,7 +8,8 @@ class Panel;
 
 // The problem-report panel: who reports, with which program and version, and the report's text, which
 // is mailed to the program's makers through the desktop's mail program or printed. The text stays in
-// the panel until the mail program's answer is known; then it empties and the panel goes away.
+// the panel until the mail program took it or it was printed; only then does it empty and the panel go
+// away, so a report that could not be sent is still there to copy or send again.
 class Suggestion : public InterfaceOwner {
     QUILLO_CLASS(Suggestion)
 public:
@@ -45,7 +46,8 @@ public:
 private:
     void doitNow(bool print);
     void nextMail(const QString& text);
-    void reallyPrintSuggestion(const QString& text);
+    // Whether the report was printed.
+    bool reallyPrintSuggestion(const QString& text);
     void finish();
 
     Ref<TextField> nameCell_;

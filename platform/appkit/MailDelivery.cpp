@@ -3,15 +3,29 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
 
-QList<QPointer<QProcess>>& running()
+// A hand-off under way, with what tells its outcome once.
+struct Delivery {
+    QPointer<QProcess> process;
+    std::function<void(MailDelivery::Result)> tell;
+};
+
+QList<Delivery>& running()
 {
-    static QList<QPointer<QProcess>> processes;
-    return processes;
+    static QList<Delivery> deliveries;
+    return deliveries;
 }
+
+void forget(const QProcess* process)
+{
+    running().removeIf([process](const Delivery& d) { return !d.process || d.process == process; });
+}
+
+int handOverMilliseconds = MailDelivery::DefaultHandOverTime;
 
 }
 
@@ -40,7 +54,7 @@ void MailDelivery::deliver(const Message& message, Outcome outcome)
 {
     const QString program = QStandardPaths::findExecutable(Program);
     if (!isPassableAddress(message.to) || program.isEmpty()) {
-        outcome(false);
+        outcome(Result::Failed);
         return;
     }
     auto* process = new QProcess;
@@ -50,33 +64,46 @@ void MailDelivery::deliver(const Message& message, Outcome outcome)
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     auto told = std::make_shared<bool>(false);
-    auto finish = [process, outcome, told](bool handedOver) {
+    auto tell = [process, outcome, told](Result result) {
         if (*told) return;
         *told = true;
-        running().removeAll(process);
-        process->deleteLater();
-        outcome(handedOver);
+        forget(process);
+        outcome(result);
     };
-    QObject::connect(process, &QProcess::finished, process, [finish](int status, QProcess::ExitStatus how) {
-        finish(how == QProcess::NormalExit && status == 0);
+    // A process still open is not deleted, which would end the mail program with it; it goes once it ends.
+    QObject::connect(process, &QProcess::finished, process, [process, tell](int status, QProcess::ExitStatus how) {
+        tell(how == QProcess::NormalExit && status == 0 ? Result::HandedOver : Result::Failed);
+        process->deleteLater();
     });
-    QObject::connect(process, &QProcess::errorOccurred, process, [finish](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) finish(false);
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, tell](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        tell(Result::Failed);
+        process->deleteLater();
     });
-    running().append(process);
+    QTimer::singleShot(handOverMilliseconds, process, [tell] { tell(Result::StillOpen); });
+    running().append({process, tell});
     process->start();
+}
+
+int MailDelivery::handOverTime()
+{
+    return handOverMilliseconds;
+}
+
+void MailDelivery::setHandOverTime(int milliseconds)
+{
+    handOverMilliseconds = std::max(0, milliseconds);
 }
 
 void MailDelivery::waitForDeliveries()
 {
     while (!running().isEmpty()) {
-        QPointer<QProcess> process = running().first();
-        if (!process) {
-            running().removeFirst();
-            continue;
-        }
-        // Waiting delivers the process's signals, whose handler takes it off the list.
-        if (process->state() != QProcess::NotRunning) process->waitForFinished(-1);
-        running().removeAll(process);
+        const Delivery delivery = running().first();
+        // Waiting delivers the process's signals, whose handler tells the outcome and takes it off the
+        // list; one still running after the hand-over time is told still open and waited for no longer.
+        if (delivery.process && delivery.process->state() != QProcess::NotRunning
+            && !delivery.process->waitForFinished(handOverMilliseconds))
+            delivery.tell(Result::StillOpen);
+        forget(delivery.process.data());
     }
 }

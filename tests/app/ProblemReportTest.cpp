@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace {
 
@@ -98,8 +99,9 @@ TEST_F(ProblemReport, ASupportAddressSettingAndACompanyGoIntoTheMail)
     EXPECT_EQ(arguments[5], "help@example.org");
 }
 
-// Whenever the mail program did not take the report, the user is asked to send it by hand.
-TEST_F(ProblemReport, WithoutAMailProgramTheManualAlertShows)
+// Whenever the mail program did not take the report, the user is asked to send it by hand, and the
+// report stays in the panel to be copied or mailed again.
+TEST_F(ProblemReport, WithoutAMailProgramTheManualAlertShowsAndTheReportStays)
 {
     struct Case {
         const char* what;
@@ -128,18 +130,56 @@ TEST_F(ProblemReport, WithoutAMailProgramTheManualAlertShows)
         EXPECT_EQ(presenter.questions()[0].title, "E-Mail");
         EXPECT_TRUE(presenter.questions()[0].message.contains("copy its text")) << presenter.questions()[0].message.toStdString();
         EXPECT_EQ(QFile::exists(path("arguments")), c.standInRuns);
-        EXPECT_TRUE(panel->problemText()->string().isEmpty());
+        EXPECT_EQ(panel->problemText()->string(), "report");
+        EXPECT_FALSE(panel->isMailing()) << "the Mail button works again";
     }
+}
+
+// A mail program that keeps its message window open keeps xdg-email running: after the hand-over time
+// the panel stops waiting, says where the report is, and keeps it; Mail pressed meanwhile beeps.
+TEST_F(ProblemReport, AMailProgramThatStaysOpenIsWaitedForOnlyUntilTheHandOverTime)
+{
+    const QString gate = path("gate");
+    ASSERT_EQ(mkfifo(QFile::encodeName(gate).constData(), 0600), 0);
+    QFile script(path("bin/xdg-email"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nread line < '%1'\n").arg(gate).toUtf8());
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("PATH", (path("bin") + ":/usr/bin:/bin").toUtf8());
+    const int savedTime = MailDelivery::handOverTime();
+    MailDelivery::setHandOverTime(0);
+
+    panel->problemText()->setString("still open");
+    presenter.answerAlert(NSAlertDefaultReturn);
+    panel->emailSuggestion();
+    EXPECT_TRUE(panel->isMailing());
+    panel->emailSuggestion();
+    EXPECT_TRUE(presenter.questions().empty()) << "a second press sends nothing";
+    for (int i = 0; i < 1000 && panel->isMailing(); ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    MailDelivery::setHandOverTime(savedTime);
+
+    EXPECT_FALSE(panel->isMailing());
+    ASSERT_EQ(presenter.questions().size(), 1u);
+    EXPECT_TRUE(presenter.questions()[0].message.contains("has the report open")) << presenter.questions()[0].message.toStdString();
+    EXPECT_EQ(panel->problemText()->string(), "still open");
+    // The mail program closes: nothing more is said.
+    QFile release(gate);
+    ASSERT_TRUE(release.open(QIODevice::WriteOnly));
+    release.write("\n");
+    release.close();
+    MailDelivery::waitForDeliveries();
+    EXPECT_EQ(presenter.questions().size(), 1u);
 }
 
 TEST_F(ProblemReport, HeaderValuesLoseTheirLineBreaks)
 {
     installStandIn(0);
-    bool handedOver = false;
+    MailDelivery::Result result = MailDelivery::Result::Failed;
     MailDelivery::deliver({"a@example.org", "Quillo\r\nBcc: b@example.org", "line 1\r\nline 2"},
-                          [&](bool ok) { handedOver = ok; });
+                          [&](MailDelivery::Result told) { result = told; });
     MailDelivery::waitForDeliveries();
-    EXPECT_TRUE(handedOver);
+    EXPECT_EQ(result, MailDelivery::Result::HandedOver);
     const QStringList arguments = received();
     ASSERT_EQ(arguments.size(), 6);
     EXPECT_EQ(arguments[2], "QuilloBcc: b@example.org");
