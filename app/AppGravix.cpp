@@ -203,8 +203,7 @@ void AppGravix::registerDocumentOpeners()
     fileOpeners_.setOpener(QStringLiteral("quilloImage"), [this](const QString& path) { return readImageFromFileIntoNew(path); });
     fileOpeners_.setOpener(QStringLiteral("GXimage"), [this](const QString& path) { return readOldImageFromFileIntoNew(path); });
     for (const QString& type : PlatformImage::imageFileTypes() + QStringList{QStringLiteral("ps")})
-        for (const QString& extension : {type, type.toUpper()})
-            fileOpeners_.setOpener(extension, [this](const QString& path) { return placeImageFromFile(path); });
+        fileOpeners_.setOpener(type, [this](const QString& path) { return placeImageFromFile(path); });
 }
 
 Ref<Object> AppGravix::readImageFromFileIntoNew(const QString& path)

@@ -74,6 +74,8 @@ public:
     // so that saving asks where to put it (templates, tutorials and the manual).
     Ref<Object> cloneFile(const QString& path);
     Ref<Object> openDocFromFile(const QString& path) { return cloneFile(path); }
+    // An art file: its graphics are placed on the top document's page, which is answered.
+    Ref<Object> readImageFromFile(const QString& path) { return readImageFromFileIntoNew(path); }
     Ref<Object> openTutorial(const QString& name);
     // The HTML menu's template, sample and help documents.
     HTMLDocuments& htmlDocuments() { return htmlDocuments_; }

@@ -7,7 +7,7 @@
 
 class Object;
 
-// How a file enters the program: an opener per file extension (compared exactly, as stored). The
+// How a file enters the program: an opener per file extension, whatever the case of its letters. The
 // application sets the openers of its documents; the subsystems that read other kinds (graphic lists,
 // patterns, the earlier product's text effects) add theirs at start-up, and the page subsystem sets the
 // fallback that places any other file on the front page.
@@ -20,7 +20,8 @@ public:
     void setFallback(Opener opener) { fallback_ = std::move(opener); }
     // The opener of the extension, else the fallback; null when there is neither.
     const Opener* openerFor(const QString& extension) const;
-    bool hasOpener(const QString& extension) const { return openers_.contains(extension); }
+    bool hasOpener(const QString& extension) const;
+    // The extensions as they were registered.
     QStringList extensions() const;
 
     // The extension of the path's last component (a package folder's too, with or without a final
@@ -28,6 +29,10 @@ public:
     static QString extensionOf(const QString& path);
 
 private:
-    QHash<QString, Opener> openers_;
+    struct Registered {
+        QString extension;
+        Opener opener;
+    };
+    QHash<QString, Registered> openers_;  // by the extension in lower case
     Opener fallback_;
 };

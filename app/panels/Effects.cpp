@@ -227,15 +227,20 @@ void Effects::deleteEffect(Object*)
         DocInfo* entry = entryTitled(titleOf(path));
         if (!entry || chosen.absoluteDir().canonicalPath() != ours || QFileInfo(entry->path()).fileName() != chosen.fileName())
             continue;
-        if (deleteEntryFile(entry)) removeEffectFromList(entry->title());
+        bool abort = false;
+        if (deleteEntryFile(entry, &abort)) removeEffectFromList(entry->title());
+        if (abort) break;
     }
 }
 
-bool Effects::deleteEntryFile(DocInfo* entry)
+// A file that cannot be deleted says why; OK goes on with the other files, Abort stops there.
+bool Effects::deleteEntryFile(DocInfo* entry, bool* abort)
 {
-    if (QFile::remove(entry->path())) return true;
-    NSRunAlertPanel(localized("Quillo", "File Error"), localized("Quillo", "Can't delete %@.").replace(QStringLiteral("%@"), entry->path()),
-                    localized("Quillo", "OK"));
+    QFile file(entry->path());
+    if (file.remove()) return true;
+    const QString why = QStringLiteral("%1: %2").arg(entry->path(), file.errorString());
+    const int answer = NSRunAlertPanel(localized("Quillo", "File Error"), why, localized("Quillo", "OK"), localized("Quillo", "Abort"));
+    if (abort) *abort = answer != NSAlertDefaultReturn;
     return false;
 }
 

@@ -75,7 +75,7 @@ private:
     void addEffectToList(const QString& path, const QString& title);
     DocInfo* entryTitled(const QString& title) const;
     bool isListable(const QString& path) const;
-    bool deleteEntryFile(DocInfo* entry);
+    bool deleteEntryFile(DocInfo* entry, bool* abort = nullptr);
     bool loadDeletePanel();
     // The list shows the entries' titles, the panel as tall as its rows.
     void fillDeleteList();

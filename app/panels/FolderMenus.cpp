@@ -47,11 +47,12 @@ void FolderMenus::fill(FolderMenu which, const QString& folder, const QString& e
     }
     const bool documents = which == FolderMenu::Tutorials || which == FolderMenu::Manual;
     AppGravix& app = app_;
+    // Each menu opens its files as its own kind, whatever the case of their extension.
     effects->buildEffectsList(folder, extension, [&app, documents](const QString& path) {
         if (documents)
             app.openDocFromFile(path);
         else
-            app.documentFromFile(path);
+            app.readImageFromFile(path);
     });
 }
 

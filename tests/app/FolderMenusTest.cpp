@@ -17,19 +17,20 @@
 
 namespace {
 
-// The art menus of the main menu over folders of the test, with the art opener recording what opens.
+// The art menus of the main menu over folders of the test. `fill` lists a folder with an opener that
+// records what opens; `fillAsTheProgramDoes` with the program's own, which places the art on the page.
 class FolderMenus : public DocumentsAppTest {
 protected:
     void SetUp() override
     {
         DocumentsAppTest::SetUp();
         ASSERT_TRUE(app->loadMainMenu());
-        app->fileOpeners().setOpener(QStringLiteral("quilloImage"), [this](const QString& path) {
-            opened << QFileInfo(path).fileName();
-            if (clickWhileOpening)
-                EventQueue::shared().postEvent(Event::mouseEventWithType(NSLeftMouseDown, NSMakePoint(0, 0), 0, 0, 0));
-            return makeRef<Object>();
-        });
+    }
+    void record(const QString& file)
+    {
+        opened << QFileInfo(file).fileName();
+        if (clickWhileOpening)
+            EventQueue::shared().postEvent(Event::mouseEventWithType(NSLeftMouseDown, NSMakePoint(0, 0), 0, 0, 0));
     }
     void write(const QString& name, const QByteArray& contents = "art")
     {
@@ -47,8 +48,30 @@ protected:
     }
     Effects* fill(FolderMenu which, const QString& folder)
     {
+        Effects* effects = app->folderMenu(which);
+        if (effects) effects->buildEffectsList(path(folder), QStringLiteral("quilloImage"), [this](const QString& file) { record(file); });
+        return effects;
+    }
+    Effects* fillAsTheProgramDoes(FolderMenu which, const QString& folder)
+    {
         app->fillFolderMenu(which, path(folder), QStringLiteral("quilloImage"));
         return app->folderMenu(which);
+    }
+    // A graphic-list file holding one rectangle of the width.
+    void writeArt(const QString& name, float width)
+    {
+        Ref<Graphic> shape = Graphic::make<Rectangle>();
+        shape->setBounds(NSMakeRect(10, 10, width, 20));
+        ASSERT_TRUE(GraphicView::writeQuilloListToFile({shape}, path(name), nullptr));
+    }
+    // The widths of the graphics on the top document's page, front first.
+    QList<float> widthsOnThePage() const
+    {
+        QList<float> widths;
+        auto* document = dynamic_cast<DocumentGravix*>(app->topDocument() ? app->topDocument()->delegate() : nullptr);
+        if (document)
+            for (const Ref<Graphic>& graphic : document->view()->glist()) widths << graphic->bounds().size.width;
+        return widths;
     }
     static MenuItem* deleteItem(const Effects* effects) { return effects->menu()->itemWithAction(QStringLiteral("runDeletePanel")); }
     static QStringList rowTitles(Matrix* list)
@@ -170,13 +193,47 @@ TEST_F(FolderMenus, DeletingRemovesOnlyFilesOfTheMenusFolder)
 TEST_F(FolderMenus, SampleArtWithoutItsDemonstrationOpensTheArtMenu)
 {
     ASSERT_TRUE(QDir(root.path()).mkpath("resources/QuilloImages"));
-    write("resources/QuilloImages/a.quilloImage");
-    write("resources/QuilloImages/b.quilloImage");
+    writeArt("resources/QuilloImages/a.quilloImage", 30);
+    writeArt("resources/QuilloImages/b.quilloImage", 40);
     qputenv("QUILLO_RESOURCES", path("resources").toUtf8());
-    app->fillFolderMenu(FolderMenu::CannedArt, path("resources/QuilloImages"), QStringLiteral("quilloImage"));
+    fillAsTheProgramDoes(FolderMenu::CannedArt, "resources/QuilloImages");
     app->autoLoadEffects();
     qunsetenv("QUILLO_RESOURCES");
-    EXPECT_EQ(opened, (QStringList{"a.quilloImage", "b.quilloImage"}));
+    EXPECT_EQ(widthsOnThePage(), (QList<float>{40, 30})) << "b placed last, in front";
+}
+
+// An art file whose extension is in capitals is listed, and choosing it places its graphics as any
+// other art's; so does opening it with Open.
+TEST_F(FolderMenus, ArtWithItsExtensionInCapitalsOpensFromTheMenuAndWithOpen)
+{
+    ASSERT_TRUE(QDir(root.path()).mkdir("art"));
+    writeArt("art/A.QUILLOIMAGE", 30);
+    writeArt("B.QuilloImage", 50);
+    Effects* art = fillAsTheProgramDoes(FolderMenu::CannedArt, "art");
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(fileTitles(art), QStringList{"A"});
+    EXPECT_TRUE(Menu::performActionForItem(art->menu()->itemWithTitle("A")));
+    EXPECT_EQ(widthsOnThePage(), QList<float>{30});
+    EXPECT_TRUE(app->applicationOpenFile(path("B.QuilloImage")));
+    EXPECT_EQ(widthsOnThePage(), (QList<float>{50, 30}));
+    EXPECT_TRUE(presenter.questions().empty()) << presenter.questions().front().message.toStdString();
+}
+
+// Every art file the program ships opens onto a page, so File > Art offers something on a fresh install.
+TEST_F(FolderMenus, TheShippedArtLibraryIsListedAndEachOfItsFilesOpens)
+{
+    app->fillFolderMenu(FolderMenu::CannedArt, Resources::pathFor(QStringLiteral("QuilloImages")), QStringLiteral("quilloImage"));
+    Effects* art = app->folderMenu(FolderMenu::CannedArt);
+    ASSERT_NE(art, nullptr);
+    const QStringList titles = fileTitles(art);
+    EXPECT_GE(titles.size(), 3) << titles.join(", ").toStdString();
+    for (const QString& title : titles) {
+        SCOPED_TRACE(title.toStdString());
+        const qsizetype before = widthsOnThePage().size();
+        EXPECT_TRUE(Menu::performActionForItem(art->menu()->itemWithTitle(title)));
+        EXPECT_EQ(widthsOnThePage().size(), before + 1);
+    }
+    EXPECT_TRUE(presenter.questions().empty());
 }
 
 // File > Sample Art opens the program's own demonstration as a copy: not edited by opening it (its slide
@@ -254,6 +311,9 @@ TEST_F(FolderMenus, TheDeletePanelDeletesTheSelectedEntrysFile)
     list->performClick(1, 0);
     mine->acceptDelete();
     EXPECT_EQ(presenter.questions().back().title, "File Error");
+    EXPECT_TRUE(presenter.questions().back().message.startsWith(path("mine/sun.quilloImage") + ": "));
+    EXPECT_NE(presenter.questions().back().message, path("mine/sun.quilloImage") + ": ") << "the error's own words follow";
+    EXPECT_EQ(presenter.questions().back().buttons, (QStringList{"OK", "Abort", ""}));
     EXPECT_EQ(rowTitles(list), (QStringList{"moon", "sun"}));
 
     presenter.answerOpenPanel(QStringList{path("comet.quilloImage")});
