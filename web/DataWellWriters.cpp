@@ -31,6 +31,7 @@ bool DataWellWriters::write(GraphicView& page, const QString& path, DataWellPict
     }
     BitmapProperties properties;
     properties.ditherTransparency = type == DataWellPictures::Type::GIF;
+    properties.interlaced = type == DataWellPictures::Type::PNG;
     return Giffer::shared().convertViewSelected(
         page, path, type == DataWellPictures::Type::GIF ? BitmapFileType::GIF : BitmapFileType::PNG, properties);
 }

@@ -5,6 +5,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "web/GifEncoder.h"
 #include "web/JpegEncoder.h"
+#include "web/PngEncoder.h"
 #include <QPainter>
 #include <cmath>
 
@@ -55,7 +56,7 @@ QByteArray ImageBitmaps::representation(const QImage& bitmap, BitmapFileType typ
         return JpegEncoder::encode(bitmap.hasAlphaChannel() ? overWhite(bitmap) : bitmap,
                                    int(std::lround(properties.compressionFactor * 100)));
     case BitmapFileType::PNG:
-        return BitmapImageRep::encoded(bitmap, "png");
+        return PngEncoder::encode(bitmap, properties.interlaced);
     case BitmapFileType::BMP:
         return BitmapImageRep::encoded(bitmap, "bmp");
     case BitmapFileType::TIFF:

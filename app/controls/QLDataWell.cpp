@@ -9,6 +9,7 @@
 #include "platform/appkit/pasteboard/DraggingInfo.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/appkit/views/Window.h"
+#include "platform/appkit/Workspace.h"
 #include <QDir>
 #include <QFont>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 QUILLO_DEFINE_CLASS(QLDataWell, VDDataWell)
 
@@ -181,6 +183,14 @@ bool QLDataWell::writeNameToPboard(Pasteboard* pasteboard)
 unsigned QLDataWell::draggingSourceOperationMaskForLocal(bool local) const
 {
     return local ? NSDragOperationCopy : NSDragOperationCopy | NSDragOperationLink | NSDragOperationGeneric;
+}
+
+QImage QLDataWell::dragImage() const
+{
+    const QImage typeIcon = currentImage();
+    const int side = typeIcon.isNull() ? 32 : std::max(typeIcon.width(), typeIcon.height());
+    const QImage icon = tempFileName().isEmpty() ? QImage() : Workspace::iconForFile(tempFileName(), side);
+    return icon.isNull() ? typeIcon : icon;
 }
 
 void QLDataWell::pressEnded()

@@ -31,6 +31,10 @@ public:
     bool copyDataTo(Pasteboard* pasteboard) override;
     bool writeNameToPboard(Pasteboard* pasteboard);
     unsigned draggingSourceOperationMaskForLocal(bool local) const override;
+    // The desktop's icon for the file the press wrote, else the type's icon.
+    QImage dragImage() const override;
+    // A press in a window that is not key drags without bringing the window forward.
+    bool shouldDelayWindowOrderingForEvent(Event*) override { return true; }
 
 protected:
     void pressEnded() override;

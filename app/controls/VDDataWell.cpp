@@ -71,7 +71,8 @@ QString VDDataWell::nextUniqueNameUsing(const QString& path)
 bool VDDataWell::loadTheFile(const QString& path)
 {
     qInfo("Loading %s...", qPrintable(path));
-    return false;
+    auto* master = dynamic_cast<DataWellMaster*>(master_);
+    return master && master->loadTheFile(path);
 }
 
 void VDDataWell::drawRect(NSRect)
@@ -102,7 +103,7 @@ void VDDataWell::mouseDown(Event* event)
     isDragging_ = true;
     Pasteboard* pasteboard = Pasteboard::drag();
     if (copyDataTo(pasteboard)) {
-        const QImage image = currentImage();
+        const QImage image = dragImage();
         const NSRect box = bounds();
         DragSession::Request request;
         request.image = image;

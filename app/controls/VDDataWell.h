@@ -6,6 +6,13 @@
 
 class Pasteboard;
 
+// The owner of a well that loads the files dropped on it.
+class DataWellMaster {
+public:
+    virtual ~DataWellMaster() = default;
+    virtual bool loadTheFile(const QString& path) = 0;
+};
+
 // A data well: a small square from which the user drags data out of the program as a file. A press
 // writes the data of the current type into a new temporary file and drags that file's name; the icon
 // shows the type. The framework's well has no types of its own: a product well gives the icons and
@@ -27,6 +34,8 @@ public:
     // No type: a press does nothing.
     void clear();
     QImage currentImage() const;
+    // The picture a drag out of the well shows: the current type's icon here.
+    virtual QImage dragImage() const { return currentImage(); }
     bool isDragging() const { return isDragging_; }
     int numberOfTypes() const { return int(imageList_.size()); }
 
@@ -38,6 +47,7 @@ public:
     // Writes the data of the current type and puts it on the pasteboard; the framework's well has none.
     virtual bool copyDataTo(Pasteboard*) { return false; }
     virtual bool acceptsExtension(const QString&) { return false; }
+    // Logs the path and passes it to the master when it loads files; NO without one.
     virtual bool loadTheFile(const QString& path);
 
     void drawRect(NSRect rect) override;

@@ -1,4 +1,7 @@
 #include "platform/appkit/Workspace.h"
+#include <QIcon>
+#include <QMimeDatabase>
+#include <QPixmap>
 #include <QDesktopServices>
 #include <QFileInfo>
 
@@ -52,4 +55,12 @@ bool Workspace::openFile(const QString& path)
 void Workspace::setFileOpener(std::function<bool(const QString&)> opener)
 {
     fileOpener() = std::move(opener);
+}
+
+QImage Workspace::iconForFile(const QString& path, int side)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    QIcon icon = QIcon::fromTheme(type.iconName());
+    if (icon.isNull()) icon = QIcon::fromTheme(type.genericIconName());
+    return icon.isNull() ? QImage() : icon.pixmap(side, side).toImage();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -18,4 +19,7 @@ public:
     // answers NO when there is no such file.
     static bool openFile(const QString& path);
     static void setFileOpener(std::function<bool(const QString&)> opener);
+    // The desktop icon theme's icon for the file's type (by its name), `side` pixels square; null when
+    // the theme has none for the type or its generic kind.
+    static QImage iconForFile(const QString& path, int side);
 };

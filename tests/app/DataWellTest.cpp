@@ -8,6 +8,7 @@
 #include "platform/appkit/controls/PopUpButton.h"
 #include "platform/appkit/pasteboard/DragSession.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
+#include "platform/appkit/Workspace.h"
 #include "platform/foundation/UserDefaults.h"
 #include <QComboBox>
 #include <QDir>
@@ -23,6 +24,7 @@ protected:
         MainMenuFixture::SetUp();
         DragSession::setRunner([this](const DragSession::Request& request) {
             dragged << request.pasteboard->propertyListForType(NSFilenamesPboardType);
+            draggedImage = request.image;
             return unsigned(NSDragOperationCopy);
         });
     }
@@ -45,6 +47,7 @@ protected:
     QString temporaryFolder() const { return app->temporaryDirectory(); }
 
     QStringList dragged;
+    QImage draggedImage;
 };
 
 TEST_F(DataWell, AStoredTypeOutOfRangeShowsEPSAndAPressExportsEPSIntoNumberedFiles)
@@ -118,6 +121,74 @@ TEST_F(DataWell, ThePageControlsAnswerTheWindowsWellAndTheTextTypesWriteTheDocum
     QFile written(dragged.first());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains("Words for another program"));
+}
+
+// The PNG of the page is written interlaced (Adam7), as a browser shows coarsely while it loads.
+TEST_F(DataWell, ThePNGOfThePageIsInterlacedAndDecodes)
+{
+    addRectangle(100);
+    chooseType(QLDataWell::PNG);
+    press();
+    ASSERT_EQ(dragged.size(), 1);
+    QFile png(dragged.first());
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    const QByteArray bytes = png.readAll();
+    ASSERT_GT(bytes.size(), 29);
+    ASSERT_EQ(bytes.mid(12, 4), "IHDR");
+    EXPECT_EQ(int(bytes.at(28)), 1) << "interlace method";
+    EXPECT_FALSE(QImage::fromData(bytes, "png").isNull());
+}
+
+// The drag shows what the desktop shows for such a file; without a theme icon, the well's own.
+TEST_F(DataWell, TheDragShowsTheDesktopsIconForTheWrittenFile)
+{
+    addRectangle(100);
+    chooseType(QLDataWell::TIFF);
+    press();
+    ASSERT_EQ(dragged.size(), 1);
+    const QImage typeIcon = well()->currentImage();
+    const QImage themeIcon = Workspace::iconForFile(dragged.first(), std::max(typeIcon.width(), typeIcon.height()));
+    if (themeIcon.isNull()) {
+        EXPECT_EQ(draggedImage, typeIcon);
+        GTEST_SKIP() << "the icon theme has no icon for TIFF files";
+    }
+    EXPECT_EQ(draggedImage, themeIcon);
+    EXPECT_NE(draggedImage, typeIcon);
+}
+
+// A press on the well of a window that is not key starts the drag and leaves the key window key.
+TEST_F(DataWell, APressInAnInactiveWindowDragsWithoutBringingItForward)
+{
+    addRectangle(100);
+    Ref<DocumentGravix> other = DocumentGravix::newDocument();
+    ASSERT_TRUE(other && other->window());
+    other->window()->makeKeyAndOrderFront();
+    ASSERT_FALSE(document->window()->isKeyWindow());
+    auto down = Event::mouseEventWithType(NSLeftMouseDown, well()->convertPointToView(NSMakePoint(5, 5), nullptr), 0,
+                                          EventClock::shared().now(), document->window()->windowNumber(), 1);
+    document->window()->sendEvent(down.get());
+    EXPECT_EQ(dragged.size(), 1);
+    EXPECT_TRUE(other->window()->isKeyWindow());
+    EXPECT_FALSE(document->window()->isKeyWindow());
+}
+
+// A file dropped on a well goes to the well's master to load.
+TEST(DataWellMasters, TheWellPassesAFileToLoadToItsMaster)
+{
+    struct Master : Object, DataWellMaster {
+        QStringList loaded;
+        bool loadTheFile(const QString& path) override
+        {
+            loaded << path;
+            return true;
+        }
+    };
+    Ref<Master> master = makeRef<Master>();
+    Ref<VDDataWell> well = makeRef<VDDataWell>(NSMakeRect(0, 0, 40, 40), master.get());
+    EXPECT_TRUE(well->loadTheFile(QStringLiteral("/tmp/a.tiff")));
+    EXPECT_EQ(master->loaded, QStringList{"/tmp/a.tiff"});
+    Ref<VDDataWell> orphan = makeRef<VDDataWell>(NSMakeRect(0, 0, 40, 40));
+    EXPECT_FALSE(orphan->loadTheFile(QStringLiteral("/tmp/a.tiff")));
 }
 
 }
