@@ -11,3 +11,8 @@ Ref<ZadWindow> ZadWindow::holding(View* content)
     }
     return window;
 }
+
+bool ZadWindow::performKeyEquivalent(Event* event)
+{
+    return contentView() && contentView()->performKeyEquivalent(event);
+}

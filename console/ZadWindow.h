@@ -10,4 +10,7 @@ public:
 
     // A window of the content's size holding the content's views, as an interface file gave them.
     static Ref<ZadWindow> holding(View* content);
+
+    // Key equivalents go to the window's views first (the code's own text keys), and only to them.
+    bool performKeyEquivalent(Event* event) override;
 };

@@ -31,6 +31,10 @@ QString findPanelString(const char* key)
 
 TextFinder* sharedFinder = nullptr;
 
+// Use Selection for Find in any text view gives the selected text to the shared finder.
+const bool findStringTakerSet =
+    (TextView::setFindStringTaker([](const QString& selected) { TextFinder::sharedInstance().setFindString(selected); }), true);
+
 }
 
 TextFinder::TextFinder()
@@ -208,6 +212,7 @@ bool TextFinder::find(bool forward)
             StringTextFinding::findString(text->string(), findString_, text->selectedRange(), options, true);
         if (found.length > 0) {
             text->setSelectedRange(found);
+            text->scrollRangeToVisible(found);
             lastFindWasSuccessful_ = true;
         }
     }

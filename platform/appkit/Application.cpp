@@ -126,6 +126,7 @@ bool Application::performKeyEquivalent(Event* event)
 {
     if (event->type() != NSKeyDown || !mainMenu_ || !sessions_.empty()) return false;
     if (!(event->modifierFlags() & (NSCommandKeyMask | NSControlKeyMask))) return false;
+    if (keyWindow_ && keyWindow_->performKeyEquivalent(event)) return true;
     return mainMenu_->performKeyEquivalent(event);
 }
 

@@ -462,6 +462,14 @@ void View::setNeedsDisplayInRect(NSRect rect)
     if (window_) window_->setViewsNeedDisplay(true);
 }
 
+bool View::performKeyEquivalent(Event* event)
+{
+    const std::vector<Ref<View>> views(subviews().rbegin(), subviews().rend());
+    for (const Ref<View>& view : views)
+        if (view->performKeyEquivalent(event)) return true;
+    return false;
+}
+
 bool View::scrollRectToVisible(NSRect rect)
 {
     ClipView* clip = enclosingClipView();

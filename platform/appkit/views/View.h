@@ -78,6 +78,12 @@ public:
     void setToolTip(const QString& text) { toolTip_ = text; }
     virtual QString toolTipAt(NSPoint) const { return toolTip_; }
     virtual bool acceptsFirstMouse(Event*) { return false; }
+    // A view that answers YES takes a first press in a window that is not key without bringing the
+    // window forward (a drag source: the drag starts while the window stays where it is).
+    virtual bool shouldDelayWindowOrderingForEvent(Event*) { return false; }
+    // A key with Command or Control offered to the view before the main menu: YES when the view (here,
+    // one of its subviews, front first) took it.
+    virtual bool performKeyEquivalent(Event* event);
     virtual void resizeWithOldSuperviewSize(NSSize oldSize);
     virtual void resizeSubviewsWithOldSize(NSSize oldSize);
 

@@ -533,14 +533,19 @@ void Window::sendEvent(Event* event)
     }
 }
 
-// A press in a window that was not key only brings it forward, unless the view takes first clicks.
+// A press in a window that was not key only brings it forward, unless the view takes first clicks; a
+// view that delays the ordering gets the press with the window left where it is.
 void Window::sendMouseDown(Event* event)
 {
     bool wasKey = isKeyWindow() || !canBecomeKeyWindow();
-    if (!wasKey) makeKeyAndOrderFront(nullptr);
-    // The window manager raised a document clicked on; the panels go back above it.
-    else if (canBecomeMainWindow()) Panel::raiseAboveDocuments();
     Ref<View> hit(contentView_->hitTest(event->locationInWindow()));
+    const bool delayOrdering = !wasKey && hit && hit->acceptsFirstMouse(event) && hit->shouldDelayWindowOrderingForEvent(event);
+    if (!wasKey) {
+        if (!delayOrdering) makeKeyAndOrderFront(nullptr);
+    } else if (canBecomeMainWindow()) {
+        // The window manager raised a document clicked on; the panels go back above it.
+        Panel::raiseAboveDocuments();
+    }
     if (!hit || (!wasKey && !hit->acceptsFirstMouse(event))) return;
     mouseDownView_ = hit;
     hit->dispatchEvent(event);

@@ -111,6 +111,9 @@ public:
 
     // Events.
     virtual void sendEvent(Event* event);
+    // A key with Command or Control, offered to the key window before the main menu; a window takes
+    // none unless its kind offers them to its views.
+    virtual bool performKeyEquivalent(Event*) { return false; }
     Ref<Event> nextEventMatchingMask(unsigned mask, double until = EventClock::distantFuture,
                                      const QString& mode = RunLoop::EventTrackingMode, bool dequeue = true);
     Event* currentEvent() const;
