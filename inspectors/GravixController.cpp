@@ -1,4 +1,6 @@
 #include "inspectors/GravixController.h"
+#include "app/controls/VDDragButton.h"
+#include "platform/appkit/pasteboard/Pasteboard.h"
 #include "inspectors/TextUrlInspector.h"
 #include "inspectors/LayerInspector.h"
 #include "app/AppVorlanDesign.h"
@@ -209,7 +211,11 @@ void GravixController::getNibsInTimeMonitor(TimeMonitor* monitor, float& done)
 
 void GravixController::finalInit()
 {
-    if (viewButton_) viewButton_->setFileDropHandler([this](const QStringList& files) { loadABGImage(files); });
+    // The page button takes dropped files, each offered in turn as the page's background picture.
+    if (auto* button = dynamic_cast<VDDragButton*>(viewButton_.get())) {
+        button->setAcceptableTypes({NSFilenamesPboardType});
+        button->setDragAction([this](const VDDragButton::Dropped& dropped) { loadABGImage({dropped.string}); });
+    }
 }
 
 // ---- Panel presentation
