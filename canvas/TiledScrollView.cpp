@@ -256,6 +256,7 @@ NSSize TiledScrollView::frameSizeWithRulersForContentSize(NSSize contentSize, bo
     NSSize size = frameSizeForContentSize(contentSize, hasHorizontal, hasVertical, borderType);
     if (verticalRulerIsVisible_) size.width += verticalRulerWidth_;
     if (horizontalRulerIsVisible_) size.height += horizontalRulerWidth_;
+    if (textRuler_) size.height += textRuler_->frame().size.height;
     return size;
 }
 
@@ -285,6 +286,14 @@ void TiledScrollView::tile()
             accessory->setFrame(NSMakeRect(NSMaxX(scroller), scroller.origin.y, width, accessory->frame().size.height));
         }
     }
+    if (textRuler_) {
+        NSRect content = contentView()->frame();
+        const float height = textRuler_->frame().size.height;
+        textRuler_->setFrame(NSMakeRect(content.origin.x, content.origin.y, content.size.width, height));
+        content.origin.y += height;
+        content.size.height = std::max(0.0f, content.size.height - height);
+        contentView()->setFrame(content);
+    }
     if (!eitherRulerIsVisible() || !rulersMade_) return;
 
     NSRect remainder = contentView()->frame();
@@ -308,6 +317,16 @@ void TiledScrollView::tile()
     contentView()->setFrame(remainder);
     viewFrameChanged();
     reflectScrolledClipView(contentView());
+}
+
+void TiledScrollView::setTextRuler(View* ruler)
+{
+    if (textRuler_.get() == ruler) return;
+    if (textRuler_) textRuler_->removeFromSuperview();
+    textRuler_ = Ref<View>(ruler);
+    if (textRuler_) addSubview(textRuler_);
+    tile();
+    setNeedsDisplay(true);
 }
 
 void TiledScrollView::viewFrameChanged()
@@ -335,6 +354,7 @@ void TiledScrollView::scrollClipViewToPoint(ClipView* clip, NSPoint point)
     if (verticalRulerIsVisible_ && vClipRuler_)
         vClipRuler_->scrollToPoint({vClipRuler_->bounds().origin.x, point.y});
     clip->scrollToPoint(point);
+    if (textRuler_) textRuler_->setNeedsDisplay(true);
 }
 
 void TiledScrollView::reflectScrolledClipView(ClipView* clip)

@@ -53,6 +53,10 @@ public:
     bool bothRulersAreVisible() const { return horizontalRulerIsVisible_ && verticalRulerIsVisible_; }
     bool horizontalRulerIsVisible() const { return horizontalRulerIsVisible_; }
     bool verticalRulerIsVisible() const { return verticalRulerIsVisible_; }
+    // The ruler of a text being edited, shown across the top where the horizontal ruler goes (which the
+    // document hides meanwhile); null takes it away.
+    void setTextRuler(View* ruler);
+    View* textRuler() const { return textRuler_.get(); }
 
     // Marks the rectangle's x extent on the horizontal ruler and its y extent on the vertical one;
     // null hides the marks.
@@ -110,6 +114,7 @@ private:
     bool verticalRulerIsVisible_ = false;
     bool horizontalRulerIsVisible_ = false;
     bool rulersMade_ = false;
+    Ref<View> textRuler_;
     QCursor documentCursor_;
     bool hasDocumentCursor_ = false;
 };

@@ -104,7 +104,8 @@ void TextGraphicEditing::prepare()
 
     fe.setDelegate(&text_);
     window->makeFirstResponder(text_.fe_.get());
-    fe.tryToPerform(QStringLiteral("showTextRuler"), text_.fe_.get());
+    // The window's delegate shows the text's ruler, as it hides it again when editing ends.
+    if (NSApp) NSApp->sendAction(QStringLiteral("showTextRuler"), nullptr, text_.fe_.get());
     fe.setSelectedRange({0, 0});
     text_.freeCache();
     if (auto* page = dynamic_cast<PageViewServices*>(text_.pageView_))

@@ -23,6 +23,7 @@
 #include "platform/foundation/NamedFileFolders.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/Unarchiver.h"
+#include "platform/appkit/text/TextRuler.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -109,6 +110,8 @@ DocumentVorlanDesign::DocumentVorlanDesign() : printInfo_(PrintInfo::sharedPrint
     addAction(QStringLiteral("hideRuler"), [this](Object* s) { hideRuler(s ? s : this); });
     // The end of editing a text: the rulers as hideRuler without a sender leaves them.
     addAction(QStringLiteral("hideTextRuler"), [this](Object*) { hideRuler(nullptr); });
+    // The start of editing a rich text: its own ruler takes the top while the page's rulers are shown.
+    addAction(QStringLiteral("showTextRuler"), [this](Object* text) { showTextRuler(text); });
     addAction(QStringLiteral("refreshWindow"), [this](Object* s) { refreshWindow(s); });
     addAction(QStringLiteral("changeGrid"), [this](Object* s) { changeGrid(s); });
     addAction(QStringLiteral("changeAlign"), [this](Object* s) { changeAlign(s); });
@@ -922,12 +925,20 @@ bool DocumentVorlanDesign::rulerIsShown() const
 void DocumentVorlanDesign::hideRuler(Object* sender)
 {
     bool changed = false;
+    auto* editor = dynamic_cast<TextView*>(drawFieldEditor_.get());
+    const bool editingRichText = editor && editor->isRichText() && editor->superview() && isEditingText();
     if (sender) {
         if (!verticalRulerVisible())
             changed = showRulers(!isEditingText(), true);
         else
             changed = showRulers(false, false);
+        // The text being edited shows its own ruler exactly while the page's are shown.
+        if (editingRichText && editor->isRulerVisible() != verticalRulerVisible()) {
+            toggleTextRuler(*editor);
+            changed = true;
+        }
     } else if (verticalRulerVisible()) {
+        if (editor && editor->isRulerVisible()) toggleTextRuler(*editor);
         changed = showRulers(true, true);
     }
     if (changed)
@@ -938,10 +949,23 @@ void DocumentVorlanDesign::hideRuler(Object* sender)
         window_->setAcceptsMouseMovedEvents(sender && verticalRulerVisible());
 }
 
-void DocumentVorlanDesign::showTextRuler(Object*)
+void DocumentVorlanDesign::showTextRuler(Object* text)
 {
-    if (horizontalRulerVisible() && verticalRulerVisible())
-        showRulers(false, true);
+    if (!horizontalRulerVisible() || !verticalRulerVisible()) return;
+    showRulers(false, true);
+    auto* editor = dynamic_cast<TextView*>(text);
+    if (editor && editor->isRichText() && !editor->isRulerVisible()) toggleTextRuler(*editor);
+}
+
+// The text's ruler in the page's units, across the top of the scroll view, or away again.
+void DocumentVorlanDesign::toggleTextRuler(TextView& editor)
+{
+    editor.toggleRuler();
+    TiledScrollView* scroll = tiledScrollView();
+    if (!scroll) return;
+    if (editor.isRulerVisible() && view_) editor.ruler()->setUnits(view_->units());
+    scroll->setTextRuler(editor.isRulerVisible() ? editor.ruler() : nullptr);
+    editor.updateRuler();
 }
 
 // ---- Field editors and cursor

@@ -14,6 +14,7 @@
 class Graphic;
 class GraphicView;
 class GraphicViewVorlanDesign;
+class TextView;
 class TiledScrollView;
 class Unarchiver;
 class View;
@@ -185,6 +186,7 @@ public:
     void hideRuler(Object* sender);
     // A text being edited shows its own ruler in place of the horizontal page ruler.
     void showTextRuler(Object* text);
+    void toggleTextRuler(TextView& editor);
     bool rulerIsShown() const;
     View* windowWillReturnFieldEditor(Window* window, Object* object) override;
     Ref<Object> cursor() const;

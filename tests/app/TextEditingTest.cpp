@@ -14,6 +14,8 @@
 #include "platform/appkit/text/FontManager.h"
 #include "platform/appkit/text/FontPanel.h"
 #include "platform/appkit/text/RichText.h"
+#include "platform/appkit/text/TextRuler.h"
+#include "canvas/TiledScrollView.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/foundation/Exception.h"
 #include <QTemporaryDir>
@@ -313,6 +315,82 @@ TEST_F(TextEditing, TypingThenSaveWritesTheTypedText)
     reopened->close();
 }
 
+
+// While a rich text is edited with the rulers shown, its own ruler takes the top: the left indent
+// dragged on it indents the selected paragraph, the document saves and reopens it, and Hide Ruler takes
+// both away; the edit with its ruler change is one undo step.
+TEST_F(TextEditing, TheTextRulerSetsTheSelectedParagraphsIndentsAndTheyAreSavedAndUndone)
+{
+    ScriptedAlerts alerts;
+    QTemporaryDir folder;
+    const QString where = folder.filePath(QStringLiteral("Ruled.quillo"));
+    alerts.presenter.answerSavePanel(where);
+    auto* scroll = dynamic_cast<TiledScrollView*>(document->scrollView());
+    ASSERT_NE(scroll, nullptr);
+    if (!scroll->verticalRulerIsVisible()) document->hideRuler(document.get());
+    ASSERT_TRUE(scroll->verticalRulerIsVisible());
+
+    document->tools()->editParaText();
+    click(NSMakePoint(120, 600));
+    type(QStringLiteral("One\rTwo"));
+    ASSERT_NE(editor(), nullptr);
+    TextRuler* ruler = editor()->ruler();
+    EXPECT_TRUE(editor()->isRulerVisible());
+    EXPECT_EQ(scroll->textRuler(), ruler);
+    EXPECT_FALSE(scroll->horizontalRulerIsVisible()) << "the text's ruler takes the top";
+    EXPECT_EQ(ruler->units(), page->units());
+
+    // The second paragraph's left indent dragged one inch in, at the page's zoom.
+    editor()->setSelectedRange({5, 0});
+    const NSPoint from = NSMakePoint(ruler->xForTextPosition(0), TextRuler::Height - 10);
+    ASSERT_EQ(ruler->markerAt(from), TextRuler::Marker::Left);
+    const NSPoint to = NSMakePoint(ruler->xForTextPosition(72), from.y);
+    script.mouse(NSLeftMouseDragged, windowNumber(), ruler->convertPointToView(to, nullptr), time += 0.1);
+    script.mouse(NSLeftMouseUp, windowNumber(), ruler->convertPointToView(to, nullptr), time += 0.1);
+    Ref<Event> down = Event::mouseEventWithType(NSLeftMouseDown, ruler->convertPointToView(from, nullptr), 0, time += 0.1, windowNumber());
+    ruler->mouseDown(down.get());
+    EXPECT_EQ(editor()->text().attributesAt(5).leftIndent, 72);
+    EXPECT_EQ(editor()->text().attributesAt(0).leftIndent, 0) << "only the selected paragraph";
+    EXPECT_EQ(editor()->selectedParagraphAttributes().leftIndent, 72);
+
+    // A press on the scale adds a tab stop there.
+    const NSPoint tabAt = NSMakePoint(ruler->xForTextPosition(144), 4);
+    ruler->mouseDown(Event::mouseEventWithType(NSLeftMouseDown, ruler->convertPointToView(tabAt, nullptr), 0, time += 0.1, windowNumber()).get());
+    EXPECT_EQ(editor()->text().attributesAt(5).tabStops, QList<float>{144});
+
+    document->hideRuler(document.get());
+    EXPECT_EQ(scroll->textRuler(), nullptr) << "Hide Ruler takes the text's ruler away too";
+    EXPECT_FALSE(editor()->isRulerVisible());
+    document->hideRuler(document.get());
+    EXPECT_EQ(scroll->textRuler(), ruler) << "and Show Ruler brings it back";
+
+    document->clearEditor();
+    EXPECT_EQ(scroll->textRuler(), nullptr) << "editing ended";
+    EXPECT_TRUE(scroll->horizontalRulerIsVisible());
+    QList<TextGraphic*> texts = graphicsOf<TextGraphic>();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts.first()->richTextData().contains("\\li1440")) << texts.first()->richTextData().toStdString();
+
+    press(QStringLiteral("s"), NSCommandKeyMask);
+    Ref<DocumentGravix> reopened = DocumentGravix::newFromFile(where);
+    ASSERT_TRUE(reopened);
+    TextGraphic* saved = nullptr;
+    for (const Ref<Graphic>& graphic : reopened->view()->glist())
+        if (auto* text = dynamic_cast<TextGraphic*>(graphic.get())) saved = text;
+    ASSERT_NE(saved, nullptr);
+    RichText reread;
+    reread.readRTF(saved->richTextData());
+    EXPECT_EQ(reread.text().attributesAt(5).leftIndent, 72);
+    EXPECT_EQ(reread.text().attributesAt(5).tabStops, QList<float>{144});
+    EXPECT_EQ(reread.text().attributesAt(0).leftIndent, 0);
+    reopened->close();
+
+    // Undo takes back the end of the editing, then the new text with what was typed and set on its ruler.
+    document->undoChange();
+    EXPECT_EQ(graphicsOf<TextGraphic>().size(), 1);
+    document->undoChange();
+    EXPECT_TRUE(graphicsOf<TextGraphic>().isEmpty()) << "the new text with its ruler change is one step";
+}
 }
 
 namespace {

@@ -147,3 +147,33 @@ TEST(RTF, BytesThatAreNotRTFAreWindows1252UpToTheFirstNul)
     const QByteArray unterminated("abc");
     EXPECT_EQ(RTFReader::readPlainText(QByteArrayView(unterminated.constData(), 2), {}).string(), QStringLiteral("ab"));
 }
+
+// Indents and tab stops are the paragraph's: written in twips, read back, and a value no text may have
+// is passed over as it is read.
+TEST(RTF, ParagraphIndentsAndTabStopsRoundTripAndExcessiveOnesAreRefused)
+{
+    testApplication();
+    AttributedString text;
+    TextAttributes plain = font("Helvetica", 12);
+    text.append(QStringLiteral("plain\n"), plain);
+    TextAttributes ruled = plain;
+    ruled.leftIndent = 36;
+    ruled.firstLineIndent = 18;
+    ruled.rightIndent = 72.5f;
+    ruled.tabStops = {100, 250};
+    text.append(QStringLiteral("hanging\tand\ttabbed"), ruled);
+
+    const QByteArray rtf = RTFWriter::write(text);
+    EXPECT_TRUE(rtf.contains("\\pard\\ql\\li720\\fi-360\\ri1450\\tx2000\\tx5000")) << rtf.constData();
+    const AttributedString again = read(rtf);
+    EXPECT_TRUE(again == text) << rtf.constData();
+    EXPECT_EQ(RTFWriter::write(again), rtf);
+
+    const AttributedString hostile = read("{\\rtf1\\ansi \\pard\\li999999999\\ri-900000000\\fi720\\tx-40\\tx300\\tx300 x}");
+    ASSERT_EQ(hostile.length(), 1);
+    const TextAttributes& a = hostile.attributesAt(0);
+    EXPECT_EQ(a.leftIndent, 0);
+    EXPECT_EQ(a.rightIndent, 0);
+    EXPECT_EQ(a.firstLineIndent, 36);
+    EXPECT_EQ(a.tabStops, QList<float>{15});
+}

@@ -268,3 +268,28 @@ TEST_F(TextLayoutTest, ScreenAndGhostscriptAgreeForThreeFontsWithLineBreaks)
     EXPECT_GT(ink, 1500);
     EXPECT_LE(comparison.mismatched, ink / 200) << "differing " << comparison.differing;
 }
+
+// A paragraph's first line starts at its first-line indent, its other lines at the left indent, every
+// line ends before the right indent, and a tab goes to the paragraph's next tab stop.
+TEST_F(TextLayoutTest, IndentsPlaceAndNarrowTheLinesAndTabsGoToTheirStops)
+{
+    TextAttributes ruled = face("Helvetica", 12);
+    ruled.firstLineIndent = 40;
+    ruled.leftIndent = 10;
+    ruled.rightIndent = 50;
+    const QString words = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+    const TextLayout layout(AttributedString(words, ruled), 200);
+    ASSERT_GE(layout.lines().size(), 3);
+    EXPECT_FLOAT_EQ(layout.lines()[0].left, 40);
+    for (int l = 1; l < layout.lines().size(); ++l) EXPECT_FLOAT_EQ(layout.lines()[l].left, 10) << l;
+    for (const TextLayout::Line& line : layout.lines()) EXPECT_LE(line.right, 150.5f);
+
+    TextAttributes tabbed = face("Helvetica", 12);
+    tabbed.tabStops = {100, 160};
+    const TextLayout tabs(AttributedString(QStringLiteral("a\tb\tc"), tabbed), 400);
+    QList<float> xs;
+    for (const TextLayout::Piece& word : tabs.words()) xs << word.x;
+    ASSERT_EQ(xs.size(), 3);
+    EXPECT_NEAR(xs[1], 100, 0.5);
+    EXPECT_NEAR(xs[2], 160, 0.5);
+}

@@ -161,13 +161,18 @@ void AttributedString::setSuperscript(TextRange range, int level)
 
 void AttributedString::setAlignment(TextRange range, int alignment)
 {
+    editParagraphs(range, [&](TextAttributes& a) { a.alignment = alignment; });
+}
+
+void AttributedString::editParagraphs(TextRange range, const std::function<void(TextAttributes&)>& edit)
+{
     if (isEmpty()) {
-        typing_.alignment = alignment;
+        edit(typing_);
         return;
     }
     const TextRange first = paragraphRangeAt(range.location);
     const TextRange last = paragraphRangeAt(std::max(range.location, range.end() - 1));
-    editAttributes({first.location, last.end() - first.location}, [&](TextAttributes& a) { a.alignment = alignment; });
+    editAttributes({first.location, last.end() - first.location}, edit);
 }
 
 void AttributedString::setLink(TextRange range, const QString& link)

@@ -51,6 +51,9 @@ public:
     void setSuperscript(TextRange range, int level);
     // Alignment applies to every paragraph the range touches.
     void setAlignment(TextRange range, int alignment);
+    // Changes the paragraph attributes (alignment, indents, tab stops) of every paragraph the range
+    // touches; an empty text changes its typing attributes.
+    void editParagraphs(TextRange range, const std::function<void(TextAttributes&)>& edit);
     void setLink(TextRange range, const QString& link);
 
     // The longest range around the index, within the limit, over which the link value is the same.

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QVector>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <cstring>
 
 namespace {
@@ -18,8 +20,25 @@ struct GroupState {
     bool bold = false, italic = false, underline = false;
     int superscript = 0;
     int alignment = TextAttributes::Left;
+    // Indents in points: the first line's relative to the others', as RTF keeps it.
+    float leftIndent = 0, firstLineOffset = 0, rightIndent = 0;
+    QList<float> tabStops;
     int unicodeSkip = 1;
+
+    void resetParagraph()
+    {
+        alignment = TextAttributes::Left;
+        leftIndent = firstLineOffset = rightIndent = 0;
+        tabStops.clear();
+    }
 };
+
+// An indent or a tab stop in twips, in points; nothing for one beyond what a text may have.
+std::optional<float> paragraphPoints(bool hasParameter, int twips)
+{
+    if (!hasParameter || std::abs(double(twips)) / 20 > TextAttributes::LargestIndent) return std::nullopt;
+    return float(twips) / 20;
+}
 
 // Destinations whose text is not part of the document.
 const char* const skippedDestinations[] = {
@@ -227,12 +246,23 @@ private:
         else if (w == "up") s.superscript = on ? 1 : 0;
         else if (w == "dn") s.superscript = on ? -1 : 0;
         else if (w == "plain") plain(s);
-        else if (w == "pard") s.alignment = TextAttributes::Left;
+        else if (w == "pard") s.resetParagraph();
+        else if (w == "li") s.leftIndent = paragraphPoints(hasParameter, n).value_or(s.leftIndent);
+        else if (w == "fi") s.firstLineOffset = paragraphPoints(hasParameter, n).value_or(s.firstLineOffset);
+        else if (w == "ri") s.rightIndent = paragraphPoints(hasParameter, n).value_or(s.rightIndent);
+        else if (w == "tx") addTabStop(s, paragraphPoints(hasParameter, n));
         else if (w == "ql") s.alignment = TextAttributes::Left;
         else if (w == "qr") s.alignment = TextAttributes::Right;
         else if (w == "qc") s.alignment = TextAttributes::Center;
         else if (w == "qj") s.alignment = TextAttributes::Justified;
         else attributesDirty_ = false;
+    }
+
+    static void addTabStop(GroupState& s, std::optional<float> at)
+    {
+        if (!at || *at < 0 || s.tabStops.size() >= TextAttributes::MostTabStops) return;
+        const auto place = std::lower_bound(s.tabStops.begin(), s.tabStops.end(), *at);
+        if (place == s.tabStops.end() || *place != *at) s.tabStops.insert(place, *at);
     }
 
     static void plain(GroupState& s)
@@ -331,7 +361,7 @@ private:
             pendingAttributes_ = a;
         }
         pending_ += QChar(c);
-        lastAlignment_ = state().alignment;
+        lastParagraph_ = state();
         if (result_.length() + paragraph_.length() + pending_.size() >= limits_.maxLength)
             stopAtLimit();
     }
@@ -359,14 +389,21 @@ private:
         endParagraph();
     }
 
-    // A paragraph takes the alignment in force at its last character: at its \par, or, for the last
-    // one, where its text ends.
+    // A paragraph takes the alignment, indents and tab stops in force at its last character: at its \par,
+    // or, for the last one, where its text ends.
     void endParagraph()
     {
         flushPending();
         if (paragraph_.isEmpty())
             return;
-        paragraph_.setAlignment(paragraph_.wholeRange(), lastAlignment_);
+        const GroupState& p = lastParagraph_;
+        paragraph_.editParagraphs(paragraph_.wholeRange(), [&p](TextAttributes& a) {
+            a.alignment = p.alignment;
+            a.leftIndent = p.leftIndent;
+            a.firstLineIndent = std::clamp(p.leftIndent + p.firstLineOffset, -TextAttributes::LargestIndent, TextAttributes::LargestIndent);
+            a.rightIndent = p.rightIndent;
+            a.tabStops = p.tabStops;
+        });
         // The first paragraph is the text so far: taken whole, a long one is not copied run by run.
         if (result_.isEmpty())
             result_ = std::move(paragraph_);
@@ -380,7 +417,7 @@ private:
     qsizetype pos_ = 0;
     QVector<GroupState> stack_;
     bool stopped_ = false, finished_ = false, pastLimits_ = false;
-    int lastAlignment_ = TextAttributes::Left;
+    GroupState lastParagraph_;
     int skipCount_ = 0;
 
     QHash<int, QString> fonts_;

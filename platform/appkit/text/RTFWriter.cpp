@@ -75,6 +75,22 @@ const char* alignmentWord(int alignment)
     }
 }
 
+QByteArray twips(float points)
+{
+    return QByteArray::number(std::lround(double(points) * 20));
+}
+
+// A paragraph's alignment, then its indents and tab stops where it has them.
+QByteArray paragraphWords(const TextAttributes& a)
+{
+    QByteArray words = QByteArray("\\pard") + alignmentWord(a.alignment);
+    if (a.leftIndent != 0) words += "\\li" + twips(a.leftIndent);
+    if (a.firstLineIndent != a.leftIndent) words += "\\fi" + twips(a.firstLineIndent - a.leftIndent);
+    if (a.rightIndent != 0) words += "\\ri" + twips(a.rightIndent);
+    for (float stop : a.tabStops) words += "\\tx" + twips(stop);
+    return words;
+}
+
 // The control words that take the writer from one run's attributes to the next's.
 QByteArray changes(const TextAttributes* from, const TextAttributes& to, Tables& tables)
 {
@@ -106,7 +122,7 @@ QByteArray RTFWriter::write(const AttributedString& text)
     for (const AttributedString::Run& run : text.runs()) {
         for (int i = at; i < at + run.length; ++i) {
             if (paragraphStart) {
-                body += QByteArray("\\pard") + alignmentWord(run.attributes.alignment);
+                body += paragraphWords(run.attributes);
                 paragraphStart = false;
                 if (previous) body += ' ';
             }

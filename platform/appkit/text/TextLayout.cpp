@@ -314,6 +314,9 @@ struct ParagraphStyle {
     QFont font;
     Qt::Alignment alignment;
     bool oneRun = false;
+    // The indents and tab stops of its first character, as for the alignment.
+    float firstLineIndent = 0, leftIndent = 0, rightIndent = 0;
+    QList<float> tabStops;
 };
 
 ParagraphStyle paragraphStyle(const RunStarts& runs, int start, int end)
@@ -321,7 +324,9 @@ ParagraphStyle paragraphStyle(const RunStarts& runs, int start, int end)
     const int run = runs.runAt(start);
     const bool oneRun = end > start && run >= 0 && runs.end(run) >= end;
     const TextAttributes& attributes = oneRun ? runs.run(run).attributes : emptyParagraphAttributes(runs, start);
-    return {charFormat(attributes.fontName, attributes.fontSize).font(), qtAlignment(runs.attributesAt(start).alignment), oneRun};
+    const TextAttributes& paragraph = runs.attributesAt(start);
+    return {charFormat(attributes.fontName, attributes.fontSize).font(), qtAlignment(paragraph.alignment), oneRun,
+            paragraph.firstLineIndent, paragraph.leftIndent, paragraph.rightIndent, paragraph.tabStops};
 }
 
 // A stretch of a paragraph broken into lines, and which of its lines were broken anywhere.
@@ -333,12 +338,19 @@ struct BrokenStretch {
 // The text from start to end, a paragraph or the stretch of one from a line's start, broken into lines
 // of the width. The lines' places across are the layout's; their places down are the caller's.
 BrokenStretch breakStretch(const RunStarts& runs, const QString& string, const ParagraphStyle& style, int start, int end,
-                           float width)
+                           float width, bool startsParagraph)
 {
     BrokenStretch broken{std::make_unique<QTextLayout>(string.mid(start, end - start), style.font, layoutDevice()), {}};
     QTextLayout& layout = *broken.layout;
     QTextOption option(style.alignment);
     option.setUseDesignMetrics(true);
+    if (!style.tabStops.isEmpty()) {
+        // Qt scales tab positions by the device's resolution against its 96 dpi; the layout's is 72.
+        const qreal scale = 96.0 / qreal(layoutDevice()->logicalDpiX());
+        QList<QTextOption::Tab> tabs;
+        for (float stop : style.tabStops) tabs.append(QTextOption::Tab(qreal(stop) * scale, QTextOption::LeftTab));
+        option.setTabs(tabs);
+    }
     layout.setTextOption(option);
     if (!style.oneRun)
         layout.setFormats(formatsOf(runs, start, end));
@@ -346,12 +358,16 @@ BrokenStretch breakStretch(const RunStarts& runs, const QString& string, const P
     // the whole stretch again at each.
     layout.setCacheEnabled(true);
 
-    const qreal lineWidth = qreal(fixed(width)) / 64;
+    // Each line stands at its indent and ends at the right indent; a line keeps at least a point.
+    auto widthFrom = [&](float indent) { return std::max<qreal>(1, qreal(fixed(width - indent - style.rightIndent)) / 64); };
     WordEnds wordEnds(layout.text());
     layout.beginLayout();
+    bool first = startsParagraph;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        broken.brokenAnywhere.push_back(breakLine(layout, line, lineWidth, wordEnds));
-        line.setPosition(QPointF(0, 0));
+        const float indent = first ? style.firstLineIndent : style.leftIndent;
+        broken.brokenAnywhere.push_back(breakLine(layout, line, widthFrom(indent), wordEnds));
+        line.setPosition(QPointF(qreal(indent), 0));
+        first = false;
     }
     layout.endLayout();
     return broken;
@@ -471,7 +487,7 @@ void TextLayout::layOutParagraph(int start, int end, qint64& top)
     qint64 bottom = 0;
     for (int from = start, length = StretchLength;;) {
         const int to = stretching.byStretches ? int(std::min<qint64>(end, qint64(from) + length)) : end;
-        const BrokenStretch broken = breakStretch(runs, string, style, from, to, containerWidth_);
+        const BrokenStretch broken = breakStretch(runs, string, style, from, to, containerWidth_, from == start);
         const int count = to == end ? broken.layout->lineCount() : linesToKeep(broken, stretching);
         if (count == 0) {
             length *= 2; // a line reaches past the stretch
@@ -576,7 +592,8 @@ const QTextLayout& TextLayout::stretchLayout(int number) const
         const Stretch& stretch = stretches_[size_t(number)];
         const RunStarts runs(text_, runStarts_);
         const ParagraphStyle style = paragraphStyle(runs, stretch.paragraphStart, stretch.paragraphEnd);
-        stretch_ = breakStretch(runs, text_.string(), style, stretch.start, stretch.end, containerWidth_).layout;
+        stretch_ = breakStretch(runs, text_.string(), style, stretch.start, stretch.end, containerWidth_,
+                                stretch.start == stretch.paragraphStart).layout;
         stretchShown_ = number;
     }
     return *stretch_;

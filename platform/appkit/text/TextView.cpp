@@ -1,10 +1,13 @@
 #include "platform/appkit/text/TextView.h"
+#include "platform/appkit/Application.h"
+#include "platform/appkit/menus/KeyEquivalent.h"
 #include "platform/appkit/text/FontManager.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/appkit/text/RTFReader.h"
 #include "platform/appkit/text/RTFWriter.h"
 #include "platform/appkit/text/TextEditingEnd.h"
 #include "platform/appkit/text/TextLayout.h"
+#include "platform/appkit/text/TextRuler.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/dps/DrawContext.h"
 #include <QApplication>
@@ -79,6 +82,9 @@ void TextView::registerActions()
     addAction(QStringLiteral("paste"), [this](Object*) { paste(); });
     addAction(QStringLiteral("delete"), [this](Object*) { deleteSelection(); });
     addAction(QStringLiteral("selectAll"), [this](Object*) { selectAll(); });
+    addAction(QStringLiteral("enterSelection"), [this](Object*) { enterSelection(); });
+    addAction(QStringLiteral("doFindSelection"), [this](Object*) { enterSelection(); });
+    addAction(QStringLiteral("jumpToSelection"), [this](Object*) { jumpToSelection(); });
     addAction(QStringLiteral("changeFont"), [this](Object*) { changeFont(); });
     addAction(QStringLiteral("underline"), [this](Object*) { toggleUnderline(); });
     addAction(QStringLiteral("unscript"), [this](Object*) { unscript(); });
@@ -86,6 +92,61 @@ void TextView::registerActions()
     addAction(QStringLiteral("alignCenter"), [this](Object*) { setAlignment(TextAttributes::Center); });
     addAction(QStringLiteral("alignRight"), [this](Object*) { setAlignment(TextAttributes::Right); });
     addAction(QStringLiteral("alignJustified"), [this](Object*) { setAlignment(TextAttributes::Justified); });
+}
+
+// ---- Key equivalents
+
+bool TextView::performKeyEquivalent(Event* event)
+{
+    if (!window() || window()->firstResponder() != this) return View::performKeyEquivalent(event);
+    static const std::pair<const char*, const char*> keys[] = {
+        {"Ctrl+A", "selectAll"}, {"Ctrl+C", "copy"}, {"Ctrl+X", "cut"}, {"Ctrl+V", "paste"}, {"Ctrl+E", "enterSelection"}};
+    for (const auto& [key, action] : keys)
+        if (KeyEquivalent::fromText(QString::fromLatin1(key)).matches(event)) return performAction(QString::fromLatin1(action), this);
+    return false;
+}
+
+// ---- Finding
+
+namespace {
+TextView::FindStringTaker& findStringTaker()
+{
+    static TextView::FindStringTaker taker;
+    return taker;
+}
+}
+
+void TextView::setFindStringTaker(FindStringTaker taker)
+{
+    findStringTaker() = std::move(taker);
+}
+
+void TextView::enterSelection()
+{
+    if (selection_.length == 0 || !findStringTaker()) {
+        Application::beep();
+        return;
+    }
+    findStringTaker()(string().mid(selection_.location, selection_.length));
+}
+
+void TextView::jumpToSelection()
+{
+    scrollRangeToVisible(selection_);
+}
+
+// The lines from the range's start to its end, as wide as the text.
+void TextView::scrollRangeToVisible(TextRange range)
+{
+    TextLayout layout(text_.text(), containerWidth());
+    const NSRect first = layout.caretRect(std::clamp(range.location, 0, text_.text().length()));
+    const NSRect last = layout.caretRect(std::clamp(range.end(), 0, text_.text().length()));
+    const NSPoint origin = containerOrigin();
+    const float top = std::min(first.origin.y, last.origin.y);
+    const float bottom = std::max(NSMaxY(first), NSMaxY(last));
+    const float left = first.origin.y == last.origin.y ? std::min(first.origin.x, last.origin.x) : 0;
+    const float right = first.origin.y == last.origin.y ? std::max(first.origin.x, last.origin.x) + CaretWidth : containerWidth();
+    scrollRectToVisible(NSMakeRect(origin.x + left, origin.y - bottom, right - left, bottom - top));
 }
 
 // ---- The text
@@ -130,6 +191,7 @@ void TextView::setSelectedRange(TextRange range)
     takeTypingAttributesFromSelection();
     showFontInFontPanel();
     redisplay();
+    updateRuler();
     if (delegate_) delegate_->textViewDidChangeSelection(this);
 }
 
@@ -195,6 +257,57 @@ void TextView::setAlignment(int alignment)
     else
         text.setAlignment(range, alignment);
     textDidChange();
+}
+
+TextAttributes TextView::selectedParagraphAttributes() const
+{
+    const AttributedString& text = text_.text();
+    if (text.isEmpty()) return typing_;
+    const int at = std::min(selection_.location, text.length());
+    // The insertion point after a final line break stands in an empty last paragraph: the typing one.
+    if (at == text.length() && text.string().endsWith(QLatin1Char('\n'))) return typing_;
+    return text.attributesAt(at);
+}
+
+void TextView::editSelectedParagraphs(const std::function<void(TextAttributes&)>& edit)
+{
+    AttributedString& text = text_.text();
+    edit(typing_);
+    if (text.isEmpty())
+        text.setTypingAttributes(typing_);
+    else
+        text.editParagraphs(richText_ ? selection_ : text.wholeRange(), edit);
+    textDidChange();
+    updateRuler();
+}
+
+TextView::~TextView()
+{
+    if (ruler_) {
+        ruler_->setClient(nullptr);
+        ruler_->removeFromSuperview();
+    }
+}
+
+TextRuler* TextView::ruler()
+{
+    if (!ruler_) ruler_ = makeRef<TextRuler>(this);
+    return ruler_.get();
+}
+
+void TextView::toggleRuler()
+{
+    rulerVisible_ = !rulerVisible_;
+    if (rulerVisible_) ruler();
+    updateRuler();
+}
+
+void TextView::updateRuler()
+{
+    if (rulerVisible_ && ruler_ && ruler_->window()) {
+        ruler_->display();
+        ruler_->window()->flushWindow();
+    }
 }
 
 void TextView::setTextColor(const Ref<Color>& color)

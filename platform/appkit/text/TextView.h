@@ -6,6 +6,7 @@
 #include <QColor>
 
 class TextView;
+class TextRuler;
 
 // What a text view tells the object it edits for: how editing ended, that its frame changed as it grew or
 // shrank with the text, and that its selection changed.
@@ -26,6 +27,7 @@ class TextView : public View, public TextInputClient {
 public:
     TextView() : TextView(NSRect()) {}
     explicit TextView(NSRect frame);
+    ~TextView() override;
 
     // ---- The text
     const AttributedString& text() const { return text_.text(); }
@@ -50,6 +52,10 @@ public:
     void setFont(const Font& font);
     // The paragraphs the selection touches.
     void setAlignment(int alignment);
+    // The paragraph attributes (alignment, indents, tab stops) at the selection's start, and a change of
+    // those of every paragraph the selection touches (all of a plain text).
+    TextAttributes selectedParagraphAttributes() const;
+    void editSelectedParagraphs(const std::function<void(TextAttributes&)>& edit);
     void setTextColor(const Ref<Color>& color);
     void toggleUnderline();
     void unscript();
@@ -58,6 +64,14 @@ public:
     // As the window's first responder, the editor shows the font of its selection in the font panel.
     void showFontInFontPanel(bool becomingFirstResponder = false) const;
     void selectAll();
+    // Use Selection for Find: the selected text becomes the program's find string (a beep when nothing
+    // is selected). The find panel sets the taker at start-up.
+    void enterSelection();
+    using FindStringTaker = std::function<void(const QString&)>;
+    static void setFindStringTaker(FindStringTaker taker);
+    // Jump to Selection: the selection scrolled into view.
+    void jumpToSelection();
+    void scrollRangeToVisible(TextRange range);
     void cut();
     void copy();
     void paste();
@@ -93,6 +107,16 @@ public:
     void setContainerTracksWidth(bool flag) { tracksWidth_ = flag; }
     float containerWidth() const;
     void setContainerWidth(float width) { containerWidth_ = width; }
+    // The text container's top-left corner in the view's coordinates.
+    NSPoint textOrigin() const { return containerOrigin(); }
+
+    // ---- The ruler: made on first use, shown by whoever lays the text's window out.
+    TextRuler* ruler();
+    bool isRulerVisible() const { return rulerVisible_; }
+    void toggleRuler();
+    // Redraws the ruler when it is shown (the selection moved, the page scrolled).
+    void updateRuler();
+
     // Grows or shrinks the view to its text, within the minimum and maximum size, in the directions
     // it may resize; the top-left corner stays.
     void sizeToFit();
@@ -115,6 +139,9 @@ public:
     void insertText(const QString& text) override;
     void doCommandBySelector(const QString& action) override;
     bool acceptsFirstMouse(Event*) override { return true; }
+    // As the window's first responder, the text takes its own editing keys: Ctrl+A, C, X and V, and
+    // Ctrl+E (Use Selection for Find).
+    bool performKeyEquivalent(Event* event) override;
     void resetCursorRects() override;
     void setFrame(NSRect frame) override;
 
@@ -154,6 +181,8 @@ private:
     bool verticallyResizable_ = true;
     bool tracksWidth_ = true;
     bool ending_ = false;
+    bool rulerVisible_ = false;
+    Ref<TextRuler> ruler_;
     QColor background_ = Qt::white;
     NSSize inset_{};
     NSSize minSize_{};
