@@ -92,7 +92,8 @@ bool AliasedFiller::needsPainterChords(const Target& target) const
 // the points are rounded to fixed point.
 bool AliasedFiller::reachesSides(double low, double high, const QRect& clip)
 {
-    return qRound(low * 64) < std::int64_t(clip.left() + 1) * 64 || qRound(high * 64) > std::int64_t(clip.right()) * 64;
+    // Compared as doubles: a point far outside the device (a huge effect ring) does not fit an int.
+    return std::round(low * 64) < double(clip.left() + 1) * 64 || std::round(high * 64) > double(clip.right()) * 64;
 }
 
 bool AliasedFiller::fillPolygons(const DevicePolygons& polygons, Qt::FillRule rule, std::uint32_t pixel,
