@@ -84,6 +84,9 @@ void AppGravix::registerCommands()
                   [this, method = command.second](Object* sender) { (this->*method)(sender); });
     for (const QString& command : FindCommands::names())
         addAction(command, [command](Object* sender) { FindCommands::perform(command, sender); });
+    // A text view being edited takes these first; without one there is no selection to use or show.
+    for (const char* command : {"enterSelection", "jumpToSelection"})
+        addAction(QString::fromLatin1(command), [](Object*) { Application::beep(); });
     addAction(QStringLiteral("newOrTemplate"), [this](Object* sender) { newOrTemplate(sender); });
     addAction(QStringLiteral("autoLoadEffects"), [this](Object* sender) { autoLoadEffects(sender); });
     addAction(QStringLiteral("newHTML"), [this](Object*) { htmlDocuments_.newHTML(); });
