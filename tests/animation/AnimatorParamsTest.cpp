@@ -50,7 +50,24 @@ protected:
                   std::tie(b.useAlpha, b.loopXScale, b.loopYScale, b.loopXTrans, b.loopYTrans, b.loopRot, b.clockWise));
     }
 
+    // Two ovals, each given settings of its own through Set in Graphics: the first every field's
+    // distinct value (kept in firsts), the second a rotation ending at 90.
+    void twoOvalsWithSettingsOfTheirOwn()
+    {
+        first = addOval(100, 100, 50, 50);
+        second = addOval(300, 100, 50, 50);
+        select({first.get()});
+        typeDistinctValues();
+        animator().saveToGraphic(controls().panel.get());
+        firsts = animator().parameters();
+        select({second.get()});
+        type(controls().rotationEndField, "90");
+        animator().saveToGraphic(controls().panel.get());
+    }
+
     QTemporaryDir folder;
+    Ref<Graphic> first, second;
+    AnimationRecord::Parameters firsts;
 };
 
 TEST_F(AnimatorParams, SavedParametersOpenWithEveryValue)
@@ -119,14 +136,7 @@ TEST_F(AnimatorParams, AFileThatHoldsNoRecordBeepsAndChangesNothing)
 // two selected graphics keep their own settings. Set in Graphics gives the selection the panel's.
 TEST_F(AnimatorParams, ParametersGoToAndComeFromFilesWhateverIsSelected)
 {
-    Ref<Graphic> first = addOval(100, 100, 50, 50), second = addOval(300, 100, 50, 50);
-    select({first.get()});
-    typeDistinctValues();
-    animator().saveToGraphic(controls().panel.get());
-    const AnimationRecord::Parameters firsts = animator().parameters();
-    select({second.get()});
-    type(controls().rotationEndField, "90");
-    animator().saveToGraphic(controls().panel.get());
+    twoOvalsWithSettingsOfTheirOwn();
     ASSERT_TRUE(first->animationRecord() && second->animationRecord());
 
     select({first.get(), second.get()});
@@ -151,14 +161,7 @@ TEST_F(AnimatorParams, ParametersGoToAndComeFromFilesWhateverIsSelected)
 // playing its own, keeps the frame box the person typed.
 TEST_F(AnimatorParams, TheSelectedGraphicsSettingsAreShownAndATypedFrameBoxIsKept)
 {
-    Ref<Graphic> first = addOval(100, 100, 50, 50), second = addOval(300, 100, 50, 50);
-    select({first.get()});
-    typeDistinctValues();
-    animator().saveToGraphic(controls().panel.get());
-    const AnimationRecord::Parameters firsts = animator().parameters();
-    select({second.get()});
-    type(controls().rotationEndField, "90");
-    animator().saveToGraphic(controls().panel.get());
+    twoOvalsWithSettingsOfTheirOwn();
 
     page->selectGraphic(first.get());
     page->updateInspector();  // as a click on it does
