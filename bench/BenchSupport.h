@@ -1,4 +1,9 @@
 #pragma once
+// What a benchmark shares with the others: the Qt application and the application services it draws
+// under (BenchServices), deterministic numbers, a page of PostScript, Ghostscript's timing of a page,
+// and the timing of a drawing against Ghostscript in processor time. A new benchmark of pages starts
+// with benchDrawingServices() and times itself against Ghostscript with timeDrawingAgainstGhostscript.
+#include "graphics/ApplicationServices.h"
 #include "graphics/BoxGraphic.h"
 #include "graphics/Circle.h"
 #include "graphics/Rectangle.h"
@@ -6,6 +11,7 @@
 #include "graphics/drawAll.h"
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/PostScriptWriter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "tests/support/RasterOptions.h"
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
@@ -23,6 +29,42 @@ inline QGuiApplication& benchApplication()
     static char* argv[] = {name, nullptr};
     static QGuiApplication* app = new QGuiApplication(argc, argv);
     return *app;
+}
+
+// The application services a benchmark draws under: neutral, with the application's zoom, which effect
+// graphics size their caches by, 1 unless the benchmark sets it.
+class BenchServices : public NeutralApplicationServices {
+public:
+    float zoomFactor = 1;
+    float zoom() const override { return zoomFactor; }
+};
+
+// The Qt application and the shared BenchServices, made and installed on first use.
+inline BenchServices& benchServices()
+{
+    static BenchServices* shared = [] {
+        benchApplication();
+        auto* services = new BenchServices;
+        ApplicationServices::setShared(services);
+        return services;
+    }();
+    return *shared;
+}
+
+// benchServices() with the defaults pages of effect graphics are timed under, registered on first use:
+// the fast zoom above 6, the graphics' own caches allowed, new lines 1 point wide.
+inline BenchServices& benchDrawingServices()
+{
+    static BenchServices* shared = [] {
+        benchApplication();
+        UserDefaults::Dictionary values;
+        values.setObject(QStringLiteral("6"), QStringLiteral("FastZoomAbove"));
+        values.setObject(QStringLiteral("no"), QStringLiteral("Dont_Cache_Graphics"));
+        values.setObject(QStringLiteral("1.0"), QStringLiteral("LineWidth"));
+        UserDefaults::standardUserDefaults().registerDefaults(values);
+        return &benchServices();
+    }();
+    return *shared;
 }
 
 // Deterministic numbers, so every run draws the same page.
@@ -106,6 +148,47 @@ inline double ghostscriptPageProcessorSeconds(const GhostscriptRunner& runner, c
     if (!empty.succeeded() || !result.succeeded() || result.pages.size() != 1)
         return -1;
     return result.processorSeconds - empty.processorSeconds;
+}
+
+// Times drawing a page against Ghostscript rendering its PostScript with the options, both in processor
+// time, which a busy machine disturbs less than wall time. Each iteration renders the page in Ghostscript
+// once (its job less an empty one) and draws it drawingsPerRound times, prepare (not timed) before each
+// drawing; the iteration's time is the drawings' mean. Reports raster_cpu_ms, gs_render_cpu_ms and
+// cpu_ratio, the drawing's processor time over Ghostscript's. The benchmark uses manual time.
+inline void timeDrawingAgainstGhostscript(benchmark::State& state, const QByteArray& page,
+                                          const GhostscriptRunner::Options& options,
+                                          const std::function<void()>& draw,
+                                          const std::function<void()>& prepare = {})
+{
+    if (GhostscriptRunner::executable().isEmpty()) {
+        state.SkipWithError("Ghostscript is not installed");
+        return;
+    }
+    const GhostscriptRunner runner(options);
+    constexpr int drawingsPerRound = 5;
+    double drawing = 0, rendering = 0;
+    for (auto _ : state) {
+        const double rendered = ghostscriptPageProcessorSeconds(runner, page);
+        if (rendered < 0) {
+            state.SkipWithError("Ghostscript did not render the page");
+            return;
+        }
+        rendering += rendered;
+        double drawn = 0;
+        for (int i = 0; i < drawingsPerRound; ++i) {
+            if (prepare)
+                prepare();
+            const double c0 = processorSeconds();
+            draw();
+            drawn += (processorSeconds() - c0) / drawingsPerRound;
+        }
+        drawing += drawn;
+        state.SetIterationTime(std::max(drawn, 1e-6));
+    }
+    using benchmark::Counter;
+    state.counters["raster_cpu_ms"] = Counter(drawing * 1000, Counter::kAvgIterations);
+    state.counters["gs_render_cpu_ms"] = Counter(rendering * 1000, Counter::kAvgIterations);
+    state.counters["cpu_ratio"] = drawing / rendering;
 }
 
 // Shape i of a page of mixed shapes (rectangles, ovals, rounded boxes, boxes) of the page size.

@@ -3,11 +3,9 @@
 // cache, and shown from the page's cache; one step of dragging 100 of them; and Ghostscript rendering
 // the same page's PostScript at the same size, its start-up (an empty job) timed apart.
 #include "canvas/GraphicViewVorlanDesign.h"
-#include "graphics/ApplicationServices.h"
 #include "graphics/drawAll.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/dps/RasterDrawContext.h"
-#include "platform/foundation/UserDefaults.h"
 #include "bench/BenchSupport.h"
 #include "bench/EffectShapes.h"
 #include <benchmark/benchmark.h>
@@ -16,29 +14,6 @@ namespace {
 
 const float pageWidth = 612, pageHeight = 792;
 const int shapeCount = 1000, draggedCount = 100;
-
-// The application's zoom, which effect graphics size their caches by.
-class BenchServices : public NeutralApplicationServices {
-public:
-    float zoomFactor = 1;
-    float zoom() const override { return zoomFactor; }
-};
-
-BenchServices& services()
-{
-    static BenchServices* shared = [] {
-        benchApplication();
-        UserDefaults::Dictionary values;
-        values.setObject(QStringLiteral("6"), QStringLiteral("FastZoomAbove"));
-        values.setObject(QStringLiteral("no"), QStringLiteral("Dont_Cache_Graphics"));
-        values.setObject(QStringLiteral("1.0"), QStringLiteral("LineWidth"));
-        UserDefaults::standardUserDefaults().registerDefaults(values);
-        auto* s = new BenchServices;
-        ApplicationServices::setShared(s);
-        return s;
-    }();
-    return *shared;
-}
 
 QList<Ref<MetaGraphic>> makeShapes()
 {
@@ -77,7 +52,7 @@ void BM_EffectPageRaster(benchmark::State& state)
 {
     const double zoom = double(state.range(0));
     const bool graphicCaches = state.range(1) != 0;
-    services().zoomFactor = float(zoom);
+    benchDrawingServices().zoomFactor = float(zoom);
     const QList<Ref<MetaGraphic>> shapes = makeShapes();
     for (const Ref<MetaGraphic>& g : shapes)
         g->setCacheable(graphicCaches);
@@ -104,7 +79,7 @@ struct Page {
 
     explicit Page(float zoom)
     {
-        services().zoomFactor = zoom;
+        benchDrawingServices().zoomFactor = zoom;
         const QSize pixels = pixelsAt(zoom);
         window = makeRef<Window>(NSMakeRect(0, 0, pixels.width(), pixels.height()));
         view->setDisplayDisabled(true);
@@ -172,7 +147,7 @@ BENCHMARK(BM_EffectPageDragStep)->ArgName("zoom")->Arg(1)->Arg(4)->Unit(benchmar
 
 QByteArray writePage()
 {
-    services().zoomFactor = 1;
+    benchDrawingServices().zoomFactor = 1;
     const QList<Ref<MetaGraphic>> shapes = makeShapes();
     return writeBenchPage(QStringLiteral("EffectPageBench"), int(pageWidth), int(pageHeight), [&] { drawShapes(shapes); });
 }
@@ -195,43 +170,20 @@ BENCHMARK(BM_EffectPageGhostscript)->ArgName("zoom")->Arg(1)->Arg(4)->UseManualT
 // time over Ghostscript's, and the repetitions' median is reported.
 void BM_EffectPageVersusGhostscript(benchmark::State& state)
 {
-    if (GhostscriptRunner::executable().isEmpty()) {
-        state.SkipWithError("Ghostscript is not installed");
-        return;
-    }
     const double zoom = double(state.range(0));
     const bool firstDisplay = state.range(1) != 0;
     const QByteArray page = writePage();
-    const GhostscriptRunner runner(rasterOptions(pixelsAt(zoom), 72 * zoom));
-    services().zoomFactor = float(zoom);
+    benchDrawingServices().zoomFactor = float(zoom);
     QImage image(pixelsAt(zoom), QImage::Format_ARGB32_Premultiplied);
     QList<Ref<MetaGraphic>> shapes = makeShapes();
-    constexpr int drawingsPerRound = 5;
-    double drawing = 0, rendering = 0;
-    for (auto _ : state) {
-        const double rendered = ghostscriptPageProcessorSeconds(runner, page);
-        if (rendered < 0) {
-            state.SkipWithError("Ghostscript did not render the page");
-            return;
-        }
-        rendering += rendered;
-        double drawn = 0;
-        for (int i = 0; i < drawingsPerRound; ++i) {
-            if (firstDisplay)
-                shapes = makeShapes();
-            for (const Ref<MetaGraphic>& g : shapes)
-                g->setCacheable(firstDisplay);
-            const double c0 = processorSeconds();
-            drawPage(image, zoom, shapes);
-            drawn += (processorSeconds() - c0) / drawingsPerRound;
-        }
-        drawing += drawn;
-        state.SetIterationTime(std::max(drawn, 1e-6));
-    }
-    using benchmark::Counter;
-    state.counters["raster_cpu_ms"] = Counter(drawing * 1000, Counter::kAvgIterations);
-    state.counters["gs_render_cpu_ms"] = Counter(rendering * 1000, Counter::kAvgIterations);
-    state.counters["cpu_ratio"] = drawing / rendering;
+    auto prepare = [&] {
+        if (firstDisplay)
+            shapes = makeShapes();
+        for (const Ref<MetaGraphic>& g : shapes)
+            g->setCacheable(firstDisplay);
+    };
+    timeDrawingAgainstGhostscript(state, page, rasterOptions(pixelsAt(zoom), 72 * zoom),
+                                  [&] { drawPage(image, zoom, shapes); }, prepare);
 }
 BENCHMARK(BM_EffectPageVersusGhostscript)->ArgNames({"zoom", "firstDisplay"})->Args({1, 0})->Args({4, 0})
     ->Args({1, 1})->Args({4, 1})->UseManualTime()->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true)

@@ -4,23 +4,11 @@
 #include "effects/MBezier.h"
 #include "effects/MScribble.h"
 #include "effects/PaintBrush.h"
-#include "graphics/ApplicationServices.h"
 #include "bench/BenchSupport.h"
 #include <benchmark/benchmark.h>
 #include <cmath>
 
 namespace {
-
-class BenchServices : public NeutralApplicationServices {
-public:
-    float zoom() const override { return 1; }
-};
-
-void setUp()
-{
-    static const bool ready = (benchApplication(), ApplicationServices::setShared(new BenchServices), true);
-    (void)ready;
-}
 
 // A hand-drawn stroke: steps of about 6 points whose direction drifts, with a little tremor.
 template <class T>
@@ -43,7 +31,7 @@ Ref<T> stroke(int count)
 
 void BM_FitFreehandLine(benchmark::State& state)
 {
-    setUp();
+    benchServices();
     Ref<MScribble> line = stroke<MScribble>(int(state.range(0)));
     int anchors = 0;
     for (auto _ : state) {
@@ -58,7 +46,7 @@ BENCHMARK(BM_FitFreehandLine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicroseco
 
 void BM_OutlineBrushStroke(benchmark::State& state)
 {
-    setUp();
+    benchServices();
     Ref<PaintBrush> brush = stroke<PaintBrush>(int(state.range(0)));
     std::vector<float> widths;
     for (int i = 0; i <= brush->length(); ++i)

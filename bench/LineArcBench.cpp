@@ -7,10 +7,8 @@
 #include "effects/MCurve.h"
 #include "effects/MLine.h"
 #include "effects/MStraightLine.h"
-#include "graphics/ApplicationServices.h"
 #include "graphics/drawAll.h"
 #include "platform/dps/RasterDrawContext.h"
-#include "platform/foundation/UserDefaults.h"
 #include "bench/BenchSupport.h"
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -20,26 +18,6 @@ namespace {
 
 const float pageWidth = 612, pageHeight = 792;
 const int graphicCount = 1000;
-
-class BenchServices : public NeutralApplicationServices {
-public:
-    float zoom() const override { return 1; }
-};
-
-void setUp()
-{
-    static const bool ready = [] {
-        benchApplication();
-        UserDefaults::Dictionary values;
-        values.setObject(QStringLiteral("6"), QStringLiteral("FastZoomAbove"));
-        values.setObject(QStringLiteral("no"), QStringLiteral("Dont_Cache_Graphics"));
-        values.setObject(QStringLiteral("1.0"), QStringLiteral("LineWidth"));
-        UserDefaults::standardUserDefaults().registerDefaults(values);
-        ApplicationServices::setShared(new BenchServices);
-        return true;
-    }();
-    (void)ready;
-}
 
 // A graphic of one kind in a box of about 60 points at a place on the page.
 using Maker = std::function<Ref<MetaGraphic>(BenchNumbers&, NSRect box)>;
@@ -113,7 +91,7 @@ void giveEffects(MetaGraphic& g, int i, BenchNumbers& n)
 
 QList<Ref<MetaGraphic>> makePage()
 {
-    setUp();
+    benchDrawingServices();
     BenchNumbers n(29);
     QList<Ref<MetaGraphic>> page;
     for (int i = 0; i < graphicCount; ++i) {
@@ -215,7 +193,7 @@ Ref<MetaGraphic> effectArc(int i, BenchNumbers& n)
 
 QList<Ref<MetaGraphic>> makeArcPage()
 {
-    setUp();
+    benchDrawingServices();
     BenchNumbers n(17);
     QList<Ref<MetaGraphic>> page;
     for (int i = 0; i < graphicCount; ++i)
@@ -274,47 +252,25 @@ BENCHMARK(BM_ArcPageGhostscript)->UseManualTime()->Iterations(3)->Unit(benchmark
 // time); cpu_ratio is the drawing's time over Ghostscript's, the repetitions' median reported.
 void BM_ArcPageVersusGhostscript(benchmark::State& state)
 {
-    if (GhostscriptRunner::executable().isEmpty()) {
-        state.SkipWithError("Ghostscript is not installed");
-        return;
-    }
     const bool firstDisplay = state.range(0) == 1;
     QList<Ref<MetaGraphic>> page = makeArcPage();
     const QByteArray postScript = writeBenchPage(QStringLiteral("ArcBench"), int(pageWidth), int(pageHeight),
                                                  [&] { drawPage(page); });
-    const GhostscriptRunner runner(rasterOptions(QSize(int(pageWidth), int(pageHeight))));
     QImage image(int(pageWidth), int(pageHeight), QImage::Format_ARGB32_Premultiplied);
-    constexpr int drawingsPerRound = 5;
-    double drawing = 0, rendering = 0;
-    for (auto _ : state) {
-        const double rendered = ghostscriptPageProcessorSeconds(runner, postScript);
-        if (rendered < 0) {
-            state.SkipWithError("Ghostscript did not render the page");
-            return;
-        }
-        rendering += rendered;
-        double drawn = 0;
-        for (int i = 0; i < drawingsPerRound; ++i) {
-            if (firstDisplay)
-                page = makeArcPage();
-            image.fill(Qt::white);
-            const double c0 = processorSeconds();
-            {
-                RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, 1));
-                DrawContext::Focus focus(context);
-                PSInit();
-                drawPage(page);
-            }
-            drawn += (processorSeconds() - c0) / drawingsPerRound;
-            benchmark::DoNotOptimize(image);
-        }
-        drawing += drawn;
-        state.SetIterationTime(std::max(drawn, 1e-6));
-    }
-    using benchmark::Counter;
-    state.counters["raster_cpu_ms"] = Counter(drawing * 1000, Counter::kAvgIterations);
-    state.counters["gs_render_cpu_ms"] = Counter(rendering * 1000, Counter::kAvgIterations);
-    state.counters["cpu_ratio"] = drawing / rendering;
+    auto prepare = [&] {
+        if (firstDisplay)
+            page = makeArcPage();
+        image.fill(Qt::white);
+    };
+    auto draw = [&] {
+        RasterDrawContext context(image, RasterDrawContext::imageBaseMatrix(image, 1));
+        DrawContext::Focus focus(context);
+        PSInit();
+        drawPage(page);
+        benchmark::DoNotOptimize(image);
+    };
+    timeDrawingAgainstGhostscript(state, postScript, rasterOptions(QSize(int(pageWidth), int(pageHeight))), draw,
+                                  prepare);
 }
 BENCHMARK(BM_ArcPageVersusGhostscript)->Arg(0)->Arg(1)->UseManualTime()->Iterations(2)->Repetitions(5)
     ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);

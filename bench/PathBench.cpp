@@ -5,11 +5,9 @@
 #include "effects/MBezier.h"
 #include "effects/MPolyBez.h"
 #include "effects/MPolyLine.h"
-#include "graphics/ApplicationServices.h"
 #include "graphics/PageViewServices.h"
 #include "graphics/drawAll.h"
 #include "platform/dps/RasterDrawContext.h"
-#include "platform/foundation/UserDefaults.h"
 #include "bench/BenchSupport.h"
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -18,26 +16,6 @@ namespace {
 
 const float pageWidth = 612, pageHeight = 792;
 const int pathCount = 1000, pointsPerPath = 50, longPathPoints = 5000;
-
-class BenchServices : public NeutralApplicationServices {
-public:
-    float zoom() const override { return 1; }
-};
-
-void setUp()
-{
-    static const bool ready = [] {
-        benchApplication();
-        UserDefaults::Dictionary values;
-        values.setObject(QStringLiteral("6"), QStringLiteral("FastZoomAbove"));
-        values.setObject(QStringLiteral("no"), QStringLiteral("Dont_Cache_Graphics"));
-        values.setObject(QStringLiteral("1.0"), QStringLiteral("LineWidth"));
-        UserDefaults::standardUserDefaults().registerDefaults(values);
-        ApplicationServices::setShared(new BenchServices);
-        return true;
-    }();
-    (void)ready;
-}
 
 // A wandering path of 50 points in a box of about 60 points, of one of the three kinds.
 Ref<MPoly> makePath(int i, BenchNumbers& n)
@@ -81,7 +59,7 @@ Ref<MPoly> makePath(int i, BenchNumbers& n)
 
 QList<Ref<MPoly>> makePaths()
 {
-    setUp();
+    benchDrawingServices();
     BenchNumbers n(17);
     QList<Ref<MPoly>> paths;
     for (int i = 0; i < pathCount; ++i)
@@ -156,7 +134,7 @@ public:
 // path's outline drawn into a page image.
 void BM_LongPolylineDragStep(benchmark::State& state)
 {
-    setUp();
+    benchDrawingServices();
     Ref<MPolyLine> line = Graphic::make<MPolyLine>();
     std::vector<float> points;
     for (int i = 0; i < longPathPoints; ++i)

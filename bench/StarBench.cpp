@@ -3,12 +3,10 @@
 // rendering the same page's PostScript, its start-up timed apart, and the two in processor time.
 #include "app/tools/ToolManager.h"
 #include "effects/MPoly.h"
-#include "graphics/ApplicationServices.h"
 #include "graphics/AttributeTable.h"
 #include "graphics/drawAll.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/foundation/Class.h"
-#include "platform/foundation/UserDefaults.h"
 #include "bench/BenchSupport.h"
 #include <benchmark/benchmark.h>
 
@@ -17,21 +15,10 @@ namespace {
 const float pageWidth = 612, pageHeight = 792;
 const int starCount = 1000, starSides = 25;
 
-class BenchServices : public NeutralApplicationServices {
-public:
-    float zoom() const override { return 1; }
-};
-
 const Class* setUp()
 {
     static const Class* star = [] {
-        benchApplication();
-        UserDefaults::Dictionary values;
-        values.setObject(QStringLiteral("6"), QStringLiteral("FastZoomAbove"));
-        values.setObject(QStringLiteral("no"), QStringLiteral("Dont_Cache_Graphics"));
-        values.setObject(QStringLiteral("1.0"), QStringLiteral("LineWidth"));
-        UserDefaults::standardUserDefaults().registerDefaults(values);
-        ApplicationServices::setShared(new BenchServices);
+        benchDrawingServices();
         ToolManager::sharedInstance();
         return Class::named(QStringLiteral("Star"));
     }();
@@ -136,30 +123,9 @@ void BM_StarPageVersusGhostscript(benchmark::State& state)
     }
     const QByteArray page = writeBenchPage(QStringLiteral("StarBench"), int(pageWidth), int(pageHeight),
                                            [&] { drawStars(stars); });
-    const GhostscriptRunner runner(rasterOptions(QSize(int(pageWidth), int(pageHeight))));
     QImage image(int(pageWidth), int(pageHeight), QImage::Format_ARGB32_Premultiplied);
-    constexpr int drawingsPerRound = 5;
-    double drawing = 0, rendering = 0;
-    for (auto _ : state) {
-        const double rendered = ghostscriptPageProcessorSeconds(runner, page);
-        if (rendered < 0) {
-            state.SkipWithError("Ghostscript did not render the page");
-            return;
-        }
-        rendering += rendered;
-        double drawn = 0;
-        for (int i = 0; i < drawingsPerRound; ++i) {
-            const double c0 = processorSeconds();
-            drawPage(image, stars);
-            drawn += (processorSeconds() - c0) / drawingsPerRound;
-        }
-        drawing += drawn;
-        state.SetIterationTime(std::max(drawn, 1e-6));
-    }
-    using benchmark::Counter;
-    state.counters["raster_cpu_ms"] = Counter(drawing * 1000, Counter::kAvgIterations);
-    state.counters["gs_render_cpu_ms"] = Counter(rendering * 1000, Counter::kAvgIterations);
-    state.counters["cpu_ratio"] = drawing / rendering;
+    timeDrawingAgainstGhostscript(state, page, rasterOptions(QSize(int(pageWidth), int(pageHeight))),
+                                  [&] { drawPage(image, stars); });
 }
 BENCHMARK(BM_StarPageVersusGhostscript)->UseManualTime()->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
