@@ -26,6 +26,11 @@ void PSText::drawRect(NSRect rect)
 {
     DrawContext* context = DrawContext::current();
     if (!context) return;
+    // Smoothing is a screen setting: a printer's interpreter has no such operator and stops on it.
+    if (!context->isDrawingToScreen()) {
+        TextView::drawRect(rect);
+        return;
+    }
     const bool smoothed = context->antialias();
     context->setantialias(true);
     TextView::drawRect(rect);

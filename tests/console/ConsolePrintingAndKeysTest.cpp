@@ -65,14 +65,16 @@ TEST_F(ConsolePrinting, TheOutputPrintsTheBoxTheCodeDrew)
     EXPECT_GT(blue.width(), 100);
 }
 
-// Left disabled: printing a code window gives PostScript that Ghostscript stops on with an
-// unrecoverable error, even for plain code; the fault is reported, not yet found.
-TEST_F(ConsolePrinting, DISABLED_ACodeWindowPrintsItsTextOnOnePage)
+// The code prints as text a printer's interpreter runs (no screen-only smoothing operator), and the
+// selection being edited is not printed.
+TEST_F(ConsolePrinting, ACodeWindowPrintsItsTextOnOnePage)
 {
     if (!hasGhostscript()) GTEST_SKIP() << "Ghostscript is not installed";
     ASSERT_TRUE(app->loadMainMenu());
     ZadDocument* code = console->newWindow();
     code->setText(QStringLiteral("1 2 add\n3 4 mul\n5 6 sub\n"));
+    code->makeDocFirstResponder();
+    code->textView()->setSelectedRange({0, int(code->text().size())});
     const QByteArray printed = printThroughTheMenu(code->window(), QStringLiteral("code.ps"));
     ASSERT_TRUE(printed.startsWith("%!PS-Adobe")) << printed.left(40).toStdString();
     const GhostscriptRunner::Result result = render(printed);
@@ -85,11 +87,15 @@ TEST_F(ConsolePrinting, DISABLED_ACodeWindowPrintsItsTextOnOnePage)
     EXPECT_LT(ink.top(), 24 + 20);
     EXPECT_LT(ink.height(), 70);
     EXPECT_LT(ink.bottom(), 792 - 100);
+    int selectionGrey = 0;
+    for (int y = 0; y < result.pages.front().height(); ++y)
+        for (int x = 0; x < result.pages.front().width(); ++x)
+            selectionGrey += qAbs(qGray(result.pages.front().pixel(x, y)) - 191) <= 2;
+    EXPECT_LT(selectionGrey, 100) << "the selection's grey is not printed";
 }
 
-// Left disabled: printing this code (a "%!" comment line and a string in parentheses) gives PostScript
-// that Ghostscript stops on with an unrecoverable error; the fault is reported, not yet found.
-TEST_F(ConsolePrinting, DISABLED_ACodeWindowWithACommentAndAStringPrints)
+// Code that is itself PostScript (a "%!" comment line, a string in parentheses) prints as its text.
+TEST_F(ConsolePrinting, ACodeWindowWithACommentAndAStringPrints)
 {
     if (!hasGhostscript()) GTEST_SKIP() << "Ghostscript is not installed";
     ASSERT_TRUE(app->loadMainMenu());

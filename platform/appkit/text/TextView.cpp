@@ -764,7 +764,7 @@ void TextView::drawRect(NSRect rect)
     const NSPoint origin = containerOrigin();
     context->gsave();
     context->rectclip(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
-    const bool focused = isShowingCaret();
+    const bool focused = isShowingCaret() && context->isDrawingToScreen();
     if (selection.length > 0 && focused) {
         context->setgray(SelectionGray);
         for (const TextLayout::Line& line : layout.lines()) {
