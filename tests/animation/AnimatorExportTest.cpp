@@ -168,7 +168,7 @@ TEST_F(AnimatorExport, WithoutRoomForTheFramesNothingIsWrittenAndTheAlertSaysHow
 // wrote goes.
 TEST_F(AnimatorExport, AKeyStopsTheExportAndTakesItsFramesAway)
 {
-    script.key(NSKeyDown, document->window()->windowNumber(), QStringLiteral("."), 0);
+    events.script.key(NSKeyDown, document->window()->windowNumber(), QStringLiteral("."), 0);
     chooseFolder(QStringLiteral("x.anim"), true);
     animator().saveTiffs(nullptr);
     EXPECT_TRUE(EventQueue::shared().isEmpty()) << "the key was taken";

@@ -268,7 +268,7 @@ TEST_F(AnimatorPlay, AClickStopsAContinuousPreviewAfterTheFrameItCameIn)
     select({oval.get()});
     controls().continuousSwitch->setState(1);
     controls().slowSwitch->setState(1);
-    script.mouse(NSLeftMouseDown, document->window()->windowNumber(), NSMakePoint(10, 10), 12.5);
+    events.script.mouse(NSLeftMouseDown, document->window()->windowNumber(), NSMakePoint(10, 10), 12.5);
     animator().animateTest(nullptr);
     controls().slowSwitch->setState(0);
     EXPECT_DOUBLE_EQ(EventClock::shared().now(), 12.5) << "two passes of five slow frames and a part of the third";

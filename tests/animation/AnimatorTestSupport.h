@@ -3,13 +3,13 @@
 #include "graphics/Circle.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/controls/ColorWell.h"
-#include "platform/appkit/events/EventQueue.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/appkit/controls/TextField.h"
+#include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/views/Matrix.h"
 #include "platform/appkit/views/Panel.h"
 #include "platform/foundation/Resources.h"
 #include "tests/app/MainMenuFixture.h"
+#include "tests/support/ScriptedEvents.h"
 
 // A document window with the main menu and the animator's panel up, opened as a person opens it.
 class AnimatorTest : public MainMenuFixture {
@@ -18,7 +18,6 @@ protected:
     {
         Resources::setBuiltInDirectory(QStringLiteral(QUILLO_SOURCE_DIR "/resources"));
         MainMenuFixture::SetUp();
-        EventQueue::shared().setScript(&script);
         Animator::install();
         ASSERT_TRUE(animator().orderFrontAnimator(nullptr));
         startAsFirstOpened();
@@ -28,7 +27,6 @@ protected:
     void TearDown() override
     {
         if (Panel* panel = animator().panel()) panel->orderOut();
-        EventQueue::shared().setScript(nullptr);
         MainMenuFixture::TearDown();
     }
 
@@ -57,7 +55,7 @@ protected:
         page->placeGraphic(shape.get());
         return shape;
     }
-    EventScript script;
+    ScriptedEvents events{ScriptedEvents::KeepClockAndQueue};
 
     void select(std::initializer_list<Graphic*> graphics)
     {

@@ -9,8 +9,8 @@
 #include "app/tools/ToolMatrix.h"
 #include "canvas/TiledScrollView.h"
 #include "effects/Arc.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/appkit/views/Window.h"
+#include "tests/support/ScriptedEvents.h"
 
 namespace {
 
@@ -37,30 +37,28 @@ TEST_F(ArcToolTest, TheArcCellDrawsAnArcInTwoDragsAndUndoTakesItAway)
     ASSERT_GE(arcColumn, 0) << "the strip has an arc cell";
     EXPECT_FALSE(matrix->cellAt(0, arcColumn)->image.isNull()) << "with its own icon";
 
-    EventScript script;
-    EventQueue::shared().setScript(&script);
+    ScriptedEvents events(ScriptedEvents::KeepClockAndQueue);
     const int w = window->windowNumber();
     auto at = [&](NSPoint p) { return page->convertPointToView(p, nullptr); };
     const NSRect cell = matrix->convertRectToView(matrix->cellFrameAt(0, arcColumn), nullptr);
-    script.mouse(NSLeftMouseDown, w, NSMakePoint(NSMidX(cell), NSMidY(cell)), 1);
-    script.mouse(NSLeftMouseUp, w, NSMakePoint(NSMidX(cell), NSMidY(cell)), 1.05);
+    events.script.mouse(NSLeftMouseDown, w, NSMakePoint(NSMidX(cell), NSMidY(cell)), 1);
+    events.script.mouse(NSLeftMouseUp, w, NSMakePoint(NSMidX(cell), NSMidY(cell)), 1.05);
 
     const NSRect visible = page->visibleRect();
     const NSPoint c = NSMakePoint(NSMinX(visible) + 150, NSMaxY(visible) - 150);
     QStringList readouts;
-    auto read = [&](double time) { script.at(time, [&] { readouts << accessory->graphicName(); }); };
-    script.mouse(NSLeftMouseDown, w, at(c), 2);
-    script.mouse(NSLeftMouseDragged, w, at(NSMakePoint(c.x + 40, c.y + 40)), 2.1);
+    auto read = [&](double time) { events.script.at(time, [&] { readouts << accessory->graphicName(); }); };
+    events.script.mouse(NSLeftMouseDown, w, at(c), 2);
+    events.script.mouse(NSLeftMouseDragged, w, at(NSMakePoint(c.x + 40, c.y + 40)), 2.1);
     read(2.15);
-    script.mouse(NSLeftMouseUp, w, at(NSMakePoint(c.x + 60, c.y)), 2.2);
+    events.script.mouse(NSLeftMouseUp, w, at(NSMakePoint(c.x + 60, c.y)), 2.2);
     read(2.25);
-    script.mouse(NSLeftMouseDown, w, at(NSMakePoint(c.x + 60, c.y)), 2.5);
-    script.mouse(NSLeftMouseDragged, w, at(NSMakePoint(c.x + 40, c.y + 40)), 2.6);
-    script.mouse(NSLeftMouseDragged, w, at(NSMakePoint(c.x, c.y + 60)), 2.7);
+    events.script.mouse(NSLeftMouseDown, w, at(NSMakePoint(c.x + 60, c.y)), 2.5);
+    events.script.mouse(NSLeftMouseDragged, w, at(NSMakePoint(c.x + 40, c.y + 40)), 2.6);
+    events.script.mouse(NSLeftMouseDragged, w, at(NSMakePoint(c.x, c.y + 60)), 2.7);
     read(2.75);
-    script.mouse(NSLeftMouseUp, w, at(NSMakePoint(c.x, c.y + 60)), 2.8);
+    events.script.mouse(NSLeftMouseUp, w, at(NSMakePoint(c.x, c.y + 60)), 2.8);
     NSApp->runScriptedEvents();
-    EventQueue::shared().setScript(nullptr);
 
     EXPECT_EQ(readouts, QStringList({"+45 Degrees", "Click & drag arc!", "+90 Degrees"}));
     ASSERT_EQ(page->glist().size(), 1);

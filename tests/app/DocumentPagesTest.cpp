@@ -5,9 +5,9 @@
 #include "canvas/TiledScrollView.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
+#include "tests/support/ScriptedEvents.h"
 #include <QLabel>
 #include <QLayout>
 
@@ -253,17 +253,15 @@ TEST_F(DocumentPages, TheSlideShowRunsUntilAKeyAndOneUndoReturnsToItsFirstPage)
 TEST_F(DocumentPages, TheSlideShowShowsEachPageForTheIntervalOnTheEventClock)
 {
     usePages({"A", "B", "C", "D"}, 3);
-    EventScript script;
-    EventQueue::shared().setScript(&script);
+    ScriptedEvents events(ScriptedEvents::KeepClockAndQueue);
     const double start = EventClock::shared().now();
-    script.mouse(NSLeftMouseDown, document->window()->windowNumber(), NSMakePoint(5, 5), start + 9);
+    events.script.mouse(NSLeftMouseDown, document->window()->windowNumber(), NSMakePoint(5, 5), start + 9);
     QList<QPair<QString, double>> shown;
     const int watcher = NotificationCenter::defaultCenter().addObserver(DocumentGravix::PageChangedNotification, document.get(),
                                                                         [&](const Notification&) { shown.append({shownTitle(), EventClock::shared().now() - start}); });
     UserDefaults::standardUserDefaults().setObject(QStringLiteral("2"), QStringLiteral("DemoTimeInterval"));
     document->animatePages();
     NotificationCenter::defaultCenter().removeObserver(watcher);
-    EventQueue::shared().setScript(nullptr);
     // Page 3 stays for the first two seconds; the click during the fifth wait ends the show.
     const QList<QPair<QString, double>> expected = {{"D", 4}, {"A", 6}, {"B", 8}};
     EXPECT_EQ(shown, expected);

@@ -4,8 +4,8 @@
 #include "app/AppDelegateQuillo.h"
 #include "app/documents/DocumentGravix.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/appkit/views/Window.h"
+#include "tests/support/ScriptedEvents.h"
 
 namespace {
 
@@ -40,18 +40,16 @@ TEST_F(DragEscapeTest, EscapeDuringAMoveOrAResizeLeavesTheRectangleAsItWas)
     double time = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + (c.escape ? " with Escape" : ""));
-        EventScript script;
-        EventQueue::shared().setScript(&script);
+        ScriptedEvents events(ScriptedEvents::KeepClockAndQueue);
         const int w = window->windowNumber();
         auto at = [&](NSPoint p) { return page->convertPointToView(p, nullptr); };
-        script.mouse(NSLeftMouseDown, w, at(c.grab), time);
+        events.script.mouse(NSLeftMouseDown, w, at(c.grab), time);
         for (int step = 1; step <= 4; ++step)
-            script.mouse(NSLeftMouseDragged, w, at(NSMakePoint(c.grab.x + 10 * step, c.grab.y - 8 * step)), time + 0.1 * step);
+            events.script.mouse(NSLeftMouseDragged, w, at(NSMakePoint(c.grab.x + 10 * step, c.grab.y - 8 * step)), time + 0.1 * step);
         if (c.escape)
-            script.key(NSKeyDown, w, QString(QChar(NSEscapeCharacter)), time + 0.5);
-        script.mouse(NSLeftMouseUp, w, at(NSMakePoint(c.grab.x + 40, c.grab.y - 32)), time + 0.6);
+            events.script.key(NSKeyDown, w, QString(QChar(NSEscapeCharacter)), time + 0.5);
+        events.script.mouse(NSLeftMouseUp, w, at(NSMakePoint(c.grab.x + 40, c.grab.y - 32)), time + 0.6);
         NSApp->runScriptedEvents();
-        EventQueue::shared().setScript(nullptr);
         time += 2;
         if (c.escape) {
             EXPECT_EQ(shape->bounds(), start);

@@ -8,10 +8,10 @@
 #include "canvas/ZoomScrollerAccessory.h"
 #include "effects/MCircle.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/appkit/views/WindowHost.h"
+#include "tests/support/ScriptedEvents.h"
 #include <QImage>
 
 namespace {
@@ -103,11 +103,10 @@ TEST_F(LaunchedWindow, AnOvalDrawnWithTheStripsToolShowsInsideTheRulersAcrossAZo
     ASSERT_TRUE(scrollView->verticalRuler() && scrollView->horizontalRuler());
     GraphicViewVorlanDesign* page = document->view();
 
-    EventScript script;
-    EventQueue::shared().setScript(&script);
+    ScriptedEvents events(ScriptedEvents::KeepClockAndQueue);
     auto clickAt = [&](NSPoint at, double time) {
-        script.mouse(NSLeftMouseDown, window->windowNumber(), at, time);
-        script.mouse(NSLeftMouseUp, window->windowNumber(), at, time + 0.05);
+        events.script.mouse(NSLeftMouseDown, window->windowNumber(), at, time);
+        events.script.mouse(NSLeftMouseUp, window->windowNumber(), at, time + 0.05);
     };
     ToolMatrix* matrix = document->tools()->tools();
     int ovalColumn = -1;
@@ -122,14 +121,13 @@ TEST_F(LaunchedWindow, AnOvalDrawnWithTheStripsToolShowsInsideTheRulersAcrossAZo
     const NSPoint from = NSMakePoint(NSMinX(visible) + 60, NSMaxY(visible) - 200);
     const NSPoint to = NSMakePoint(from.x + 160, from.y + 100);
     const int window_ = window->windowNumber();
-    script.mouse(NSLeftMouseDown, window_, page->convertPointToView(from, nullptr), 2);
+    events.script.mouse(NSLeftMouseDown, window_, page->convertPointToView(from, nullptr), 2);
     for (int step = 1; step <= 4; ++step) {
         const NSPoint p = NSMakePoint(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4);
-        script.mouse(NSLeftMouseDragged, window_, page->convertPointToView(p, nullptr), 2 + 0.1 * step);
+        events.script.mouse(NSLeftMouseDragged, window_, page->convertPointToView(p, nullptr), 2 + 0.1 * step);
     }
-    script.mouse(NSLeftMouseUp, window_, page->convertPointToView(to, nullptr), 2.6);
+    events.script.mouse(NSLeftMouseUp, window_, page->convertPointToView(to, nullptr), 2.6);
     NSApp->runScriptedEvents();
-    EventQueue::shared().setScript(nullptr);
 
     ASSERT_EQ(page->glist().size(), 1);
     Graphic* oval = page->glist().front().get();

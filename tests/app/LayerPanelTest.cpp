@@ -4,11 +4,10 @@
 #include "inspectors/LayerInspector.h"
 #include "inspectors/LayoutMatrix.h"
 #include "platform/appkit/controls/Button.h"
-#include "platform/appkit/events/EventQueue.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/text/TextEditingEnd.h"
 #include "platform/appkit/views/Panel.h"
+#include "tests/support/ScriptedEvents.h"
 #include <QCheckBox>
 
 namespace {
@@ -67,7 +66,7 @@ protected:
     }
 
     InspectorPanels panels;
-    EventScript script;
+    ScriptedEvents events{ScriptedEvents::KeepClockAndQueue};
     LayerInspector* inspector = nullptr;
     GraphicViewGravix* gravixPage = nullptr;
 };
@@ -150,9 +149,8 @@ TEST_F(LayerPanelTest, AControlDragOfARowReordersThePagesLayersWithTheirSwitches
         return names->convertPointToView(NSMakePoint(NSMidX(cell), NSMidY(cell)), nullptr);
     };
     const int window = inspector->panel()->windowNumber();
-    script.mouse(NSLeftMouseDragged, window, centre(2), 1.1, NSControlKeyMask);
-    script.mouse(NSLeftMouseUp, window, centre(2), 1.2, NSControlKeyMask);
-    EventQueue::shared().setScript(&script);
+    events.script.mouse(NSLeftMouseDragged, window, centre(2), 1.1, NSControlKeyMask);
+    events.script.mouse(NSLeftMouseUp, window, centre(2), 1.2, NSControlKeyMask);
     names->mouseDown(Event::mouseEventWithType(NSLeftMouseDown, centre(0), NSControlKeyMask, 1, window).get());
 
     const std::vector<int> moved = {before[1], before[2], before[0], before[3]};
@@ -163,7 +161,6 @@ TEST_F(LayerPanelTest, AControlDragOfARowReordersThePagesLayersWithTheirSwitches
     EXPECT_EQ(column(inspector->visibleMatrix(), true), std::vector<int>({0, 1, 1, 1}));
     EXPECT_EQ(column(inspector->lockedMatrix(), true), std::vector<int>({0, 1, 0, 0}));
     EXPECT_TRUE(document->isEdited()) << "Close asks to save a reorder";
-    EventQueue::shared().setScript(nullptr);
 }
 
 // A row moves by a plain drag, as rows of a list do, without a key held; a press that does not move
@@ -178,21 +175,19 @@ TEST_F(LayerPanelTest, APlainDragOfARowMovesItAndAPlainClickSelectsIt)
         return names->convertPointToView(NSMakePoint(NSMidX(cell), NSMidY(cell)), nullptr);
     };
     const int window = inspector->panel()->windowNumber();
-    EventQueue::shared().setScript(&script);
-    script.mouse(NSLeftMouseUp, window, centre(1), 1.1, 0);
+    events.script.mouse(NSLeftMouseUp, window, centre(1), 1.1, 0);
     names->mouseDown(Event::mouseEventWithType(NSLeftMouseDown, centre(1), 0, 1, window).get());
     EXPECT_EQ(pageOrder(), before) << "a click moves nothing";
     EXPECT_EQ(names->selectedRow(), 1);
     EXPECT_EQ(gravixPage->lastLayerSelected(), before[1]) << "the clicked row is the current layer";
 
-    script.mouse(NSLeftMouseDragged, window, centre(2), 2.1, 0);
-    script.mouse(NSLeftMouseUp, window, centre(2), 2.2, 0);
+    events.script.mouse(NSLeftMouseDragged, window, centre(2), 2.1, 0);
+    events.script.mouse(NSLeftMouseUp, window, centre(2), 2.2, 0);
     names->mouseDown(Event::mouseEventWithType(NSLeftMouseDown, centre(0), 0, 2, window).get());
     const std::vector<int> moved = {before[1], before[2], before[0]};
     EXPECT_EQ(pageOrder(), moved);
     EXPECT_EQ(column(names), moved);
     EXPECT_EQ(column(inspector->visibleMatrix()), moved);
-    EventQueue::shared().setScript(nullptr);
 }
 
 // A double click on a row makes its name editable there; the end of editing renames the layer, and an

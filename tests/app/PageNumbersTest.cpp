@@ -1,11 +1,11 @@
 #include "DocumentTestSupport.h"
 #include "MainMenuFixture.h"
 #include "app/pages/PageNumText.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/appkit/text/Font.h"
 #include "platform/appkit/printing/PrintOperation.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/Unarchiver.h"
+#include "tests/support/ScriptedEvents.h"
 #include <cmath>
 
 namespace {
@@ -41,17 +41,15 @@ protected:
     }
     void drag(NSPoint from, NSPoint to, unsigned flags)
     {
-        EventScript script;
-        EventQueue::shared().setScript(&script);
+        ScriptedEvents events(ScriptedEvents::KeepClockAndQueue);
         const int window = document->window()->windowNumber();
         auto at = [&](NSPoint p) { return document->view()->convertPointToView(p, nullptr); };
         const double t = EventClock::shared().now() + 1;
-        script.mouse(NSLeftMouseDown, window, at(from), t, flags);
-        script.mouse(NSLeftMouseDragged, window, at(NSMakePoint((from.x + to.x) / 2, (from.y + to.y) / 2)), t + 0.1, flags);
-        script.mouse(NSLeftMouseDragged, window, at(to), t + 0.2, flags);
-        script.mouse(NSLeftMouseUp, window, at(to), t + 0.3, flags);
+        events.script.mouse(NSLeftMouseDown, window, at(from), t, flags);
+        events.script.mouse(NSLeftMouseDragged, window, at(NSMakePoint((from.x + to.x) / 2, (from.y + to.y) / 2)), t + 0.1, flags);
+        events.script.mouse(NSLeftMouseDragged, window, at(to), t + 0.2, flags);
+        events.script.mouse(NSLeftMouseUp, window, at(to), t + 0.3, flags);
         NSApp->runScriptedEvents();
-        EventQueue::shared().setScript(nullptr);
     }
     void dragMarkerBy(float dx, float dy, unsigned flags = 0)
     {

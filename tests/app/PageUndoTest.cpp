@@ -5,26 +5,15 @@
 #include "effects/AutoCreate.h"
 #include "effects/GXGraphic.h"
 #include "graphics/Rectangle.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/foundation/Exception.h"
+#include "tests/support/ScriptedEvents.h"
 
 namespace {
 
 // A document window whose page holds one selected rectangle, edited with scripted mouse input.
 class PageUndo : public DocumentsAppTest {
 protected:
-    void SetUp() override
-    {
-        DocumentsAppTest::SetUp();
-        EventQueue::shared().setScript(&script);
-    }
-    void TearDown() override
-    {
-        EventQueue::shared().setScript(nullptr);
-        DocumentsAppTest::TearDown();
-    }
-
     void openDocumentWithShape()
     {
         document = DocumentGravix::newDocument();
@@ -43,10 +32,10 @@ protected:
         const int window = document->window()->windowNumber();
         auto at = [&](NSPoint p) { return page->convertPointToView(p, nullptr); };
         const NSPoint middle = NSMakePoint((from.x + to.x) / 2, (from.y + to.y) / 2);
-        script.mouse(NSLeftMouseDown, window, at(from), time);
-        script.mouse(NSLeftMouseDragged, window, at(middle), time + 0.1);
-        script.mouse(NSLeftMouseDragged, window, at(to), time + 0.2);
-        script.mouse(NSLeftMouseUp, window, at(to), time + 0.3);
+        events.script.mouse(NSLeftMouseDown, window, at(from), time);
+        events.script.mouse(NSLeftMouseDragged, window, at(middle), time + 0.1);
+        events.script.mouse(NSLeftMouseDragged, window, at(to), time + 0.2);
+        events.script.mouse(NSLeftMouseUp, window, at(to), time + 0.3);
         time += 1;
         NSApp->runScriptedEvents();
     }
@@ -69,7 +58,7 @@ protected:
     }
     bool edited() const { return document->window()->isDocumentEdited(); }
 
-    EventScript script;
+    ScriptedEvents events{ScriptedEvents::KeepClockAndQueue};
     double time = 1;
     Ref<DocumentGravix> document;
     GraphicViewVorlanDesign* page = nullptr;

@@ -10,7 +10,6 @@
 #include "graphics/Group.h"
 #include "graphics/TextGraphic.h"
 #include "graphics/TextLinkRecord.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/appkit/text/FontManager.h"
 #include "platform/appkit/text/FontPanel.h"
 #include "platform/appkit/text/RichText.h"
@@ -18,6 +17,7 @@
 #include "canvas/TiledScrollView.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/foundation/Exception.h"
+#include "tests/support/ScriptedEvents.h"
 #include <QTemporaryDir>
 
 namespace {
@@ -28,27 +28,21 @@ protected:
     void SetUp() override
     {
         MainMenuFixture::SetUp();
-        EventQueue::shared().setScript(&script);
         time = EventClock::shared().now() + 1;
-    }
-    void TearDown() override
-    {
-        EventQueue::shared().setScript(nullptr);
-        MainMenuFixture::TearDown();
     }
 
     int windowNumber() const { return document->window()->windowNumber(); }
     NSPoint inWindow(NSPoint onPage) const { return page->convertPointToView(onPage, nullptr); }
     void click(NSPoint onPage, int clicks = 1)
     {
-        script.mouse(NSLeftMouseDown, windowNumber(), inWindow(onPage), time += 0.5, 0, clicks);
-        script.mouse(NSLeftMouseUp, windowNumber(), inWindow(onPage), time += 0.05, 0, clicks);
+        events.script.mouse(NSLeftMouseDown, windowNumber(), inWindow(onPage), time += 0.5, 0, clicks);
+        events.script.mouse(NSLeftMouseUp, windowNumber(), inWindow(onPage), time += 0.05, 0, clicks);
         NSApp->runScriptedEvents();
     }
     void type(const QString& text)
     {
         for (QChar c : text)
-            script.key(NSKeyDown, windowNumber(), QString(c), time += 0.1);
+            events.script.key(NSKeyDown, windowNumber(), QString(c), time += 0.1);
         NSApp->runScriptedEvents();
     }
     TextView* editor() const { return dynamic_cast<TextView*>(document->window()->firstResponder()); }
@@ -63,7 +57,7 @@ protected:
     }
     QString lastChangeName() const { return document->lastChange() ? document->lastChange()->changeName() : QString(); }
 
-    EventScript script;
+    ScriptedEvents events{ScriptedEvents::KeepClockAndQueue};
     double time = 0;
 };
 
@@ -137,7 +131,7 @@ TEST_F(TextEditing, AParagraphAnswersTheEditingKeysOfALinuxTextField)
         ASSERT_NE(editor(), nullptr) << c.what;
         type(QStringLiteral("Open daily"));
         for (const Key& k : c.keys)
-            script.key(NSKeyDown, windowNumber(), QString(k.key), time += 0.1,
+            events.script.key(NSKeyDown, windowNumber(), QString(k.key), time += 0.1,
                        k.flags | (k.key.unicode() >= 0xF700 ? NSFunctionKeyMask : 0u));
         NSApp->runScriptedEvents();
         ASSERT_NE(editor(), nullptr) << c.what;
@@ -178,10 +172,10 @@ TEST_F(TextEditing, ABoxDraggedWithTheParagraphToolIsTheParagraphsWidth)
 {
     FontManager::shared().setSelectedFont(Font::fontWithName(QStringLiteral("Helvetica"), 12));
     document->tools()->editParaText();
-    script.mouse(NSLeftMouseDown, windowNumber(), inWindow(NSMakePoint(300, 600)), time += 0.5);
-    script.mouse(NSLeftMouseDragged, windowNumber(), inWindow(NSMakePoint(200, 560)), time += 0.05);
-    script.mouse(NSLeftMouseDragged, windowNumber(), inWindow(NSMakePoint(100, 520)), time += 0.05);
-    script.mouse(NSLeftMouseUp, windowNumber(), inWindow(NSMakePoint(100, 520)), time += 0.05);
+    events.script.mouse(NSLeftMouseDown, windowNumber(), inWindow(NSMakePoint(300, 600)), time += 0.5);
+    events.script.mouse(NSLeftMouseDragged, windowNumber(), inWindow(NSMakePoint(200, 560)), time += 0.05);
+    events.script.mouse(NSLeftMouseDragged, windowNumber(), inWindow(NSMakePoint(100, 520)), time += 0.05);
+    events.script.mouse(NSLeftMouseUp, windowNumber(), inWindow(NSMakePoint(100, 520)), time += 0.05);
     NSApp->runScriptedEvents();
     ASSERT_NE(editor(), nullptr);
     type(QStringLiteral("A paragraph typed into a dragged box wraps at the width of the box"));
@@ -345,8 +339,8 @@ TEST_F(TextEditing, TheTextRulerSetsTheSelectedParagraphsIndentsAndTheyAreSavedA
     const NSPoint from = NSMakePoint(ruler->xForTextPosition(0), TextRuler::Height - 10);
     ASSERT_EQ(ruler->markerAt(from), TextRuler::Marker::Left);
     const NSPoint to = NSMakePoint(ruler->xForTextPosition(72), from.y);
-    script.mouse(NSLeftMouseDragged, windowNumber(), ruler->convertPointToView(to, nullptr), time += 0.1);
-    script.mouse(NSLeftMouseUp, windowNumber(), ruler->convertPointToView(to, nullptr), time += 0.1);
+    events.script.mouse(NSLeftMouseDragged, windowNumber(), ruler->convertPointToView(to, nullptr), time += 0.1);
+    events.script.mouse(NSLeftMouseUp, windowNumber(), ruler->convertPointToView(to, nullptr), time += 0.1);
     Ref<Event> down = Event::mouseEventWithType(NSLeftMouseDown, ruler->convertPointToView(from, nullptr), 0, time += 0.1, windowNumber());
     ruler->mouseDown(down.get());
     EXPECT_EQ(editor()->text().attributesAt(5).leftIndent, 72);

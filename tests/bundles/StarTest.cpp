@@ -3,16 +3,14 @@
 #include "effects/PathResizeChange.h"
 #include "effects/MPolyLine.h"
 #include "canvas/PathServices.h"
-#include "platform/appkit/events/EventClock.h"
-#include "platform/appkit/events/EventQueue.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
 #include "tests/bundles/StarSupport.h"
-#include "tests/graphics/KnobFakePageView.h"
+#include "tests/support/KnobFakePageView.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/QtPrinting.h"
+#include "tests/support/ScriptedEvents.h"
 #include <numeric>
 
 using namespace startest;
@@ -228,30 +226,17 @@ protected:
     {
         StarTest::SetUp();
         settings.set("Extra_Precise", "no");
-        EventClock::shared().useFakeTime(0);
-        EventQueue::shared().reset();
-        EventQueue::shared().setScript(&script);
         Graphic::DrawStatus = 0;
-    }
-    void TearDown() override
-    {
-        EventQueue::shared().setScript(nullptr);
-        EventQueue::shared().reset();
-        EventClock::shared().useSystemTime();
     }
     void dragTo(NSPoint to)
     {
-        script.mouse(NSLeftMouseDragged, 0, NSMakePoint((to.x + 10) / 2, (to.y + 10) / 2), 0.05);
-        script.mouse(NSLeftMouseDragged, 0, to, 0.1);
-        script.mouse(NSLeftMouseUp, 0, to, 0.15);
-    }
-    static Ref<Event> press(NSPoint at, unsigned flags = 0)
-    {
-        return Event::mouseEventWithType(NSLeftMouseDown, at, flags, 0, 0, 1);
+        events.script.mouse(NSLeftMouseDragged, 0, NSMakePoint((to.x + 10) / 2, (to.y + 10) / 2), 0.05);
+        events.script.mouse(NSLeftMouseDragged, 0, to, 0.1);
+        events.script.mouse(NSLeftMouseUp, 0, to, 0.15);
     }
 
-    EventScript script;
     KnobFakePageView view;
+    ScriptedEvents events;
 };
 
 // A new star follows the mouse as a square, and is made in the box the drag left.
@@ -260,7 +245,7 @@ TEST_F(StarDrag, ANewStarIsDrawnSquareInTheDraggedBox)
     Ref<MPoly> star = newStar();
     view.graphic = star.get();
     dragTo(NSMakePoint(110, 150));
-    ASSERT_TRUE(star->create(press(NSMakePoint(10, 10)).get(), &view));
+    ASSERT_TRUE(star->create(events.press(NSMakePoint(10, 10)).get(), &view));
     EXPECT_TRUE(star->isSelected());
     const NSRect box = star->drawRect();
     EXPECT_NEAR(box.size.width, box.size.height, 1) << "kept square";
@@ -287,7 +272,7 @@ TEST_F(StarDrag, ACornerDragKeepsItSquareAndItsUndoRestoresBoxAndVertices)
     Ref<PathResizeChange> change = makeRef<PathResizeChange>(nullptr, star.get());
     change->saveBeforeChange();
     dragTo(NSMakePoint(NSMaxX(bounds) + 50, NSMaxY(bounds) + 40));
-    star->resize(press(NSMakePoint(NSMaxX(bounds), NSMaxY(bounds))).get(), Graphic::UpperRightKnob, &view);
+    star->resize(events.press(NSMakePoint(NSMaxX(bounds), NSMaxY(bounds))).get(), Graphic::UpperRightKnob, &view);
     const NSRect grown = star->drawRect();
     EXPECT_NEAR(grown.size.width, grown.size.height, 1) << "a constrained drag stays square";
     EXPECT_GT(grown.size.width, box.size.width + 20);
@@ -307,7 +292,7 @@ TEST_F(StarDrag, ACornerDragKeepsItSquareAndItsUndoRestoresBoxAndVertices)
 
     // With Alternate the drag is free.
     dragTo(NSMakePoint(NSMaxX(afterBounds) + 60, NSMaxY(afterBounds)));
-    star->resize(press(NSMakePoint(NSMaxX(afterBounds), NSMaxY(afterBounds)), NSAlternateKeyMask).get(),
+    star->resize(events.press(NSMakePoint(NSMaxX(afterBounds), NSMaxY(afterBounds)), NSAlternateKeyMask).get(),
                  Graphic::UpperRightKnob, &view);
     EXPECT_GT(star->drawRect().size.width, star->drawRect().size.height + 30);
 }

@@ -122,7 +122,7 @@ TEST_F(GuidesTest, DraggedSelectionSnapsItsEdgeToAGuide)
         page->guideInsertedAt(205, true);
         rulersShown = c.rulers;
         manager->reset();
-        script.clear();
+        events->script.clear();
         EventClock::shared().useFakeTime(0);
         Ref<TestShape> shape = selectedShape();
         press(NSMakePoint(110, 110), 0, c.flags);
@@ -184,7 +184,7 @@ TEST_F(GuidesTest, GuideDroppedOffThePageIsRemovedElseMoved)
         SCOPED_TRACE(c.name);
         page->setGuideList({});
         page->guideInsertedAt(300, c.vertical);
-        script.clear();
+        events->script.clear();
         EventClock::shared().useFakeTime(0);
         const NSPoint knob = knobOf(*guide(0));
         press(knob, 0);
@@ -214,7 +214,7 @@ TEST_F(GuidesTest, AddingMovingAndRemovingAGuideMarksTheDocumentEdited)
     page->guideInsertedAt(300, true);
     EXPECT_EQ(document.edits, 1) << "added";
     const auto dragGuideTo = [this](NSPoint drop) {
-        script.clear();
+        events->script.clear();
         EventClock::shared().useFakeTime(0);
         const NSPoint knob = knobOf(*guide(0));
         press(knob, 0);

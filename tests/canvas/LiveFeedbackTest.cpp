@@ -32,14 +32,14 @@ protected:
     void dragAndLook(NSPoint from, float fixedY, const QList<NSPoint>& steps)
     {
         ASSERT_TRUE(window->host());
-        script.clear();
+        events->script.clear();
         EventClock::shared().useFakeTime(0);
         press(from, 0);
         double t = 0;
         for (NSPoint step : steps) {
             t += 0.1;
             drag(step, t);
-            script.at(t + 0.05, [this, fixedY, step] {
+            events->script.at(t + 0.05, [this, fixedY, step] {
                 EXPECT_TRUE(screenShowsColumn(step.x, std::min(fixedY, step.y), std::max(fixedY, step.y)))
                     << "nothing on the screen at x " << step.x << " after the drag to it";
             });

@@ -66,7 +66,7 @@ protected:
     void startAgain()
     {
         manager->reset();
-        script.clear();
+        events->script.clear();
         view->deselectAll(view.get());
         front->setBounds(NSMakeRect(100, 100, 40, 40));
         back->setBounds(NSMakeRect(120, 120, 40, 40));
@@ -267,7 +267,7 @@ TEST_F(MouseEditingTest, RubberBandSelectsWhatItTouchesOrWithAlternateWhatItEncl
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         view->deselectAll(view.get());
-        script.clear();
+        events->script.clear();
         EventClock::shared().advanceTo(EventClock::shared().now() + 1);
         const double t = EventClock::shared().now();
         press(NSMakePoint(0, 0), t, c.flags);
@@ -476,7 +476,7 @@ TEST_F(MouseEditingTest, DragsAtAZoomLandOnTheGridAndCountTheJiggleInScreenPixel
         showPage(page, NSMakeSize(400, 400));
         page->scrollPoint(NSMakePoint(0, 0));
         manager->reset();
-        script.clear();
+        events->script.clear();
         const NSPoint from = page->convertPointToView(c.from, nullptr);
         const NSPoint to = page->convertPointToView(c.to, nullptr);
         press(from, 0);
@@ -501,7 +501,7 @@ TEST_F(MouseEditingTest, QueuedArrowKeysMakeOneMoveThroughThePage)
     view->selectGraphic(front.get());
     const QString right{QChar(NSRightArrowFunctionKey)};
     for (double t : {0.0, 0.0, 0.0})
-        script.key(NSKeyDown, windowNumber(), right, t);
+        events->script.key(NSKeyDown, windowNumber(), right, t);
     run();
     EXPECT_EQ(front->bounds().origin, NSMakePoint(130, 100));
     EXPECT_EQ(manager->numberOfDoneChanges(), 1);
@@ -531,7 +531,7 @@ TEST_F(MouseEditingTest, RefusingHooksCancelDragsAndNudges)
     showPage(page, NSMakeSize(600, 800));
     dragFromTo(NSMakePoint(110, 110), NSMakePoint(150, 130));
     const QString right{QChar(NSRightArrowFunctionKey)};
-    script.key(NSKeyDown, windowNumber(), right, 1);
+    events->script.key(NSKeyDown, windowNumber(), right, 1);
     run();
     EXPECT_EQ(shape->bounds().origin, NSMakePoint(100, 100));
     EXPECT_EQ(manager->numberOfDoneChanges(), 0);

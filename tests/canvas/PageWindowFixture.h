@@ -2,13 +2,14 @@
 #include "CanvasTestSupport.h"
 #include "canvas/CanvasServices.h"
 #include "platform/appkit/Application.h"
-#include "platform/appkit/views/ClipView.h"
 #include "platform/appkit/events/EventClock.h"
 #include "platform/appkit/events/EventQueue.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/appkit/events/RunLoop.h"
+#include "platform/appkit/views/ClipView.h"
 #include "platform/appkit/views/Window.h"
+#include "tests/support/ScriptedEvents.h"
 #include <QApplication>
+#include <optional>
 
 // The tool the application has chosen, as the tests set it.
 class TestToolServices : public CanvasServices {
@@ -32,20 +33,14 @@ protected:
         if (!NSApp)
             new Application();
         PageFixture::SetUp();
-        EventClock::shared().useFakeTime(0);
-        EventQueue::shared().reset();
-        RunLoop::current().reset();
-        EventQueue::shared().setScript(&script);
+        events.emplace();
         CanvasServices::setShared(&tools);
     }
     void TearDown() override
     {
         closeWindow();
         CanvasServices::setShared(nullptr);
-        EventQueue::shared().setScript(nullptr);
-        EventQueue::shared().reset();
-        RunLoop::current().reset();
-        EventClock::shared().useSystemTime();
+        events.reset();
         NSApp->setCurrentEvent(nullptr);
         PageFixture::TearDown();
     }
@@ -83,10 +78,10 @@ protected:
     int windowNumber() const { return window->windowNumber(); }
     void press(NSPoint at, double time, unsigned flags = 0, int clicks = 1)
     {
-        script.mouse(NSLeftMouseDown, windowNumber(), at, time, flags, clicks);
+        events->script.mouse(NSLeftMouseDown, windowNumber(), at, time, flags, clicks);
     }
-    void drag(NSPoint to, double time, unsigned flags = 0) { script.mouse(NSLeftMouseDragged, windowNumber(), to, time, flags); }
-    void release(NSPoint at, double time, unsigned flags = 0) { script.mouse(NSLeftMouseUp, windowNumber(), at, time, flags); }
+    void drag(NSPoint to, double time, unsigned flags = 0) { events->script.mouse(NSLeftMouseDragged, windowNumber(), to, time, flags); }
+    void release(NSPoint at, double time, unsigned flags = 0) { events->script.mouse(NSLeftMouseUp, windowNumber(), at, time, flags); }
     void click(NSPoint at, double time, unsigned flags = 0)
     {
         press(at, time, flags);
@@ -94,7 +89,8 @@ protected:
     }
     void run() { NSApp->runScriptedEvents(); }
 
-    EventScript script;
+    // Made once the page is set up, so that what the set-up queued or scheduled is emptied as before.
+    std::optional<ScriptedEvents> events;
     TestToolServices tools;
     Ref<Window> window;
     Ref<View> scrollView;

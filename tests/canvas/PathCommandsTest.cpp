@@ -14,10 +14,10 @@
 #include "effects/PaintBrush.h"
 #include "effects/PathText.h"
 #include "platform/appkit/text/Font.h"
-#include "platform/appkit/events/EventClock.h"
 #include "platform/appkit/events/EventQueue.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/appkit/menus/MenuItem.h"
+#include "tests/support/ScriptedEvents.h"
+#include <optional>
 
 namespace {
 
@@ -62,9 +62,7 @@ protected:
     void SetUp() override
     {
         PageFixture::SetUp();
-        EventClock::shared().useFakeTime(0);
-        EventQueue::shared().reset();
-        EventQueue::shared().setScript(&script);
+        events.emplace();
         line = pathThrough<MPolyLine>({{0, 0}, {40, 0}, {40, 30}}, {100, 100});
         curve = pathThrough<MBezier>({{0, 0}, {50, 20}, {90, 0}}, {200, 300});
         spline = pathThrough<MPolyBez>({{0, 0}, {30, 30}}, {300, 100});
@@ -75,9 +73,7 @@ protected:
     }
     void TearDown() override
     {
-        EventQueue::shared().setScript(nullptr);
-        EventQueue::shared().reset();
-        EventClock::shared().useSystemTime();
+        events.reset();
         PageFixture::TearDown();
     }
     void selectOnly(std::initializer_list<Graphic*> graphics)
@@ -113,7 +109,7 @@ protected:
         return text;
     }
 
-    EventScript script;
+    std::optional<ScriptedEvents> events;
     Ref<MPolyLine> line;
     Ref<MBezier> curve;
     Ref<MPolyBez> spline;
@@ -227,7 +223,7 @@ TEST_F(PathCommandsTest, AnimateIsOneLoosenStepThatAKeyEnds)
     selectOnly({curve.get()});
     curve->collapse();
     const std::vector<float> before = pointsOf(*curve);
-    script.key(NSKeyDown, 0, QStringLiteral("x"), 5.5 * PathCommands::AnimationStep);
+    events->script.key(NSKeyDown, 0, QStringLiteral("x"), 5.5 * PathCommands::AnimationStep);
     perform("animate");
     EXPECT_EQ(curve->incoming(1).x - curve->anchor(1).x, 5 * 5) << "five frames passed before the key";
     EXPECT_TRUE(EventQueue::shared().isEmpty()) << "the key ends the animation and is taken";

@@ -229,9 +229,9 @@ TEST_F(RulerTest, AGuideDraggedOutOfARulerLandsOnThePageOnlyWhenReleasedInsideIt
         ASSERT_TRUE(ruler);
         NSPoint press = ruler->convertPointToView(NSMakePoint(30, 10), nullptr);
         if (c.fromVerticalRuler) press = ruler->convertPointToView(NSMakePoint(10, 150), nullptr);
-        script.add(mouse(NSLeftMouseDragged, inWindow({40, 150}), 0.1));
-        script.add(mouse(NSLeftMouseDragged, inWindow({45, 160}), 0.2));
-        script.add(mouse(NSLeftMouseUp, inWindow(c.release), 0.3));
+        events->script.add(mouse(NSLeftMouseDragged, inWindow({40, 150}), 0.1));
+        events->script.add(mouse(NSLeftMouseDragged, inWindow({45, 160}), 0.2));
+        events->script.add(mouse(NSLeftMouseUp, inWindow(c.release), 0.3));
         ruler->mouseDown(mouse(NSLeftMouseDown, press, 0).get());
         if (c.lands) {
             ASSERT_EQ(guidePage->guides.size(), 1);
@@ -244,7 +244,7 @@ TEST_F(RulerTest, AGuideDraggedOutOfARulerLandsOnThePageOnlyWhenReleasedInsideIt
         EXPECT_TRUE(scrollView->horizontalRuler()->markersShown());
         EXPECT_TRUE(isClear(window->overlayImage()));
         window->orderOut();
-        script.clear();
+        events->script.clear();
     }
 }
 
@@ -253,8 +253,8 @@ TEST_F(RulerTest, AGuideDraggedOntoADrawingPageSnapsPointsWhileARulerShows)
     open(NSMakeSize(500, 500), NSMakeSize(200, 300));
     scrollView->showHideRulers();
     RulerView* ruler = scrollView->verticalRuler();
-    script.add(mouse(NSLeftMouseDragged, inWindow({60, 150}), 0.1));
-    script.add(mouse(NSLeftMouseUp, inWindow({70.5f, 150}), 0.2));
+    events->script.add(mouse(NSLeftMouseDragged, inWindow({60, 150}), 0.1));
+    events->script.add(mouse(NSLeftMouseUp, inWindow({70.5f, 150}), 0.2));
     ruler->mouseDown(mouse(NSLeftMouseDown, ruler->convertPointToView(NSMakePoint(10, 150), nullptr), 0).get());
     ASSERT_EQ(drawingPage()->guideList().size(), 1);
     EXPECT_EQ(drawingPage()->guideList()[0]->location(), 70.5f);

@@ -6,15 +6,16 @@
 #include "platform/appkit/Application.h"
 #include "platform/appkit/events/EventClock.h"
 #include "platform/appkit/events/EventQueue.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/appkit/events/RunLoop.h"
 #include "platform/appkit/presenters/ScriptedPresenter.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/support/ScriptedEvents.h"
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 // A document window as the document makes it: a tiled scroll view filling the window, rulers of the
 // standard thickness counting down from the top, a zoom accessory and a page. Input and modal runs are
@@ -27,21 +28,15 @@ protected:
         qputenv("QUILLO_CONFIG_HOME", settings.path().toUtf8());
         UserDefaults::resetStandardUserDefaults();
         if (!NSApp) new Application();
-        EventClock::shared().useFakeTime(0);
-        EventQueue::shared().reset();
-        RunLoop::current().reset();
-        EventQueue::shared().setScript(&script);
+        events.emplace();
         Presenter::setCurrent(&presenter);
     }
     void TearDown() override
     {
         EXPECT_EQ(presenter.unusedAnswers(), 0u) << "scripted answers were never asked for";
         if (window) window->orderOut();
-        EventQueue::shared().setScript(nullptr);
-        EventQueue::shared().reset();
-        RunLoop::current().reset();
+        events.reset();
         Presenter::setCurrent(nullptr);
-        EventClock::shared().useSystemTime();
         UserDefaults::resetStandardUserDefaults();
     }
 
@@ -76,7 +71,8 @@ protected:
     }
 
     QTemporaryDir settings;
-    EventScript script;
+    // Made once the application exists and the settings are fresh, as the window tests expect.
+    std::optional<ScriptedEvents> events;
     ScriptedPresenter presenter;
     Ref<Window> window;
     Ref<TiledScrollView> scrollView;

@@ -2,12 +2,12 @@
 #include "app/documents/DocumentGravix.h"
 #include "canvas/GraphicViewGravix.h"
 #include "graphics/Graphic.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/appkit/menus/Menu.h"
 #include "platform/appkit/menus/MenuItem.h"
 #include "platform/appkit/printing/PrintInfo.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "tests/support/GhostscriptAgreement.h"
+#include "tests/support/ScriptedEvents.h"
 #include <QGuiApplication>
 #include <algorithm>
 #include <QScreen>
@@ -107,14 +107,12 @@ TEST_F(Console, TheRubberBandKeepsTheDraggedRectangle)
     ZadOutput* view = console->outputView();
     auto inWindow = [&](float x, float y) { return view->convertPointToView(NSMakePoint(x, y), nullptr); };
     const int number = output->windowNumber();
-    EventScript script;
-    EventQueue::shared().setScript(&script);
-    script.mouse(NSLeftMouseDragged, number, inWindow(250, 300), 0.1);
-    script.mouse(NSLeftMouseDragged, number, inWindow(150, 200), 0.2);
-    script.mouse(NSLeftMouseUp, number, inWindow(110, 180), 0.3);
+    ScriptedEvents events(ScriptedEvents::KeepClockAndQueue);
+    events.script.mouse(NSLeftMouseDragged, number, inWindow(250, 300), 0.1);
+    events.script.mouse(NSLeftMouseDragged, number, inWindow(150, 200), 0.2);
+    events.script.mouse(NSLeftMouseUp, number, inWindow(110, 180), 0.3);
     Ref<Event> press = Event::mouseEventWithType(NSLeftMouseDown, inWindow(300, 400), 0, 0, number);
     view->mouseDown(press.get());
-    EventQueue::shared().setScript(nullptr);
     EXPECT_EQ(view->copyRect(), NSMakeRect(110, 180, 190, 220));
     EXPECT_FALSE(output->acceptsMouseMovedEvents());
 }
@@ -130,13 +128,11 @@ TEST_F(Console, TheHeadersBoxFromTheRubberBandHoldsEveryMarkTheCodeMakes)
     Window* output = console->outputWindow();
     ZadOutput* view = console->outputView();
     auto inWindow = [&](float x, float y) { return view->convertPointToView(NSMakePoint(x, y), nullptr); };
-    EventScript script;
-    EventQueue::shared().setScript(&script);
-    script.mouse(NSLeftMouseDragged, output->windowNumber(), inWindow(200, 200), 0.1);
-    script.mouse(NSLeftMouseUp, output->windowNumber(), inWindow(305.5f, 265.5f), 0.2);
+    ScriptedEvents events(ScriptedEvents::KeepClockAndQueue);
+    events.script.mouse(NSLeftMouseDragged, output->windowNumber(), inWindow(200, 200), 0.1);
+    events.script.mouse(NSLeftMouseUp, output->windowNumber(), inWindow(305.5f, 265.5f), 0.2);
     Ref<Event> press = Event::mouseEventWithType(NSLeftMouseDown, inWindow(114.5f, 134.5f), 0, 0, output->windowNumber());
     view->mouseDown(press.get());
-    EventQueue::shared().setScript(nullptr);
     code->emitHeader();
     EXPECT_TRUE(code->text().contains(QLatin1String("\n%%BoundingBox: 114 134 305 265\n")));
 
@@ -171,11 +167,9 @@ TEST_F(Console, ClosingTheOutputWindowEndsARunAtOnce)
     if (!hasGhostscript()) GTEST_SKIP() << "Ghostscript is not installed";
     ZadDocument* code = console->newWindow();
     code->setText(QStringLiteral("{} loop"));
-    EventScript script;
-    EventQueue::shared().setScript(&script);
-    script.at(EventClock::shared().now() + 0.5, [&] { console->outputWindow()->performClose(); });
+    ScriptedEvents events(ScriptedEvents::KeepClockAndQueue);
+    events.script.at(EventClock::shared().now() + 0.5, [&] { console->outputWindow()->performClose(); });
     code->execute();
-    EventQueue::shared().setScript(nullptr);
     EXPECT_EQ(console->outputWindow()->title(), QStringLiteral("Postscript Output (Stopped)"));
     EXPECT_FALSE(console->outputWindow()->isVisible());
 }

@@ -1,14 +1,13 @@
 #include "effects/Arc.h"
 #include "effects/MBezier.h"
-#include "platform/appkit/events/EventClock.h"
 #include "platform/appkit/events/EventQueue.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
-#include "tests/graphics/KnobFakePageView.h"
+#include "tests/support/KnobFakePageView.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/GraphicArchiveFixture.h"
+#include "tests/support/ScriptedEvents.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -32,16 +31,7 @@ class ArcTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EventClock::shared().useFakeTime(0);
-        EventQueue::shared().reset();
-        EventQueue::shared().setScript(&script);
         settings.set("DrawCenterMarks", "no");
-    }
-    void TearDown() override
-    {
-        EventQueue::shared().setScript(nullptr);
-        EventQueue::shared().reset();
-        EventClock::shared().useSystemTime();
     }
 
     // The press at the centre with the modifiers, a drag to the start and its release; then the sweep: a
@@ -50,22 +40,22 @@ protected:
     bool draw(Arc& arc, NSPoint start, const std::vector<NSPoint>& sweep, unsigned flags = 0, int sweepWindow = 0)
     {
         double t = 0.01;
-        script.mouse(NSLeftMouseDragged, 0, start, t += 0.01, flags);
-        script.mouse(NSLeftMouseUp, 0, start, t += 0.01, flags);
+        events.script.mouse(NSLeftMouseDragged, 0, start, t += 0.01, flags);
+        events.script.mouse(NSLeftMouseUp, 0, start, t += 0.01, flags);
         if (!sweep.empty()) {
-            script.mouse(NSLeftMouseDown, sweepWindow, sweep.front(), t += 0.01);
+            events.script.mouse(NSLeftMouseDown, sweepWindow, sweep.front(), t += 0.01);
             for (std::size_t i = 1; i < sweep.size(); ++i)
-                script.mouse(NSLeftMouseDragged, sweepWindow, sweep[i], t += 0.01);
-            script.mouse(NSLeftMouseUp, sweepWindow, sweep.back(), t += 0.01);
+                events.script.mouse(NSLeftMouseDragged, sweepWindow, sweep[i], t += 0.01);
+            events.script.mouse(NSLeftMouseUp, sweepWindow, sweep.back(), t += 0.01);
         }
         view.graphic = &arc;
-        return arc.create(Event::mouseEventWithType(NSLeftMouseDown, ArcCenter, flags, 0, 0, 1).get(), &view);
+        return arc.create(events.press(ArcCenter, flags).get(), &view);
     }
 
     TestSettings settings;
     FakeApplicationServices services;
-    EventScript script;
     KnobFakePageView view;
+    ScriptedEvents events;
 };
 
 // ---- Creation

@@ -5,16 +5,14 @@
 #include "effects/MStraightLine.h"
 #include "graphics/Curve2.h"
 #include "graphics/Line.h"
-#include "platform/appkit/events/EventClock.h"
-#include "platform/appkit/events/EventQueue.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
-#include "tests/graphics/KnobFakePageView.h"
+#include "tests/support/KnobFakePageView.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/GraphicArchiveFixture.h"
+#include "tests/support/ScriptedEvents.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
@@ -62,43 +60,13 @@ protected:
     }
     void SetUp() override
     {
-        EventClock::shared().useFakeTime(0);
-        EventQueue::shared().reset();
-        EventQueue::shared().setScript(&script);
         Graphic::DrawStatus = 0;
-    }
-    void TearDown() override
-    {
-        EventQueue::shared().setScript(nullptr);
-        EventQueue::shared().reset();
-        EventClock::shared().useSystemTime();
-    }
-    // Creation as a page runs it: a press, drags through the points, the release at the last.
-    void createBy(Graphic& g, NSPoint from, std::initializer_list<NSPoint> through, unsigned flags = 0)
-    {
-        double time = 0.05;
-        NSPoint last = from;
-        for (NSPoint p : through) {
-            script.mouse(NSLeftMouseDragged, 0, p, time, flags);
-            time += 0.05;
-            last = p;
-        }
-        script.mouse(NSLeftMouseUp, 0, last, time, flags);
-        view.graphic = &g;
-        g.create(Event::mouseEventWithType(NSLeftMouseDown, from, flags, 0, 0, 1).get(), &view);
-    }
-    void dragKnob(Graphic& g, int code, NSPoint from, NSPoint to)
-    {
-        script.mouse(NSLeftMouseDragged, 0, to, 0.05);
-        script.mouse(NSLeftMouseUp, 0, to, 0.1);
-        view.graphic = &g;
-        g.resize(Event::mouseEventWithType(NSLeftMouseDown, from, 0, 0, 0, 1).get(), code, &view);
     }
 
     TestSettings settings;
     FakeApplicationServices services;
-    EventScript script;
     KnobFakePageView view;
+    ScriptedEvents events;
 };
 
 // Heads are drawn in the box's frame (its origin at the bounds' origin): (0, 100) is the upper-left end.
@@ -157,7 +125,7 @@ TEST_F(EffectLine, DraggingTheLowerLeftEndAcrossTheOtherMakesAnUphillLineDownhil
 {
     Ref<MLine> g = lineIn<MLine>(NSMakeRect(0, 0, 100, 50), 1);
     g->select();
-    dragKnob(*g, Graphic::LowerLeftKnob, NSMakePoint(0, 0), NSMakePoint(150, 0));
+    events.dragKnob(*g, view, Graphic::LowerLeftKnob, NSMakePoint(0, 0), NSMakePoint(150, 0));
     EXPECT_EQ(g->bounds(), NSMakeRect(100, 0, 50, 50));
     EXPECT_TRUE(g->isDownhill());
     EXPECT_EQ(g->startCorner(), Graphic::LowerRightKnob);
@@ -167,7 +135,7 @@ TEST_F(EffectLine, DraggingTheLowerLeftEndAcrossTheOtherMakesAnUphillLineDownhil
     // A curve turned over vertically bulges the other way.
     Ref<MCurve> curve = lineIn<MCurve>(NSMakeRect(0, 0, 100, 50));
     curve->select();
-    dragKnob(*curve, Graphic::UpperRightKnob, NSMakePoint(100, 50), NSMakePoint(100, -30));
+    events.dragKnob(*curve, view, Graphic::UpperRightKnob, NSMakePoint(100, 50), NSMakePoint(100, -30));
     EXPECT_EQ(curve->bounds(), NSMakeRect(0, -30, 100, 30));
     EXPECT_TRUE(curve->up());
     EXPECT_TRUE(curve->isDownhill());
@@ -189,7 +157,7 @@ TEST_F(EffectLine, AlternateSnapsTo15DegreesWithWholeEndsAndShiftToAnAxis)
         Ref<MLine> g = lineIn<MLine>(NSRect{});
         const bool tall = c.bounds.size.height > c.bounds.size.width;
         const NSPoint end = tall ? NSMakePoint(50, 100) : NSMakePoint(100, 50);
-        createBy(*g, NSMakePoint(0, 0), {NSMakePoint(30, 30), end}, c.flags);
+        events.createBy(*g, view, NSMakePoint(0, 0), {NSMakePoint(30, 30), end}, c.flags);
         EXPECT_EQ(g->bounds(), c.bounds) << c.name;
         EXPECT_EQ(g->startCorner(), Graphic::LowerLeftKnob) << c.name;
         EXPECT_TRUE(g->isSelected() && g->isActive()) << c.name;
@@ -197,11 +165,11 @@ TEST_F(EffectLine, AlternateSnapsTo15DegreesWithWholeEndsAndShiftToAnAxis)
     // A curve has no angle to snap: either key keeps its box square.
     for (unsigned flags : {unsigned(NSShiftKeyMask), unsigned(NSAlternateKeyMask)}) {
         Ref<MCurve> curve = lineIn<MCurve>(NSRect{});
-        createBy(*curve, NSMakePoint(0, 0), {NSMakePoint(100, 50)}, flags);
+        events.createBy(*curve, view, NSMakePoint(0, 0), {NSMakePoint(100, 50)}, flags);
         EXPECT_EQ(curve->bounds(), NSMakeRect(0, 0, 50, 50)) << flags;
     }
     Ref<MLine> click = lineIn<MLine>(NSRect{});
-    createBy(*click, NSMakePoint(5, 5), {NSMakePoint(6, 6)});
+    events.createBy(*click, view, NSMakePoint(5, 5), {NSMakePoint(6, 6)});
     EXPECT_FALSE(click->isActive()) << "a line shorter than 4 units is dropped";
     EXPECT_EQ(services.notValidCount, 1);
 }

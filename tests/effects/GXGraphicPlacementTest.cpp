@@ -1,10 +1,8 @@
 #include "effects/GXGraphic.h"
-#include "platform/appkit/events/EventClock.h"
-#include "platform/appkit/events/EventQueue.h"
-#include "platform/appkit/events/EventScript.h"
 #include "tests/support/GuiApp.h"
 #include "tests/support/FakeServices.h"
-#include "tests/graphics/KnobFakePageView.h"
+#include "tests/support/KnobFakePageView.h"
+#include "tests/support/ScriptedEvents.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,30 +12,20 @@ protected:
     void SetUp() override
     {
         guiApp();
-        EventClock::shared().useFakeTime(0);
-        EventQueue::shared().reset();
-        EventQueue::shared().setScript(&script);
         Graphic::DrawStatus = 0;
     }
-    void TearDown() override
-    {
-        EventQueue::shared().setScript(nullptr);
-        EventQueue::shared().reset();
-        EventClock::shared().useSystemTime();
-    }
-    static Ref<Event> press(NSPoint at) { return Event::mouseEventWithType(NSLeftMouseDown, at, 0, 0, 0, 1); }
 
     FakeApplicationServices services;
     TestSettings settings;
-    EventScript script;
     KnobFakePageView view;
+    ScriptedEvents events;
 };
 
 TEST_F(GXGraphicPlacement, AClickPlacesAnEmptyTextWhereTheMouseGoesUp)
 {
     Ref<GXGraphic> g = Graphic::make<GXGraphic>();
-    script.mouse(NSLeftMouseUp, 0, NSMakePoint(40, 60), 0.1);
-    ASSERT_TRUE(g->create(press(NSMakePoint(10, 10)).get(), &view));
+    events.script.mouse(NSLeftMouseUp, 0, NSMakePoint(40, 60), 0.1);
+    ASSERT_TRUE(g->create(events.press(NSMakePoint(10, 10)).get(), &view));
     EXPECT_TRUE(g->isEmpty());
     EXPECT_FALSE(g->isSelected());
     EXPECT_EQ(g->bounds(), NSMakeRect(40, 60, 0, 0));
@@ -53,9 +41,9 @@ TEST_F(GXGraphicPlacement, ResizingScalesTheTextByTheBoundsGrowth)
     view.graphic = g.get();
     const NSRect before = g->bounds();
     const NSPoint corner = NSMakePoint(NSMaxX(before) + before.size.width, NSMaxY(before));
-    script.mouse(NSLeftMouseDragged, 0, corner, 0.05);
-    script.mouse(NSLeftMouseUp, 0, corner, 0.1);
-    g->resize(press(NSMakePoint(NSMaxX(before), NSMaxY(before))).get(), Graphic::UpperRightKnob, &view);
+    events.script.mouse(NSLeftMouseDragged, 0, corner, 0.05);
+    events.script.mouse(NSLeftMouseUp, 0, corner, 0.1);
+    g->resize(events.press(NSMakePoint(NSMaxX(before), NSMaxY(before))).get(), Graphic::UpperRightKnob, &view);
     // The loop's box and the margins of the shadow, which do not scale, keep this from being exactly 2.
     EXPECT_GT(g->xscale(), 1.7);
     EXPECT_NEAR(g->yscale(), 1, 0.1);

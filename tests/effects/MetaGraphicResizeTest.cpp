@@ -2,12 +2,11 @@
 #include "effects/MCircle.h"
 #include "effects/MRectangle.h"
 #include "effects/MRoundBox.h"
-#include "platform/appkit/events/EventClock.h"
 #include "platform/appkit/events/EventQueue.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "tests/support/FakeServices.h"
-#include "tests/graphics/KnobFakePageView.h"
+#include "tests/support/KnobFakePageView.h"
+#include "tests/support/ScriptedEvents.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
@@ -26,27 +25,9 @@ protected:
     }
     void SetUp() override
     {
-        EventClock::shared().useFakeTime(0);
-        EventQueue::shared().reset();
-        EventQueue::shared().setScript(&script);
         Graphic::DrawStatus = 0;
     }
-    void TearDown() override
-    {
-        EventQueue::shared().setScript(nullptr);
-        EventQueue::shared().reset();
-        EventClock::shared().useSystemTime();
-    }
 
-    static Ref<Event> press(NSPoint at, unsigned flags = 0)
-    {
-        return Event::mouseEventWithType(NSLeftMouseDown, at, flags, 0, 0, 1);
-    }
-    void dragThenRelease(NSPoint to)
-    {
-        script.mouse(NSLeftMouseDragged, 0, to, 0.05);
-        script.mouse(NSLeftMouseUp, 0, to, 0.1);
-    }
 
     // A selected rectangle with only its outline, drawRect 100 x 50 at (10, 10).
     template <class T = MRectangle>
@@ -60,24 +41,18 @@ protected:
         return g;
     }
 
-    // Drags the knob, from wherever it is, to the point.
-    void dragKnob(MetaGraphic& g, int knob, NSPoint to, unsigned flags = 0)
-    {
-        dragThenRelease(to);
-        g.resize(press(NSMakePoint(0, 0), flags).get(), knob, &view);
-    }
 
     FakeApplicationServices services;
     TestSettings settings;
-    EventScript script;
     KnobFakePageView view;
+    ScriptedEvents events;
 };
 
 TEST_F(EffectResize, OutlineOnlyRectangleResizesItsBoundsAndAShadowMakesItScale)
 {
     Ref<MRectangle> plain = placed();
     const NSRect before = plain->bounds();
-    dragKnob(*plain, Graphic::UpperRightKnob, NSMakePoint(130, 70));
+    events.dragKnob(*plain, view, Graphic::UpperRightKnob, NSMakePoint(0, 0), NSMakePoint(130, 70));
     EXPECT_EQ(plain->xscale(), 1);
     EXPECT_EQ(plain->yscale(), 1);
     // The dragged box less half the outline width on every side, so that the stroke ends at the mouse.
@@ -89,7 +64,7 @@ TEST_F(EffectResize, OutlineOnlyRectangleResizesItsBoundsAndAShadowMakesItScale)
     Ref<MRectangle> shadowed = placed();
     shadowed->changeUseShadow(true);
     shadowed->setGx2Flags(0);
-    dragKnob(*shadowed, Graphic::UpperRightKnob, NSMakePoint(130, 70));
+    events.dragKnob(*shadowed, view, Graphic::UpperRightKnob, NSMakePoint(0, 0), NSMakePoint(130, 70));
     EXPECT_FLOAT_EQ(shadowed->xscale(), 1.2f);
     EXPECT_FLOAT_EQ(shadowed->yscale(), 1.2f);
     EXPECT_EQ(shadowed->drawRect().size, NSMakeSize(100, 50)) << "the path keeps its size and is scaled";
@@ -115,7 +90,7 @@ TEST_F(EffectResize, AlternateKeepsTheRatioOfAScaledGraphic)
         Ref<MRectangle> g = placed();
         g->changeUseShadow(true);
         // 20 to the right of the right edge, 35 above the top.
-        dragKnob(*g, Graphic::UpperRightKnob, NSMakePoint(130, 95), c.flags);
+        events.dragKnob(*g, view, Graphic::UpperRightKnob, NSMakePoint(0, 0), NSMakePoint(130, 95), c.flags);
         EXPECT_FLOAT_EQ(g->xscale(), 1.2f) << c.name;
         EXPECT_FLOAT_EQ(g->yscale(), c.yscale) << c.name;
     }
@@ -125,7 +100,7 @@ TEST_F(EffectResize, AKnobDraggedOntoTheOppositeEdgeKeepsTheOldScale)
 {
     Ref<MRectangle> g = placed();
     g->changeUseShadow(true);
-    dragKnob(*g, Graphic::RightKnob, NSMakePoint(10, 35));
+    events.dragKnob(*g, view, Graphic::RightKnob, NSMakePoint(0, 0), NSMakePoint(10, 35));
     EXPECT_EQ(g->xscale(), 1) << "a factor of 0 would divide copies and bounds by zero";
     EXPECT_EQ(g->yscale(), 1);
     EXPECT_GT(g->bounds().size.width, 0) << "the rubber box of the step keeps the old factor too";
@@ -141,10 +116,10 @@ TEST_F(EffectResize, DragOutsideAScrollablePageGetsPeriodicEventsThatScrollAndSc
     Ref<MRectangle> g = placed();
     g->changeUseShadow(true);
     const NSPoint outside = NSMakePoint(250, 100);
-    script.mouse(NSLeftMouseDragged, 0, outside, 0.05);
-    script.mouse(NSMouseMoved, 0, NSMakePoint(0, 0), 0.25);
-    script.mouse(NSLeftMouseUp, 0, outside, 0.55);
-    g->resize(press(NSMakePoint(110, 60)).get(), Graphic::RightKnob, &view);
+    events.script.mouse(NSLeftMouseDragged, 0, outside, 0.05);
+    events.script.mouse(NSMouseMoved, 0, NSMakePoint(0, 0), 0.25);
+    events.script.mouse(NSLeftMouseUp, 0, outside, 0.55);
+    g->resize(events.press(NSMakePoint(110, 60)).get(), Graphic::RightKnob, &view);
 
     // The drag, periodic events every 0.1 s at its location, and the release: each finds the page
     // scrolled on by the step before.
@@ -209,8 +184,8 @@ TEST_F(EffectResize, CreationTooSmallAtTheZoomIsRefusedAndResetsTheTool)
         Ref<MRectangle> g = Graphic::make<MRectangle>();
         g->setLineWidth(&hairline);
         view.graphic = g.get();
-        dragThenRelease(c.to);
-        EXPECT_EQ(g->create(press(NSMakePoint(20, 20)).get(), &view), c.valid) << c.name;
+        events.dragThenRelease(c.to);
+        EXPECT_EQ(g->create(events.press(NSMakePoint(20, 20)).get(), &view), c.valid) << c.name;
         EXPECT_EQ(g->isSelected(), c.valid) << c.name;
         EXPECT_EQ(g->isActive(), c.valid) << c.name;
         EXPECT_EQ(view.calls.contains("display"), !c.valid) << c.name;
@@ -223,8 +198,8 @@ TEST_F(EffectResize, NewRoundBoxClampsItsRadiusToTheBox)
 {
     Ref<MRoundBox> box = Graphic::make<MRoundBox>();
     view.graphic = box.get();
-    dragThenRelease(NSMakePoint(40, 22));
-    ASSERT_TRUE(box->create(press(NSMakePoint(10, 10)).get(), &view));
+    events.dragThenRelease(NSMakePoint(40, 22));
+    ASSERT_TRUE(box->create(events.press(NSMakePoint(10, 10)).get(), &view));
     EXPECT_EQ(box->drawRect(), NSMakeRect(10, 10, 30, 12));
     EXPECT_EQ(box->radius(), 6);
 }

@@ -3,16 +3,15 @@
 #include "effects/MPolyBez.h"
 #include "effects/MPolyLine.h"
 #include "effects/PointOp.h"
-#include "platform/appkit/events/EventClock.h"
 #include "platform/appkit/events/EventQueue.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
-#include "tests/graphics/KnobFakePageView.h"
+#include "tests/support/KnobFakePageView.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/GraphicArchiveFixture.h"
+#include "tests/support/ScriptedEvents.h"
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -79,16 +78,7 @@ class PointPathTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EventClock::shared().useFakeTime(0);
-        EventQueue::shared().reset();
-        EventQueue::shared().setScript(&script);
         settings.set("DrawCenterMarks", "no");
-    }
-    void TearDown() override
-    {
-        EventQueue::shared().setScript(nullptr);
-        EventQueue::shared().reset();
-        EventClock::shared().useSystemTime();
     }
 
     struct Step {
@@ -102,22 +92,22 @@ protected:
     {
         double t = 0.01;
         if (!(firstRelease == start))
-            script.mouse(NSLeftMouseDragged, 0, firstRelease, t += 0.01);
-        script.mouse(NSLeftMouseUp, 0, firstRelease, t += 0.01);
+            events.script.mouse(NSLeftMouseDragged, 0, firstRelease, t += 0.01);
+        events.script.mouse(NSLeftMouseUp, 0, firstRelease, t += 0.01);
         for (const Step& s : steps) {
-            script.mouse(NSLeftMouseDown, 0, s.press, t += 0.01, 0, s.clicks);
+            events.script.mouse(NSLeftMouseDown, 0, s.press, t += 0.01, 0, s.clicks);
             if (!(s.release == s.press))
-                script.mouse(NSLeftMouseDragged, 0, s.release, t += 0.01, 0, s.clicks);
-            script.mouse(NSLeftMouseUp, 0, s.release, t += 0.01, 0, s.clicks);
+                events.script.mouse(NSLeftMouseDragged, 0, s.release, t += 0.01, 0, s.clicks);
+            events.script.mouse(NSLeftMouseUp, 0, s.release, t += 0.01, 0, s.clicks);
         }
         view.graphic = &path;
-        return path.create(Event::mouseEventWithType(NSLeftMouseDown, start, 0, 0, 0, 1).get(), &view);
+        return path.create(events.press(start).get(), &view);
     }
 
     TestSettings settings;
     FakeApplicationServices services;
-    EventScript script;
     KnobFakePageView view;
+    ScriptedEvents events;
 };
 
 // ---- Creation
@@ -233,9 +223,9 @@ TEST_F(PointPathTest, ADragMovesTheSelectedPointAndKeepsItSelected)
     line->select();
     const int code = line->knobHit(NSMakePoint(150, 100));
     ASSERT_EQ(code, 3);
-    script.mouse(NSLeftMouseDragged, 0, NSMakePoint(160, 50), 0.01);
-    script.mouse(NSLeftMouseDragged, 0, NSMakePoint(170, 40), 0.02);
-    script.mouse(NSLeftMouseUp, 0, NSMakePoint(170, 40), 0.03);
+    events.script.mouse(NSLeftMouseDragged, 0, NSMakePoint(160, 50), 0.01);
+    events.script.mouse(NSLeftMouseDragged, 0, NSMakePoint(170, 40), 0.02);
+    events.script.mouse(NSLeftMouseUp, 0, NSMakePoint(170, 40), 0.03);
     view.graphic = line.get();
     line->resize(Event::mouseEventWithType(NSLeftMouseDown, NSMakePoint(150, 100), 0, 0, 0, 1).get(), code, &view);
     EXPECT_EQ(pagePointsOf(*line), (std::vector<NSPoint>{{100, 100}, {170, 40}, {200, 150}}));

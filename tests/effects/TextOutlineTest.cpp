@@ -8,7 +8,7 @@
 #include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "tests/support/ImageComparison.h"
-#include "tests/graphics/KnobFakePageView.h"
+#include "tests/support/KnobFakePageView.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/GuiApp.h"
 #include <gtest/gtest.h>

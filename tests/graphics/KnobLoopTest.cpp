@@ -1,9 +1,8 @@
 #include "tests/support/FakeServices.h"
-#include "KnobFakePageView.h"
+#include "tests/support/KnobFakePageView.h"
+#include "tests/support/ScriptedEvents.h"
 #include "graphics/Graphic.h"
-#include "platform/appkit/events/EventClock.h"
 #include "platform/appkit/events/EventQueue.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -37,25 +36,13 @@ protected:
     void SetUp() override { startAgain(); }
     void startAgain()
     {
-        EventClock::shared().useFakeTime(0);
-        EventQueue::shared().reset();
-        EventQueue::shared().setScript(&script);
+        events.restart();
         Graphic::DrawStatus = 0;
         view = KnobFakePageView();
     }
-    void TearDown() override
-    {
-        EventQueue::shared().setScript(nullptr);
-        EventQueue::shared().reset();
-        EventClock::shared().useSystemTime();
-    }
 
-    static Ref<Event> press(NSPoint at, unsigned flags = 0)
-    {
-        return Event::mouseEventWithType(NSLeftMouseDown, at, flags, 0, 0, 1);
-    }
-    void drag(NSPoint to, double time, unsigned flags = 0) { script.mouse(NSLeftMouseDragged, 0, to, time, flags); }
-    void release(NSPoint at, double time, unsigned flags = 0) { script.mouse(NSLeftMouseUp, 0, at, time, flags); }
+    void drag(NSPoint to, double time, unsigned flags = 0) { events.script.mouse(NSLeftMouseDragged, 0, to, time, flags); }
+    void release(NSPoint at, double time, unsigned flags = 0) { events.script.mouse(NSLeftMouseUp, 0, at, time, flags); }
 
     Ref<Graphic> selectedBox(const NSRect& bounds)
     {
@@ -66,8 +53,8 @@ protected:
     }
 
     FakeApplicationServices services;
-    EventScript script;
     KnobFakePageView view;
+    ScriptedEvents events;
 };
 
 TEST_F(KnobLoop, ResizeOutsideTheVisibleAreaGetsPeriodicEventsAtTheLastLocationAndAutoscrolls)
@@ -77,10 +64,10 @@ TEST_F(KnobLoop, ResizeOutsideTheVisibleAreaGetsPeriodicEventsAtTheLastLocationA
     const NSPoint outside = NSMakePoint(250, 100);
     drag(outside, 0.05);
     // The queue's own last mouse location moves elsewhere; periodic events must still follow the drag.
-    script.mouse(NSMouseMoved, 0, NSMakePoint(0, 0), 0.25);
+    events.script.mouse(NSMouseMoved, 0, NSMakePoint(0, 0), 0.25);
     release(outside, 0.55);
 
-    g->resize(press(NSMakePoint(110, 60)).get(), Graphic::UpperRightKnob, &view);
+    g->resize(events.press(NSMakePoint(110, 60)).get(), Graphic::UpperRightKnob, &view);
 
     const double expectedTimes[] = {0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.55};
     ASSERT_EQ(view.conversions.size(), std::size(expectedTimes));
@@ -116,7 +103,7 @@ TEST_F(KnobLoop, ResizeOfAPageThatCannotScrollTakesOnlyDragsAndTheRelease)
     RecordingDrawContext screen(true);
     DrawContext::Focus focus(screen);
 
-    g->resize(press(NSMakePoint(110, 60)).get(), Graphic::UpperRightKnob, &view);
+    g->resize(events.press(NSMakePoint(110, 60)).get(), Graphic::UpperRightKnob, &view);
 
     ASSERT_EQ(view.conversions.size(), 3u);
     EXPECT_NEAR(view.conversions[1].time, 0.3, 1e-9);
@@ -133,7 +120,7 @@ TEST_F(KnobLoop, RightKnobDraggedPastTheLeftSideGoesOnAsTheLeftKnob)
     drag(NSMakePoint(-40, 35), 0.1);
     release(NSMakePoint(-40, 35), 0.15);
 
-    g->resize(press(NSMakePoint(110, 35)).get(), Graphic::RightKnob, &view);
+    g->resize(events.press(NSMakePoint(110, 35)).get(), Graphic::RightKnob, &view);
 
     ASSERT_EQ(view.rulerRects.size(), 2u);
     EXPECT_EQ(view.rulerRects[0], NSMakeRect(-20, 10, 30, 50)) << "the right side is where the left side was";
@@ -171,7 +158,7 @@ TEST_F(KnobLoop, CreationByPressDragAndRelease)
         Ref<Graphic> g = c.make();
         view.graphic = g.get();
 
-        EXPECT_TRUE(g->create(press(c.from, c.flags).get(), &view)) << c.name;
+        EXPECT_TRUE(g->create(events.press(c.from, c.flags).get(), &view)) << c.name;
         EXPECT_EQ(g->bounds(), c.expected) << c.name;
         EXPECT_TRUE(g->isSelected() && g->isActive()) << c.name;
         EXPECT_TRUE(services.inspectorServices.calls.contains("graphicComplete")) << c.name;
@@ -184,7 +171,7 @@ TEST_F(KnobLoop, ClickWithoutDragIsRefused)
     view.graphic = g.get();
     release(NSMakePoint(10, 10), 0.05);
 
-    EXPECT_FALSE(g->create(press(NSMakePoint(10, 10)).get(), &view));
+    EXPECT_FALSE(g->create(events.press(NSMakePoint(10, 10)).get(), &view));
     EXPECT_LT(g->bounds().size.width, 4);
     EXPECT_EQ(services.notValidCount, 1);
     EXPECT_FALSE(g->isActive());
@@ -205,11 +192,11 @@ TEST_F(KnobLoop, ResizeRefusedForGraphicsThatCannotBeResized)
     for (const auto& [name, prepare] : cases) {
         Ref<Graphic> g = selectedBox(NSMakeRect(10, 10, 100, 50));
         prepare(*g);
-        g->resize(press(NSMakePoint(110, 60)).get(), Graphic::UpperRightKnob, &view);
+        g->resize(events.press(NSMakePoint(110, 60)).get(), Graphic::UpperRightKnob, &view);
         EXPECT_EQ(g->bounds(), NSMakeRect(10, 10, 100, 50)) << name;
     }
     Ref<Graphic> g = selectedBox(NSMakeRect(10, 10, 100, 50));
-    g->resize(press(NSMakePoint(50, 30)).get(), Graphic::BodyHit, &view);
+    g->resize(events.press(NSMakePoint(50, 30)).get(), Graphic::BodyHit, &view);
     EXPECT_TRUE(view.conversions.empty());
     EXPECT_TRUE(view.calls.isEmpty());
 }
@@ -219,7 +206,7 @@ TEST_F(KnobLoop, LoopEndedByAnExceptionRestoresDrawStatusAndFocus)
     view.scrollable = false;
     Ref<Graphic> g = selectedBox(NSMakeRect(10, 10, 100, 50));
     Graphic::DrawStatus = 0;
-    EXPECT_ANY_THROW(g->resize(press(NSMakePoint(110, 60)).get(), Graphic::UpperRightKnob, &view));
+    EXPECT_ANY_THROW(g->resize(events.press(NSMakePoint(110, 60)).get(), Graphic::UpperRightKnob, &view));
     EXPECT_EQ(Graphic::DrawStatus, 0);
     EXPECT_EQ(view.focusDepth, 0);
 }

@@ -1,14 +1,12 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/GraphicArchiveFixture.h"
-#include "KnobFakePageView.h"
+#include "tests/support/KnobFakePageView.h"
+#include "tests/support/ScriptedEvents.h"
 #include "graphics/Curve.h"
 #include "graphics/Curve2.h"
 #include "graphics/CurveUp.h"
 #include "graphics/Line.h"
 #include "graphics/StraightLine.h"
-#include "platform/appkit/events/EventClock.h"
-#include "platform/appkit/events/EventQueue.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Unarchiver.h"
@@ -38,43 +36,9 @@ QStringList strokes(Graphic& g)
 
 class LineFamily : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        EventClock::shared().useFakeTime(0);
-        EventQueue::shared().reset();
-        EventQueue::shared().setScript(&script);
-    }
-    void TearDown() override
-    {
-        EventQueue::shared().setScript(nullptr);
-        EventQueue::shared().reset();
-        EventClock::shared().useSystemTime();
-    }
-    // Creation as a page runs it: a press, drags through the points, the release at the last.
-    void createBy(Graphic& g, NSPoint from, std::initializer_list<NSPoint> through, unsigned flags = 0)
-    {
-        double time = 0.05;
-        NSPoint last = from;
-        for (NSPoint p : through) {
-            script.mouse(NSLeftMouseDragged, 0, p, time, flags);
-            time += 0.05;
-            last = p;
-        }
-        script.mouse(NSLeftMouseUp, 0, last, time, flags);
-        view.graphic = &g;
-        g.create(Event::mouseEventWithType(NSLeftMouseDown, from, flags, 0, 0, 1).get(), &view);
-    }
-    void dragKnob(Graphic& g, int code, NSPoint from, NSPoint to)
-    {
-        script.mouse(NSLeftMouseDragged, 0, to, 0.05);
-        script.mouse(NSLeftMouseUp, 0, to, 0.1);
-        view.graphic = &g;
-        g.resize(Event::mouseEventWithType(NSLeftMouseDown, from, 0, 0, 0, 1).get(), code, &view);
-    }
-
     FakeApplicationServices services;
-    EventScript script;
     KnobFakePageView view;
+    ScriptedEvents events;
 };
 
 TEST_F(LineFamily, ArrowHeadsGoToTheStartTheEndOrBothAndPointAway)
@@ -168,7 +132,7 @@ TEST_F(LineFamily, AlternateSnapsTo15DegreesAndShiftToAnAxis)
     };
     for (const auto& c : cases) {
         Ref<Line> g = lineIn<Line>(NSRect{});
-        createBy(*g, NSMakePoint(0, 0), {NSMakePoint(60, 30), NSMakePoint(100, 50)}, c.flags);
+        events.createBy(*g, view, NSMakePoint(0, 0), {NSMakePoint(60, 30), NSMakePoint(100, 50)}, c.flags);
         EXPECT_EQ(g->bounds(), c.bounds) << c.name;
         EXPECT_EQ(g->startCorner(), Graphic::LowerLeftKnob) << c.name;
         EXPECT_EQ(g->cornerMask(), 1 << 15 | 1 << 16) << c.name;
@@ -183,7 +147,7 @@ TEST_F(LineFamily, AlternateSnapsTo15DegreesAndShiftToAnAxis)
 TEST_F(LineFamily, DraggingTheUpperEndBelowTheOtherMakesTheLineDownhillAndKeepsItsStart)
 {
     Ref<Line> g = lineIn<Line>(NSMakeRect(0, 0, 100, 50), 1);
-    dragKnob(*g, Graphic::UpperRightKnob, NSMakePoint(100, 50), NSMakePoint(100, -30));
+    events.dragKnob(*g, view, Graphic::UpperRightKnob, NSMakePoint(100, 50), NSMakePoint(100, -30));
     EXPECT_EQ(g->bounds(), NSMakeRect(0, -30, 100, 30));
     EXPECT_TRUE(g->isDownhill());
     EXPECT_EQ(g->cornerMask(), 1 << 3 | 1 << 12);
@@ -192,7 +156,7 @@ TEST_F(LineFamily, DraggingTheUpperEndBelowTheOtherMakesTheLineDownhillAndKeepsI
 
     // Across both sides the diagonal stays and the dragged end stays the end.
     Ref<Line> across = lineIn<Line>(NSMakeRect(0, 0, 100, 50));
-    dragKnob(*across, Graphic::UpperRightKnob, NSMakePoint(100, 50), NSMakePoint(-20, -10));
+    events.dragKnob(*across, view, Graphic::UpperRightKnob, NSMakePoint(100, 50), NSMakePoint(-20, -10));
     EXPECT_FALSE(across->isDownhill());
     EXPECT_EQ(across->startCorner(), Graphic::UpperRightKnob);
 }

@@ -1,11 +1,10 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/GraphicArchiveFixture.h"
-#include "KnobFakePageView.h"
+#include "tests/support/KnobFakePageView.h"
+#include "tests/support/ScriptedEvents.h"
 #include "graphics/Polygon.h"
 #include "graphics/Scribble.h"
-#include "platform/appkit/events/EventClock.h"
 #include "platform/appkit/events/EventQueue.h"
-#include "platform/appkit/events/EventScript.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/Archiver.h"
@@ -19,29 +18,10 @@ namespace {
 
 class ScribbleTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        EventClock::shared().useFakeTime(0);
-        EventQueue::shared().reset();
-        EventQueue::shared().setScript(&script);
-    }
-    void TearDown() override
-    {
-        EventQueue::shared().setScript(nullptr);
-        EventQueue::shared().reset();
-        EventClock::shared().useSystemTime();
-    }
-    // A freehand stroke as a page creates it: the press, a drag through each point, the release.
+    // A freehand stroke as a page creates it, the drags 0.01 seconds apart.
     bool drawFreehand(Scribble& g, NSPoint from, const std::vector<NSPoint>& through)
     {
-        double time = 0.01;
-        for (NSPoint p : through) {
-            script.mouse(NSLeftMouseDragged, 0, p, time);
-            time += 0.01;
-        }
-        script.mouse(NSLeftMouseUp, 0, through.empty() ? from : through.back(), time);
-        view.graphic = &g;
-        return g.create(Event::mouseEventWithType(NSLeftMouseDown, from, 0, 0, 0, 1).get(), &view);
+        return events.createBy(g, view, from, through, 0, 0.01);
     }
     // A zig-zag of n points after the first, inside a 100 x 50 box from (10, 20).
     static std::vector<NSPoint> zigzag(int n)
@@ -53,8 +33,8 @@ protected:
     }
 
     FakeApplicationServices services;
-    EventScript script;
     KnobFakePageView view;
+    ScriptedEvents events;
 };
 
 // The x extent of the dark pixels in a row band, page y up.
@@ -197,20 +177,20 @@ protected:
     {
         time_ += 0.1;
         const int window = p == Elsewhere ? 7 : 0;
-        script.mouse(NSLeftMouseDown, window, p, time_, flags, clicks);
-        script.mouse(NSLeftMouseUp, window, p, time_ + 0.01, flags, clicks);
+        events.script.mouse(NSLeftMouseDown, window, p, time_, flags, clicks);
+        events.script.mouse(NSLeftMouseUp, window, p, time_ + 0.01, flags, clicks);
     }
     // The press at from with a drag to the first corner, then the clicks.
     bool drawPolygon(Polygon& g, NSPoint from, NSPoint firstCorner, const std::vector<NSPoint>& clicks,
                      unsigned flags = 0)
     {
-        script.mouse(NSLeftMouseDragged, 0, firstCorner, 0.01, flags);
-        script.mouse(NSLeftMouseUp, 0, firstCorner, 0.02, flags);
+        events.script.mouse(NSLeftMouseDragged, 0, firstCorner, 0.01, flags);
+        events.script.mouse(NSLeftMouseUp, 0, firstCorner, 0.02, flags);
         time_ = 0.02;
         for (NSPoint p : clicks)
             corner(p);
         view.graphic = &g;
-        return g.create(Event::mouseEventWithType(NSLeftMouseDown, from, flags, 0, 0, 1).get(), &view);
+        return g.create(events.press(from, flags).get(), &view);
     }
     double time_ = 0;
 };

@@ -1,4 +1,6 @@
 #pragma once
+// KnobFakePageView: the page a graphic's create or resize loop runs against in a test without a window;
+// pair it with ScriptedEvents for the input. It records what the loop asked of the page.
 #include "graphics/Graphic.h"
 #include "graphics/PageViewServices.h"
 #include "graphics/VDRect.h"
