@@ -1,5 +1,5 @@
 #include "animation/AnimationFrames.h"
-#include "canvas/PageExport.h"
+#include "canvas/exchange/PageExport.h"
 #include "graphics/GraphicDrawing.h"
 #include "platform/appkit/images/BitmapImageRep.h"
 #include "platform/appkit/images/CacheBudget.h"

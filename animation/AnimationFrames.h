@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include <QImage>
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "canvas/GraphicView.h"
-#include "canvas/PageBackdrop.h"
+#include "canvas/page/GraphicView.h"
+#include "canvas/page/PageBackdrop.h"
 #include "graphics/AnimationRecord.h"
 #include <optional>
 

@@ -10,7 +10,7 @@
 #include "app/services/RunningCopy.h"
 #include "app/services/ServicesBus.h"
 #include "app/tools/VDDynamicMenuBuilder.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "console/ConsoleHooks.h"
 #include "effects/patterns/MakePattern.h"
 #include "effects/patterns/PatternLibrary.h"

@@ -8,7 +8,7 @@
 #include "animation/AnimationRun.h"
 #include "bench/BenchSupport.h"
 #include "bench/GiflibReference.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "effects/MCircle.h"
 #include "effects/MRectangle.h"
 #include "graphics/ApplicationServices.h"

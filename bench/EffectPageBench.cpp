@@ -2,7 +2,7 @@
 // outlines and shadows) at zoom 1 and 4: drawn directly through the renderer, through each graphic's own
 // cache, and shown from the page's cache; one step of dragging 100 of them; and Ghostscript rendering
 // the same page's PostScript at the same size, its start-up (an empty job) timed apart.
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "graphics/drawAll.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/dps/RasterDrawContext.h"

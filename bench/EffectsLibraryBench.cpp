@@ -1,6 +1,6 @@
 // Opening the effects library over a folder of 500 effects files: every file is listed, read and drawn
 // as its thumbnail, and the grid is laid out in the panel. It should take well under a second.
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "effects/FXManager.h"
 #include "effects/MRectangle.h"
 #include "platform/appkit/Application.h"

@@ -3,8 +3,8 @@
 // with the small window a document never shown gets, or with a window as large as the page, which
 // the screen then limits, so that the first display draws most of the page.
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
-#include "canvas/PageState.h"
+#include "canvas/page/GraphicViewGravix.h"
+#include "canvas/page/PageState.h"
 #include "platform/foundation/UserDefaults.h"
 #include "bench/BenchSupport.h"
 #include "bench/EffectShapes.h"

@@ -1,7 +1,7 @@
 // A page of 1,000 mixed shapes (rectangles, ovals, rounded boxes, boxes) in a window: showing the
 // whole page from its offscreen cache, showing it drawn straight from the graphics, and redrawing a
 // small rectangle into the cache and onto the screen.
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "platform/appkit/views/Window.h"
 #include "bench/BenchSupport.h"
 #include <benchmark/benchmark.h>

@@ -1,9 +1,9 @@
 // Pasting 1,000, 10,000 and 100,000 copied shapes onto a page, building a page one shape at a time, and
 // making the PostScript and TIFF types of such a copy as another program reading the clipboard would ask
 // for them.
-#include "canvas/GraphicViewGravix.h"
-#include "canvas/PageState.h"
-#include "canvas/PasteboardTypes.h"
+#include "canvas/page/GraphicViewGravix.h"
+#include "canvas/page/PageState.h"
+#include "canvas/exchange/PasteboardTypes.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "bench/BenchSupport.h"
 #include <QSet>

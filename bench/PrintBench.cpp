@@ -3,8 +3,8 @@
 // effect shapes to a file, whose time a shape and memory should not grow with the job.
 #include "app/documents/BogonView.h"
 #include "app/printing/VDPrintOperation.h"
-#include "canvas/GraphicViewGravix.h"
-#include "canvas/PageState.h"
+#include "canvas/page/GraphicViewGravix.h"
+#include "canvas/page/PageState.h"
 #include "bench/BenchSupport.h"
 #include "bench/EffectShapes.h"
 #include <QFile>

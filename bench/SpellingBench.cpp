@@ -4,7 +4,7 @@
 #include "app/DefaultsQL.h"
 #include "app/documents/DocumentGravix.h"
 #include "app/QuilloApplication.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/TextGraphic.h"
 #include "platform/appkit/events/EventClock.h"
 #include "platform/appkit/text/Font.h"

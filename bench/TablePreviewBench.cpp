@@ -3,7 +3,7 @@
 // each with the preview shown and without it.
 #include "app/documents/DocumentGravix.h"
 #include "bench/BenchSupport.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/ApplicationServices.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/foundation/UserDefaults.h"

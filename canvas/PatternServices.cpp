@@ -1,5 +1,5 @@
 #include "canvas/PatternServices.h"
-#include "canvas/GraphicKinds.h"
+#include "canvas/page/GraphicKinds.h"
 #include "graphics/AttributeTable.h"
 #include "graphics/Graphic.h"
 

@@ -2,7 +2,7 @@
 #include "app/AppGravix.h"
 #include "app/pages/DrawPageLayout.h"
 #include "app/panels/TextFinder.h"
-#include "canvas/ScrollView.h"
+#include "canvas/scrolling/ScrollView.h"
 #include "console/ZadDocument.h"
 #include "console/ZadOutput.h"
 #include "console/ZadWindow.h"

@@ -1,6 +1,6 @@
 #include "effects/Arc.h"
-#include "canvas/PageMouseHandler.h"
-#include "canvas/ProductPageHost.h"
+#include "canvas/mouse/PageMouseHandler.h"
+#include "canvas/page/ProductPageHost.h"
 #include "canvas/undo/ArcMoveChange.h"
 #include "effects/ArcCreation.h"
 #include "effects/EffectContext.h"

@@ -1,6 +1,6 @@
 #include "effects/FXManager.h"
-#include "canvas/GraphicViewGravix.h"
-#include "canvas/ScrollView.h"
+#include "canvas/page/GraphicViewGravix.h"
+#include "canvas/scrolling/ScrollView.h"
 #include "effects/EffectThumbnail.h"
 #include "effects/FXMatrix.h"
 #include "graphics/ApplicationServices.h"

@@ -1,6 +1,6 @@
 #include "effects/GXGraphicLegacy.h"
 #include "effects/GXGraphic.h"
-#include "canvas/GravixImageFiles.h"
+#include "canvas/exchange/GravixImageFiles.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/text/FontManager.h"
 #include "platform/foundation/Exception.h"

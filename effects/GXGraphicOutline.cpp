@@ -1,6 +1,6 @@
 #include "effects/GXGraphicOutline.h"
-#include "canvas/GraphicView.h"
-#include "canvas/OutlinePaths.h"
+#include "canvas/page/GraphicView.h"
+#include "canvas/commands/OutlinePaths.h"
 #include "canvas/PathServices.h"
 #include "effects/GXGraphic.h"
 #include "effects/GXGraphicLayout.h"

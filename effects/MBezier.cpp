@@ -1,5 +1,5 @@
 #include "effects/MBezier.h"
-#include "canvas/PageMouseHandler.h"
+#include "canvas/mouse/PageMouseHandler.h"
 #include "canvas/PathServices.h"
 #include "canvas/undo/MoveBezierPoints.h"
 #include "effects/MCircle.h"

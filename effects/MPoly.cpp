@@ -1,5 +1,5 @@
 #include "effects/MPoly.h"
-#include "canvas/PageMouseHandler.h"
+#include "canvas/mouse/PageMouseHandler.h"
 #include "canvas/PathServices.h"
 #include "canvas/undo/MovePointChange.h"
 #include "effects/PathResizeChange.h"

@@ -1,5 +1,5 @@
 #include "effects/MetaGraphicResize.h"
-#include "canvas/TrackingEvents.h"
+#include "canvas/mouse/TrackingEvents.h"
 #include "effects/MetaGraphic.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/GraphicDrawing.h"

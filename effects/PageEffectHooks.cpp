@@ -1,5 +1,5 @@
 #include "effects/PageEffectHooks.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "effects/GXGraphic.h"
 
 Ref<Font> PageEffectHooks::fontOfTextEffect(const Graphic* graphic)

@@ -2,7 +2,7 @@
 // format the data arrives under (a colour, a named pattern, PNG, TIFF, plain or rich text), the rest is
 // the data. The drop goes through the drag pasteboard onto a page holding an effect shape, and what
 // it made is used: the page is drawn, the selection written as a graphic list and read back.
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "effects/MRectangle.h"
 #include "effects/patterns/PatternLibrary.h"
 #include "platform/appkit/pasteboard/DraggingInfo.h"

@@ -4,8 +4,8 @@
 // must end in no graphic, never a crash. The program's tool bundles are loaded first, as at launch, so
 // that lists holding their graphics (stars) are read too.
 #include "app/tools/ToolManager.h"
-#include "canvas/GraphicView.h"
-#include "canvas/PasteboardTypes.h"
+#include "canvas/page/GraphicView.h"
+#include "canvas/exchange/PasteboardTypes.h"
 #include "fuzz/support/GraphicUse.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/foundation/Exception.h"

@@ -2,8 +2,8 @@
 // (Mozilla's URL-and-title lines, a URI list, or the text links copied with text), the rest is the data.
 // A dropped link is applied to a page holding a shape and to empty canvas, and the record it made is
 // archived; copied text links are laid on a text, collected again and archived again.
-#include "canvas/DroppedLink.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/exchange/DroppedLink.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "effects/MRectangle.h"
 #include "graphics/TextGraphic.h"
 #include "graphics/TextLinkPasteboard.h"

@@ -1,5 +1,5 @@
 #include "inspectors/AlignInspector.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "inspectors/AlignView.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/views/Matrix.h"

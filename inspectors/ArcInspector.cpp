@@ -1,6 +1,6 @@
 #include "inspectors/ArcInspector.h"
 #include "app/controls/SliderDualActing.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "canvas/undo/ArcMoveChange.h"
 #include "canvas/undo/ChangeScope.h"
 #include "effects/Arc.h"

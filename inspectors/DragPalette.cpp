@@ -1,5 +1,5 @@
 #include "inspectors/DragPalette.h"
-#include "canvas/ScrollView.h"
+#include "canvas/scrolling/ScrollView.h"
 #include "effects/patterns/Pattern.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"

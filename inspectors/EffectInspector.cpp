@@ -1,7 +1,7 @@
 #include "inspectors/EffectInspector.h"
 #include "app/AppVorlanDesign.h"
 #include "app/controls/SliderDualActing.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"
 #include "graphics/GeometryBound.h"

@@ -1,7 +1,7 @@
 #include "inspectors/FillInspector.h"
 #include "app/panels/ApplicationPanels.h"
 #include "app/controls/SliderDualActing.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "effects/patterns/Pattern.h"
 #include "graphics/Graphic.h"
 #include "inspectors/FillOffsetView.h"

@@ -1,6 +1,6 @@
 #include "inspectors/FontKernInspector.h"
 #include "app/controls/SliderDualActing.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"
 #include "inspectors/GravixController.h"

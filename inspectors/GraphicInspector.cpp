@@ -1,5 +1,5 @@
 #include "inspectors/GraphicInspector.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "graphics/Graphic.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/controls/Button.h"

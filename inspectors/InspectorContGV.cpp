@@ -1,6 +1,6 @@
 #include "inspectors/InspectorContGV.h"
-#include "canvas/GraphicKinds.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicKinds.h"
+#include "canvas/page/GraphicView.h"
 #include "effects/MetaGraphic.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(InspectorContGV, InspectorController)

@@ -1,5 +1,5 @@
 #include "inspectors/InspectorController.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"
 #include "graphics/Graphic.h"

@@ -1,5 +1,5 @@
 #include "inspectors/InspectorGV.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "inspectors/InspectorController.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/foundation/ConsoleNote.h"

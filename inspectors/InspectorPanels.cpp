@@ -1,7 +1,7 @@
 #include "inspectors/InspectorPanels.h"
 #include "inspectors/GravixController.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "effects/FXManager.h"
 #include "inspectors/LayerInspector.h"
 #include "inspectors/PatternPalette.h"

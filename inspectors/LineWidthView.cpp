@@ -1,5 +1,5 @@
 #include "inspectors/LineWidthView.h"
-#include "canvas/TrackingEvents.h"
+#include "canvas/mouse/TrackingEvents.h"
 #include "graphics/GeometryBound.h"
 #include "inspectors/LineWidthCustom.h"
 #include "platform/appkit/presenters/Presenter.h"

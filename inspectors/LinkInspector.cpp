@@ -1,6 +1,6 @@
 #include "inspectors/LinkInspector.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "graphics/LinkServices.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/controls/PopUpButton.h"

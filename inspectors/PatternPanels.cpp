@@ -1,6 +1,6 @@
 #include "inspectors/PatternPanels.h"
 #include "app/documents/DocumentVorlanDesign.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "effects/patterns/MakePattern.h"
 #include "effects/patterns/Pattern.h"
 #include "inspectors/PatternPalette.h"

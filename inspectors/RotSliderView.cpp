@@ -1,5 +1,5 @@
 #include "inspectors/RotSliderView.h"
-#include "canvas/TrackingEvents.h"
+#include "canvas/mouse/TrackingEvents.h"
 #include "inspectors/DialAngle.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/views/Matrix.h"

@@ -1,6 +1,6 @@
 #include "inspectors/ScaleRotInspector.h"
 #include "app/controls/SliderDualActing.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/Reset100Change.h"
 #include "canvas/undo/ScaleShapeChange.h"

@@ -1,6 +1,6 @@
 #include "inspectors/SizeLocInspector.h"
 #include "app/AppVorlanDesign.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/MoveToGraphicsChange.h"
 #include "canvas/undo/MoveXGraphicsChange.h"

@@ -1,5 +1,5 @@
 #include "inspectors/TextGraphicInspector.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "graphics/Graphic.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/controls/Button.h"

@@ -1,7 +1,7 @@
 #include "inspectors/TrackingPad.h"
 #include "app/tools/AppCursor.h"
 #include "app/AppVorlanDesign.h"
-#include "canvas/TrackingEvents.h"
+#include "canvas/mouse/TrackingEvents.h"
 #include "platform/appkit/events/Cursor.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/dps/DrawContext.h"

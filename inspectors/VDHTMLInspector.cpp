@@ -1,6 +1,6 @@
 #include "inspectors/VDHTMLInspector.h"
-#include "canvas/GraphicView.h"
-#include "canvas/TextAttributeCommands.h"
+#include "canvas/page/GraphicView.h"
+#include "canvas/commands/TextAttributeCommands.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"
 #include "graphics/AttributeTable.h"

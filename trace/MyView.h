@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/ScrollView.h"
+#include "canvas/scrolling/ScrollView.h"
 #include "platform/appkit/views/WindowDelegate.h"
 
 #include "trace/TiffView.h"

@@ -3,7 +3,7 @@
 #include "app/TimeMonitor.h"
 #include "app/documents/ApplicationDocument.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "canvas/undo/CreateGraphicsListChange.h"
 #include "effects/MPolyBez.h"
 #include "effects/MPolyLine.h"

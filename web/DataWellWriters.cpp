@@ -1,6 +1,6 @@
 // The data well's GIF, PNG and JPEG files.
 #include "web/DataWellWriters.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "graphics/Graphic.h"
 #include "graphics/VDDefaults.h"
 #include "web/Giffer.h"

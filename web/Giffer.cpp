@@ -1,6 +1,6 @@
 // The GIF writer's conversions of pictures, TIFF data and a page's graphics.
 #include "web/Giffer.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "graphics/Graphic.h"
 #include "platform/appkit/images/PlatformImage.h"
 #include "platform/foundation/AtomicFile.h"

@@ -3,7 +3,7 @@
 #include "app/AppGravix.h"
 #include "app/TimeMonitor.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Workspace.h"
 #include "platform/appkit/presenters/Presenter.h"

@@ -1,7 +1,7 @@
 // The header, bars, tables, table of contents and footer of exported pages.
 #include "web/HTMLPageText.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/BackgroundImage.h"
 #include "graphics/RotImage.h"
 #include "graphics/TextGraphic.h"

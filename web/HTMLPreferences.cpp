@@ -1,7 +1,7 @@
 // The HTML preferences panel and the controls it shares with the page HTML options.
 #include "web/HTMLPreferences.h"
 #include "app/documents/DocumentHtmlExport.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/controls/Button.h"

@@ -1,7 +1,7 @@
 #include "web/HierarchyBrowser.h"
 #include "app/documents/DocumentGravix.h"
 #include "app/panels/ApplicationPanels.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"
 #include "canvas/undo/ViewNameChange.h"

@@ -1,8 +1,8 @@
 // The JPEG writer's conversions of pictures, TIFF files and graphics.
 #include "web/Jpegger.h"
 #include "app/AppGravix.h"
-#include "canvas/GraphicViewVorlanDesign.h"
-#include "canvas/PageExport.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
+#include "canvas/exchange/PageExport.h"
 #include "platform/appkit/images/PlatformImage.h"
 #include "platform/foundation/Exception.h"
 #include "web/ImageBitmaps.h"

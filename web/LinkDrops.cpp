@@ -2,7 +2,7 @@
 #include "app/AppGravix.h"
 #include "app/documents/DocumentGravix.h"
 #include "app/documents/DrawSpellText.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"
 #include "effects/GXGraphic.h"
@@ -17,7 +17,7 @@
 #include "platform/appkit/text/Font.h"
 #include "platform/appkit/text/FontManager.h"
 #include "platform/appkit/views/Window.h"
-#include "canvas/DroppedLink.h"
+#include "canvas/exchange/DroppedLink.h"
 #include "web/PageHtmlManager.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/PageLinkDrops.h"
+#include "canvas/exchange/PageLinkDrops.h"
 
 class Graphic;
 class GraphicViewGravix;

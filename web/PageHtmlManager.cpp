@@ -1,5 +1,5 @@
 #include "web/PageHtmlManager.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "web/HTMLPreferences.h"
 #include "platform/foundation/ListConversion.h"
 #include "platform/foundation/Unarchiver.h"

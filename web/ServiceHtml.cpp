@@ -1,7 +1,7 @@
 #include "web/ServiceHtml.h"
 #include "app/documents/DocumentGravix.h"
 #include "app/services/ServicesProvider.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "web/HTMLPageText.h"
 #include "web/PageHtmlManager.h"
 #include "web/PageHtmlRecord.h"

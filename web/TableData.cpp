@@ -2,7 +2,7 @@
 #include "web/TableData.h"
 #include "app/AppGravix.h"
 #include "app/pages/PageOrder.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/TextGraphic.h"
 #include "platform/appkit/images/BitmapImageRep.h"

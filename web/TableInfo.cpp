@@ -1,6 +1,6 @@
 // The layout of a page as one HTML table, and its writing.
 #include "web/TableInfo.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "graphics/TextGraphic.h"
 #include "graphics/VDDefaults.h"
 #include "platform/dps/DrawContext.h"

@@ -2,7 +2,7 @@
 #include "app/AppVorlanDesign.h"
 #include "app/documents/DocumentGravix.h"
 #include "app/documents/DocumentHtmlExport.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "canvas/undo/MoveDifferentChange.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/views/Window.h"

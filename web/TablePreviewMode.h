@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/HtmlPageMode.h"
+#include "canvas/page/HtmlPageMode.h"
 #include "platform/foundation/Ref.h"
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "app/documents/BogonView.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "canvas/PatternServices.h"
 #include "graphics/VDDefaults.h"
 #include "graphics/drawAll.h"

@@ -15,7 +15,7 @@
 #include "app/tools/ToolBar.h"
 #include "app/pages/ZoomMultiPageAccessory.h"
 #include "graphics/Graphic.h"
-#include "canvas/GraphicKinds.h"
+#include "canvas/page/GraphicKinds.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/appkit/images/PlatformImage.h"

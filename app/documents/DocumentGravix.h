@@ -2,8 +2,8 @@
 #include "app/documents/DocumentHtmlSettings.h"
 #include "app/documents/DocumentVorlanDesign.h"
 #include "app/tools/ToolBarDelegate.h"
-#include "canvas/GraphicViewGravix.h"
-#include "canvas/ProductPageHost.h"
+#include "canvas/page/GraphicViewGravix.h"
+#include "canvas/page/ProductPageHost.h"
 #include <QList>
 
 class Archiver;

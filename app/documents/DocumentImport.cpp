@@ -1,6 +1,6 @@
 #include "app/documents/DocumentImport.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/Image.h"
 #include "platform/appkit/images/PlatformImage.h"
 #include "platform/appkit/presenters/Presenter.h"

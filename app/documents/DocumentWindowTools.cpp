@@ -3,7 +3,7 @@
 #include "app/documents/DocumentGravix.h"
 #include "app/tools/ToolBar.h"
 #include "app/tools/ToolMatrix.h"
-#include "canvas/TiledScrollView.h"
+#include "canvas/scrolling/TiledScrollView.h"
 #include "graphics/Graphic.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/views/Window.h"

@@ -2,7 +2,7 @@
 #include "app/documents/HTMLDocuments.h"
 #include "app/AppGravix.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "platform/appkit/presenters/Presenter.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/foundation/Resources.h"

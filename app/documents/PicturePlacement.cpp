@@ -1,7 +1,7 @@
 #include "app/documents/PicturePlacement.h"
 #include "app/AppGravix.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/Image.h"
 #include "platform/appkit/presenters/Presenter.h"
 #include "platform/appkit/views/Window.h"

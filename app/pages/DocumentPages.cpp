@@ -7,8 +7,8 @@
 #include "app/pages/PageOrder.h"
 #include "app/pages/PastePageChange.h"
 #include "app/pages/RemovePageChange.h"
-#include "canvas/GraphicKinds.h"
-#include "canvas/TiledScrollView.h"
+#include "canvas/page/GraphicKinds.h"
+#include "canvas/scrolling/TiledScrollView.h"
 #include "app/pages/ZoomMultiPageAccessory.h"
 #include <algorithm>
 #include "graphics/Graphic.h"

@@ -2,7 +2,7 @@
 #include "app/AppGravix.h"
 #include "app/documents/DocumentGravix.h"
 #include "app/pages/PageNumText.h"
-#include "canvas/GraphicKinds.h"
+#include "canvas/page/GraphicKinds.h"
 #include "canvas/undo/CreateGraphicsChange.h"
 #include "platform/appkit/text/Font.h"
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/panels/EditorController.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include <QImage>
 #include <QList>
 #include "platform/appkit/views/Matrix.h"

@@ -1,7 +1,7 @@
 #include "app/pages/ZoomMultiPageAccessory.h"
 #include "app/tools/ToolBar.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/ScrollView.h"
+#include "canvas/scrolling/ScrollView.h"
 #include "platform/appkit/views/Panel.h"
 #include "platform/appkit/presenters/Presenter.h"
 #include "platform/appkit/views/WidgetView.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/ZoomScrollerAccessory.h"
+#include "canvas/scrolling/ZoomScrollerAccessory.h"
 
 class DocumentGravix;
 class QLDataWell;

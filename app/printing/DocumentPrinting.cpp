@@ -5,7 +5,7 @@
 #include "app/printing/PrintJobScope.h"
 #include "app/printing/PrintPanelAccessory.h"
 #include "app/printing/VDPrintOperation.h"
-#include "canvas/TiledScrollView.h"
+#include "canvas/scrolling/TiledScrollView.h"
 #include "graphics/Graphic.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/printing/PrintOperation.h"

@@ -1,6 +1,6 @@
 #include "app/printing/PrintJobScope.h"
 #include "app/AppGravix.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "graphics/Graphic.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/ExportStateGuard.h"
+#include "canvas/exchange/ExportStateGuard.h"
 #include <functional>
 #include <memory>
 #include <vector>

@@ -2,7 +2,7 @@
 #include "app/controls/SliderDualActing.h"
 #include "bundles/Star/Star.h"
 #include "bundles/Star/StarBundleFolder.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/interface/InterfaceLoader.h"
 #include "platform/appkit/views/Matrix.h"

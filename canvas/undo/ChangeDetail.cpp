@@ -1,5 +1,5 @@
 #include "canvas/undo/ChangeDetail.h"
-#include "canvas/GraphicKinds.h"
+#include "canvas/page/GraphicKinds.h"
 #include "canvas/undo/GraphicsChange.h"
 
 QUILLO_DEFINE_CLASS(ChangeDetail, Object)

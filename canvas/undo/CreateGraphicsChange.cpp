@@ -1,6 +1,6 @@
 #include "canvas/undo/CreateGraphicsChange.h"
 #include "canvas/undo/EditingGraphicsChange.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/Graphic.h"
 #include "graphics/InspectorServices.h"

@@ -1,5 +1,5 @@
 #include "canvas/undo/CreateGraphicsListChange.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/Graphic.h"
 #include "graphics/InspectorServices.h"

@@ -1,6 +1,6 @@
 #include "canvas/undo/DeleteGraphicsChange.h"
-#include "canvas/GraphicView.h"
-#include "canvas/PageParts.h"
+#include "canvas/page/GraphicView.h"
+#include "canvas/page/PageParts.h"
 #include "canvas/undo/OrderChangeDetail.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(DeleteGraphicsChange, GraphicsChange)

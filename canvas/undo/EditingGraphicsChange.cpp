@@ -1,6 +1,6 @@
 #include "canvas/undo/EditingGraphicsChange.h"
 #include "canvas/CanvasServices.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "graphics/Graphic.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(EditingGraphicsChange, Change)

@@ -1,5 +1,5 @@
 #include "canvas/undo/GraphicsChange.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "canvas/undo/RecordMemory.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/Graphic.h"

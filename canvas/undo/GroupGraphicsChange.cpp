@@ -1,5 +1,5 @@
 #include "canvas/undo/GroupGraphicsChange.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "canvas/undo/OrderChangeDetail.h"
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #include "canvas/undo/LockGraphicsChange.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "graphics/Graphic.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(LockGraphicsChange, GraphicsChange)

@@ -1,5 +1,5 @@
 #include "canvas/undo/MakeSplineChange.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "canvas/undo/OrderChangeDetail.h"
 #include "graphics/Graphic.h"
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "canvas/undo/ManyToOneChange.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "canvas/undo/OrderChangeDetail.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(ManyToOneChange, GroupGraphicsChange)

@@ -1,5 +1,5 @@
 #include "canvas/undo/MoveDifferentChange.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "canvas/undo/MoveDifferentDetail.h"
 #include "graphics/Graphic.h"
 

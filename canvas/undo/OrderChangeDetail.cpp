@@ -1,5 +1,5 @@
 #include "canvas/undo/OrderChangeDetail.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "graphics/Graphic.h"
 #include <algorithm>
 

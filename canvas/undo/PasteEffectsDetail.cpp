@@ -1,5 +1,5 @@
 #include "canvas/undo/PasteEffectsDetail.h"
-#include "canvas/GraphicKinds.h"
+#include "canvas/page/GraphicKinds.h"
 #include "graphics/Graphic.h"
 #include "graphics/GraphicCapabilities.h"
 

@@ -1,6 +1,6 @@
 #include "canvas/undo/PasteGraphicsChange.h"
-#include "canvas/GraphicKinds.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicKinds.h"
+#include "canvas/page/GraphicView.h"
 #include "graphics/Graphic.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(PasteGraphicsChange, GraphicsChange)

@@ -1,6 +1,6 @@
 #include "canvas/undo/SendToBackGraphicsChange.h"
-#include "canvas/GraphicView.h"
-#include "canvas/PageParts.h"
+#include "canvas/page/GraphicView.h"
+#include "canvas/page/PageParts.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(SendToBackGraphicsChange, ReorderGraphicsChange)
 

@@ -1,5 +1,5 @@
 #include "canvas/undo/SimpleGraphicsChange.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(SimpleGraphicsChange, GraphicsChange)
 

@@ -1,6 +1,6 @@
 #include "canvas/undo/UngroupGraphicsChange.h"
-#include "canvas/GraphicKinds.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicKinds.h"
+#include "canvas/page/GraphicView.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/InspectorServices.h"
 #include "platform/appkit/views/Window.h"

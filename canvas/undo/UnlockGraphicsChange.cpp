@@ -1,5 +1,5 @@
 #include "canvas/undo/UnlockGraphicsChange.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "canvas/undo/LockGraphicsChange.h"
 #include "graphics/Graphic.h"
 

@@ -1,6 +1,6 @@
 #include "canvas/undo/ValueChange.h"
-#include "canvas/GraphicViewVorlanDesign.h"
-#include "canvas/PageGrid.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
+#include "canvas/page/PageGrid.h"
 #include "graphics/BackgroundImage.h"
 
 template <> QUILLO_DEFINE_ABSTRACT_CLASS(ZoomChange, Change)

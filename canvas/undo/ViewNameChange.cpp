@@ -1,5 +1,5 @@
 #include "canvas/undo/ViewNameChange.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "canvas/undo/ChangeManager.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(ViewNameChange, Change)

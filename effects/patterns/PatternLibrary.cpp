@@ -1,5 +1,5 @@
 #include "effects/patterns/PatternLibrary.h"
-#include "canvas/PageArchiveHooks.h"
+#include "canvas/page/PageArchiveHooks.h"
 #include "canvas/PatternServices.h"
 #include "effects/patterns/Pattern.h"
 #include "effects/patterns/PatternSpitOutView.h"

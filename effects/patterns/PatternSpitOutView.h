@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 
 class Pattern;
 

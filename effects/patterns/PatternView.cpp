@@ -1,6 +1,6 @@
 #include "effects/patterns/PatternView.h"
-#include "canvas/PasteboardTypes.h"
-#include "canvas/TrackingEvents.h"
+#include "canvas/exchange/PasteboardTypes.h"
+#include "canvas/mouse/TrackingEvents.h"
 #include "effects/GXGraphic.h"
 #include "effects/patterns/MakePattern.h"
 #include "effects/patterns/Pattern.h"

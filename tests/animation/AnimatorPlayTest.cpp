@@ -1,6 +1,6 @@
 #include "tests/animation/AnimatorTestSupport.h"
 #include "app/pages/ZoomMultiPageAccessory.h"
-#include "canvas/TiledScrollView.h"
+#include "canvas/scrolling/TiledScrollView.h"
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/events/EventScript.h"
 #include "platform/foundation/Archivable.h"

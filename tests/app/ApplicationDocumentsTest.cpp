@@ -1,7 +1,7 @@
 #include "AppTestSupport.h"
 #include "app/documents/DocumentFile.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/views/Window.h"
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "app/pages/ZoomMultiPageAccessory.h"
 #include "app/tools/ToolBar.h"
 #include "app/tools/ToolMatrix.h"
-#include "canvas/TiledScrollView.h"
+#include "canvas/scrolling/TiledScrollView.h"
 #include "effects/Arc.h"
 #include "platform/appkit/views/Window.h"
 #include "tests/support/ScriptedEvents.h"

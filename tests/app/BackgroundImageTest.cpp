@@ -1,7 +1,7 @@
 #include "AppTestSupport.h"
 #include "DocumentTestSupport.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/BackgroundImage.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/menus/MenuItem.h"

@@ -2,7 +2,7 @@
 #include "app/controls/QLDataWell.h"
 #include "app/pages/ZoomMultiPageAccessory.h"
 #include "app/tools/ToolBar.h"
-#include "canvas/TiledScrollView.h"
+#include "canvas/scrolling/TiledScrollView.h"
 #include "graphics/TextGraphic.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/controls/PopUpButton.h"

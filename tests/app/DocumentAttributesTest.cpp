@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"
 #include "graphics/Rectangle.h"

@@ -1,4 +1,4 @@
-#include "canvas/ZoomRange.h"
+#include "canvas/page/ZoomRange.h"
 #include "graphics/SwapBits.h"
 #include "graphics/TextGraphic.h"
 #include "platform/foundation/Dictionary.h"
@@ -10,7 +10,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "web/PageHtmlRecord.h"
-#include "canvas/PageParts.h"
+#include "canvas/page/PageParts.h"
 
 namespace {
 

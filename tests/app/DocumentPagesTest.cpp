@@ -2,7 +2,7 @@
 #include "MainMenuFixture.h"
 #include "app/pages/ZoomMultiPageAccessory.h"
 #include "platform/appkit/views/WidgetView.h"
-#include "canvas/TiledScrollView.h"
+#include "canvas/scrolling/TiledScrollView.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/Rectangle.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/Circle.h"
 #include "graphics/Guide.h"
 #include "graphics/Layer.h"
@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
-#include "canvas/PageParts.h"
+#include "canvas/page/PageParts.h"
 
 // Settings of a document test: a private store, so that what one test writes no other sees, with the
 // values that graphics and documents read.

@@ -1,7 +1,7 @@
 #include "MainMenuFixture.h"
 #include "app/documents/OpenTemplateAccessory.h"
 #include "app/documents/SaveAccessory.h"
-#include "canvas/GraphicKinds.h"
+#include "canvas/page/GraphicKinds.h"
 #include "effects/MRectangle.h"
 #include "graphics/TextGraphic.h"
 #include "graphics/VDDefaults.h"

@@ -3,7 +3,7 @@
 #include "app/documents/DocumentGravix.h"
 #include "app/documents/EffectSavePanelAccessory.h"
 #include "app/panels/Effects.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/events/Event.h"

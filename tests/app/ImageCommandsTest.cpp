@@ -1,7 +1,7 @@
 #include "AppTestSupport.h"
 #include "app/documents/DocumentGravix.h"
 #include "graphics/VDDefaults.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/Image.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/images/BitmapImageRep.h"

@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "effects/GXGraphic.h"
 #include "graphics/Group.h"
 #include "graphics/Image.h"

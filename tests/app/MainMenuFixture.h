@@ -1,7 +1,7 @@
 #pragma once
 #include "AppTestSupport.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/menus/Menu.h"
 #include "platform/appkit/views/Window.h"

@@ -1,4 +1,4 @@
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Unarchiver.h"
 #include "tests/app/AppTestSupport.h"

@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "canvas/undo/Change.h"
 #include "effects/AutoCreate.h"
 #include "effects/GXGraphic.h"

@@ -4,7 +4,7 @@
 #include "app/printing/PrintInfoStore.h"
 #include "app/printing/PrintPanelAccessory.h"
 #include "canvas/PatternServices.h"
-#include "canvas/TiledScrollView.h"
+#include "canvas/scrolling/TiledScrollView.h"
 #include "graphics/VDDefaults.h"
 #include "graphics/drawAll.h"
 #include "graphics/Image.h"

@@ -7,7 +7,7 @@
 #include "app/services/ServicesBus.h"
 #include "app/services/ServicesDispatcher.h"
 #include "app/services/ServicesProvider.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/TextGraphic.h"
 #include "effects/GXGraphic.h"
 #include "effects/MPoly.h"

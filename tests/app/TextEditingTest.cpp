@@ -14,7 +14,7 @@
 #include "platform/appkit/text/FontPanel.h"
 #include "platform/appkit/text/RichText.h"
 #include "platform/appkit/text/TextRuler.h"
-#include "canvas/TiledScrollView.h"
+#include "canvas/scrolling/TiledScrollView.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/foundation/Exception.h"
 #include "tests/support/ScriptedEvents.h"

@@ -1,6 +1,6 @@
 #include "CanvasTestSupport.h"
-#include "canvas/GraphicViewVorlanDesign.h"
-#include "canvas/TextAttributeCommands.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
+#include "canvas/commands/TextAttributeCommands.h"
 #include "canvas/undo/Change.h"
 
 namespace {

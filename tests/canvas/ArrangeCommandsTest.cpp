@@ -1,5 +1,5 @@
 #include "CanvasTestSupport.h"
-#include "canvas/PageGrid.h"
+#include "canvas/page/PageGrid.h"
 #include "canvas/undo/Change.h"
 #include "canvas/undo/ChangeManager.h"
 #include "platform/appkit/menus/MenuItem.h"

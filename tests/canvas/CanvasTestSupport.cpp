@@ -1,5 +1,5 @@
 #include "CanvasTestSupport.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
 #include "platform/appkit/menus/MenuItem.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "canvas/undo/ChangeManager.h"
 #include "graphics/Graphic.h"
 #include "graphics/InspectorServices.h"

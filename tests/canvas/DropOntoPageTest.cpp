@@ -1,8 +1,8 @@
 #include "PageWindowFixture.h"
-#include "canvas/AcceptingScrollView.h"
-#include "canvas/GraphicViewGravix.h"
-#include "canvas/PasteboardTypes.h"
-#include "canvas/PatternDropOwner.h"
+#include "canvas/scrolling/AcceptingScrollView.h"
+#include "canvas/page/GraphicViewGravix.h"
+#include "canvas/exchange/PasteboardTypes.h"
+#include "canvas/exchange/PatternDropOwner.h"
 #include "canvas/PatternServices.h"
 #include "canvas/undo/Change.h"
 #include "effects/GXGraphic.h"
@@ -25,7 +25,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
-#include "canvas/PageDrop.h"
+#include "canvas/exchange/PageDrop.h"
 
 namespace {
 

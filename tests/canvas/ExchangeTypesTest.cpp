@@ -1,6 +1,6 @@
 #include "CanvasTestSupport.h"
-#include "canvas/GraphicViewGravix.h"
-#include "canvas/PasteboardTypes.h"
+#include "canvas/page/GraphicViewGravix.h"
+#include "canvas/exchange/PasteboardTypes.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/dps/GhostscriptRunner.h"
@@ -8,7 +8,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QRegularExpression>
-#include "canvas/PageParts.h"
+#include "canvas/page/PageParts.h"
 
 namespace {
 

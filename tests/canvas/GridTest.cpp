@@ -1,5 +1,5 @@
 #include "CanvasTestSupport.h"
-#include "canvas/PageGrid.h"
+#include "canvas/page/PageGrid.h"
 #include "canvas/undo/ValueChange.h"
 #include "platform/appkit/events/Event.h"
 #include "platform/dps/RecordingDrawContext.h"

@@ -1,5 +1,5 @@
 #include "CanvasTestSupport.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "canvas/undo/BringToFrontGraphicsChange.h"
 #include "canvas/undo/SendToBackGraphicsChange.h"
 #include "canvas/undo/SplitPathChange.h"

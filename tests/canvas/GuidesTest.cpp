@@ -1,6 +1,6 @@
 #include "PageWindowFixture.h"
 #include "RulerVisibilityOverride.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/views/WindowDelegate.h"
 #include <optional>

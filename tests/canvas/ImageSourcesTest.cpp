@@ -1,5 +1,5 @@
 #include "CanvasTestSupport.h"
-#include "canvas/PasteboardTypes.h"
+#include "canvas/exchange/PasteboardTypes.h"
 #include "graphics/Image.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/images/EPSImageRep.h"

@@ -1,5 +1,5 @@
 #include "PageWindowFixture.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "canvas/undo/Change.h"
 #include "effects/Arc.h"
 #include "effects/GXGraphic.h"

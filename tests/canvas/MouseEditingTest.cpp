@@ -1,6 +1,6 @@
 #include "PageWindowFixture.h"
-#include "canvas/GraphicViewVorlanDesign.h"
-#include "canvas/RubberBand.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
+#include "canvas/mouse/RubberBand.h"
 #include "canvas/undo/CreateGraphicsChange.h"
 #include "canvas/undo/MoveGraphicsChange.h"
 #include "canvas/undo/ResizeGraphicsChange.h"

@@ -1,5 +1,5 @@
 #include "CanvasTestSupport.h"
-#include "canvas/KeyboardNudge.h"
+#include "canvas/mouse/KeyboardNudge.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/events/Event.h"
 #include "platform/appkit/events/EventQueue.h"

@@ -1,7 +1,7 @@
 #include "CanvasTestSupport.h"
 #include "RulerVisibilityOverride.h"
 #include "platform/appkit/images/CacheBudget.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/BoxGraphic.h"
 #include "graphics/Circle.h"
@@ -13,7 +13,7 @@
 #include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/UserDefaults.h"
 #include <QApplication>
-#include "canvas/SelectionCache.h"
+#include "canvas/page/SelectionCache.h"
 
 namespace {
 

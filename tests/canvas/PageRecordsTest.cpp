@@ -1,6 +1,6 @@
 #include "CanvasTestSupport.h"
-#include "canvas/GraphicViewVorlanDesign.h"
-#include "canvas/PageGrid.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
+#include "canvas/page/PageGrid.h"
 #include "canvas/undo/ValueChange.h"
 #include "canvas/undo/MoveGraphicsChange.h"
 #include "canvas/undo/MultipleChange.h"

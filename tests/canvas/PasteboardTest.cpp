@@ -1,5 +1,5 @@
 #include "CanvasTestSupport.h"
-#include "canvas/PasteboardTypes.h"
+#include "canvas/exchange/PasteboardTypes.h"
 #include "canvas/undo/Change.h"
 #include "graphics/Group.h"
 #include "graphics/Rectangle.h"
@@ -17,7 +17,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
-#include "canvas/PageParts.h"
+#include "canvas/page/PageParts.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "CanvasTestSupport.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "effects/GXGraphic.h"
 #include "effects/MPolyBez.h"
 #include "effects/PathText.h"

@@ -1,5 +1,5 @@
 #include "ScrollTestSupport.h"
-#include "canvas/RulerGuideTarget.h"
+#include "canvas/scrolling/RulerGuideTarget.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "CanvasTestSupport.h"
-#include "canvas/GraphicViewVorlanDesign.h"
-#include "canvas/RulerView.h"
-#include "canvas/TiledScrollView.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
+#include "canvas/scrolling/RulerView.h"
+#include "canvas/scrolling/TiledScrollView.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/events/EventClock.h"
 #include "platform/appkit/events/EventQueue.h"

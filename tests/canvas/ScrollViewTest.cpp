@@ -1,6 +1,6 @@
 #include "ScrollTestSupport.h"
-#include "canvas/RulerCornerButton.h"
-#include "canvas/ZoomScrollerAccessory.h"
+#include "canvas/scrolling/RulerCornerButton.h"
+#include "canvas/scrolling/ZoomScrollerAccessory.h"
 #include "graphics/Rectangle.h"
 #include "graphics/VDRect.h"
 #include "platform/appkit/views/WindowDelegate.h"

@@ -1,5 +1,5 @@
 #include "CanvasTestSupport.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/TextGraphic.h"
 #include "graphics/TextLinkRecord.h"

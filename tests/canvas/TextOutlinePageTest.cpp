@@ -1,5 +1,5 @@
 #include "PageWindowFixture.h"
-#include "canvas/OutlinePaths.h"
+#include "canvas/commands/OutlinePaths.h"
 #include "effects/GXGraphic.h"
 #include "effects/GXGraphicOutline.h"
 #include "effects/MPolyBez.h"

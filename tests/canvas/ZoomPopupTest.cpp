@@ -1,6 +1,6 @@
 #include "ScrollTestSupport.h"
-#include "canvas/ZoomRange.h"
-#include "canvas/ZoomScrollerAccessory.h"
+#include "canvas/page/ZoomRange.h"
+#include "canvas/scrolling/ZoomScrollerAccessory.h"
 #include "platform/appkit/views/Panel.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "CanvasTestSupport.h"
-#include "canvas/ZoomRange.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/ZoomRange.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "canvas/undo/ValueChange.h"
 #include "platform/appkit/views/ClipView.h"
 #include "platform/appkit/views/Window.h"

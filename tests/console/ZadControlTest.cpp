@@ -1,6 +1,6 @@
 #include "ConsoleAppTest.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/Graphic.h"
 #include "platform/appkit/menus/Menu.h"
 #include "platform/appkit/menus/MenuItem.h"

@@ -1,6 +1,6 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/WindowTestEnvironment.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "canvas/undo/ChangeManager.h"
 #include "effects/FXManager.h"
 #include "effects/FXMatrix.h"

@@ -1,5 +1,5 @@
 #include "tests/support/EffectShapeSupport.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "canvas/undo/Change.h"
 #include "canvas/undo/ChangeManager.h"
 #include "canvas/undo/PasteEffectsDetail.h"

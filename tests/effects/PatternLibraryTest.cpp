@@ -1,4 +1,4 @@
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "canvas/PatternServices.h"
 #include "effects/MetaGraphic.h"
 #include "platform/foundation/Archiver.h"

@@ -1,6 +1,6 @@
 #include "graphics/Group.h"
 #include "graphics/Image.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/effects/PatternEditorFixture.h"

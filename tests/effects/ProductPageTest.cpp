@@ -1,6 +1,6 @@
 #include "tests/support/EffectShapeSupport.h"
-#include "canvas/GraphicViewGravix.h"
-#include "canvas/ProductPageHost.h"
+#include "canvas/page/GraphicViewGravix.h"
+#include "canvas/page/ProductPageHost.h"
 #include "canvas/undo/ChangeManager.h"
 #include "effects/GXGraphic.h"
 #include "graphics/Group.h"

@@ -1,5 +1,5 @@
 #include "tests/support/WindowTestEnvironment.h"
-#include "canvas/ScrollView.h"
+#include "canvas/scrolling/ScrollView.h"
 #include "effects/patterns/Pattern.h"
 #include "inspectors/DragPalette.h"
 #include "platform/appkit/pasteboard/DragSession.h"

@@ -8,7 +8,7 @@
 #include "inspectors/FillInspector.h"
 #include "app/documents/ApplicationDocument.h"
 #include "app/TimeMonitor.h"
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "canvas/undo/ChangeManager.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/views/Matrix.h"

@@ -2,7 +2,7 @@
 // test is skipped where Chromium is not installed.
 #include "app/DefaultsQL.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/Rectangle.h"
 #include "graphics/TextGraphic.h"
 #include "platform/appkit/Workspace.h"

@@ -1,5 +1,5 @@
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/Circle.h"
 #include "graphics/TextLinkRecord.h"
 #include "graphics/TextGraphic.h"

@@ -1,4 +1,4 @@
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/images/BitmapImageRep.h"
 #include "platform/appkit/images/PlatformImage.h"

@@ -1,5 +1,5 @@
 #include "app/documents/DrawSpellText.h"
-#include "canvas/DroppedLink.h"
+#include "canvas/exchange/DroppedLink.h"
 #include "effects/GXGraphic.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/TextGraphic.h"

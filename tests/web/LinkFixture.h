@@ -1,6 +1,6 @@
 #pragma once
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "canvas/undo/Change.h"
 #include "graphics/Rectangle.h"
 #include "inspectors/GravixController.h"

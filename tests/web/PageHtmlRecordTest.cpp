@@ -1,5 +1,5 @@
 #include "app/documents/DocumentHtmlSettings.h"
-#include "canvas/GraphicViewVorlanDesign.h"
+#include "canvas/page/GraphicViewVorlanDesign.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/List.h"
 #include "platform/foundation/Unarchiver.h"

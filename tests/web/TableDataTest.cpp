@@ -1,4 +1,4 @@
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/Rectangle.h"
 #include "platform/appkit/presenters/ScriptedPresenter.h"

@@ -1,4 +1,4 @@
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/Rectangle.h"
 #include "graphics/TextGraphic.h"
 #include "platform/dps/RecordingDrawContext.h"

@@ -1,7 +1,7 @@
 // Writes the art the program ships (File > Art) into a folder as graphic-list files: a frame, a banner
 // and a set of arrows, each built from the program's own shapes:
 //   art-library <folder>
-#include "canvas/GraphicView.h"
+#include "canvas/page/GraphicView.h"
 #include "effects/GXGraphic.h"
 #include "effects/MLine.h"
 #include "effects/MRectangle.h"

@@ -8,7 +8,7 @@
 // tile holds one graphic of each kind, and such a graphic list for the effects library) are made anew.
 #include "app/QuilloApplication.h"
 #include "app/tools/ToolManager.h"
-#include "canvas/GraphicListArchive.h"
+#include "canvas/exchange/GraphicListArchive.h"
 #include "effects/patterns/Pattern.h"
 #include "graphics/Graphic.h"
 #include "platform/foundation/ArchiveDumper.h"

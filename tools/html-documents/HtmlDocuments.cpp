@@ -5,7 +5,7 @@
 #include "app/DefaultsQL.h"
 #include "app/QuilloApplication.h"
 #include "app/documents/DocumentGravix.h"
-#include "canvas/GraphicViewGravix.h"
+#include "canvas/page/GraphicViewGravix.h"
 #include "graphics/Circle.h"
 #include "graphics/Rectangle.h"
 #include "graphics/TextGraphic.h"

@@ -1,3 +1,0 @@
-#include "canvas/AcceptingView.h"
-
-QUILLO_DEFINE_CLASS(AcceptingView, View)

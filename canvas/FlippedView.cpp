@@ -1,3 +1,0 @@
-#include "canvas/FlippedView.h"
-
-QUILLO_DEFINE_CLASS(FlippedView, View)

@@ -1,7 +1,0 @@
-#include "canvas/PageArchiveHooks.h"
-
-PageArchiveHooks& PageArchiveHooks::shared()
-{
-    static PageArchiveHooks hooks;
-    return hooks;
-}

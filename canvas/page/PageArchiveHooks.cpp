@@ -1,0 +1,7 @@
+#include "canvas/page/PageArchiveHooks.h"
+
+PageArchiveHooks& PageArchiveHooks::shared()
+{
+    static PageArchiveHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "canvas/commands/ArrangeCommands.h"
+#include "canvas/commands/GroupingCommands.h"
+#include "canvas/exchange/PageDrop.h"
+#include "canvas/exchange/PageExport.h"
+#include "canvas/page/PageLayers.h"
+#include "canvas/mouse/PageMouseHandler.h"
+#include "canvas/exchange/PagePasteboard.h"
+#include "canvas/commands/PathCommands.h"
+#include "canvas/commands/SelectionCommands.h"
+#include "canvas/mouse/SelectionDrag.h"
+
+// The helpers that hold the bodies of a page's parts, one of each for the page's life. The page's
+// named methods forward to them; our own code that needs more of a part asks the helper directly
+// (page.parts().layers.addGraphicsToLayer(...)).
+struct PageParts {
+    explicit PageParts(GraphicView& page)
+        : commands(page), arrange(page), grouping(page), layers(page), pasteboard(page), exporter(page), drop(page),
+          mouse(page), selectionDrag(page), paths(page)
+    {
+    }
+
+    SelectionCommands commands;
+    ArrangeCommands arrange;
+    GroupingCommands grouping;
+    PageLayers layers;
+    PagePasteboard pasteboard;
+    PageExport exporter;
+    PageDrop drop;
+    PageMouseHandler mouse;
+    SelectionDrag selectionDrag;
+    PathCommands paths;
+};

@@ -1,0 +1,3 @@
+#include "canvas/scrolling/AcceptingView.h"
+
+QUILLO_DEFINE_CLASS(AcceptingView, View)

@@ -1,0 +1,3 @@
+#include "canvas/scrolling/FlippedView.h"
+
+QUILLO_DEFINE_CLASS(FlippedView, View)
