@@ -4,7 +4,7 @@
 #include "app/documents/ApplicationDocument.h"
 #include "app/panels/PanelWindow.h"
 #include "app/panels/Suggestion.h"
-#include "graphics/Scribble.h"
+#include "graphics/shapes/Scribble.h"
 #include "graphics/ToolCursors.h"
 #include "graphics/LibraryFolders.h"
 #include "graphics/VDDefaults.h"

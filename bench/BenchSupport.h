@@ -4,10 +4,10 @@
 // and the timing of a drawing against Ghostscript in processor time. A new benchmark of pages starts
 // with benchDrawingServices() and times itself against Ghostscript with timeDrawingAgainstGhostscript.
 #include "graphics/ApplicationServices.h"
-#include "graphics/BoxGraphic.h"
-#include "graphics/Circle.h"
-#include "graphics/Rectangle.h"
-#include "graphics/RoundBox.h"
+#include "graphics/shapes/BoxGraphic.h"
+#include "graphics/shapes/Circle.h"
+#include "graphics/shapes/Rectangle.h"
+#include "graphics/shapes/RoundBox.h"
 #include "graphics/drawAll.h"
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/PostScriptWriter.h"

@@ -4,7 +4,7 @@
 #include "effects/patterns/Pattern.h"
 #include "effects/patterns/PatternLibrary.h"
 #include "effects/patterns/PatternTilePainter.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "graphics/drawAll.h"
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/PostScriptWriter.h"

@@ -2,8 +2,8 @@
 // its swatch drawn from the pattern's tile. It should take under a second.
 #include "effects/patterns/Pattern.h"
 #include "effects/patterns/PatternLibrary.h"
-#include "graphics/Circle.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Circle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "inspectors/PatternMatrix.h"
 #include "inspectors/PatternPalette.h"
 #include "platform/appkit/Application.h"

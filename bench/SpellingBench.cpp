@@ -5,7 +5,7 @@
 #include "app/documents/DocumentGravix.h"
 #include "app/QuilloApplication.h"
 #include "canvas/page/GraphicViewGravix.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "platform/appkit/events/EventClock.h"
 #include "platform/appkit/text/Font.h"
 #include "platform/appkit/presenters/ScriptedPresenter.h"

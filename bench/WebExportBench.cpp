@@ -1,7 +1,7 @@
 // The web export's writers beside the libraries' own, the table of a crowded page, and a whole export.
 #include "app/documents/DocumentGravix.h"
 #include "canvas/page/GraphicViewGravix.h"
-#include "graphics/Circle.h"
+#include "graphics/shapes/Circle.h"
 #include "platform/appkit/Workspace.h"
 #include "bench/GiflibReference.h"
 #include "web/GifEncoder.h"

@@ -13,7 +13,7 @@
 #include "graphics/GraphicCapabilities.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/PageViewServices.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/text/FontManager.h"

@@ -4,7 +4,7 @@
 #include "effects/EffectInspectorServices.h"
 #include "effects/GXGraphic.h"
 #include "graphics/PageViewServices.h"
-#include "graphics/TextEditingServices.h"
+#include "graphics/text/TextEditingServices.h"
 #include "platform/appkit/text/FontManager.h"
 #include "platform/appkit/views/Window.h"
 

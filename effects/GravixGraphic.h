@@ -1,5 +1,5 @@
 #pragma once
-#include "graphics/PSGraphic.h"
+#include "graphics/pictures/PSGraphic.h"
 
 class GXGraphic;
 

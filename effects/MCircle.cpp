@@ -1,5 +1,5 @@
 #include "effects/MCircle.h"
-#include "graphics/Circle.h"
+#include "graphics/shapes/Circle.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/PSOperations.h"
 #include "platform/dps/DrawContext.h"

@@ -1,6 +1,6 @@
 #include "effects/MCurve.h"
-#include "graphics/Curve2.h"
-#include "graphics/LineDiagonal.h"
+#include "graphics/shapes/Curve2.h"
+#include "graphics/shapes/LineDiagonal.h"
 #include "graphics/PSOperations.h"
 #include "platform/appkit/events/Event.h"
 #include "platform/foundation/Archivable.h"

@@ -6,7 +6,7 @@
 #include "effects/PointDrag.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
-#include "graphics/BoxGraphic.h"
+#include "graphics/shapes/BoxGraphic.h"
 #include "graphics/GraphicCapabilities.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/InspectorServices.h"

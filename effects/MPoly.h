@@ -1,6 +1,6 @@
 #pragma once
 #include "effects/MetaGraphic.h"
-#include "graphics/PathEndPoints.h"
+#include "graphics/shapes/PathEndPoints.h"
 #include <cstdint>
 #include <vector>
 

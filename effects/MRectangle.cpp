@@ -1,7 +1,7 @@
 #include "effects/MRectangle.h"
 #include "graphics/GraphicCapabilities.h"
 #include "graphics/PSOperations.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/StringTable.h"
 

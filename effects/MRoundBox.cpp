@@ -1,7 +1,7 @@
 #include "effects/MRoundBox.h"
 #include "effects/EffectInspectorServices.h"
 #include "graphics/PSOperations.h"
-#include "graphics/RoundBox.h"
+#include "graphics/shapes/RoundBox.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/StringTable.h"

@@ -5,7 +5,7 @@
 #include "graphics/AttributeRows.h"
 #include "graphics/InspectorServices.h"
 #include "graphics/PageViewServices.h"
-#include "graphics/Scribble.h"
+#include "graphics/shapes/Scribble.h"
 #include "graphics/ToolCursors.h"
 #include "platform/appkit/events/Event.h"
 #include "platform/foundation/Archivable.h"

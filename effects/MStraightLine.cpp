@@ -2,7 +2,7 @@
 #include "graphics/ApplicationServices.h"
 #include "graphics/GraphicDrawing.h"
 #include "graphics/PSOperations.h"
-#include "graphics/StraightLine.h"
+#include "graphics/shapes/StraightLine.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/StringTable.h"
 #include <algorithm>

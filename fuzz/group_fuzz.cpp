@@ -4,7 +4,7 @@
 // first, as at launch, so that groups holding their graphics (stars) are read too.
 #include "app/tools/ToolManager.h"
 #include "fuzz/support/GraphicUse.h"
-#include "graphics/Group.h"
+#include "graphics/groups/Group.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"

@@ -2,7 +2,7 @@
 // it, then uses what it read: its geometry and knobs, its drawing into PostScript output (which copies
 // an EPS picture in rather than running it), its decoded bitmaps drawn into pixels (a background
 // image's dissolved copy too), a copy through the archive. Damage must end in an Exception.
-#include "graphics/BackgroundImage.h"
+#include "graphics/pictures/BackgroundImage.h"
 #include "platform/appkit/images/ImageRep.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/dps/RecordingDrawContext.h"

@@ -11,7 +11,7 @@
 #include "graphics/LinkServices.h"
 #include "graphics/PSOperations.h"
 #include "graphics/PageViewServices.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "graphics/ResizeTracking.h"
 #include "graphics/SwapBits.h"
 #include "graphics/Transform.h"

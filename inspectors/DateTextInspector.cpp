@@ -1,5 +1,5 @@
 #include "inspectors/DateTextInspector.h"
-#include "graphics/DateText.h"
+#include "graphics/text/DateText.h"
 #include "inspectors/TextGraphicInspector.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/views/Matrix.h"

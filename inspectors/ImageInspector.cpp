@@ -1,6 +1,6 @@
 #include "inspectors/ImageInspector.h"
-#include "graphics/Image.h"
-#include "graphics/RotImage.h"
+#include "graphics/pictures/Image.h"
+#include "graphics/pictures/RotImage.h"
 #include "platform/appkit/controls/TextField.h"
 
 QUILLO_DEFINE_CLASS(ImageInspector, EffectInspector)

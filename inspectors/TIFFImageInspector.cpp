@@ -1,6 +1,6 @@
 #include "inspectors/TIFFImageInspector.h"
-#include "graphics/Image.h"
-#include "graphics/RotImage.h"
+#include "graphics/pictures/Image.h"
+#include "graphics/pictures/RotImage.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/images/BitmapCompression.h"

@@ -1,6 +1,6 @@
 #include "inspectors/TextUrlInspector.h"
-#include "graphics/TextLinkRecord.h"
-#include "graphics/TextViewLinks.h"
+#include "graphics/text/TextLinkRecord.h"
+#include "graphics/text/TextViewLinks.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/controls/PopUpButton.h"
 #include "platform/appkit/controls/TextField.h"

@@ -6,7 +6,7 @@
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/ValueChange.h"
 #include "canvas/undo/ViewNameChange.h"
-#include "graphics/BackgroundImage.h"
+#include "graphics/pictures/BackgroundImage.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/controls/Button.h"

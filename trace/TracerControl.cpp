@@ -7,7 +7,7 @@
 #include "canvas/undo/CreateGraphicsListChange.h"
 #include "effects/MPolyBez.h"
 #include "effects/MPolyLine.h"
-#include "graphics/Image.h"
+#include "graphics/pictures/Image.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/controls/Button.h"

@@ -4,7 +4,7 @@
 #include "app/pages/PageOrder.h"
 #include "canvas/page/GraphicView.h"
 #include "graphics/HTMLRecord.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "platform/appkit/images/BitmapImageRep.h"
 #include "platform/appkit/images/PlatformImage.h"
 #include "platform/foundation/Exception.h"

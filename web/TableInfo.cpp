@@ -1,7 +1,7 @@
 // The layout of a page as one HTML table, and its writing.
 #include "web/TableInfo.h"
 #include "canvas/page/GraphicView.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "graphics/VDDefaults.h"
 #include "platform/dps/DrawContext.h"
 #include "platform/foundation/ConsoleNote.h"

@@ -2,7 +2,7 @@
 #include "web/TextToHTML.h"
 #include "graphics/VDDefaults.h"
 #include "graphics/HTMLRecord.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "platform/appkit/text/FontManager.h"
 #include "platform/appkit/text/RTFReader.h"
 #include "platform/appkit/text/StandardFaces.h"

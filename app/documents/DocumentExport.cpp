@@ -5,7 +5,7 @@
 #include "app/documents/DocumentHtmlExport.h"
 #include "canvas/page/PageParts.h"
 #include "canvas/page/ReadingOrder.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "platform/appkit/presenters/Presenter.h"
 #include "platform/appkit/text/RichText.h"
 #include "platform/foundation/AtomicFile.h"

@@ -1,7 +1,7 @@
 #include "app/documents/DocumentImport.h"
 #include "app/documents/DocumentGravix.h"
 #include "canvas/page/GraphicViewGravix.h"
-#include "graphics/Image.h"
+#include "graphics/pictures/Image.h"
 #include "platform/appkit/images/PlatformImage.h"
 #include "platform/appkit/presenters/Presenter.h"
 #include "platform/foundation/StringTable.h"

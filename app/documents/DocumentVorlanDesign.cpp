@@ -4,7 +4,7 @@
 #include "app/documents/DocumentWindowPlacement.h"
 #include "app/documents/DrawSpellText.h"
 #include "graphics/ApplicationServices.h"
-#include "graphics/DateText.h"
+#include "graphics/text/DateText.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/CreateGraphicsChange.h"
 #include "graphics/InspectorServices.h"

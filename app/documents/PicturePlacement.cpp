@@ -2,7 +2,7 @@
 #include "app/AppGravix.h"
 #include "app/documents/DocumentGravix.h"
 #include "canvas/page/GraphicViewGravix.h"
-#include "graphics/Image.h"
+#include "graphics/pictures/Image.h"
 #include "platform/appkit/presenters/Presenter.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/foundation/StringTable.h"

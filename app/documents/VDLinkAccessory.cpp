@@ -1,5 +1,5 @@
 #include "app/documents/VDLinkAccessory.h"
-#include "graphics/Image.h"
+#include "graphics/pictures/Image.h"
 #include <QWidget>
 
 QUILLO_DEFINE_CLASS(VDLinkAccessory, VDPanelAccessory)

@@ -1,5 +1,5 @@
 #pragma once
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 
 class DocumentGravix;
 class GraphicView;

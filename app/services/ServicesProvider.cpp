@@ -8,7 +8,7 @@
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/CreateGraphicsChange.h"
 #include "graphics/InspectorServices.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/appkit/text/RTFReader.h"
 #include "platform/appkit/views/Window.h"

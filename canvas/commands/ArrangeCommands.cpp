@@ -13,7 +13,7 @@
 #include "canvas/undo/UnlockGraphicsChange.h"
 #include "graphics/Graphic.h"
 #include "graphics/GraphicCapabilities.h"
-#include "graphics/Group.h"
+#include "graphics/groups/Group.h"
 #include "platform/appkit/text/FontManager.h"
 #include "platform/appkit/menus/MenuItem.h"
 #include "platform/appkit/views/Window.h"

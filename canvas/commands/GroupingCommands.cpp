@@ -7,10 +7,10 @@
 #include "canvas/undo/ClipGroupGraphicsChange.h"
 #include "canvas/undo/GroupGraphicsChange.h"
 #include "canvas/undo/UngroupGraphicsChange.h"
-#include "graphics/BoxGroup.h"
-#include "graphics/ClipGroup.h"
+#include "graphics/groups/BoxGroup.h"
+#include "graphics/groups/ClipGroup.h"
 #include "graphics/GraphicCapabilities.h"
-#include "graphics/Group.h"
+#include "graphics/groups/Group.h"
 #include <algorithm>
 
 // ---- Group and ungroup

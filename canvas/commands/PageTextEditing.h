@@ -1,5 +1,5 @@
 #pragma once
-#include "graphics/TextEditingServices.h"
+#include "graphics/text/TextEditingServices.h"
 
 // The page's side of editing a text in place, which the graphics reach through TextEditingServices:
 // the begin and end records, the page's change manager switched off and on, and the page's lists.

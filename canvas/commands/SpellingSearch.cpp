@@ -1,7 +1,7 @@
 #include "canvas/commands/SpellingSearch.h"
 #include "canvas/page/GraphicViewGravix.h"
 #include "canvas/page/ReadingOrder.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "platform/appkit/text/SpellChecker.h"
 #include "platform/appkit/text/SpellingPanel.h"
 #include "platform/appkit/text/TextView.h"

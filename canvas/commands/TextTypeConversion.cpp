@@ -1,7 +1,7 @@
 #include "canvas/commands/TextTypeConversion.h"
 #include "canvas/page/GraphicKinds.h"
 #include "graphics/GraphicCapabilities.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include <cmath>
 
 namespace {

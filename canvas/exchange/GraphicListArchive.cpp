@@ -5,7 +5,7 @@
 #include "canvas/PatternServices.h"
 #include "canvas/undo/ChangeScope.h"
 #include "graphics/GraphicCapabilities.h"
-#include "graphics/Group.h"
+#include "graphics/groups/Group.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Class.h"

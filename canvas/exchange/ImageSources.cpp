@@ -1,7 +1,7 @@
 #include "canvas/exchange/ImageSources.h"
 #include "canvas/page/GraphicViewVorlanDesign.h"
 #include "canvas/exchange/PasteboardTypes.h"
-#include "graphics/Image.h"
+#include "graphics/pictures/Image.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"

@@ -5,7 +5,7 @@
 #include "canvas/page/GraphicKinds.h"
 #include "canvas/exchange/PageExport.h"
 #include "canvas/page/ReadingOrder.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/appkit/images/TIFFWriter.h"

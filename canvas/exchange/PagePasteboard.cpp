@@ -10,7 +10,7 @@
 #include "canvas/undo/CutGraphicsChange.h"
 #include "canvas/undo/MultipleChange.h"
 #include "canvas/undo/PasteGraphicsChange.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/appkit/pasteboard/PasteboardOwner.h"
 #include "platform/appkit/presenters/Presenter.h"

@@ -1,8 +1,8 @@
 #include "canvas/page/GraphicKinds.h"
 #include "graphics/Graphic.h"
 #include "graphics/GraphicCapabilities.h"
-#include "graphics/Group.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/groups/Group.h"
+#include "graphics/text/TextGraphic.h"
 #include "platform/foundation/Class.h"
 #include <algorithm>
 #include <array>

@@ -22,7 +22,7 @@
 #include "canvas/page/ProductPageHost.h"
 #include "canvas/page/StrayGraphics.h"
 #include "canvas/commands/TextTypeConversion.h"
-#include "graphics/Image.h"
+#include "graphics/pictures/Image.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/presenters/Presenter.h"
 #include "platform/appkit/views/WindowDelegate.h"

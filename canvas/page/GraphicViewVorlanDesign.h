@@ -2,7 +2,7 @@
 #include "canvas/commands/AlignmentSettings.h"
 #include "canvas/page/GraphicView.h"
 #include "canvas/scrolling/RulerGuideTarget.h"
-#include "graphics/Guide.h"
+#include "graphics/shapes/Guide.h"
 #include <functional>
 #include <memory>
 #include <optional>

@@ -2,8 +2,8 @@
 #include "canvas/page/PageAnchors.h"
 #include "canvas/page/GraphicView.h"
 #include "graphics/HTMLRecord.h"
-#include "graphics/TextGraphic.h"
-#include "graphics/TextLinkRecord.h"
+#include "graphics/text/TextGraphic.h"
+#include "graphics/text/TextLinkRecord.h"
 
 QStringList PageAnchors::anchors() const
 {

@@ -4,7 +4,7 @@
 #include "canvas/page/PageParts.h"
 #include "canvas/PatternServices.h"
 #include "canvas/page/ZoomRange.h"
-#include "graphics/Group.h"
+#include "graphics/groups/Group.h"
 #include "graphics/Layer.h"
 #include "graphics/SwapBits.h"
 #include "platform/appkit/views/ViewArchive.h"

@@ -1,6 +1,6 @@
 #include "canvas/page/PageDrawing.h"
 #include "canvas/page/PageBackdrop.h"
-#include "graphics/BackgroundImage.h"
+#include "graphics/pictures/BackgroundImage.h"
 #include "platform/appkit/images/CacheBudget.h"
 #include "canvas/page/PageGrid.h"
 #include "graphics/GraphicDrawing.h"

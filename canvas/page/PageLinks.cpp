@@ -4,7 +4,7 @@
 #include "graphics/ApplicationServices.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/InspectorServices.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "platform/appkit/Workspace.h"
 #include <QtDebug>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/page/GraphicViewVorlanDesign.h"
-#include "graphics/BackgroundImage.h"
+#include "graphics/pictures/BackgroundImage.h"
 
 class MenuItem;
 

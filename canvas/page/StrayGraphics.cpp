@@ -1,7 +1,7 @@
 #include "canvas/page/StrayGraphics.h"
 #include "canvas/page/GraphicKinds.h"
 #include "graphics/GraphicCapabilities.h"
-#include "graphics/Group.h"
+#include "graphics/groups/Group.h"
 
 namespace {
 

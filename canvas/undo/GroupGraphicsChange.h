@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/undo/GraphicsChange.h"
-#include "graphics/Group.h"
+#include "graphics/groups/Group.h"
 
 // Grouping the selection: each selected graphic's index is recorded at start; the maker tells the record
 // the group it made. Undo puts the components back at their indices, moved out of the group's frame;

@@ -1,7 +1,7 @@
 #include "canvas/undo/RecordMemory.h"
 #include "canvas/undo/Change.h"
-#include "graphics/Group.h"
-#include "graphics/Image.h"
+#include "graphics/groups/Group.h"
+#include "graphics/pictures/Image.h"
 #include "platform/appkit/images/ImageRep.h"
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/undo/Change.h"
-#include "graphics/Group.h"
+#include "graphics/groups/Group.h"
 #include <QList>
 
 class GraphicView;

@@ -1,7 +1,7 @@
 #include "canvas/undo/ValueChange.h"
 #include "canvas/page/GraphicViewVorlanDesign.h"
 #include "canvas/page/PageGrid.h"
-#include "graphics/BackgroundImage.h"
+#include "graphics/pictures/BackgroundImage.h"
 
 template <> QUILLO_DEFINE_ABSTRACT_CLASS(ZoomChange, Change)
 template <> QUILLO_DEFINE_ABSTRACT_CLASS(ViewColorChange, Change)

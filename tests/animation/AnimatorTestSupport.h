@@ -1,6 +1,6 @@
 #pragma once
 #include "animation/Animator.h"
-#include "graphics/Circle.h"
+#include "graphics/shapes/Circle.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/controls/ColorWell.h"
 #include "platform/appkit/controls/TextField.h"

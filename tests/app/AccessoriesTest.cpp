@@ -1,8 +1,8 @@
 #include "AppTestSupport.h"
 #include "app/controls/VDDragButton.h"
 #include "app/documents/VDLinkAccessory.h"
-#include "graphics/Image.h"
-#include "graphics/Rectangle.h"
+#include "graphics/pictures/Image.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include <QDropEvent>
 #include <QMimeData>

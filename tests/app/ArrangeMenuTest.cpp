@@ -2,7 +2,7 @@
 #include "effects/GXGraphic.h"
 #include "effects/MCircle.h"
 #include "effects/MRectangle.h"
-#include "graphics/Group.h"
+#include "graphics/groups/Group.h"
 #include "tests/graphics/ImageTestSupport.h"
 #include <functional>
 

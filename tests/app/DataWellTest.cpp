@@ -3,7 +3,7 @@
 #include "app/pages/ZoomMultiPageAccessory.h"
 #include "app/tools/ToolBar.h"
 #include "canvas/scrolling/TiledScrollView.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/controls/PopUpButton.h"
 #include "platform/appkit/pasteboard/DragSession.h"

@@ -3,7 +3,7 @@
 #include "canvas/page/GraphicViewVorlanDesign.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/views/Window.h"
 
 namespace {

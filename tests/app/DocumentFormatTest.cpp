@@ -1,4 +1,4 @@
-#include "graphics/Group.h"
+#include "graphics/groups/Group.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/List.h"
 #include "platform/foundation/ListConversion.h"

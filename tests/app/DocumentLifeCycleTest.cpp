@@ -1,7 +1,7 @@
 #include "AppTestSupport.h"
 #include "app/documents/DocumentFile.h"
 #include "app/documents/DocumentGravix.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/appkit/views/Window.h"
 #include <QFile>

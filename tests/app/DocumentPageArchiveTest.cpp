@@ -1,6 +1,6 @@
 #include "canvas/page/ZoomRange.h"
 #include "graphics/SwapBits.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/List.h"

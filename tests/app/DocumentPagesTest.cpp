@@ -4,7 +4,7 @@
 #include "platform/appkit/views/WidgetView.h"
 #include "canvas/scrolling/TiledScrollView.h"
 #include "graphics/HTMLRecord.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "tests/support/ScriptedEvents.h"

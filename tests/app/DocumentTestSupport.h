@@ -1,10 +1,10 @@
 #pragma once
 #include "app/documents/DocumentGravix.h"
 #include "canvas/page/GraphicViewGravix.h"
-#include "graphics/Circle.h"
-#include "graphics/Guide.h"
+#include "graphics/shapes/Circle.h"
+#include "graphics/shapes/Guide.h"
 #include "graphics/Layer.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/printing/PrintInfo.h"
 #include "platform/appkit/presenters/ScriptedPresenter.h"
 #include "platform/appkit/views/ViewArchive.h"

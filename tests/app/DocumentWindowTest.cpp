@@ -6,7 +6,7 @@
 #include "canvas/scrolling/RulerView.h"
 #include "canvas/scrolling/TiledScrollView.h"
 #include "platform/appkit/controls/PopUpButton.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/appkit/views/WindowHost.h"
 

@@ -3,7 +3,7 @@
 #include "AppTestSupport.h"
 #include "app/AppDelegateQuillo.h"
 #include "app/documents/DocumentGravix.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/views/Window.h"
 #include "tests/support/ScriptedEvents.h"
 

@@ -3,7 +3,7 @@
 #include "app/documents/SaveAccessory.h"
 #include "canvas/page/GraphicKinds.h"
 #include "effects/MRectangle.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/images/BitmapCompression.h"
 #include "platform/appkit/text/Font.h"

@@ -4,7 +4,7 @@
 #include "app/documents/EffectSavePanelAccessory.h"
 #include "app/panels/Effects.h"
 #include "canvas/page/GraphicViewGravix.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/events/Event.h"
 #include "platform/appkit/menus/Menu.h"

@@ -7,7 +7,7 @@
 #include "canvas/scrolling/TiledScrollView.h"
 #include "canvas/scrolling/ZoomScrollerAccessory.h"
 #include "effects/MCircle.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/appkit/views/WindowHost.h"

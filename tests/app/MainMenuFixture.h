@@ -2,7 +2,7 @@
 #include "AppTestSupport.h"
 #include "app/documents/DocumentGravix.h"
 #include "canvas/page/GraphicViewGravix.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/menus/Menu.h"
 #include "platform/appkit/views/Window.h"
 

@@ -4,7 +4,7 @@
 #include "canvas/undo/Change.h"
 #include "effects/AutoCreate.h"
 #include "effects/GXGraphic.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/foundation/Exception.h"
 #include "tests/support/ScriptedEvents.h"

@@ -7,7 +7,7 @@
 #include "canvas/scrolling/TiledScrollView.h"
 #include "graphics/VDDefaults.h"
 #include "graphics/drawAll.h"
-#include "graphics/Image.h"
+#include "graphics/pictures/Image.h"
 #include "platform/appkit/printing/PrintOperation.h"
 #include "platform/appkit/printing/PrinterService.h"
 #include "platform/dps/DrawContext.h"

@@ -2,7 +2,7 @@
 #include "app/panels/PanelWindow.h"
 #include "effects/patterns/MakePattern.h"
 #include "effects/patterns/PatternView.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include <QFileInfo>
 
 namespace {

@@ -1,5 +1,5 @@
 #include "MainMenuFixture.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "platform/appkit/text/Font.h"
 #include "platform/appkit/text/SpellChecker.h"
 #include "platform/appkit/text/SpellingDictionary.h"

@@ -1,6 +1,6 @@
 #include "MainMenuFixture.h"
 #include "canvas/undo/Change.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "platform/appkit/text/Font.h"
 #include "platform/appkit/text/RichText.h"
 #include "platform/appkit/text/TextAttributes.h"

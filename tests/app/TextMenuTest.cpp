@@ -1,6 +1,6 @@
 #include "MainMenuFixture.h"
-#include "graphics/Calendar.h"
-#include "graphics/DateText.h"
+#include "graphics/text/Calendar.h"
+#include "graphics/text/DateText.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/tools/ToolScrollView.h"
 #include "effects/MRectangle.h"
 #include "effects/MRoundBox.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/views/ClipView.h"
 #include "platform/appkit/events/Event.h"
 #include "platform/appkit/views/Window.h"

@@ -2,7 +2,7 @@
 #include "effects/MCircle.h"
 #include "effects/MRectangle.h"
 #include "effects/MRoundBox.h"
-#include "graphics/Group.h"
+#include "graphics/groups/Group.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/DocumentTestSupport.h"

@@ -1,7 +1,7 @@
 #include "CanvasTestSupport.h"
 #include "canvas/page/GraphicViewGravix.h"
 #include "canvas/exchange/PasteboardTypes.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/foundation/Exception.h"

@@ -4,8 +4,8 @@
 #include "effects/MScribble.h"
 #include "effects/PaintBrush.h"
 #include "tests/support/FakeServices.h"
-#include "graphics/Polygon.h"
-#include "graphics/Scribble.h"
+#include "graphics/shapes/Polygon.h"
+#include "graphics/shapes/Scribble.h"
 
 namespace {
 

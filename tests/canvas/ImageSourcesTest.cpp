@@ -1,7 +1,7 @@
 #include "CanvasTestSupport.h"
 #include "canvas/exchange/PasteboardTypes.h"
-#include "graphics/Image.h"
-#include "graphics/Rectangle.h"
+#include "graphics/pictures/Image.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/images/EPSImageRep.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include <QBuffer>

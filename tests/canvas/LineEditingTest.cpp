@@ -2,8 +2,8 @@
 #include "canvas/undo/ResizeGraphicsChange.h"
 #include "effects/MCurve.h"
 #include "effects/MLine.h"
-#include "graphics/Curve2.h"
-#include "graphics/Line.h"
+#include "graphics/shapes/Curve2.h"
+#include "graphics/shapes/Line.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "PageWindowFixture.h"
 #include "RulerVisibilityOverride.h"
 #include "canvas/page/GraphicViewVorlanDesign.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/views/WindowHost.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "effects/MRectangle.h"
 #include "effects/MRoundBox.h"
 #include "graphics/AttributeRows.h"
-#include "graphics/Circle.h"
-#include "graphics/Rectangle.h"
-#include "graphics/RoundBox.h"
+#include "graphics/shapes/Circle.h"
+#include "graphics/shapes/Rectangle.h"
+#include "graphics/shapes/RoundBox.h"
 #include "graphics/VDDefaults.h"
 #include "platform/dps/RecordingDrawContext.h"
 

@@ -1,7 +1,7 @@
 #include "ScrollTestSupport.h"
 #include "canvas/scrolling/RulerCornerButton.h"
 #include "canvas/scrolling/ZoomScrollerAccessory.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "graphics/VDRect.h"
 #include "platform/appkit/views/WindowDelegate.h"
 #include "platform/appkit/views/WindowHost.h"

@@ -1,8 +1,8 @@
 #include "CanvasTestSupport.h"
 #include "canvas/page/GraphicViewVorlanDesign.h"
 #include "graphics/HTMLRecord.h"
-#include "graphics/TextGraphic.h"
-#include "graphics/TextLinkRecord.h"
+#include "graphics/text/TextGraphic.h"
+#include "graphics/text/TextLinkRecord.h"
 #include "platform/appkit/Application.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "effects/FXManager.h"
 #include "effects/FXMatrix.h"
 #include "effects/MRectangle.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "inspectors/InspectorPanels.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/pasteboard/DragSession.h"

@@ -1,5 +1,5 @@
 #include "effects/GXGraphic.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/dps/FontFace.h"
 #include "platform/dps/FontService.h"
 #include "platform/foundation/Archiver.h"

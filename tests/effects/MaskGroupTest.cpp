@@ -1,6 +1,6 @@
 #include "effects/MCircle.h"
-#include "graphics/ClipGroup.h"
-#include "graphics/Rectangle.h"
+#include "graphics/groups/ClipGroup.h"
+#include "graphics/shapes/Rectangle.h"
 #include "graphics/drawAll.h"
 #include "platform/dps/GhostscriptRunner.h"
 #include "platform/dps/PostScriptWriter.h"

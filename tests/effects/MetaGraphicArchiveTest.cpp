@@ -1,5 +1,5 @@
 #include "effects/MetaGraphic.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/MutableString.h"

@@ -6,7 +6,7 @@
 #include "effects/patterns/Pattern.h"
 #include "effects/patterns/PatternLibrary.h"
 #include "graphics/LibraryFolders.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/appkit/presenters/ScriptedPresenter.h"
 #include "platform/dps/PostScriptWriter.h"

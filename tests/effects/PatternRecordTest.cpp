@@ -1,6 +1,6 @@
 #include "effects/patterns/Pattern.h"
-#include "graphics/Circle.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Circle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "graphics/SwapBits.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/List.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "effects/patterns/Pattern.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "tests/support/FakeServices.h"
 #include <QStringList>
 #include <QTemporaryDir>

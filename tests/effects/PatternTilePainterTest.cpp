@@ -1,7 +1,7 @@
 #include "effects/patterns/Pattern.h"
 #include "effects/patterns/PatternLibrary.h"
 #include "effects/patterns/PatternTilePainter.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "tests/effects/PatternTestSupport.h"
 #include <QPainter>

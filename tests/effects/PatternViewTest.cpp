@@ -1,5 +1,5 @@
-#include "graphics/Group.h"
-#include "graphics/Image.h"
+#include "graphics/groups/Group.h"
+#include "graphics/pictures/Image.h"
 #include "canvas/page/GraphicViewVorlanDesign.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/foundation/UserDefaults.h"

@@ -1,10 +1,10 @@
 #include "tests/support/FakeServices.h"
 #include "graphics/AttributeRows.h"
 #include "graphics/AttributeTable.h"
-#include "graphics/BoxGraphic.h"
-#include "graphics/Circle.h"
-#include "graphics/Rectangle.h"
-#include "graphics/RoundBox.h"
+#include "graphics/shapes/BoxGraphic.h"
+#include "graphics/shapes/Circle.h"
+#include "graphics/shapes/Rectangle.h"
+#include "graphics/shapes/RoundBox.h"
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 

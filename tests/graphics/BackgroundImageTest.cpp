@@ -1,7 +1,7 @@
 #include "DrawingSettings.h"
 #include "tests/support/FakeServices.h"
 #include "ImageTestSupport.h"
-#include "graphics/BackgroundImage.h"
+#include "graphics/pictures/BackgroundImage.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include <QFile>

@@ -1,5 +1,5 @@
 #pragma once
-#include "graphics/Image.h"
+#include "graphics/pictures/Image.h"
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>

@@ -1,5 +1,5 @@
 #include "graphics/Graphic.h"
-#include "graphics/Guide.h"
+#include "graphics/shapes/Guide.h"
 #include "graphics/Layer.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/String.h"

@@ -3,7 +3,7 @@
 #include "graphics/GraphicNames.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/LinkServices.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/events/Event.h"
 #include <gtest/gtest.h>
 

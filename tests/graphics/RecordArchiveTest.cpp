@@ -1,7 +1,7 @@
 #include "tests/support/GraphicArchiveFixture.h"
 #include "graphics/AnimationRecord.h"
 #include "graphics/HTMLRecord.h"
-#include "graphics/TextLinkRecord.h"
+#include "graphics/text/TextLinkRecord.h"
 #include "platform/foundation/ArchiveCString.h"
 #include "platform/foundation/List.h"
 #include "platform/foundation/Unarchiver.h"

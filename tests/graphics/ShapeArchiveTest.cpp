@@ -1,8 +1,8 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/GraphicArchiveFixture.h"
-#include "graphics/Circle.h"
-#include "graphics/Rectangle.h"
-#include "graphics/RoundBox.h"
+#include "graphics/shapes/Circle.h"
+#include "graphics/shapes/Rectangle.h"
+#include "graphics/shapes/RoundBox.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Unarchiver.h"
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "tests/support/FakeServices.h"
-#include "graphics/Circle.h"
-#include "graphics/Rectangle.h"
-#include "graphics/RoundBox.h"
+#include "graphics/shapes/Circle.h"
+#include "graphics/shapes/Rectangle.h"
+#include "graphics/shapes/RoundBox.h"
 #include <gtest/gtest.h>
 #include <functional>
 

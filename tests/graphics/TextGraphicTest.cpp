@@ -1,4 +1,4 @@
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "platform/appkit/text/Font.h"
 #include "platform/appkit/text/FontManager.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"

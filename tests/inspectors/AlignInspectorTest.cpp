@@ -1,5 +1,5 @@
 #include "DrawingPageFixture.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "inspectors/AlignInspector.h"
 #include "inspectors/AlignView.h"
 #include "platform/dps/RecordingDrawContext.h"

@@ -1,6 +1,6 @@
 #include "InspectorPanelFixture.h"
-#include "graphics/Image.h"
-#include "graphics/RotImage.h"
+#include "graphics/pictures/Image.h"
+#include "graphics/pictures/RotImage.h"
 #include "inspectors/EPSImageInspector.h"
 #include "inspectors/TIFFImageInspector.h"
 #include "platform/appkit/controls/TextField.h"

@@ -1,5 +1,5 @@
 #include "InspectorPanelFixture.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "app/AppVorlanDesign.h"
 #include "inspectors/GraphicInspector.h"
 #include "inspectors/NullInspector.h"

@@ -1,6 +1,6 @@
 #include "DrawingPageFixture.h"
 #include "app/controls/SliderDualActing.h"
-#include "graphics/BackgroundImage.h"
+#include "graphics/pictures/BackgroundImage.h"
 #include "inspectors/ViewInspector.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/controls/Button.h"

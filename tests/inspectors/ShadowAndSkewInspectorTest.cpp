@@ -1,6 +1,6 @@
 #include "EffectInspectorFixture.h"
 #include "app/controls/SliderDualActing.h"
-#include "graphics/Image.h"
+#include "graphics/pictures/Image.h"
 #include "inspectors/ShadowInspector.h"
 #include "inspectors/ShearPad.h"
 #include "inspectors/SkewInspector.h"

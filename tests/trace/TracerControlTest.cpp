@@ -1,7 +1,7 @@
 #include "app/TracerServices.h"
 #include "effects/MPolyBez.h"
 #include "effects/MPolyLine.h"
-#include "graphics/Image.h"
+#include "graphics/pictures/Image.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/controls/Slider.h"

@@ -1,6 +1,6 @@
-#include "graphics/Group.h"
+#include "graphics/groups/Group.h"
 #include "graphics/HTMLRecord.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "platform/appkit/controls/Browser.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/controls/TextField.h"

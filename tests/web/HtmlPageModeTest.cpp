@@ -1,7 +1,7 @@
 // HTML page mode on the canvas: the border at the HTML margins, the table preview kept current, Align to
 // Table as one undoable change, and the HTML menu's page commands.
 #include "canvas/undo/MoveDifferentChange.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "graphics/VDDefaults.h"
 #include "tests/app/MainMenuFixture.h"

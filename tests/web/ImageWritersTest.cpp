@@ -1,5 +1,5 @@
 #include "canvas/page/GraphicViewGravix.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/images/BitmapImageRep.h"
 #include "platform/appkit/images/PlatformImage.h"
 #include "tests/web/WebTestApp.h"

@@ -2,7 +2,7 @@
 #include "app/documents/DocumentGravix.h"
 #include "canvas/page/GraphicViewGravix.h"
 #include "canvas/undo/Change.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "inspectors/GravixController.h"
 #include "platform/appkit/Workspace.h"
 #include "platform/foundation/Resources.h"

@@ -1,6 +1,6 @@
 #include "graphics/HTMLRecord.h"
-#include "graphics/TextGraphic.h"
-#include "graphics/TextLinkRecord.h"
+#include "graphics/text/TextGraphic.h"
+#include "graphics/text/TextLinkRecord.h"
 #include "inspectors/TextUrlInspector.h"
 #include "inspectors/VDHTMLInspector.h"
 #include "platform/appkit/Application.h"

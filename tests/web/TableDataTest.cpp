@@ -1,6 +1,6 @@
 #include "canvas/page/GraphicViewGravix.h"
 #include "graphics/HTMLRecord.h"
-#include "graphics/Rectangle.h"
+#include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/presenters/ScriptedPresenter.h"
 #include "tests/web/WebTestApp.h"
 #include "tests/web/WebSettings.h"

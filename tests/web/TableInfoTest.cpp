@@ -1,6 +1,6 @@
 #include "canvas/page/GraphicViewGravix.h"
-#include "graphics/Rectangle.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/shapes/Rectangle.h"
+#include "graphics/text/TextGraphic.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "tests/web/WebTestApp.h"
 #include "tests/web/WebSettings.h"

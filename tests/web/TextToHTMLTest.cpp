@@ -1,5 +1,5 @@
-#include "graphics/TextGraphic.h"
-#include "graphics/TextLinkRecord.h"
+#include "graphics/text/TextGraphic.h"
+#include "graphics/text/TextLinkRecord.h"
 #include "platform/appkit/text/RTFWriter.h"
 #include "tests/web/WebTestApp.h"
 #include "tests/web/WebSettings.h"

@@ -6,7 +6,7 @@
 #include "app/QuilloApplication.h"
 #include "app/documents/DocumentGravix.h"
 #include "canvas/page/GraphicViewGravix.h"
-#include "graphics/TextGraphic.h"
+#include "graphics/text/TextGraphic.h"
 #include "platform/appkit/text/RTFWriter.h"
 #include "platform/foundation/UserDefaults.h"
 #include <QDir>

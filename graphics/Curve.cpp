@@ -1,5 +1,0 @@
-#include "graphics/Curve.h"
-#include "platform/foundation/Archivable.h"
-
-QUILLO_DEFINE_CLASS(Curve, Curve2)
-QUILLO_ARCHIVABLE(Curve, Line::ClassVersion)
