@@ -1,5 +1,5 @@
 #include "animation/AnimatorRamp.h"
-#include "effects/Ramps.h"
+#include "effects/model/Ramps.h"
 
 namespace {
 

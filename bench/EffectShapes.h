@@ -1,7 +1,7 @@
 #pragma once
-#include "effects/MCircle.h"
-#include "effects/MRectangle.h"
-#include "effects/MRoundBox.h"
+#include "effects/shapes/MCircle.h"
+#include "effects/shapes/MRectangle.h"
+#include "effects/shapes/MRoundBox.h"
 #include "bench/BenchSupport.h"
 
 // Every shape has its outline; in turn copies, a graduated fill (each direction), neon rings and a

@@ -2,7 +2,7 @@
 // as its thumbnail, and the grid is laid out in the panel. It should take well under a second.
 #include "canvas/page/GraphicViewGravix.h"
 #include "effects/FXManager.h"
-#include "effects/MRectangle.h"
+#include "effects/shapes/MRectangle.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/views/Panel.h"

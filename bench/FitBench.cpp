@@ -1,9 +1,9 @@
 // Fitting the smooth Bezier path to freehand lines of 1,000 and 10,000 points, and turning brush strokes
 // of as many points into their filled outlines. A stroke wanders as a hand does, so thinning removes
 // most of its points one pass at a time; 10,000 points should take about ten times as long as 1,000.
-#include "effects/MBezier.h"
-#include "effects/MScribble.h"
-#include "effects/PaintBrush.h"
+#include "effects/paths/MBezier.h"
+#include "effects/shapes/MScribble.h"
+#include "effects/shapes/PaintBrush.h"
 #include "bench/BenchSupport.h"
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -3,10 +3,10 @@
 // apart. Each kind of graphic is one maker in the list below; a new kind joins by adding its maker. A
 // second page of 1,000 effect arcs is timed the same way, and also on its first display, before any
 // graphic has made its cache, and in processor time against Ghostscript's.
-#include "effects/Arc.h"
-#include "effects/MCurve.h"
-#include "effects/MLine.h"
-#include "effects/MStraightLine.h"
+#include "effects/shapes/Arc.h"
+#include "effects/paths/MCurve.h"
+#include "effects/shapes/MLine.h"
+#include "effects/shapes/MStraightLine.h"
 #include "graphics/drawAll.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "bench/BenchSupport.h"

@@ -2,9 +2,9 @@
 // graduated fills, neon outlines and shadows): drawn directly through the renderer and through each
 // path's own cache; Ghostscript rendering the same page's PostScript, its start-up timed apart; and one
 // step of dragging a point of a polyline of 5,000 points.
-#include "effects/MBezier.h"
-#include "effects/MPolyBez.h"
-#include "effects/MPolyLine.h"
+#include "effects/paths/MBezier.h"
+#include "effects/paths/MPolyBez.h"
+#include "effects/paths/MPolyLine.h"
 #include "graphics/PageViewServices.h"
 #include "graphics/drawAll.h"
 #include "platform/dps/RasterDrawContext.h"

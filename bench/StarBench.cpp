@@ -2,7 +2,7 @@
 // neon outlines and shadows): drawn directly through the renderer into an image, beside Ghostscript
 // rendering the same page's PostScript, its start-up timed apart, and the two in processor time.
 #include "app/tools/ToolManager.h"
-#include "effects/MPoly.h"
+#include "effects/paths/MPoly.h"
 #include "graphics/AttributeTable.h"
 #include "graphics/drawAll.h"
 #include "platform/dps/RasterDrawContext.h"

@@ -2,7 +2,7 @@
 // metrics, the laid-out size and the covered rectangle after a change of text), its drawing by the
 // raster backend at zoom 1 and the same drawing written as PostScript. Then a straight text effect of
 // 2,000 and of 20,000 characters, each set, kerned, laid out and drawn: the time grows with the length, no faster.
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "bench/BenchSupport.h"

@@ -2,7 +2,7 @@
 #include "canvas/CanvasServices.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/CreateGraphicsChange.h"
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "graphics/PageViewServices.h"
 #include "platform/appkit/views/View.h"
 

@@ -1,7 +1,7 @@
 #include "effects/FXManager.h"
 #include "canvas/page/GraphicViewGravix.h"
 #include "canvas/scrolling/ScrollView.h"
-#include "effects/EffectThumbnail.h"
+#include "effects/model/EffectThumbnail.h"
 #include "effects/FXMatrix.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/Graphic.h"

@@ -1,5 +1,5 @@
 #include "effects/GravixGraphic.h"
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Unarchiver.h"

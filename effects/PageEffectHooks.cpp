@@ -1,6 +1,6 @@
 #include "effects/PageEffectHooks.h"
 #include "canvas/page/GraphicViewGravix.h"
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 
 Ref<Font> PageEffectHooks::fontOfTextEffect(const Graphic* graphic)
 {

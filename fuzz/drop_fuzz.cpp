@@ -3,7 +3,7 @@
 // the data. The drop goes through the drag pasteboard onto a page holding an effect shape, and what
 // it made is used: the page is drawn, the selection written as a graphic list and read back.
 #include "canvas/page/GraphicViewGravix.h"
-#include "effects/MRectangle.h"
+#include "effects/shapes/MRectangle.h"
 #include "effects/patterns/PatternLibrary.h"
 #include "platform/appkit/pasteboard/DraggingInfo.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"

@@ -2,7 +2,7 @@
 // reach it, then uses what it read as the program would, with the counts and values as read: builds
 // the ramps the renderer builds from its counts and colours, draws it on a page image and as it prints,
 // copies it, hands its effects to another graphic and writes it again. Damage must end in an Exception.
-#include "effects/MetaGraphic.h"
+#include "effects/model/MetaGraphic.h"
 #include "fuzz/support/GraphicUse.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"

@@ -2,7 +2,7 @@
 // file would reach it, then uses what it read with its counts as read: measures it, draws it on a page
 // image and as it prints, copies it and writes it again as our own text effect. A file that does not
 // decode must give no graphic, never a crash.
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "fuzz/support/GraphicUse.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"

@@ -2,7 +2,7 @@
 // reach it, then uses what it read as the program would, with the counts and sizes as read: measures
 // it, sizes it, kerns it, draws it on a page image and as it prints, copies it and writes it again.
 // Damage must end in an Exception.
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "fuzz/support/GraphicUse.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"

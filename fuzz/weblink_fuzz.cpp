@@ -4,7 +4,7 @@
 // archived; copied text links are laid on a text, collected again and archived again.
 #include "canvas/exchange/DroppedLink.h"
 #include "canvas/page/GraphicViewGravix.h"
-#include "effects/MRectangle.h"
+#include "effects/shapes/MRectangle.h"
 #include "graphics/text/TextGraphic.h"
 #include "graphics/text/TextLinkPasteboard.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"

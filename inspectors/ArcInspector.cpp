@@ -3,7 +3,7 @@
 #include "canvas/page/GraphicView.h"
 #include "canvas/undo/ArcMoveChange.h"
 #include "canvas/undo/ChangeScope.h"
-#include "effects/Arc.h"
+#include "effects/shapes/Arc.h"
 #include "inspectors/InspectorController.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/views/Matrix.h"

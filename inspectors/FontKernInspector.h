@@ -1,5 +1,5 @@
 #pragma once
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "inspectors/EffectInspector.h"
 #include "inspectors/TextEffectSettings.h"
 #include "platform/appkit/text/TextEditingDelegate.h"

@@ -12,7 +12,7 @@
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/FlipSelChange.h"
 #include "effects/AutoCreate.h"
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/pictures/Image.h"
 #include "graphics/pictures/RotImage.h"

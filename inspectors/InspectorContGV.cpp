@@ -1,7 +1,7 @@
 #include "inspectors/InspectorContGV.h"
 #include "canvas/page/GraphicKinds.h"
 #include "canvas/page/GraphicView.h"
-#include "effects/MetaGraphic.h"
+#include "effects/model/MetaGraphic.h"
 
 QUILLO_DEFINE_ABSTRACT_CLASS(InspectorContGV, InspectorController)
 

@@ -1,6 +1,6 @@
 #include "inspectors/RoseInspector.h"
 #include "app/controls/SliderDualActing.h"
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "platform/appkit/controls/ColorWell.h"
 #include "platform/appkit/views/Matrix.h"
 #include "platform/foundation/ConsoleNote.h"

@@ -5,7 +5,7 @@
 #include "canvas/undo/Reset100Change.h"
 #include "canvas/undo/ScaleShapeChange.h"
 #include "canvas/undo/SelectorChange.h"
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "graphics/Graphic.h"
 #include "graphics/GraphicCapabilities.h"
 #include "inspectors/InspectorController.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/TracerServices.h"
-#include "effects/PointOp.h"
+#include "effects/paths/PointOp.h"
 #include "graphics/Graphic.h"
 #include "platform/appkit/interface/InterfaceOwner.h"
 #include "platform/appkit/views/WindowDelegate.h"

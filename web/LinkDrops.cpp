@@ -5,7 +5,7 @@
 #include "canvas/page/GraphicViewGravix.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/SelectorChange.h"
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeTable.h"
 #include "graphics/HTMLRecord.h"

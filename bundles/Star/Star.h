@@ -1,5 +1,5 @@
 #pragma once
-#include "effects/MPolyLine.h"
+#include "effects/paths/MPolyLine.h"
 #include <QImage>
 
 class Inspector;

@@ -1,7 +1,7 @@
 #include "effects/patterns/PatternView.h"
 #include "canvas/exchange/PasteboardTypes.h"
 #include "canvas/mouse/TrackingEvents.h"
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "effects/patterns/MakePattern.h"
 #include "effects/patterns/Pattern.h"
 #include "effects/patterns/PatternFiles.h"

@@ -8,7 +8,7 @@
 #include "app/tools/ToolBar.h"
 #include "app/tools/ToolMatrix.h"
 #include "canvas/scrolling/TiledScrollView.h"
-#include "effects/Arc.h"
+#include "effects/shapes/Arc.h"
 #include "platform/appkit/views/Window.h"
 #include "tests/support/ScriptedEvents.h"
 

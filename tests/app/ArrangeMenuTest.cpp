@@ -1,7 +1,7 @@
 #include "MainMenuFixture.h"
-#include "effects/GXGraphic.h"
-#include "effects/MCircle.h"
-#include "effects/MRectangle.h"
+#include "effects/text/GXGraphic.h"
+#include "effects/shapes/MCircle.h"
+#include "effects/shapes/MRectangle.h"
 #include "graphics/groups/Group.h"
 #include "tests/graphics/ImageTestSupport.h"
 #include <functional>

@@ -2,7 +2,7 @@
 #include "app/documents/OpenTemplateAccessory.h"
 #include "app/documents/SaveAccessory.h"
 #include "canvas/page/GraphicKinds.h"
-#include "effects/MRectangle.h"
+#include "effects/shapes/MRectangle.h"
 #include "graphics/text/TextGraphic.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/images/BitmapCompression.h"

@@ -6,7 +6,7 @@
 #include "canvas/scrolling/RulerView.h"
 #include "canvas/scrolling/TiledScrollView.h"
 #include "canvas/scrolling/ZoomScrollerAccessory.h"
-#include "effects/MCircle.h"
+#include "effects/shapes/MCircle.h"
 #include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/views/Window.h"

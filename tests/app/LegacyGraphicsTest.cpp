@@ -1,7 +1,7 @@
 #include "AppTestSupport.h"
 #include "app/documents/DocumentGravix.h"
 #include "canvas/page/GraphicViewGravix.h"
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "graphics/groups/Group.h"
 #include "graphics/pictures/Image.h"
 #include "graphics/pictures/PSGraphic.h"

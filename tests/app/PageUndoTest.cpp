@@ -3,7 +3,7 @@
 #include "canvas/page/GraphicViewVorlanDesign.h"
 #include "canvas/undo/Change.h"
 #include "effects/AutoCreate.h"
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "graphics/shapes/Rectangle.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/foundation/Exception.h"

@@ -4,7 +4,7 @@
 #include "app/tools/ToolBar.h"
 #include "app/tools/ToolMatrix.h"
 #include "canvas/undo/Change.h"
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "graphics/shapes/AddressGraphic.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/groups/Group.h"

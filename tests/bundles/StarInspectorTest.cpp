@@ -2,8 +2,8 @@
 // sides, its undoable edits of the selection, and the values it gives new stars.
 #include "app/controls/SliderDualActing.h"
 #include "canvas/undo/Change.h"
-#include "effects/MRectangle.h"
-#include "effects/MPolyLine.h"
+#include "effects/shapes/MRectangle.h"
+#include "effects/paths/MPolyLine.h"
 #include "platform/appkit/text/TextEditingEnd.h"
 #include "tests/bundles/StarSupport.h"
 #include "tests/inspectors/InspectorPanelFixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The star tool bundle as the program loads it, and what a star's path joins.
 #include "app/tools/ToolManager.h"
-#include "effects/MPoly.h"
+#include "effects/paths/MPoly.h"
 #include "graphics/AttributeTable.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/Class.h"

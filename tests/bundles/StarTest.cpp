@@ -1,7 +1,7 @@
 // Stars and polygons from the star bundle: what each number of sides and step draws, the limits of both,
 // the spare point past the vertices, flips, the archive, and creation and corner drags with their undo.
-#include "effects/PathResizeChange.h"
-#include "effects/MPolyLine.h"
+#include "effects/paths/PathResizeChange.h"
+#include "effects/paths/MPolyLine.h"
 #include "canvas/PathServices.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"

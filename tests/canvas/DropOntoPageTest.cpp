@@ -5,7 +5,7 @@
 #include "canvas/exchange/PatternDropOwner.h"
 #include "canvas/PatternServices.h"
 #include "canvas/undo/Change.h"
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "effects/patterns/Pattern.h"
 #include "graphics/pictures/Image.h"
 #include "graphics/shapes/Rectangle.h"

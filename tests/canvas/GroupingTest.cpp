@@ -3,7 +3,7 @@
 #include "canvas/undo/BringToFrontGraphicsChange.h"
 #include "canvas/undo/SendToBackGraphicsChange.h"
 #include "canvas/undo/SplitPathChange.h"
-#include "effects/MetaGraphic.h"
+#include "effects/model/MetaGraphic.h"
 #include "graphics/groups/BoxGroup.h"
 #include "graphics/groups/ClipGroup.h"
 #include "graphics/groups/Group.h"

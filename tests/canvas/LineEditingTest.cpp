@@ -1,7 +1,7 @@
 #include "PageWindowFixture.h"
 #include "canvas/undo/ResizeGraphicsChange.h"
-#include "effects/MCurve.h"
-#include "effects/MLine.h"
+#include "effects/paths/MCurve.h"
+#include "effects/shapes/MLine.h"
 #include "graphics/shapes/Curve2.h"
 #include "graphics/shapes/Line.h"
 

@@ -1,8 +1,8 @@
 #include "CanvasTestSupport.h"
 #include "canvas/page/GraphicViewVorlanDesign.h"
-#include "effects/GXGraphic.h"
-#include "effects/MPolyBez.h"
-#include "effects/PathText.h"
+#include "effects/text/GXGraphic.h"
+#include "effects/paths/MPolyBez.h"
+#include "effects/text/PathText.h"
 #include "platform/appkit/menus/MenuItem.h"
 #include "platform/appkit/text/Font.h"
 

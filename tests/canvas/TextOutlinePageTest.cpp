@@ -1,8 +1,8 @@
 #include "PageWindowFixture.h"
 #include "canvas/commands/OutlinePaths.h"
-#include "effects/GXGraphic.h"
-#include "effects/GXGraphicOutline.h"
-#include "effects/MPolyBez.h"
+#include "effects/text/GXGraphic.h"
+#include "effects/text/GXGraphicOutline.h"
+#include "effects/paths/MPolyBez.h"
 #include "platform/appkit/text/Font.h"
 
 namespace {

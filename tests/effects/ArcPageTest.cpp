@@ -1,7 +1,7 @@
 // A page of arcs and wedges with the effects a person gives them, drawn by the raster through each arc's
 // cache and printed as PostScript that Ghostscript renders: the two agree, and the rectangle each arc
 // redraws holds all it draws.
-#include "effects/Arc.h"
+#include "effects/shapes/Arc.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/GhostscriptAgreement.h"

@@ -1,5 +1,5 @@
-#include "effects/Arc.h"
-#include "effects/MBezier.h"
+#include "effects/shapes/Arc.h"
+#include "effects/paths/MBezier.h"
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"

@@ -1,9 +1,9 @@
 // A page of arrowed effect lines, curves and straight lines with the effects a person gives them, drawn
 // by the raster and printed as PostScript that Ghostscript renders: the two agree, and each line's
 // redrawn rectangle holds all it draws.
-#include "effects/MCurve.h"
-#include "effects/MLine.h"
-#include "effects/MStraightLine.h"
+#include "effects/paths/MCurve.h"
+#include "effects/shapes/MLine.h"
+#include "effects/shapes/MStraightLine.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/GhostscriptAgreement.h"

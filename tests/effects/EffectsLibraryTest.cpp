@@ -4,7 +4,7 @@
 #include "canvas/undo/ChangeManager.h"
 #include "effects/FXManager.h"
 #include "effects/FXMatrix.h"
-#include "effects/MRectangle.h"
+#include "effects/shapes/MRectangle.h"
 #include "graphics/shapes/Rectangle.h"
 #include "inspectors/InspectorPanels.h"
 #include "platform/appkit/Color.h"

@@ -1,4 +1,4 @@
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "graphics/shapes/Rectangle.h"
 #include "platform/dps/FontFace.h"
 #include "platform/dps/FontService.h"

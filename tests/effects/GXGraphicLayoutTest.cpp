@@ -1,4 +1,4 @@
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "platform/appkit/text/TextLayout.h"
 #include "platform/dps/FontFace.h"
 #include "platform/dps/GhostscriptRunner.h"

@@ -1,4 +1,4 @@
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "tests/support/GuiApp.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/KnobFakePageView.h"

@@ -1,6 +1,6 @@
-#include "effects/ComposedCharacter.h"
+#include "effects/text/ComposedCharacter.h"
 #include "effects/EffectInspectorServices.h"
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "platform/appkit/text/RichText.h"
 #include "platform/dps/FontFace.h"
 #include "platform/dps/FontService.h"

@@ -1,5 +1,5 @@
 #include "tests/support/GXImageRecord.h"
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "effects/GravixGraphic.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"

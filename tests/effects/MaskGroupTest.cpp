@@ -1,4 +1,4 @@
-#include "effects/MCircle.h"
+#include "effects/shapes/MCircle.h"
 #include "graphics/groups/ClipGroup.h"
 #include "graphics/shapes/Rectangle.h"
 #include "graphics/drawAll.h"

@@ -1,4 +1,4 @@
-#include "effects/MetaGraphic.h"
+#include "effects/model/MetaGraphic.h"
 #include "graphics/shapes/Rectangle.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"

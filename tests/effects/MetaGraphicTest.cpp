@@ -1,5 +1,5 @@
 #include "effects/EffectInspectorServices.h"
-#include "effects/MetaGraphic.h"
+#include "effects/model/MetaGraphic.h"
 #include "effects/patterns/Pattern.h"
 #include "graphics/AttributeTable.h"
 #include "tests/support/FakeServices.h"

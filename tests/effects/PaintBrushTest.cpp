@@ -1,4 +1,4 @@
-#include "effects/PaintBrush.h"
+#include "effects/shapes/PaintBrush.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"

@@ -3,7 +3,7 @@
 #include "canvas/undo/Change.h"
 #include "canvas/undo/ChangeManager.h"
 #include "canvas/undo/PasteEffectsDetail.h"
-#include "effects/Arc.h"
+#include "effects/shapes/Arc.h"
 #include "graphics/shapes/Curve2.h"
 #include "graphics/groups/Group.h"
 #include "graphics/shapes/Rectangle.h"

@@ -1,6 +1,6 @@
 #include "canvas/page/GraphicViewVorlanDesign.h"
 #include "canvas/PatternServices.h"
-#include "effects/MetaGraphic.h"
+#include "effects/model/MetaGraphic.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Unarchiver.h"
 #include "effects/patterns/Pattern.h"

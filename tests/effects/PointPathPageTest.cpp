@@ -1,10 +1,10 @@
 // A page of point paths with the effects a person gives them, drawn by the raster through each path's
 // cache and printed as PostScript that Ghostscript renders: the two agree, and each path's bounds hold
 // all it draws.
-#include "effects/MBezier.h"
-#include "effects/MPolyBez.h"
-#include "effects/MPolyLine.h"
-#include "effects/MRectangle.h"
+#include "effects/paths/MBezier.h"
+#include "effects/paths/MPolyBez.h"
+#include "effects/paths/MPolyLine.h"
+#include "effects/shapes/MRectangle.h"
 #include "graphics/drawAll.h"
 #include "platform/dps/PostScriptWriter.h"
 #include "platform/dps/RasterDrawContext.h"

@@ -2,7 +2,7 @@
 #include "canvas/page/GraphicViewGravix.h"
 #include "canvas/page/ProductPageHost.h"
 #include "canvas/undo/ChangeManager.h"
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "graphics/groups/Group.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/shapes/Line.h"

@@ -1,5 +1,5 @@
-#include "effects/MetaGraphic.h"
-#include "effects/Ramps.h"
+#include "effects/model/MetaGraphic.h"
+#include "effects/model/Ramps.h"
 #include <gtest/gtest.h>
 #include <vector>
 

@@ -1,8 +1,8 @@
 // A brush stroke and a text set along a curve, drawn by the raster and printed as PostScript that
 // Ghostscript renders: the two agree, the text's first characters included.
-#include "effects/GXGraphic.h"
-#include "effects/PaintBrush.h"
-#include "effects/PathText.h"
+#include "effects/text/GXGraphic.h"
+#include "effects/shapes/PaintBrush.h"
+#include "effects/text/PathText.h"
 #include "graphics/PSOperations.h"
 #include "graphics/drawAll.h"
 #include "platform/appkit/text/Font.h"

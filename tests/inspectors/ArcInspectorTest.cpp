@@ -1,6 +1,6 @@
 #include "EffectInspectorFixture.h"
-#include "effects/Arc.h"
-#include "effects/MRectangle.h"
+#include "effects/shapes/Arc.h"
+#include "effects/shapes/MRectangle.h"
 #include "inspectors/ArcInspector.h"
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/text/TextEditingEnd.h"

@@ -1,5 +1,5 @@
 #include "EffectInspectorFixture.h"
-#include "effects/MRectangle.h"
+#include "effects/shapes/MRectangle.h"
 #include "inspectors/FillOffsetView.h"
 #include "platform/dps/RasterDrawContext.h"
 

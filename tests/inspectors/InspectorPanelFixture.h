@@ -1,5 +1,5 @@
 #pragma once
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "graphics/ApplicationServices.h"
 #include "inspectors/GravixController.h"
 #include "inspectors/InspectorGV.h"

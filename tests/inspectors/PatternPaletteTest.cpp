@@ -1,6 +1,6 @@
 #include "app/documents/DocumentVorlanDesign.h"
 #include "canvas/page/GraphicViewVorlanDesign.h"
-#include "effects/MRectangle.h"
+#include "effects/shapes/MRectangle.h"
 #include "effects/patterns/MakePattern.h"
 #include "effects/patterns/PatternLibrary.h"
 #include "app/panels/GetStringValue.h"

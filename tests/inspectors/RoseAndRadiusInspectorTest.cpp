@@ -1,5 +1,5 @@
 #include "EffectInspectorFixture.h"
-#include "effects/MRoundBox.h"
+#include "effects/shapes/MRoundBox.h"
 #include "inspectors/ObjectRadiusInspector.h"
 #include "inspectors/RadiusInspector.h"
 #include "inspectors/RoseInspector.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A small effect shape for the renderer's tests: a rectangle filling drawRect's box, drawn through the
 // three path hooks as every effect shape is.
-#include "effects/MetaGraphic.h"
+#include "effects/model/MetaGraphic.h"
 #include "graphics/PSOperations.h"
 #include "platform/dps/DrawContext.h"
 #include "tests/support/FakeServices.h"

@@ -1,6 +1,6 @@
 #include "app/TracerServices.h"
-#include "effects/MPolyBez.h"
-#include "effects/MPolyLine.h"
+#include "effects/paths/MPolyBez.h"
+#include "effects/paths/MPolyLine.h"
 #include "graphics/pictures/Image.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/controls/Button.h"

@@ -1,6 +1,6 @@
 #include "app/documents/DrawSpellText.h"
 #include "canvas/exchange/DroppedLink.h"
-#include "effects/GXGraphic.h"
+#include "effects/text/GXGraphic.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/text/TextGraphic.h"
 #include "graphics/text/TextLinkPasteboard.h"

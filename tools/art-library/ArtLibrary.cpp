@@ -2,10 +2,10 @@
 // and a set of arrows, each built from the program's own shapes:
 //   art-library <folder>
 #include "canvas/page/GraphicView.h"
-#include "effects/GXGraphic.h"
-#include "effects/MLine.h"
-#include "effects/MRectangle.h"
-#include "effects/MRoundBox.h"
+#include "effects/text/GXGraphic.h"
+#include "effects/shapes/MLine.h"
+#include "effects/shapes/MRectangle.h"
+#include "effects/shapes/MRoundBox.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/text/Font.h"
 #include <QDir>

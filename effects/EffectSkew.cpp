@@ -1,7 +1,0 @@
-#include "effects/EffectSkew.h"
-
-void EffectSkew::takeInitialValues()
-{
-    xShear = 0;
-    yShear = 1;
-}
