@@ -1,5 +1,5 @@
 #pragma once
-#include "inspectors/EffectInspector.h"
+#include "inspectors/effects/EffectInspector.h"
 
 class Button;
 

@@ -4,7 +4,7 @@
 #include "canvas/page/GraphicViewGravix.h"
 #include "effects/FXManager.h"
 #include "inspectors/LayerInspector.h"
-#include "inspectors/PatternPalette.h"
+#include "inspectors/patterns/PatternPalette.h"
 #include "inspectors/Tools.h"
 
 InspectorPanels::InspectorPanels()

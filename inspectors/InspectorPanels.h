@@ -1,6 +1,6 @@
 #pragma once
 #include "app/panels/ApplicationPanels.h"
-#include "inspectors/PatternPanels.h"
+#include "inspectors/patterns/PatternPanels.h"
 
 // The application's panels as far as the inspector subsystem makes them: the inspector controller, made
 // once and kept for the run, the effects library and the palettes.

@@ -5,7 +5,7 @@
 #include "graphics/Graphic.h"
 #include "graphics/Layer.h"
 #include "graphics/VDDefaults.h"
-#include "inspectors/LayoutMatrix.h"
+#include "inspectors/geometry/LayoutMatrix.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/controls/TextField.h"

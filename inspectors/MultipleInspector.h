@@ -1,6 +1,6 @@
 #pragma once
-#include "inspectors/EffectInspector.h"
-#include "inspectors/OffsetPadTarget.h"
+#include "inspectors/effects/EffectInspector.h"
+#include "inspectors/effects/OffsetPadTarget.h"
 
 class ColorWell;
 class Matrix;

@@ -1,6 +1,6 @@
 #pragma once
-#include "inspectors/OffsetPadTarget.h"
-#include "inspectors/TrackingPad.h"
+#include "inspectors/effects/OffsetPadTarget.h"
+#include "inspectors/effects/TrackingPad.h"
 
 // The pad of the copies' offset: three pad units to one point, centred, y up. Dragging shows the offset in
 // the inspector's fields; the release records it as one change.

@@ -9,7 +9,7 @@
 #include "graphics/groups/Group.h"
 #include "graphics/HTMLRecord.h"
 #include "graphics/text/TextGraphic.h"
-#include "inspectors/AlternateImagePanel.h"
+#include "inspectors/pictures/AlternateImagePanel.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/controls/Browser.h"
 #include "platform/appkit/controls/Button.h"

@@ -3,7 +3,7 @@
 #include "graphics/InspectorServices.h"
 #include "inspectors/InspectorPanels.h"
 #include "effects/patterns/PatternPaletteServices.h"
-#include "inspectors/PatternEditing.h"
+#include "inspectors/patterns/PatternEditing.h"
 
 namespace {
 

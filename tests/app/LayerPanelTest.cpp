@@ -2,7 +2,7 @@
 #include "graphics/Layer.h"
 #include "inspectors/InspectorPanels.h"
 #include "inspectors/LayerInspector.h"
-#include "inspectors/LayoutMatrix.h"
+#include "inspectors/geometry/LayoutMatrix.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/text/TextEditingEnd.h"

@@ -1,7 +1,7 @@
 #include "DrawingPageFixture.h"
 #include "graphics/shapes/Rectangle.h"
-#include "inspectors/AlignInspector.h"
-#include "inspectors/AlignView.h"
+#include "inspectors/geometry/AlignInspector.h"
+#include "inspectors/geometry/AlignView.h"
 #include "platform/dps/RecordingDrawContext.h"
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "EffectInspectorFixture.h"
 #include "effects/shapes/Arc.h"
 #include "effects/shapes/MRectangle.h"
-#include "inspectors/ArcInspector.h"
+#include "inspectors/effects/ArcInspector.h"
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/text/TextEditingEnd.h"
 #include "platform/foundation/Archiver.h"

@@ -1,5 +1,5 @@
 #include "InspectorTestSupport.h"
-#include "inspectors/RotSliderView.h"
+#include "inspectors/effects/RotSliderView.h"
 #include "platform/appkit/views/Matrix.h"
 #include "platform/appkit/controls/TextField.h"
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "EffectInspectorFixture.h"
 #include "effects/shapes/MRectangle.h"
-#include "inspectors/FillOffsetView.h"
+#include "inspectors/effects/FillOffsetView.h"
 #include "platform/dps/RasterDrawContext.h"
 
 namespace {

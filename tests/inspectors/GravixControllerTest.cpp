@@ -1,8 +1,8 @@
 #include "InspectorPanelFixture.h"
 #include "canvas/undo/Change.h"
-#include "inspectors/FontKernInspector.h"
-#include "inspectors/RotSliderView.h"
-#include "inspectors/ScaleRotInspector.h"
+#include "inspectors/text/FontKernInspector.h"
+#include "inspectors/effects/RotSliderView.h"
+#include "inspectors/geometry/ScaleRotInspector.h"
 #include "platform/appkit/controls/Button.h"
 #include "platform/appkit/Color.h"
 

@@ -1,8 +1,8 @@
 #include "InspectorPanelFixture.h"
 #include "graphics/pictures/Image.h"
 #include "graphics/pictures/RotImage.h"
-#include "inspectors/EPSImageInspector.h"
-#include "inspectors/TIFFImageInspector.h"
+#include "inspectors/pictures/EPSImageInspector.h"
+#include "inspectors/pictures/TIFFImageInspector.h"
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/images/BitmapCompression.h"
 #include <QBuffer>

@@ -5,7 +5,7 @@
 #include "inspectors/InspectorGV.h"
 #include <QStringList>
 #include "app/controls/SliderDualActing.h"
-#include "inspectors/FillInspector.h"
+#include "inspectors/effects/FillInspector.h"
 #include "app/documents/ApplicationDocument.h"
 #include "app/TimeMonitor.h"
 #include "canvas/page/GraphicView.h"

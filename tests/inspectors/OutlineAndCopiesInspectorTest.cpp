@@ -1,8 +1,8 @@
 #include "EffectInspectorFixture.h"
-#include "inspectors/LineWidthView.h"
+#include "inspectors/lines/LineWidthView.h"
 #include "inspectors/MultipleInspector.h"
 #include "inspectors/MultipleView.h"
-#include "inspectors/OutlineInspector.h"
+#include "inspectors/effects/OutlineInspector.h"
 #include "platform/appkit/controls/TextField.h"
 
 namespace {

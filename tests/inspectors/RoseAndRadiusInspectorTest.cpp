@@ -1,8 +1,8 @@
 #include "EffectInspectorFixture.h"
 #include "effects/shapes/MRoundBox.h"
-#include "inspectors/ObjectRadiusInspector.h"
-#include "inspectors/RadiusInspector.h"
-#include "inspectors/RoseInspector.h"
+#include "inspectors/effects/ObjectRadiusInspector.h"
+#include "inspectors/effects/RadiusInspector.h"
+#include "inspectors/effects/RoseInspector.h"
 #include "platform/appkit/controls/TextField.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "EffectInspectorFixture.h"
 #include "app/controls/SliderDualActing.h"
 #include "graphics/pictures/Image.h"
-#include "inspectors/ShadowInspector.h"
-#include "inspectors/ShearPad.h"
-#include "inspectors/SkewInspector.h"
+#include "inspectors/effects/ShadowInspector.h"
+#include "inspectors/effects/ShearPad.h"
+#include "inspectors/effects/SkewInspector.h"
 #include "platform/appkit/controls/TextField.h"
 
 namespace {

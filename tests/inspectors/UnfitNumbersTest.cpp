@@ -2,7 +2,7 @@
 #include "app/controls/SliderDualActing.h"
 #include "effects/text/GXGraphic.h"
 #include "effects/shapes/MRoundBox.h"
-#include "inspectors/OutlineInspector.h"
+#include "inspectors/effects/OutlineInspector.h"
 #include "platform/appkit/text/TextEditingEnd.h"
 #include "platform/appkit/controls/TextField.h"
 #include "platform/dps/RecordingDrawContext.h"
