@@ -255,7 +255,9 @@ void GraphicView::insertGraphic(Graphic* graphic)
     Ref<Graphic> keep(graphic);
     if (graphic->isSelected())
         insertIntoSlist(graphic, 0);
-    insertIntoGlist(graphic, 0);
+    // The graphic is new to the page, so it goes in front without a search of the list for it, which
+    // made building a page one graphic at a time quadratic.
+    state_.glist.prepend(keep);
     graphic->wasAddedTo(this);
     cacheInFront(graphic, NSInsetRect(graphic->extendedBounds(), -10, -10));
     if (GraphicKinds::isGroupLike(graphic))

@@ -54,6 +54,7 @@ public:
     void removeFromSlist(Graphic* graphic);
 
     // ---- Insertion and removal (callers wrap them in undo records)
+    // Puts a graphic that is not on the page (a new one, or one an undo took off) in front and draws it.
     void insertGraphic(Graphic* graphic) override;
     void insertGraphicWithDeselectOthers(Graphic* graphic);
     virtual void removeGraphic(Graphic* graphic);
