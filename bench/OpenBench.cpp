@@ -1,7 +1,10 @@
 // Opening a document of one page of 1,000, 10,000 and 100,000 effect shapes in the program, as
 // `quillo --open-and-quit` does: the run's processor time and its peak memory. The document is saved
 // with the small window a document never shown gets, or with a window as large as the page, which
-// the screen then limits, so that the first display draws most of the page.
+// the screen then limits, so that the first display draws most of the page. Last, effect shapes beside
+// plain ones, both made and saved under the settings the program registers at its start, as a person's
+// documents are (every shape then carries the anti-aliasing option).
+#include "app/DefaultsQL.h"
 #include "app/documents/DocumentGravix.h"
 #include "canvas/page/GraphicViewGravix.h"
 #include "canvas/page/PageState.h"
@@ -23,11 +26,27 @@ namespace {
 
 const float pageWidth = 612, pageHeight = 792;
 
-// The document saved once for each count and window, in a folder of the run.
-QString savedDocument(int count, bool windowOfThePage)
+QTemporaryDir& documentFolder()
 {
     static QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Effects%1%2.quillo").arg(count).arg(windowOfThePage ? QStringLiteral("Shown") : QString()));
+    return folder;
+}
+
+// The page of graphics saved as a document at the path; the path, or empty when it was not saved.
+QString saveDocument(const QString& path, const Ref<GraphicViewGravix>& page, bool windowOfThePage)
+{
+    Ref<DocumentGravix> document = makeRef<DocumentGravix>();
+    document->setPageList({page}, 0);
+    if (windowOfThePage)
+        document->setContentRect(NSMakeRect(0, 0, pageWidth + 40, pageHeight + 40));
+    document->setName(path);
+    return document->saveDocument() ? path : QString();
+}
+
+// The document saved once for each count and window, in a folder of the run, under bare settings.
+QString savedDocument(int count, bool windowOfThePage)
+{
+    const QString path = documentFolder().filePath(QStringLiteral("Effects%1%2.quillo").arg(count).arg(windowOfThePage ? QStringLiteral("Shown") : QString()));
     if (QFile::exists(path))
         return path;
     benchApplication();
@@ -38,12 +57,24 @@ QString savedDocument(int count, bool windowOfThePage)
     Ref<GraphicViewGravix> page = makeRef<GraphicViewGravix>(NSMakeRect(0, 0, pageWidth, pageHeight));
     for (int i = 0; i < count; ++i)
         page->state().glist.prepend(makeEffectShape(i, numbers, pageWidth, pageHeight));
-    Ref<DocumentGravix> document = makeRef<DocumentGravix>();
-    document->setPageList({page}, 0);
-    if (windowOfThePage)
-        document->setContentRect(NSMakeRect(0, 0, pageWidth + 40, pageHeight + 40));
-    document->setName(path);
-    return document->saveDocument() ? path : QString();
+    return saveDocument(path, page, windowOfThePage);
+}
+
+// A document of count effect shapes, or of as many plain ones, made and saved under the settings the
+// program registers at its start.
+QString savedUnderTheProgramsSettings(int count, bool effects)
+{
+    const QString path = documentFolder().filePath(QStringLiteral("%1%2Registered.quillo").arg(effects ? "Effects" : "Plain").arg(count));
+    if (QFile::exists(path))
+        return path;
+    benchApplication();
+    DefaultsQL::initialize();
+    BenchNumbers numbers(36);
+    Ref<GraphicViewGravix> page = makeRef<GraphicViewGravix>(NSMakeRect(0, 0, pageWidth, pageHeight));
+    for (int i = 0; i < count; ++i)
+        page->state().glist.prepend(effects ? Ref<Graphic>(makeEffectShape(i, numbers, pageWidth, pageHeight))
+                                            : makeBenchShape(i, numbers, pageWidth, pageHeight));
+    return saveDocument(path, page, false);
 }
 
 struct Run {
@@ -126,5 +157,50 @@ BENCHMARK(BM_OpenEffectShapes)->ArgName("shapes")->Arg(1000)->Arg(10000)->Arg(10
 
 BENCHMARK(BM_OpenEffectShapesInAWindowOfThePage)->ArgName("shapes")->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
     ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+
+// Effect shapes against as many plain ones, both saved under the program's settings, opened in turn:
+// cpu_ratio is the effect document's processor time over the plain one's (the median of the rounds'
+// ratios), memory_ratio the same of their peak memory.
+void BM_OpenEffectShapesVersusPlainShapes(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const QString effects = savedUnderTheProgramsSettings(count, true), plain = savedUnderTheProgramsSettings(count, false);
+    if (effects.isEmpty() || plain.isEmpty()) {
+        state.SkipWithError("the documents could not be saved");
+        return;
+    }
+    std::vector<double> timeRatios, memoryRatios;
+    double effectSeconds = 0, plainSeconds = 0, effectPeak = 0, plainPeak = 0;
+    for (auto _ : state) {
+        const Run plainRun = openAndQuit(plain);
+        const Run effectRun = openAndQuit(effects);
+        if (!plainRun.succeeded || !effectRun.succeeded) {
+            state.SkipWithError("the program did not open a document");
+            return;
+        }
+        timeRatios.push_back(effectRun.processorSeconds / plainRun.processorSeconds);
+        memoryRatios.push_back(effectRun.peakMegabytes / plainRun.peakMegabytes);
+        effectSeconds += effectRun.processorSeconds;
+        plainSeconds += plainRun.processorSeconds;
+        effectPeak = std::max(effectPeak, effectRun.peakMegabytes);
+        plainPeak = std::max(plainPeak, plainRun.peakMegabytes);
+        state.SetIterationTime(effectRun.processorSeconds);
+    }
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    using benchmark::Counter;
+    state.counters["cpu_ratio"] = median(timeRatios);
+    state.counters["memory_ratio"] = median(memoryRatios);
+    state.counters["effect_cpu_ms"] = Counter(effectSeconds * 1000, Counter::kAvgIterations);
+    state.counters["plain_cpu_ms"] = Counter(plainSeconds * 1000, Counter::kAvgIterations);
+    state.counters["effect_peak_MB"] = effectPeak;
+    state.counters["plain_peak_MB"] = plainPeak;
+}
+
+BENCHMARK(BM_OpenEffectShapesVersusPlainShapes)->ArgName("shapes")->Arg(10000)->Arg(100000)->UseManualTime()
+    ->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }

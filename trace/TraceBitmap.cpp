@@ -39,14 +39,27 @@ std::optional<TraceBitmap> TraceBitmap::view(const Layout& layout, const std::ve
     bitmap.layout_ = layout;
     bitmap.planes_ = planes;
     bitmap.byteSamples_ = layout.bitsPerSample == 8 && !layout.planar;
+    bitmap.bitSamples_ = layout.bitsPerSample == 1 && layout.samplesPerPixel == 1;
     return bitmap;
+}
+
+namespace {
+
+bool isWhiteThenBlack(const QImage& image)
+{
+    const QList<QRgb> table = image.colorTable();
+    return image.format() == QImage::Format_Mono && table.size() == 2 && table[0] == qRgb(255, 255, 255)
+        && table[1] == qRgb(0, 0, 0);
+}
+
 }
 
 std::optional<TraceBitmap> TraceBitmap::ofImage(const QImage& image)
 {
     if (image.isNull() || qint64(image.width()) * image.height() > BitmapImageRep::MaxPixels)
         return std::nullopt;
-    const QImage readable = BitmapImageRep::readable(image);
+    const bool complemented = isWhiteThenBlack(image);
+    const QImage readable = complemented ? image : BitmapImageRep::readable(image);
     if (readable.isNull())
         return std::nullopt;
     Layout layout;
@@ -57,8 +70,10 @@ std::optional<TraceBitmap> TraceBitmap::ofImage(const QImage& image)
     layout.bytesPerRow = readable.bytesPerLine();
     layout.hasAlpha = readable.format() == QImage::Format_RGBA8888;
     std::optional<TraceBitmap> bitmap = view(layout, {readable.constBits()}, readable.sizeInBytes());
-    if (bitmap)
+    if (bitmap) {
         bitmap->keep_ = readable;
+        bitmap->complement_ = complemented ? 1 : 0;
+    }
     return bitmap;
 }
 
@@ -75,7 +90,7 @@ unsigned TraceBitmap::sample(int x, int y, int s) const
     const qsizetype index = layout_.planar ? x : qsizetype(x) * layout_.samplesPerPixel + s;
     const uchar byte = plane[y * layout_.bytesPerRow + index / perByte];
     const int shift = 8 - bits * int(index % perByte + 1);
-    return (byte >> shift) & ((1u << bits) - 1);
+    return ((byte >> shift) & ((1u << bits) - 1)) ^ complement_;
 }
 
 float TraceBitmap::grey(int x, int y) const

@@ -28,7 +28,9 @@ public:
     // short, or it has more than BitmapImageRep::MaxPixels pixels.
     static std::optional<TraceBitmap> view(const Layout& layout, const std::vector<const uchar*>& planes,
                                            qsizetype bytesPerPlane);
-    // The picture's readable pixels, kept by the view.
+    // The picture's readable pixels, kept by the view. A black-and-white picture whose colour table holds
+    // white first (as a 1-bit PNG often does) is read in place, each sample taken as its complement, so
+    // that it has the values of its conversion to black then white.
     static std::optional<TraceBitmap> ofImage(const QImage& image);
     static std::optional<TraceBitmap> ofImageRep(const BitmapImageRep& rep);
 
@@ -48,6 +50,10 @@ public:
                 packed = (packed << 8) | sample[s];
             return packed;
         }
+        if (bitSamples_) {
+            const uchar byte = planes_[0][y * layout_.bytesPerRow + (x >> 3)];
+            return ((byte >> (7 - (x & 7))) & 1) ^ complement_;
+        }
         std::int64_t packed = 0;
         for (int s = 0; s < layout_.samplesPerPixel; ++s)
             packed = (packed << layout_.bitsPerSample) | sample(x, y, s);
@@ -63,4 +69,8 @@ private:
     std::vector<const uchar*> planes_;
     QImage keep_;
     bool byteSamples_ = false;
+    // One sample of one bit a pixel, meshed: read a bit at a time.
+    bool bitSamples_ = false;
+    // 1 when the samples are read as their complement, else 0.
+    unsigned complement_ = 0;
 };

@@ -76,6 +76,9 @@ TEST(TraceBitmap, EveryFormatOfAGreyBitmapTracesAsTheGreyOne)
     const Traced monoCopy = traced(mono.convertToFormat(QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)}));
     EXPECT_EQ(monoCopy.points, monoExpected.points) << "one-bit samples, most significant first";
     EXPECT_EQ(monoCopy.fillGreys, monoExpected.fillGreys);
+    const Traced whiteFirst = traced(mono.convertToFormat(QImage::Format_Mono, {qRgb(255, 255, 255), qRgb(0, 0, 0)}));
+    EXPECT_EQ(whiteFirst.points, monoExpected.points) << "one-bit samples of a table of white then black";
+    EXPECT_EQ(whiteFirst.fillGreys, monoExpected.fillGreys);
 }
 
 // A view is refused rather than read outside its bytes or divided by a sample width it cannot hold.
