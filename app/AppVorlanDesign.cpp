@@ -4,7 +4,6 @@
 #include "app/documents/ApplicationDocument.h"
 #include "app/panels/PanelWindow.h"
 #include "app/panels/Suggestion.h"
-#include "graphics/shapes/Scribble.h"
 #include "graphics/ToolCursors.h"
 #include "graphics/LibraryFolders.h"
 #include "graphics/VDDefaults.h"
@@ -270,11 +269,6 @@ Ref<AppCursor> AppVorlanDesign::zoomOutCursor() { return AppCursor::shared(AppCu
 Ref<AppCursor> AppVorlanDesign::handCursor() { return AppCursor::shared(AppCursor::Hand); }
 Ref<AppCursor> AppVorlanDesign::pencilCursor() { return AppCursor::shared(AppCursor::Pencil); }
 
-// The freehand tool shows the application's pencil.
-static const bool pencilForFreehand = [] {
-    ToolCursors::setCursor(Scribble::staticClass(), [] { return Ref<Object>(AppVorlanDesign::pencilCursor()); });
-    return true;
-}();
 Ref<AppCursor> AppVorlanDesign::autoTraceCursor() { return AppCursor::shared(AppCursor::AutoTrace); }
 Ref<AppCursor> AppVorlanDesign::questionCursor() { return AppCursor::shared(AppCursor::Question); }
 Ref<AppCursor> AppVorlanDesign::horizCursor() { return AppCursor::shared(AppCursor::GuideHorizontal); }

@@ -8,7 +8,7 @@
 class Graphic;
 class GraphicView;
 
-// The path graphics the page's path commands make, which the effects library provides when it loads.
+// The path graphics the page's path commands make, which EffectsInstall sets.
 class PathServices {
 public:
     using Joiner = std::function<Ref<Graphic>(Graphic* first, Graphic* second)>;

@@ -27,5 +27,7 @@ void PageEffectHooks::unscaleEffectGraphic(Graphic* graphic, GraphicView* page)
         effect->unscale(page);
 }
 
-const bool PageEffectHooks::installed =
-    (GraphicViewGravix::setEffectHooks({fontOfTextEffect, makeTextEffect, unscaleEffectGraphic}), true);
+void PageEffectHooks::install()
+{
+    GraphicViewGravix::setEffectHooks({fontOfTextEffect, makeTextEffect, unscaleEffectGraphic});
+}

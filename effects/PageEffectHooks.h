@@ -7,8 +7,7 @@ class Font;
 class Graphic;
 class GraphicView;
 
-// What the product page's utilities ask of effect graphics, set on the page class when the library
-// loads: a text effect's font, a new text effect of a rich text's string and font standing at its
+// What the product page's utilities ask of effect graphics, set on the page class by EffectsInstall: a text effect's font, a new text effect of a rich text's string and font standing at its
 // upper-left corner, and unscaling.
 class PageEffectHooks {
 public:
@@ -17,7 +16,6 @@ public:
     static Ref<Graphic> makeTextEffect(const QString& string, const Ref<Font>& font, NSPoint upperLeft);
     // Takes an effect graphic's scales into its size; other graphics stay as they are.
     static void unscaleEffectGraphic(Graphic* graphic, GraphicView* page);
-
-private:
-    static const bool installed;
+    // Sets the three on the product page class.
+    static void install();
 };

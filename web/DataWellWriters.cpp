@@ -8,8 +8,6 @@
 
 namespace {
 
-const bool wellWriterSet = (DataWellPictures::setWriter(&DataWellWriters::write), true);
-
 // The JPEG_Compression setting when it is a quality, else the usual 75.
 int jpegQuality()
 {

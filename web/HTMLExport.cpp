@@ -29,11 +29,6 @@ QUILLO_DEFINE_CLASS(HTMLExport, Object)
 
 namespace {
 
-// Documents run Export as HTML through this, set when the web library loads.
-const bool htmlExporterSet = (DocumentHtmlExport::setExporter([](DocumentGravix& document) {
-    makeRef<HTMLExport>()->saveHTML(document);
-}), true);
-
 QString quilloText(const char* key) { return localized(QStringLiteral("Quillo"), QString::fromLatin1(key)); }
 
 // The progress panel of one export; without a screen it has none and answers as if never stopped.

@@ -21,14 +21,6 @@ QUILLO_DEFINE_CLASS(HTMLPreferences, InterfaceOwner)
 
 namespace {
 
-const bool preferencesCommandSet = [] {
-    DocumentHtmlExport::pageCommands().runHtmlPreferences = [] {
-        if (HTMLPreferences* panel = HTMLPreferences::shared())
-            panel->runModalPreferences();
-    };
-    return true;
-}();
-
 QString settingText(const char* key) { return VDGetDefaultStringValue(QLatin1String(key)); }
 
 bool switchIsOn(const Button* button) { return button && button->state() != 0; }

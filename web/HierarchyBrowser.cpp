@@ -43,13 +43,6 @@ private:
     const DocumentGravix& document_;
 };
 
-void openBrowser(ApplicationDocument* document)
-{
-    HierarchyBrowser::orderFrontHierarchyBrowser(dynamic_cast<DocumentGravix*>(document));
-}
-
-const bool browserOpenerSet = (ApplicationPanels::setHierarchyBrowserOpener(&openBrowser), true);
-
 DocumentGravix* documentOfWindow(Object* object)
 {
     auto* window = dynamic_cast<Window*>(object);

@@ -27,10 +27,6 @@ Ref<Color> Jpegger::backgroundUnderJPEG(const GraphicView& page)
     return vd ? vd->bgColor() : Ref<Color>();
 }
 
-namespace {
-const bool backgroundSet = (PageExport::setOpaqueBackground(&Jpegger::backgroundUnderJPEG), true);
-}
-
 bool Jpegger::convertImageToJPEGFile(PlatformImage& image, const QString& path, float* width, float* height, bool,
                                      int quality)
 {

@@ -20,17 +20,13 @@
 #include "canvas/exchange/DroppedLink.h"
 #include "web/PageHtmlManager.h"
 
-namespace {
-
-LinkDrops& installed()
+LinkDrops& LinkDrops::shared()
 {
     static LinkDrops drops;
     return drops;
 }
 
-// Set when the web library loads: links dropped on pages, and files dropped on text linked relative to
-// the export folder.
-const bool linkDropsSet = (PageLinkDrops::setShared(&installed()), DrawSpellText::setFileLinkPath(&PageHtmlManager::relativePath), true);
+namespace {
 
 NSPoint dropPoint(GraphicView& page, DraggingInfo* info)
 {

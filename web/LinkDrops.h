@@ -28,6 +28,8 @@ public:
     static int acceptsURL(GraphicViewGravix& page, const QString& url, const QString& title, NSPoint point);
     // The application and the window come forward, and the URL inspector shows.
     static void afterDrop(GraphicViewGravix& page);
+    // The one instance, which WebInstall hands to the pages.
+    static LinkDrops& shared();
 
 private:
     static void linkGraphic(GraphicViewGravix& page, Graphic* graphic, const QString& url, const QString& title);

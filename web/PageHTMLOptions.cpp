@@ -20,16 +20,6 @@
 
 QUILLO_DEFINE_CLASS(PageHTMLOptions, HTMLPreferences)
 
-namespace {
-
-const bool optionsPanelSet = [] {
-    DocumentHtmlExport::pageCommands().inspectPageHTML = &PageHTMLOptions::runForDocument;
-    HTMLExportAccessory::setOptionsPanel(&PageHTMLOptions::runForDocument);
-    return true;
-}();
-
-}
-
 PageHTMLOptions::PageHTMLOptions()
 {
     addOutlet(QStringLiteral("popup"), &popup_);

@@ -7,10 +7,6 @@
 #include "web/PageHtmlRecord.h"
 #include "web/TextToHTML.h"
 
-namespace {
-const bool converterSet = (ServicesProvider::setHtmlConverter(&ServiceHtml::htmlFor), true);
-}
-
 QString ServiceHtml::htmlFor(const TextGraphic& text, DocumentGravix& document, GraphicView& page)
 {
     auto* manager = dynamic_cast<PageHtmlManager*>(document.pageHtmlManager());

@@ -13,12 +13,6 @@
 
 namespace {
 
-const bool pageModeSet = [] {
-    HtmlPageMode::set(&TablePreviewMode::shared());
-    DocumentHtmlExport::pageCommands().alignToTable = &TablePreviewMode::alignToTable;
-    return true;
-}();
-
 bool documentHoldsPage(const DocumentGravix& document, const GraphicViewVorlanDesign& page)
 {
     for (const Ref<GraphicViewGravix>& each : document.pageList())

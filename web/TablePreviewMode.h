@@ -9,7 +9,7 @@ class PageHtmlRecord;
 class TableInfo;
 
 // The HTML page mode web publishing gives the product pages: the document a page belongs to, its
-// settings record, the table preview and Align to Table. Set when the web library loads.
+// settings record, the table preview and Align to Table. WebInstall sets it.
 class TablePreviewMode : public HtmlPageMode {
 public:
     static TablePreviewMode& shared();

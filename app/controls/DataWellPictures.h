@@ -5,8 +5,7 @@ class GraphicView;
 
 // The picture files of the data well: a page's selected graphics, or all of them when none is selected,
 // as GIF (transparency dithered into one index), PNG, or JPEG (of the JPEG_Compression quality, with
-// alpha when TIFFHasAlpha is on). The web library's writers make them and set themselves here when the
-// library loads.
+// alpha when TIFFHasAlpha is on). The web library's writers make them; WebInstall sets them here.
 class DataWellPictures {
 public:
     enum class Type { GIF, PNG, JPEG };

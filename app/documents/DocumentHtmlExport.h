@@ -2,8 +2,8 @@
 
 class DocumentGravix;
 
-// The Export as HTML command of a document. The web library implements it and sets its maker when
-// the library loads, so that documents need no web library; without one the command does nothing.
+// The Export as HTML command of a document. The web library implements it and WebInstall sets its
+// maker, so that documents need no web library; without one the command does nothing.
 class DocumentHtmlExport {
 public:
     virtual ~DocumentHtmlExport() = default;

@@ -31,10 +31,6 @@ QString findPanelString(const char* key)
 
 TextFinder* sharedFinder = nullptr;
 
-// Use Selection for Find in any text view gives the selected text to the shared finder.
-const bool findStringTakerSet =
-    (TextView::setFindStringTaker([](const QString& selected) { TextFinder::sharedInstance().setFindString(selected); }), true);
-
 }
 
 TextFinder::TextFinder()

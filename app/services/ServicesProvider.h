@@ -36,7 +36,7 @@ public:
     // Whether the pasteboard's text of that type is within what a service takes; sets the error when not.
     static bool textWithinLimits(Pasteboard* pasteboard, const QString& type, QString* error);
 
-    // The HTML of a text graphic on a document's page. The web library sets it when it loads; without
+    // The HTML of a text graphic on a document's page. WebInstall sets it; without
     // it the conversion answers nothing.
     using HtmlConverter = QString (*)(const TextGraphic& text, DocumentGravix& document, GraphicView& page);
     static void setHtmlConverter(HtmlConverter converter);

@@ -4,6 +4,7 @@
 // of them does (a group that the filter leaves no benchmark of says nothing); "quillo_bench --groups" lists
 // the groups.
 #include "bench/support/BenchGroups.h"
+#include "program/ProgramInstall.h"
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -87,6 +88,7 @@ benchmark::internal::Benchmark* benchgroups::file(const char* group, benchmark::
 
 int main(int argc, char** argv)
 {
+    ProgramInstall::installLibraries();
     std::set<std::string> groups;
     for (const Filed& f : filed())
         groups.insert(f.group);

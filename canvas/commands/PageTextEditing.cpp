@@ -16,9 +16,12 @@ void performOnChangeManager(const QString& action, View* page)
         manager->performAction(action, nullptr);
 }
 
-PageTextEditing pageTextEditing;
-const bool pageTextEditingSet = (TextEditingServices::setShared(&pageTextEditing), true);
+}
 
+PageTextEditing& PageTextEditing::shared()
+{
+    static PageTextEditing editing;
+    return editing;
 }
 
 Ref<Object> PageTextEditing::startEditingRecord(Graphic* graphic, int type, View* page)

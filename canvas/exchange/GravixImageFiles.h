@@ -7,7 +7,7 @@
 class Graphic;
 
 // The earlier product's text-effect files ("GXimage") as graphics for a page, which opens or takes a
-// dropped one. The effects subsystem, which reads them, sets the reader when it loads.
+// dropped one. The effects subsystem reads them; EffectsInstall sets the reader.
 class GravixImageFiles {
 public:
     using Reader = std::function<Ref<Graphic>(const QString& path, NSPoint point)>;

@@ -6,10 +6,6 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
 
-namespace {
-const bool imageSourcesInstalled = (ImageSources::install(), true);
-}
-
 QByteArray ImageSources::postScriptOf(const Ref<Graphic>& graphic)
 {
     if (!graphic)

@@ -1,7 +1,4 @@
 #include "effects/paths/MBezier.h"
-#include "canvas/mouse/PageMouseHandler.h"
-#include "canvas/PathServices.h"
-#include "canvas/undo/MoveBezierPoints.h"
 #include "effects/shapes/MCircle.h"
 #include "effects/paths/MCurve.h"
 #include "effects/shapes/MLine.h"
@@ -29,26 +26,10 @@ QUILLO_DEFINE_CLASS(MBezier, MPoly)
 QUILLO_ARCHIVABLE(MBezier, MPoly::ClassVersion)
 QUILLO_CAPABILITIES(MBezier, Capability::IsPointPath)
 
-// A drag of a point or of one of its controls is undone as a move of them.
-static const bool mBezierResizeRecordRegistered = (PageMouseHandler::setResizeChangeMaker(&MBezier::staticClass(),
-    [](GraphicView* view, Graphic* graphic) { return Ref<Change>(makeRef<MoveBezierPoints>(view, graphic)); }), true);
-
-// Outline paths are ordered by their anchors' rectangle.
-static const bool endPointsRectRegistered = (PathServices::setEndPointsRect([](const Graphic& path) {
-    const auto* bezier = dynamic_cast<const MBezier*>(&path);
-    return bezier ? bezier->getEndPointsRect() : path.bounds();
-}), true);
-
 // The page's Add Point and Delete Point.
 static const bool mBezierPointRowsRegistered = (AttributeRows<MBezier>()
     .setter("addPoint", AttributeType::None, &MBezier::addPoint)
     .setter("deletePoint", AttributeType::None, &MBezier::deletePoint), true);
-
-// The page's Make Spline: a Bezier path of a shape's or a line's outline.
-static const bool splineMakerRegistered = (PathServices::setSplineMaker([](Graphic* source) -> Ref<Graphic> {
-    Ref<MBezier> spline = Graphic::make<MBezier>();
-    return spline->initFromGraphic(source) ? Ref<Graphic>(spline) : Ref<Graphic>();
-}), true);
 
 namespace {
 

@@ -1,8 +1,4 @@
 #include "effects/paths/MPoly.h"
-#include "canvas/mouse/PageMouseHandler.h"
-#include "canvas/PathServices.h"
-#include "canvas/undo/MovePointChange.h"
-#include "effects/paths/PathResizeChange.h"
 #include "effects/paths/PointDrag.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
@@ -26,23 +22,6 @@ QUILLO_ARCHIVABLE(MPoly, MPoly::ClassVersion)
 QUILLO_CAPABILITIES(MPoly, Capability::JoinsPaths)
 
 static const bool mPolyAttributesRegistered = (MPoly::registerAttributes(), true);
-
-// A drag of one of its points is undone as a move of that point; a path that resizes as a box (a star)
-// is undone by restoring its geometry, origin and points.
-static const bool mPolyResizeRecordRegistered = (PageMouseHandler::setResizeChangeMaker(&MPoly::staticClass(),
-    [](GraphicView* view, Graphic* graphic) {
-        if (graphic->handledByMetaGraphic(KnobCodes::ResizeOperation))
-            return Ref<Change>(makeRef<PathResizeChange>(view, static_cast<MPoly*>(graphic)));
-        return Ref<Change>(makeRef<MovePointChange>(view, graphic));
-    }), true);
-
-// The page's Split Path: the two pieces of a path split at its selected point.
-static const bool mPolySplitterRegistered = (PathServices::setSplitter([](Graphic* graphic) {
-    QList<Ref<Graphic>> pieces;
-    if (auto* path = dynamic_cast<MPoly*>(graphic); path && !path->splitIntoList(&pieces))
-        pieces.clear();
-    return pieces;
-}), true);
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include "effects/paths/MPolyBez.h"
-#include "canvas/PathServices.h"
 #include "effects/paths/MPolyLine.h"
 #include "effects/paths/PointOp.h"
 #include "graphics/PSOperations.h"
@@ -16,16 +15,6 @@ QUILLO_ARCHIVABLE(MPolyBez, MPoly::ClassVersion)
 
 static const bool mPolyBezTwinRegistered
     = (Graphic::setPlainGraphic(MPolyBez::staticClass(), MPolyLine::staticClass()), true);
-
-// The page's Join Paths makes a poly-spline of any two point paths.
-static const bool pathJoinerRegistered = (PathServices::setJoiner([](Graphic* a, Graphic* b) -> Ref<Graphic> {
-    auto* first = dynamic_cast<MPoly*>(a);
-    auto* second = dynamic_cast<MPoly*>(b);
-    if (!first || !second)
-        return {};
-    Ref<MPolyBez> joined = Graphic::make<MPolyBez>();
-    return joined->initFromFirst(first, second) ? Ref<Graphic>(joined) : Ref<Graphic>();
-}), true);
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "effects/shapes/Arc.h"
-#include "canvas/mouse/PageMouseHandler.h"
 #include "canvas/page/ProductPageHost.h"
-#include "canvas/undo/ArcMoveChange.h"
 #include "effects/shapes/ArcCreation.h"
 #include "effects/model/EffectContext.h"
 #include "graphics/ApplicationServices.h"
@@ -29,11 +27,6 @@ QUILLO_CAPABILITIES(Arc, Capability::ReachesOutside, Capability::NeverTurns)
 static const bool arcAttributesRegistered = (Arc::registerAttributes(), true);
 // An arc has no plain twin: with Command held its tool makes an arc too.
 static const bool arcTwinRegistered = (Graphic::setPlainGraphic(Arc::staticClass(), Arc::staticClass()), true);
-
-// A drag of one of its knobs is undone by giving back its angles, radius and place together; the bounds
-// alone, which the record of other graphics keeps, would leave the sweep as it was dragged.
-static const bool arcResizeRecordRegistered = (PageMouseHandler::setResizeChangeMaker(&Arc::staticClass(),
-    [](GraphicView* view, Graphic* graphic) { return Ref<Change>(makeRef<ArcMoveChange>(view, graphic)); }), true);
 
 namespace {
 

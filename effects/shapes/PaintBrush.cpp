@@ -1,5 +1,4 @@
 #include "effects/shapes/PaintBrush.h"
-#include "canvas/PathServices.h"
 #include "effects/model/EffectContext.h"
 #include "graphics/AttributeRows.h"
 #include "graphics/GraphicDrawing.h"
@@ -21,21 +20,6 @@ QUILLO_ARCHIVABLE(PaintBrush, MPoly::ClassVersion)
 static const bool paintBrushAttributesRegistered = (PaintBrush::registerAttributes(), true);
 static const bool paintBrushTwinRegistered
     = (Graphic::setPlainGraphic(PaintBrush::staticClass(), PaintBrush::staticClass()), true);
-
-// An edit of a stroke's points, and its undo, carry its widths along.
-static const bool paintBrushWidthsRegistered = (PathServices::setPointWidthsAccess(
-    [](const Graphic& path) {
-        const auto* brush = dynamic_cast<const PaintBrush*>(&path);
-        std::vector<float> widths;
-        for (int i = 0; brush && i <= brush->length(); ++i)
-            widths.push_back(brush->weightAt(i));
-        return widths;
-    },
-    [](Graphic& path, const std::vector<float>& widths) {
-        auto* brush = dynamic_cast<PaintBrush*>(&path);
-        if (brush && widths.size() == std::size_t(brush->length()) + 1)
-            brush->setWeights(widths.data());
-    }), true);
 
 namespace {
 

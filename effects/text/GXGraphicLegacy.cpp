@@ -1,6 +1,5 @@
 #include "effects/text/GXGraphicLegacy.h"
 #include "effects/text/GXGraphic.h"
-#include "canvas/exchange/GravixImageFiles.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/text/FontManager.h"
 #include "platform/foundation/Exception.h"
@@ -191,9 +190,3 @@ Ref<GXGraphic> GXGraphicLegacy::newGXGfromGXImageFile(const QString& path, NSPoi
     return GXGraphic::newGXGfromGXImageData(file.readAll(), point);
 }
 
-// Pages read "GXimage" files through this library once it is loaded.
-static const bool gxImageReaderInstalled = [] {
-    GravixImageFiles::setReader(
-        [](const QString& path, NSPoint point) { return Ref<Graphic>(GXGraphic::newGXGfromGXImageFile(path, point)); });
-    return true;
-}();

@@ -1,7 +1,6 @@
 #include "effects/text/GXGraphicOutline.h"
 #include "canvas/page/GraphicView.h"
 #include "canvas/commands/OutlinePaths.h"
-#include "canvas/PathServices.h"
 #include "effects/text/GXGraphic.h"
 #include "effects/text/GXGraphicLayout.h"
 #include "effects/paths/MPolyBez.h"
@@ -14,12 +13,6 @@
 #include <QtGlobal>
 
 static const bool gxGraphicOutlineRegistered = (GXGraphicOutline::registerAttributes(), true);
-
-// The page's Make Spline turns a text effect into its outline paths.
-static const bool gxGraphicOutlinerRegistered = (PathServices::setOutliner([](Graphic* graphic, GraphicView* page) {
-    auto* text = dynamic_cast<GXGraphic*>(graphic);
-    return text ? GXGraphicOutline::makeOutlineInView(*text, page) : QList<Ref<Graphic>>();
-}), true);
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include "effects/text/PathText.h"
-#include "canvas/PathServices.h"
 #include "effects/text/GXGraphic.h"
 #include "graphics/AttributeRows.h"
 #include "graphics/GraphicCapabilities.h"
@@ -22,20 +21,6 @@ QUILLO_ARCHIVABLE(PathText, MPoly::ClassVersion)
 QUILLO_CAPABILITIES(PathText, Capability::HoldsGraphics)
 
 static const bool pathTextAttributesRegistered = (PathText::registerAttributes(), true);
-
-// The page's ungroup takes a path text apart into its path and its text.
-static const bool pathTextUnbinderRegistered = (PathServices::setUnbinder([](Graphic* holder) {
-    QList<Ref<Graphic>> parts;
-    if (const auto* text = dynamic_cast<const PathText*>(holder))
-        text->transferSubGraphicsTo([&parts](Graphic* part, int) { parts.append(Ref<Graphic>(part)); }, 0);
-    return parts;
-}), true);
-
-// The page's Bind Text.
-static const bool pathTextBinderRegistered = (PathServices::setBinder([](const QList<Ref<Graphic>>& pair) {
-    Ref<PathText> bound = Graphic::make<PathText>();
-    return bound->initList(pair) ? Ref<Graphic>(bound) : Ref<Graphic>();
-}), true);
 
 QString PathText::title() const { return localized("vorlanLib", "Path Text"); }
 

@@ -6,6 +6,7 @@
 // replay leaves more widgets alive than the first did: a target must release what it made for an input,
 // or a long fuzzing run reaches its memory limit and reports an out-of-memory that is no finding.
 #include "fuzz/replay/ReplayTargets.h"
+#include "program/ProgramInstall.h"
 #include <QApplication>
 #include <algorithm>
 #include <cstdint>
@@ -28,6 +29,7 @@ qsizetype liveWidgets()
 
 int main(int argc, char** argv)
 {
+    ProgramInstall::installLibraries();
     namespace fs = std::filesystem;
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s TARGET FOLDER...\n", argv[0]);

@@ -8,7 +8,7 @@ class Object;
 class View;
 
 // What editing a text in place asks of the page it is on and of the undo records, which belong to the
-// canvas; the canvas sets its implementation when its library loads. Until then nothing is recorded
+// canvas; CanvasInstall sets its implementation at start-up. Until then nothing is recorded
 // and the page is left as it is.
 class TextEditingServices {
 public:

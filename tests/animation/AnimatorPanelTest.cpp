@@ -201,7 +201,7 @@ TEST_F(AnimatorPanel, ToolsMenuOpensThePanel)
     const int beeps = Application::beepCount();
     app->sendAction(QStringLiteral("loadAnimator"), nullptr, nullptr);
     EXPECT_EQ(Application::beepCount(), beeps + 1) << "no animator: a beep";
-    Animator::install();
+    AnimationInstall::install();
 }
 
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "animation/AnimationInstall.h"
 #include "animation/Animator.h"
 #include "graphics/shapes/Circle.h"
 #include "platform/appkit/controls/Button.h"
@@ -18,7 +19,7 @@ protected:
     {
         Resources::setBuiltInDirectory(QStringLiteral(QUILLO_SOURCE_DIR "/resources"));
         MainMenuFixture::SetUp();
-        Animator::install();
+        AnimationInstall::install();
         ASSERT_TRUE(animator().orderFrontAnimator(nullptr));
         startAsFirstOpened();
         type(controls().numberFramesField, "5");

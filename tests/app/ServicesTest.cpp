@@ -14,7 +14,7 @@
 #include "graphics/pictures/Image.h"
 #include "inspectors/InspectorPanels.h"
 #include "platform/foundation/Resources.h"
-#include "trace/TracerControl.h"
+#include "trace/TraceInstall.h"
 #include <QBuffer>
 #include <QImage>
 #include "platform/appkit/pasteboard/Pasteboard.h"
@@ -309,7 +309,7 @@ protected:
         Resources::setBuiltInDirectory(QStringLiteral(QUILLO_SOURCE_DIR "/resources"));
         DocumentsAppTest::SetUp();
         ApplicationPanels::setShared(&panels);
-        TracerControl::install();
+        TraceInstall::install();
         provider = std::make_unique<ServicesProvider>(*app);
         dispatcher = std::make_unique<ServicesDispatcher>(*provider);
     }
@@ -317,7 +317,7 @@ protected:
     {
         dispatcher.reset();
         provider.reset();
-        TracerControl::uninstall();
+        TraceInstall::uninstall();
         DocumentsAppTest::TearDown();
         ApplicationPanels::setShared(nullptr);
     }

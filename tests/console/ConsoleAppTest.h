@@ -1,5 +1,6 @@
 #pragma once
-#include "console/ConsoleHooks.h"
+#include "app/ConsoleServices.h"
+#include "console/ConsoleInstall.h"
 #include "console/PSText.h"
 #include "console/ZadControl.h"
 #include "console/ZadDocument.h"
@@ -16,7 +17,7 @@ protected:
     {
         DocumentsAppTest::SetUp();
         ZadDocument::resetCascade();
-        ConsoleHooks::install();
+        ConsoleInstall::install();
         console = ZadControl::sharedInstance();
         ASSERT_TRUE(console);
     }

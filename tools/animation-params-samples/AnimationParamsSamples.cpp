@@ -4,6 +4,7 @@
 #include "animation/AnimationParamsFile.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/AtomicFile.h"
+#include "program/ProgramInstall.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
@@ -34,6 +35,7 @@ AnimationRecord::Parameters spin()
 
 int main(int argc, char** argv)
 {
+    ProgramInstall::installLibraries();
     QCoreApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: animation-params-samples <folder>\n");

@@ -9,6 +9,7 @@
 #include "graphics/text/TextGraphic.h"
 #include "platform/appkit/text/RTFWriter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "program/ProgramInstall.h"
 #include <QDir>
 #include <cstdio>
 
@@ -50,6 +51,7 @@ Ref<GraphicViewGravix> helpPage()
 
 int main(int argc, char** argv)
 {
+    ProgramInstall::installLibraries();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QuilloApplication application(argc, argv);
     if (argc != 2) {

@@ -8,6 +8,7 @@
 #include "effects/shapes/MRoundBox.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/text/Font.h"
+#include "program/ProgramInstall.h"
 #include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
@@ -75,6 +76,7 @@ GraphicView::GraphicList arrows()
 
 int main(int argc, char** argv)
 {
+    ProgramInstall::installLibraries();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     if (argc != 2) {

@@ -1,5 +1,6 @@
 // Draws the dial face and the ball of the rotation dial and writes them as TIFF files into a folder:
 //   dial-images <folder>
+#include "program/ProgramInstall.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -72,6 +73,7 @@ bool write(const QImage& image, const QString& path)
 
 int main(int argc, char** argv)
 {
+    ProgramInstall::installLibraries();
     QCoreApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: dial-images <folder>\n");

@@ -17,6 +17,7 @@
 #include "platform/foundation/Class.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
+#include "program/ProgramInstall.h"
 #include <QDir>
 #include <QFile>
 #include <cstdio>
@@ -132,6 +133,7 @@ bool write(const QString& path, const QByteArray& bytes)
 
 int main(int argc, char** argv)
 {
+    ProgramInstall::installLibraries();
     QuilloApplication app(argc, argv);
     const bool check = argc == 3 && QByteArray(argv[1]) == "--check";
     if (argc != 2 && !check) {

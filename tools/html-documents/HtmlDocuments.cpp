@@ -12,6 +12,7 @@
 #include "platform/appkit/Color.h"
 #include "platform/appkit/text/RTFWriter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "program/ProgramInstall.h"
 #include <QDir>
 #include <cstdio>
 
@@ -161,6 +162,7 @@ DocumentGravix::PageList htmlHelp()
 
 int main(int argc, char** argv)
 {
+    ProgramInstall::installLibraries();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QuilloApplication application(argc, argv);
     if (argc != 2) {

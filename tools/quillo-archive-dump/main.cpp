@@ -5,6 +5,7 @@
 #include "platform/foundation/ArchiveDumper.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/RegularFile.h"
+#include "program/ProgramInstall.h"
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -15,6 +16,7 @@ constexpr qint64 MaxArchiveSize = 512LL * 1024 * 1024;
 
 int main(int argc, char** argv)
 {
+    ProgramInstall::installLibraries();
     if (argc != 2) {
         std::fprintf(stderr, "usage: quillo-archive-dump FILE\n");
         return 2;

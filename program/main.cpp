@@ -1,4 +1,3 @@
-#include "animation/Animator.h"
 #include "app/AppDelegateQuillo.h"
 #include "app/AppGravix.h"
 #include "app/DefaultsQL.h"
@@ -11,9 +10,7 @@
 #include "app/services/ServicesBus.h"
 #include "app/tools/VDDynamicMenuBuilder.h"
 #include "canvas/page/GraphicViewVorlanDesign.h"
-#include "console/ConsoleHooks.h"
 #include "effects/patterns/MakePattern.h"
-#include "effects/patterns/PatternLibrary.h"
 #include "inspectors/InspectorPanels.h"
 #include "platform/appkit/presenters/ConsolePresenter.h"
 #include "platform/appkit/presenters/QtPresenter.h"
@@ -21,7 +18,7 @@
 #include "platform/appkit/views/PanelKeeper.h"
 #include "platform/dps/EPSImageCache.h"
 #include "platform/foundation/Resources.h"
-#include "trace/TracerControl.h"
+#include "program/ProgramInstall.h"
 #include <QSessionManager>
 #include <QStringList>
 #include <QTimer>
@@ -50,6 +47,7 @@ const QLatin1String OpenAndQuitOption("--open-and-quit");
 
 int main(int argc, char** argv)
 {
+    ProgramInstall::installLibraries();
     QuilloApplication qtApplication(argc, argv);
     // A library whose classes no code of the program names could have been left unloaded by the
     // linker; every document naming one of its classes would then fail to open.
@@ -79,10 +77,7 @@ int main(int argc, char** argv)
     InspectorPanels panels;
     ApplicationPanels::setShared(&panels);
     Ref<DefaultsQL> defaults = makeRef<DefaultsQL>();
-    TracerControl::install();
-    PatternLibrary::install();
-    ConsoleHooks::install();
-    Animator::install();
+    ProgramInstall::installPanels();
     app.fileOpeners().setOpener(QStringLiteral("pattern"), MakePattern::openPatternFile);
     LastDocumentWatcher watcher(app);
     app.loadMainMenu();
@@ -113,7 +108,7 @@ int main(int argc, char** argv)
     const QList<Ref<DocumentVorlanDesign>> open = DocumentVorlanDesign::openDocuments();
     for (const Ref<DocumentVorlanDesign>& document : open) document->close();
     DocumentVorlanDesign::releaseClosedDocuments();
-    TracerControl::uninstall();
+    ProgramInstall::uninstallPanels();
     // The panels and their widgets go while Qt's application object and the windows' hosts still
     // exist, newest first; none is left for the exit handlers.
     PanelKeeper::releaseAll();

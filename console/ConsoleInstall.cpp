@@ -1,0 +1,4 @@
+#include "console/ConsoleInstall.h"
+#include "console/ConsoleHooks.h"
+
+void ConsoleInstall::install() { ConsoleHooks::install(); }
