@@ -112,6 +112,8 @@ void Graphic::resetIdentifier()
 
 bool Graphic::booleanForKey(const QString& key) const
 {
+    if (antiAliasOn_ && key == QLatin1String(AntiAliasKey))
+        return true;
     for (const auto& entry : graphicDict_)
         if (entry.first == key)
             return entry.second;
@@ -121,6 +123,10 @@ bool Graphic::booleanForKey(const QString& key) const
 void Graphic::setBooleanKey(const QString& key, bool value)
 {
     auto entry = std::find_if(graphicDict_.begin(), graphicDict_.end(), [&](const auto& e) { return e.first == key; });
+    if (entry == graphicDict_.end() && key == QLatin1String(AntiAliasKey)) {
+        antiAliasOn_ = value;
+        return;
+    }
     if (!value) {
         if (entry != graphicDict_.end())
             graphicDict_.erase(entry);
@@ -972,29 +978,46 @@ Ref<Color> Graphic::decodeNXColor(Unarchiver& coder)
     }
 }
 
+QList<QPair<QString, bool>> Graphic::graphicDict() const
+{
+    if (!antiAliasOn_)
+        return graphicDict_;
+    QList<QPair<QString, bool>> options{{QString::fromLatin1(AntiAliasKey), true}};
+    options.append(graphicDict_);
+    return options;
+}
+
 Ref<Object> Graphic::graphicDictObject() const
 {
-    if (graphicDict_.isEmpty())
+    if (!hasGraphicDict())
         return {};
     Ref<MutableDictionary> dictionary = makeRef<MutableDictionary>();
-    for (const auto& entry : graphicDict_)
+    for (const auto& entry : graphicDict())
         dictionary->setObject(Number::numberWithBool(entry.second), entry.first);
     return dictionary;
 }
 
+// A dictionary of the anti-aliasing option on alone, as every graphic made under the program's settings
+// carries, becomes the flag; any other is kept as its list.
 void Graphic::takeGraphicDict(const Ref<Object>& object, Unarchiver& coder)
 {
     graphicDict_ = {};
+    antiAliasOn_ = false;
     Ref<Dictionary> dictionary = refCast<Dictionary>(object);
     if (!dictionary)
         return;
+    QList<QPair<QString, bool>> options;
     for (const auto& [key, value] : dictionary->entries()) {
         Ref<String> name = refCast<String>(key);
         Ref<Number> flag = refCast<Number>(value);
         if (!name || !flag)
             coder.raiseDamaged(QStringLiteral("a graphic's options hold something other than booleans"));
-        graphicDict_.append({name->string(), flag->boolValue()});
+        options.append({name->string(), flag->boolValue()});
     }
+    if (options.size() == 1 && options.front().first == QLatin1String(AntiAliasKey) && options.front().second)
+        antiAliasOn_ = true;
+    else
+        graphicDict_ = std::move(options);
 }
 
 void Graphic::writeUserData(Archiver& coder, const QByteArray& data)

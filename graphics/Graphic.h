@@ -64,11 +64,12 @@ public:
     virtual Graphic* graphicIdentifiedBy(int identifier);
     virtual void resetIdentifier();
 
-    // ---- Boolean options
+    // ---- Boolean options (stored as a dictionary of booleans). The anti-aliasing option on, alone, is
+    // what most graphics carry: it is kept as a flag rather than as a list of one.
     bool booleanForKey(const QString& key) const;
     void setBooleanKey(const QString& key, bool value);
-    bool hasGraphicDict() const { return !graphicDict_.isEmpty(); }
-    const QList<QPair<QString, bool>>& graphicDict() const { return graphicDict_; }
+    bool hasGraphicDict() const { return antiAliasOn_ || !graphicDict_.isEmpty(); }
+    QList<QPair<QString, bool>> graphicDict() const;
     bool overSample() const;
     virtual void changeOverSample(bool flag);
 
@@ -392,7 +393,8 @@ protected:
     Ref<HTMLRecord> htmlRecord_;
     QString note_;
     Ref<AnimationRecord> animationRecord_;
-    QList<QPair<QString, bool>> graphicDict_;
+    QList<QPair<QString, bool>> graphicDict_; // the options but the anti-aliasing flag below
+    bool antiAliasOn_ = false;                // the anti-aliasing option on, while graphicDict_ holds none
     Object* lastFirstInspector_ = nullptr;
     Object* lastSecondInspector_ = nullptr;
     Graphic* group_ = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/foundation/String.h"
 #include "platform/foundation/Unarchiver.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -319,6 +320,49 @@ TEST_F(GraphicArchive, OptionsThatAreNotBooleansAreDamage)
         a.encodeValues("@@", static_cast<const Object*>(nullptr), options);
     });
     EXPECT_THROW(read(data), Exception);
+}
+
+// The options read back as they were stored and are written again as they were read: the anti-aliasing
+// option on alone (what every graphic made under the program's settings carries), off, or among others.
+TEST_F(GraphicArchive, StoredOptionsReadBackAndAreWrittenAgainAsTheyWere)
+{
+    using Options = QList<QPair<QString, bool>>;
+    const struct {
+        const char* name;
+        Options stored;
+        bool antiAliased;
+    } cases[] = {
+        {"anti-aliasing alone", {{"AntiAliasKey", true}}, true},
+        {"anti-aliasing off", {{"AntiAliasKey", false}}, false},
+        {"anti-aliasing among others", {{"AntiAliasKey", true}, {"Other", true}}, true},
+        {"another alone", {{"Other", false}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<MutableDictionary> options = makeRef<MutableDictionary>();
+        for (const auto& [key, value] : c.stored)
+            options->setObject(Number::numberWithBool(value), key);
+        const QByteArray data = ArchivedRows::archive(Graphic::staticClass(), [&](Archiver& a) {
+            writeHead(a, 5, 0, 0);
+            a.encodeObject(static_cast<const Object*>(nullptr));
+            a.encodeString({}, true);
+            a.encodeValues("@@", static_cast<const Object*>(nullptr), options);
+        });
+        Ref<Graphic> g = read(data);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->overSample(), c.antiAliased);
+        EXPECT_TRUE(g->hasGraphicDict());
+        auto sorted = [](Options o) {
+            std::sort(o.begin(), o.end());
+            return o;
+        };
+        EXPECT_EQ(sorted(g->graphicDict()), sorted(c.stored));
+        Ref<Graphic> again = read(archive(g));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(sorted(again->graphicDict()), sorted(c.stored));
+        g->changeOverSample(!c.antiAliased);
+        EXPECT_EQ(g->overSample(), !c.antiAliased);
+    }
 }
 
 // A join or cap of 3 fits the archive's two bits, but the setters refuse it: it reads as the default.
