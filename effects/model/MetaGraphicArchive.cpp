@@ -177,19 +177,32 @@ void MetaGraphicArchive::readinfo(MetaGraphic& graphic, Unarchiver& coder)
     }
 }
 
+namespace {
+
+// A run of scalar values into their places, one type character each, as decodeValues reads it, without
+// the list of values it makes and frees for a run.
+template <class... T>
+void readScalars(Unarchiver& coder, const char (&types)[sizeof...(T) + 1], T*... out)
+{
+    std::size_t i = 0;
+    (coder.decodeValue(types[i++]).assignTo(out), ...);
+}
+
+}
+
+// The flag words are read a value at a time, as a list of them reads them, without the list: a document
+// of many effect graphics reads two runs of a dozen or more values for each.
 void MetaGraphicArchive::readMetaFlags(MetaGraphic& graphic, Unarchiver& coder)
 {
-    const std::vector<ArchiveValue> first = coder.decodeValueList("CCCCCCCCCCCCCCCC");
     graphic.gxFlags_ = {};
     for (int b = 0; b < 16; ++b)
-        graphic.gxFlags_.set(b, first[std::size_t(b)].toUInt64() & 1);
-    const std::vector<ArchiveValue> second = coder.decodeValueList("CCCCCCCCCICC");
+        graphic.gxFlags_.set(b, coder.decodeValue('C').toUInt64() & 1);
     graphic.gx2Flags_ = {};
     for (int b = MetaGraphic::ClipWithLines; b <= MetaGraphic::DontCache; ++b)
-        graphic.gx2Flags_.set(b, second[std::size_t(b)].toUInt64() & 1);
-    graphic.gx2Flags_.setField(MetaGraphic::DashShift, MetaGraphic::DashWidth, unsigned(second[9].toUInt64() & 7));
-    graphic.gx2Flags_.set(MetaGraphic::UsePattern, second[10].toUInt64() & 1);
-    graphic.gx2Flags_.set(MetaGraphic::Creating, second[11].toUInt64() & 1);
+        graphic.gx2Flags_.set(b, coder.decodeValue('C').toUInt64() & 1);
+    graphic.gx2Flags_.setField(MetaGraphic::DashShift, MetaGraphic::DashWidth, unsigned(coder.decodeValue('I').toUInt64() & 7));
+    graphic.gx2Flags_.set(MetaGraphic::UsePattern, coder.decodeValue('C').toUInt64() & 1);
+    graphic.gx2Flags_.set(MetaGraphic::Creating, coder.decodeValue('C').toUInt64() & 1);
 }
 
 void MetaGraphicArchive::readCrucial(MetaGraphic& graphic, Unarchiver& coder, int version)
@@ -203,11 +216,11 @@ void MetaGraphicArchive::readCrucial(MetaGraphic& graphic, Unarchiver& coder, in
                                    .arg(double(r.size.width)).arg(double(r.size.height)));
     graphic.textColor_ = readEffectColor(coder, version, Color::black());
     graphic.bgColor_ = readEffectColor(coder, version, Color::white());
-    coder.decodeValues("ffffffffff", &graphic.xscale_, &graphic.yscale_, &graphic.copies_.deltaX,
-                       &graphic.copies_.deltaY, &graphic.shadow_.x, &graphic.shadow_.y, &graphic.skew_.xShear,
-                       &graphic.skew_.yShear, &graphic.translate_.x, &graphic.translate_.y);
-    coder.decodeValues("iiii", &graphic.copies_.number, &graphic.outline_.neonNumber, &graphic.fill_.numSteps,
-                       &graphic.rose_.number);
+    readScalars(coder, "ffffffffff", &graphic.xscale_, &graphic.yscale_, &graphic.copies_.deltaX,
+                &graphic.copies_.deltaY, &graphic.shadow_.x, &graphic.shadow_.y, &graphic.skew_.xShear,
+                &graphic.skew_.yShear, &graphic.translate_.x, &graphic.translate_.y);
+    readScalars(coder, "iiii", &graphic.copies_.number, &graphic.outline_.neonNumber, &graphic.fill_.numSteps,
+                &graphic.rose_.number);
     mendTransformRow(graphic);
     graphic.boundCounts();
     if (version == 2 || version == 3) {

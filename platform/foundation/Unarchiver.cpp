@@ -573,10 +573,13 @@ QByteArray Unarchiver::decodeBytes(int count)
     return impl_->readBytes(std::uint64_t(count));
 }
 
+// A rectangle's four floats, as its struct's type reads them (structs stand for their fields), without
+// parsing that type for every rectangle.
 NSRect Unarchiver::decodeRect()
 {
     NSRect r;
-    decodeValues("{_NSRect={_NSPoint=ff}{_NSSize=ff}}", &r.origin.x, &r.origin.y, &r.size.width, &r.size.height);
+    for (float* field : {&r.origin.x, &r.origin.y, &r.size.width, &r.size.height})
+        decodeValue('f').assignTo(field);
     return r;
 }
 
