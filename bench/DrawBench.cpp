@@ -1,7 +1,8 @@
 // A page of 1,000 mixed shapes of the procedure set, drawn by the raster backend at 72 and 300 dpi,
 // written as PostScript, and that PostScript rendered by Ghostscript at the same resolutions. The last
-// benchmark times both renderings in the same run, with Ghostscript's start-up (an empty job) apart
-// from its rendering, and reports the raster backend's time over Ghostscript's rendering time.
+// benchmarks time both renderings in the same run, with Ghostscript's start-up (an empty job) apart
+// from its rendering, and report the raster backend's time over Ghostscript's rendering time: through
+// the program's own runner of Ghostscript, and against Ghostscript as a whole process.
 #include "graphics/PSOperations.h"
 #include "graphics/drawAll.h"
 #include "platform/dps/GhostscriptRunner.h"
@@ -11,10 +12,18 @@
 #include "bench/BenchSupport.h"
 #include "bench/ThousandShapes.h"
 #include <benchmark/benchmark.h>
+#include <QFile>
 #include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <chrono>
 #include <ctime>
 #include <cstdint>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -146,5 +155,74 @@ void BM_GhostscriptVersusRaster(benchmark::State& state)
 }
 BENCHMARK(BM_GhostscriptVersusRaster)->Arg(72)->Arg(300)->UseManualTime()->Iterations(3)->Repetitions(5)
     ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// Ghostscript run on the file as a person runs it, `gs -sDEVICE=ppmraw -rDPI -o /dev/null` on a letter
+// page: its own processor time in seconds, negative when it failed.
+double ghostscriptProcessSeconds(const QString& file, double dpi)
+{
+    const QByteArray path = QFile::encodeName(file), resolution = "-r" + QByteArray::number(dpi);
+    char program[] = "gs", quiet[] = "-q", safer[] = "-dSAFER", device[] = "-sDEVICE=ppmraw", paper[] = "-sPAPERSIZE=letter";
+    char output[] = "-o", nowhere[] = "/dev/null";
+    char* argv[] = {program, quiet, safer, device, paper, const_cast<char*>(resolution.constData()), output, nowhere,
+                    const_cast<char*>(path.constData()), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "gs", nullptr, nullptr, argv, environ) != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The page drawn as a page is displayed (into the buffer kept from one drawing to the next, cleared
+// white) against Ghostscript as a whole process writing the page's pixels to nowhere, less the same
+// process on the prologue alone (its start-up), both in processor time; each round draws the page once,
+// after Ghostscript ran. cpu_ratio is the median of the rounds' ratios.
+void BM_RasterVersusGhostscriptProcess(benchmark::State& state)
+{
+    benchApplication();
+    if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) {
+        state.SkipWithError("Ghostscript is not installed");
+        return;
+    }
+    const double dpi = double(state.range(0));
+    const QByteArray page = writePage();
+    QTemporaryDir folder;
+    const QString pageFile = folder.filePath(QStringLiteral("page.ps")), emptyFile = folder.filePath(QStringLiteral("empty.ps"));
+    QFile pageOut(pageFile), emptyOut(emptyFile);
+    if (!pageOut.open(QIODevice::WriteOnly) || pageOut.write(page) != page.size() || !emptyOut.open(QIODevice::WriteOnly)
+        || emptyOut.write(page.left(page.indexOf("%%Page:"))) < 0) {
+        state.SkipWithError("could not write the page's PostScript");
+        return;
+    }
+    pageOut.close();
+    emptyOut.close();
+    std::vector<double> ratios;
+    double ours = 0, theirs = 0, startup = 0;
+    for (auto _ : state) {
+        const double empty = ghostscriptProcessSeconds(emptyFile, dpi), whole = ghostscriptProcessSeconds(pageFile, dpi);
+        if (empty < 0 || whole < 0) {
+            state.SkipWithError("Ghostscript did not render the page");
+            return;
+        }
+        const double c0 = processorSeconds();
+        benchmark::DoNotOptimize(drawRaster(dpi));
+        const double drawn = processorSeconds() - c0;
+        state.SetIterationTime(drawn);
+        ratios.push_back(drawn / std::max(whole - empty, 1e-6));
+        ours += drawn;
+        theirs += whole - empty;
+        startup += empty;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    using benchmark::Counter;
+    state.counters["cpu_ratio"] = ratios[ratios.size() / 2];
+    state.counters["raster_cpu_ms"] = Counter(ours * 1000, Counter::kAvgIterations);
+    state.counters["gs_render_cpu_ms"] = Counter(theirs * 1000, Counter::kAvgIterations);
+    state.counters["gs_startup_cpu_ms"] = Counter(startup * 1000, Counter::kAvgIterations);
+}
+BENCHMARK(BM_RasterVersusGhostscriptProcess)->Arg(72)->Arg(300)->UseManualTime()->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
