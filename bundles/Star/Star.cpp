@@ -1,6 +1,7 @@
 #include "bundles/Star/Star.h"
 #include "bundles/Star/StarBundleFolder.h"
 #include "bundles/Star/StarInspector.h"
+#include "effects/model/CreationOutline.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
 #include "graphics/GraphicDrawing.h"
@@ -390,13 +391,7 @@ void Star::drawWhileCreating(Object*)
     if (!ctx)
         return;
     ctx->gsave();
-    if (useOutline()) {
-        setDrawingColor(*ctx, (useNeon() ? outline_.endColor : borderColor_).get());
-        VDsetlinewidth(useNeon() ? outline_.endWidth : linewidth_);
-    } else {
-        ctx->setgray(0);
-        VDsetlinewidth(0);
-    }
+    CreationOutline::apply(*this, *ctx);
     ctx->translate(translate2_.x, translate2_.y);
     ctx->scale(sx_, sy_);
     drawPathAndStroke();

@@ -1,4 +1,5 @@
 #include "effects/paths/MPoly.h"
+#include "effects/model/CreationOutline.h"
 #include "effects/paths/PointDrag.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
@@ -660,16 +661,7 @@ void MPoly::drawWhileCreating(Object*)
         return;
     ctx->gsave();
     VDsetlinewidth(linewidth_);
-    if (isLocked() && g2Flag(LockDrawsMinimum)) {
-        ctx->setgray(1.0f / 3);
-        VDsetlinewidth(0);
-    } else if (useOutline()) {
-        setDrawingColor(*ctx, (useNeon() ? outline_.endColor : borderColor_).get());
-        VDsetlinewidth(useNeon() ? outline_.endWidth : linewidth_);
-    } else {
-        ctx->setgray(0);
-        VDsetlinewidth(0);
-    }
+    CreationOutline::apply(*this, *ctx);
     ctx->translate(translate2_.x, translate2_.y);
     drawPathAndStroke();
     ctx->grestore();

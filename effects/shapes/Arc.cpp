@@ -1,6 +1,7 @@
 #include "effects/shapes/Arc.h"
 #include "canvas/page/ProductPageHost.h"
 #include "effects/shapes/ArcCreation.h"
+#include "effects/model/CreationOutline.h"
 #include "effects/model/EffectContext.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/AttributeRows.h"
@@ -144,16 +145,7 @@ void Arc::drawWhileCreating()
     ctx->gsave();
     doTransforms(0);
     drawCenterX(drawRect_.size.width / 2, drawRect_.size.height / 2);
-    if (isLocked() && g2Flag(LockDrawsMinimum)) {
-        ctx->setgray(1.0 / 3);
-        VDsetlinewidth(0);
-    } else if (useOutline()) {
-        setDrawingColor(*ctx, (useNeon() ? outline_.endColor : borderColor_).get());
-        VDsetlinewidth(useNeon() ? outline_.endWidth : linewidth_);
-    } else {
-        ctx->setgray(0);
-        VDsetlinewidth(0);
-    }
+    CreationOutline::apply(*this, *ctx);
     drawPathAndStroke();
     ctx->grestore();
 }

@@ -1,12 +1,15 @@
 // The gallery of effect graphics (tests/support/EffectGallery.h), every shape in every look: drawn alone,
 // each inks only inside the rectangle the page redraws for it, so that none is left behind when it
-// moves; and each page of them, printed as PostScript that Ghostscript renders, agrees with the raster.
+// moves, and locked it draws its minimum in grey; and each page of them, printed as PostScript that
+// Ghostscript renders, agrees with the raster.
+#include "effects/shapes/Arc.h"
 #include "platform/dps/GhostscriptRunner.h"
 #include "tests/support/EffectGallery.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/GhostscriptAgreement.h"
 #include "tests/support/PageRendering.h"
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace {
 
@@ -41,6 +44,37 @@ TEST_P(EffectGallery, TheRedrawnRectangleHoldsEveryPixelDrawn)
         EXPECT_GT(pixels.inked, c.page->leastInk);
         EXPECT_EQ(pixels.outside, 0) << (onScreen ? "from its cache" : "printed");
     }
+}
+
+// With locked graphics set to draw their minimum, a locked shape in any look is its path stroked as a
+// grey hairline: every pixel it inks is a grey no darker than a third, none of its look's colours. An arc
+// marks its centre as well, as it does while it is made.
+TEST_P(EffectGallery, LockedToDrawItsMinimumItIsAGreyHairline)
+{
+    const GalleryCase& c = *GetParam();
+    services.drawsMinimum = true;
+    const Ref<MetaGraphic> g = c.make();
+    ASSERT_TRUE(g) << "the star bundle did not load";
+    g->lockGraphic();
+    const QImage raster = rasterOfGraphic(*g, c.page->size);
+    const auto* arc = dynamic_cast<const Arc*>(g.get());
+    auto inCentreMark = [&](int x, int y) {
+        return arc && std::abs(x + 0.5f - arc->center().x) <= 4
+               && std::abs(raster.height() - y - 0.5f - arc->center().y) <= 4;
+    };
+    int inked = 0, notGrey = 0;
+    for (int y = 0; y < raster.height(); ++y) {
+        for (int x = 0; x < raster.width(); ++x) {
+            const QRgb pixel = raster.pixel(x, y);
+            if (pixel == qRgb(255, 255, 255) || inCentreMark(x, y))
+                continue;
+            ++inked;
+            const bool grey = qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel) && qRed(pixel) >= 85;
+            notGrey += grey ? 0 : 1;
+        }
+    }
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(notGrey, 0);
 }
 
 // Within the tolerance of the effect graphics' golden page.
