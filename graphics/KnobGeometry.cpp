@@ -100,6 +100,11 @@ int KnobGeometry::moveEdges(NSRect& r, int code, NSPoint p, float rotation)
     return code;
 }
 
+bool KnobGeometry::turnedOverVertically(int codeBefore, int codeAfter)
+{
+    return namesTopSide(codeBefore) != namesTopSide(codeAfter);
+}
+
 void KnobGeometry::constrain(NSRect& r, int code, float ratio)
 {
     if (r.size.height == 0 || r.size.width == 0 || !(ratio > 0) || !std::isfinite(ratio)

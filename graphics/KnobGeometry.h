@@ -11,6 +11,9 @@ public:
     // origin so that the opposite edges stay in place on the page. Answers the code after the box
     // turned over.
     static int moveEdges(NSRect& box, int code, NSPoint point, float rotation);
+    // Whether moveEdges turned the box over top to bottom, from the knob code it was given and the one it
+    // answered.
+    static bool turnedOverVertically(int codeBefore, int codeAfter);
     // Shrinks the box to the width / height ratio, keeping the sides opposite the knob.
     static void constrain(NSRect& box, int code, float ratio);
 };

@@ -1,6 +1,7 @@
 #include "effects/paths/MCurve.h"
 #include "graphics/shapes/Curve2.h"
 #include "graphics/shapes/LineDiagonal.h"
+#include "graphics/KnobGeometry.h"
 #include "graphics/PSOperations.h"
 #include "platform/appkit/events/Event.h"
 #include "platform/foundation/Archivable.h"
@@ -119,41 +120,12 @@ bool MCurve::hit(NSPoint p)
 // over vertically turns the bulge over too.
 int MCurve::moveCorner(int code, NSPoint p, bool)
 {
-    const int oldCode = code;
-    NSRect& r = bounds_;
-    const bool right = (code & 12) == 12, left = (code & 4) == 0;
-    if (right) {
-        r.size.width = p.x - r.origin.x;
-    } else if (left) {
-        r.size.width += r.origin.x - p.x;
-        r.origin.x = p.x;
-    }
-    if (r.size.width <= 0 && (right || left)) {
-        r.origin.x += r.size.width;
-        r.size.width = -r.size.width;
-        code = right ? code & ~12 : code | 12;
-    }
-    const bool top = (code & 3) == 3, bottom = (code & 1) == 0;
-    if (top)
-        r.size.height = p.y - r.origin.y;
-    else if (bottom) {
-        r.size.height += r.origin.y - p.y;
-        r.origin.y = p.y;
-    }
-    if (r.size.height <= 0 && (top || bottom)) {
-        r.origin.y += r.size.height;
-        r.size.height = -r.size.height;
-        code = top ? code & ~3 : code | 3;
+    const int newCode = KnobGeometry::moveEdges(bounds_, code, p, 0);
+    if (KnobGeometry::turnedOverVertically(code, newCode))
         up_ = !up_;
-    }
-    if (code != LowerLeftKnob) {
-        code &= 15;
-        if (code == 0)
-            code = LowerLeftKnob;
-    }
-    followCornerMove(oldCode, code);
+    followCornerMove(code, newCode);
     drawRect_ = bounds_;
-    return code;
+    return newCode;
 }
 
 void MCurve::constrainCorner(int code, float ratio)

@@ -1,4 +1,5 @@
 #include "graphics/shapes/Curve2.h"
+#include "graphics/KnobGeometry.h"
 #include "graphics/PSOperations.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Archiver.h"
@@ -32,40 +33,12 @@ void Curve2::setGeometry(const Geometry& geometry)
 // box over, and turning it over vertically flips the bend.
 int Curve2::moveCorner(int code, NSPoint p, bool)
 {
-    const int oldCode = code;
-    NSRect& r = bounds_;
-    if ((code & 12) == 12) {
-        r.size.width = p.x - r.origin.x;
-    } else if ((code & 4) == 0) {
-        r.size.width += r.origin.x - p.x;
-        r.origin.x = p.x;
-    }
-    if (r.size.width <= 0 && ((code & 12) == 12 || (code & 4) == 0)) {
-        r.origin.x += r.size.width;
-        r.size.width = -r.size.width;
-        code = (code & 12) == 12 ? code & ~12 : code | 12;
-    }
-    const bool top = (code & 3) == 3, bottom = (code & 1) == 0;
-    if (top)
-        r.size.height = p.y - r.origin.y;
-    else if (bottom) {
-        r.size.height += r.origin.y - p.y;
-        r.origin.y = p.y;
-    }
-    if (r.size.height <= 0 && (top || bottom)) {
-        r.origin.y += r.size.height;
-        r.size.height = -r.size.height;
-        code = top ? code & ~3 : code | 3;
+    const int newCode = KnobGeometry::moveEdges(bounds_, code, p, 0);
+    if (KnobGeometry::turnedOverVertically(code, newCode))
         up_ = !up_;
-    }
-    if (code != LowerLeftKnob) {
-        code &= 15;
-        if (code == 0)
-            code = LowerLeftKnob;
-    }
     recalcOuterBounds();
-    followCornerMove(oldCode, code);
-    return code;
+    followCornerMove(code, newCode);
+    return newCode;
 }
 
 void Curve2::mirror(bool horizontally)
