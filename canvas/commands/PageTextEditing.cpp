@@ -1,6 +1,7 @@
 #include "canvas/commands/PageTextEditing.h"
 #include "canvas/page/GraphicView.h"
 #include "canvas/undo/EditingGraphicsChange.h"
+#include "canvas/undo/ParagraphStyleChange.h"
 #include "graphics/Graphic.h"
 
 namespace {
@@ -76,4 +77,12 @@ void PageTextEditing::updateInspector(View* page)
 {
     if (GraphicView* view = editedPageOf(page))
         view->updateInspector();
+}
+
+// The change is made already: the record only keeps it, so that starting and ending it at once suffices.
+void PageTextEditing::recordParagraphStyleEdit(TextGraphic* text, View* page, const QString& name, const ParagraphStyleEdit& edit)
+{
+    Ref<ParagraphStyleChange> change = makeRef<ParagraphStyleChange>(text, name, edit);
+    change->startChangeIn(page);
+    change->endChange();
 }

@@ -15,6 +15,7 @@ public:
     void removeGraphic(View* page, Graphic* graphic) override;
     void selectGraphic(View* page, Graphic* graphic) override;
     void updateInspector(View* page) override;
+    void recordParagraphStyleEdit(TextGraphic* text, View* page, const QString& name, const ParagraphStyleEdit& edit) override;
 
     // The one instance, which CanvasInstall hands to the graphics.
     static PageTextEditing& shared();

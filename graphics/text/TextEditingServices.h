@@ -4,6 +4,8 @@
 #include <QString>
 
 class Graphic;
+class TextGraphic;
+struct ParagraphStyleEdit;
 class Object;
 class View;
 
@@ -32,6 +34,8 @@ public:
     virtual void selectGraphic(View* page, Graphic* graphic) = 0;
     // Shows the page's selection in the inspector.
     virtual void updateInspector(View* page) = 0;
+    // Records a change made on the ruler of the text being edited as an undo step of its own.
+    virtual void recordParagraphStyleEdit(TextGraphic*, View* /*page*/, const QString& /*name*/, const ParagraphStyleEdit&) {}
 
     // The internal failure "Fault in <graphic>: Code <code>" of the editing consistency checks.
     [[noreturn]] static void raiseFault(const QString& graphic, int code);

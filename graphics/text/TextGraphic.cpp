@@ -632,4 +632,8 @@ void TextGraphic::textViewDidChangeSelection(TextView* editor)
     if (!fe_ || fe_.get() != editor || !editor->window() || !isMemberOfClass(&TextGraphic::staticClass())) return;
     if (InspectorServices* inspector = ApplicationServices::shared().inspector()) inspector->showTextLink(editor);
 }
+void TextGraphic::textViewDidEditParagraphStyles(TextView* editor, const QString& name, const ParagraphStyleEdit& edit)
+{
+    if (fe_ && fe_.get() == editor) TextEditingServices::shared().recordParagraphStyleEdit(this, pageView_, name, edit);
+}
 void TextGraphic::updateEditingViewRect(NSRect rect) { TextGraphicEditing(*this).redrawFromPage(rect); }

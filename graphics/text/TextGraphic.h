@@ -120,6 +120,7 @@ public:
     void textViewFrameDidChange(TextView* editor) override;
     // While the graphic is edited in a window, the inspector shows the link at the new selection.
     void textViewDidChangeSelection(TextView* editor) override;
+    void textViewDidEditParagraphStyles(TextView* editor, const QString& name, const ParagraphStyleEdit& edit) override;
     // Redraws a rectangle of the edit view from the page.
     void updateEditingViewRect(NSRect rect);
     // Plain text graphics keep one font for all their text in the editor too.

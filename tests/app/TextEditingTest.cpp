@@ -312,7 +312,7 @@ TEST_F(TextEditing, TypingThenSaveWritesTheTypedText)
 
 // While a rich text is edited with the rulers shown, its own ruler takes the top: the left indent
 // dragged on it indents the selected paragraph, the document saves and reopens it, and Hide Ruler takes
-// both away; the edit with its ruler change is one undo step.
+// both away; each change on the ruler is an undo step of its own, apart from the typing.
 TEST_F(TextEditing, TheTextRulerSetsTheSelectedParagraphsIndentsAndTheyAreSavedAndUndone)
 {
     ScriptedAlerts alerts;
@@ -334,8 +334,9 @@ TEST_F(TextEditing, TheTextRulerSetsTheSelectedParagraphsIndentsAndTheyAreSavedA
     EXPECT_FALSE(scroll->horizontalRulerIsVisible()) << "the text's ruler takes the top";
     EXPECT_EQ(ruler->units(), page->units());
 
-    // The second paragraph's left indent dragged one inch in, at the page's zoom.
-    editor()->setSelectedRange({5, 0});
+    // The second paragraph's left indent dragged one inch in, at the page's zoom, with the insertion
+    // point at the end of the text, where typing left it.
+    ASSERT_EQ(editor()->selectedRange(), (TextRange{7, 0}));
     const NSPoint from = NSMakePoint(ruler->xForTextPosition(0), TextRuler::Height - 10);
     ASSERT_EQ(ruler->markerAt(from), TextRuler::Marker::Left);
     const NSPoint to = NSMakePoint(ruler->xForTextPosition(72), from.y);
@@ -351,6 +352,21 @@ TEST_F(TextEditing, TheTextRulerSetsTheSelectedParagraphsIndentsAndTheyAreSavedA
     const NSPoint tabAt = NSMakePoint(ruler->xForTextPosition(144), 4);
     ruler->mouseDown(Event::mouseEventWithType(NSLeftMouseDown, ruler->convertPointToView(tabAt, nullptr), 0, time += 0.1, windowNumber()).get());
     EXPECT_EQ(editor()->text().attributesAt(5).tabStops, QList<float>{144});
+
+    // Ctrl+Z takes back the tab stop alone, in the text still being edited, also after typing moved the
+    // paragraph; Ctrl+Shift+Z puts it back.
+    EXPECT_EQ(lastChangeName(), QStringLiteral("Tab Stops"));
+    editor()->setSelectedRange({3, 0});
+    type(QStringLiteral("!"));
+    ASSERT_EQ(editor()->string(), QStringLiteral("One!\nTwo"));
+    press(QStringLiteral("z"), NSCommandKeyMask);
+    ASSERT_NE(editor(), nullptr) << "still editing";
+    EXPECT_TRUE(editor()->text().attributesAt(6).tabStops.isEmpty());
+    EXPECT_EQ(editor()->text().attributesAt(6).leftIndent, 72);
+    EXPECT_EQ(lastChangeName(), QStringLiteral("Indent"));
+    press(QStringLiteral("Z"), NSCommandKeyMask | NSShiftKeyMask);
+    EXPECT_EQ(editor()->text().attributesAt(6).tabStops, QList<float>{144});
+    EXPECT_EQ(editor()->string(), QStringLiteral("One!\nTwo")) << "the typing stays";
 
     document->hideRuler(document.get());
     EXPECT_EQ(scroll->textRuler(), nullptr) << "Hide Ruler takes the text's ruler away too";
@@ -374,16 +390,22 @@ TEST_F(TextEditing, TheTextRulerSetsTheSelectedParagraphsIndentsAndTheyAreSavedA
     ASSERT_NE(saved, nullptr);
     RichText reread;
     reread.readRTF(saved->richTextData());
-    EXPECT_EQ(reread.text().attributesAt(5).leftIndent, 72);
-    EXPECT_EQ(reread.text().attributesAt(5).tabStops, QList<float>{144});
+    EXPECT_EQ(reread.text().attributesAt(6).leftIndent, 72);
+    EXPECT_EQ(reread.text().attributesAt(6).tabStops, QList<float>{144});
     EXPECT_EQ(reread.text().attributesAt(0).leftIndent, 0);
     reopened->close();
 
-    // Undo takes back the end of the editing, then the new text with what was typed and set on its ruler.
+    // Undo takes back the end of the editing, the tab stop and the indent in the text edited again,
+    // then the new text with what was typed.
     document->undoChange();
+    ASSERT_NE(editor(), nullptr) << "editing again";
+    document->undoChange();
+    EXPECT_TRUE(editor()->text().attributesAt(6).tabStops.isEmpty());
+    document->undoChange();
+    EXPECT_EQ(editor()->text().attributesAt(6).leftIndent, 0);
     EXPECT_EQ(graphicsOf<TextGraphic>().size(), 1);
     document->undoChange();
-    EXPECT_TRUE(graphicsOf<TextGraphic>().isEmpty()) << "the new text with its ruler change is one step";
+    EXPECT_TRUE(graphicsOf<TextGraphic>().isEmpty());
 }
 }
 

@@ -199,6 +199,16 @@ TextRange AttributedString::linkRangeAt(int index, TextRange limit) const
     return {first, last - first};
 }
 
+TextRange AttributedString::paragraphRange(int number) const
+{
+    int start = 0;
+    for (int i = 0; i < number && start < length(); ++i) {
+        const int newline = int(text_.indexOf(QLatin1Char('\n'), start));
+        start = newline < 0 ? length() : newline + 1;
+    }
+    return start < length() ? paragraphRangeAt(start) : TextRange{length(), 0};
+}
+
 TextRange AttributedString::paragraphRangeAt(int index) const
 {
     index = std::clamp(index, 0, length());

@@ -60,6 +60,8 @@ public:
     TextRange linkRangeAt(int index, TextRange limit) const;
     // The paragraph (up to and with its "\n") that holds the index.
     TextRange paragraphRangeAt(int index) const;
+    // The paragraph of that number from 0; an empty range at the end when the text has fewer.
+    TextRange paragraphRange(int number) const;
     TextRange wholeRange() const { return {0, length()}; }
 
     bool operator==(const AttributedString& other) const { return text_ == other.text_ && runs_ == other.runs_; }

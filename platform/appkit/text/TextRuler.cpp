@@ -13,6 +13,9 @@ namespace {
 constexpr float TabStrip = 8;
 constexpr float MarkerSize = 6;
 constexpr float HitSlop = 4;
+// The undo names of the ruler's changes.
+const QString IndentName = QStringLiteral("Indent");
+const QString TabStopsName = QStringLiteral("Tab Stops");
 constexpr double lightGray = 0.82, darkGray = 0.33;
 }
 
@@ -165,9 +168,13 @@ TextRuler::Marker TextRuler::markerAt(NSPoint point, int* tabIndex) const
     return Marker::None;
 }
 
-void TextRuler::apply(const std::function<void(TextAttributes&)>& edit)
+void TextRuler::apply(const QString& name, const std::function<void(TextAttributes&)>& edit)
 {
-    if (client_) client_->editSelectedParagraphs(edit);
+    if (client_) {
+        const ParagraphStyleEdit made = client_->editSelectedParagraphs(edit);
+        if (made.changesAnything() && client_->delegate())
+            client_->delegate()->textViewDidEditParagraphStyles(client_, name, made);
+    }
     setNeedsDisplay(true);
 }
 
@@ -189,7 +196,7 @@ void TextRuler::mouseDown(Event* event)
     if (marker == Marker::None) {
         const float at = snapped(start.x);
         if (start.y > bounds().size.height - 2 * MarkerSize - 1) return;
-        apply([at](TextAttributes& a) {
+        apply(TabStopsName, [at](TextAttributes& a) {
             if (a.tabStops.size() >= TextAttributes::MostTabStops || a.tabStops.contains(at)) return;
             a.tabStops.insert(std::lower_bound(a.tabStops.begin(), a.tabStops.end(), at), at);
         });
@@ -203,7 +210,7 @@ void TextRuler::mouseDown(Event* event)
     const float at = snapped(last.x);
     const bool offTheRuler = last.y < -HitSlop || last.y > bounds().size.height + HitSlop;
     const float original = tab >= 0 ? paragraph().tabStops.value(tab) : 0;
-    apply([&](TextAttributes& a) {
+    apply(marker == Marker::Tab ? TabStopsName : IndentName, [&](TextAttributes& a) {
         switch (marker) {
         case Marker::FirstLine: a.firstLineIndent = std::min(at, width - a.rightIndent); break;
         case Marker::Left: a.leftIndent = std::min(at, width - a.rightIndent); break;

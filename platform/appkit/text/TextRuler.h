@@ -43,7 +43,8 @@ private:
     float textWidth() const;
     void drawScale(float left, float right);
     void drawMarkers(const TextAttributes& paragraph);
-    void apply(const std::function<void(TextAttributes&)>& edit);
+    // The change goes to the selected paragraphs and, under the name, to the text's delegate.
+    void apply(const QString& name, const std::function<void(TextAttributes&)>& edit);
 
     TextView* client_ = nullptr;  // the text owns its ruler
     int units_ = 0;

@@ -269,14 +269,64 @@ TextAttributes TextView::selectedParagraphAttributes() const
     return text.attributesAt(at);
 }
 
-void TextView::editSelectedParagraphs(const std::function<void(TextAttributes&)>& edit)
+namespace {
+
+int paragraphNumberAt(const AttributedString& text, int index)
+{
+    return int(text.string().left(std::clamp(index, 0, text.length())).count(QLatin1Char('\n')));
+}
+
+// The paragraphs from the numbered one to the one holding the last index, each with the attributes of
+// its first character.
+QList<TextAttributes> paragraphStyles(const AttributedString& text, int firstParagraph, int lastIndex)
+{
+    QList<TextAttributes> styles;
+    for (TextRange paragraph = text.paragraphRange(firstParagraph); paragraph.length > 0;) {
+        styles.append(text.attributesAt(paragraph.location));
+        const int next = paragraph.end();
+        if (next > lastIndex || next >= text.length()) break;
+        paragraph = text.paragraphRangeAt(next);
+    }
+    return styles;
+}
+
+}
+
+ParagraphStyleEdit TextView::editSelectedParagraphs(const std::function<void(TextAttributes&)>& edit)
 {
     AttributedString& text = text_.text();
+    const TextRange touched = richText_ ? selection_ : text.wholeRange();
+    const int lastIndex = std::max(touched.location, touched.end() - 1);
+    ParagraphStyleEdit record;
+    record.firstParagraph = paragraphNumberAt(text, touched.location);
+    record.before = paragraphStyles(text, record.firstParagraph, lastIndex);
+    record.typingBefore = typing_;
     edit(typing_);
     if (text.isEmpty())
         text.setTypingAttributes(typing_);
     else
-        text.editParagraphs(richText_ ? selection_ : text.wholeRange(), edit);
+        text.editParagraphs(touched, edit);
+    record.after = paragraphStyles(text, record.firstParagraph, lastIndex);
+    record.typingAfter = typing_;
+    textDidChange();
+    updateRuler();
+    return record;
+}
+
+void TextView::setParagraphStyles(int firstParagraph, const QList<TextAttributes>& styles, const TextAttributes& typing)
+{
+    AttributedString& text = text_.text();
+    typing_.takeParagraphStyle(typing);
+    if (text.isEmpty())
+        text.setTypingAttributes(typing_);
+    TextRange paragraph = text.paragraphRange(firstParagraph);
+    for (const TextAttributes& style : styles) {
+        if (paragraph.length == 0) break;
+        text.editAttributes(paragraph, [&](TextAttributes& a) { a.takeParagraphStyle(style); });
+        const int next = paragraph.end();
+        if (next >= text.length()) break;
+        paragraph = text.paragraphRangeAt(next);
+    }
     textDidChange();
     updateRuler();
 }

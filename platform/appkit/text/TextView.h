@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/appkit/text/ParagraphStyleEdit.h"
 #include "platform/appkit/text/RichText.h"
 #include "platform/appkit/text/TextEditingDelegate.h"
 #include "platform/appkit/text/TextInputClient.h"
@@ -15,6 +16,8 @@ public:
     virtual void textViewFrameDidChange(TextView*) {}
     // The selection moved or the text changed under it.
     virtual void textViewDidChangeSelection(TextView*) {}
+    // The person changed the paragraphs' indents or tab stops on the text's ruler; the name says what.
+    virtual void textViewDidEditParagraphStyles(TextView*, const QString& /*name*/, const ParagraphStyleEdit&) {}
 };
 
 // An editable text of our own view tree: rich text laid out and drawn by the same text layout as the
@@ -53,9 +56,11 @@ public:
     // The paragraphs the selection touches.
     void setAlignment(int alignment);
     // The paragraph attributes (alignment, indents, tab stops) at the selection's start, and a change of
-    // those of every paragraph the selection touches (all of a plain text).
+    // those of every paragraph the selection touches (all of a plain text), answered as what it changed.
     TextAttributes selectedParagraphAttributes() const;
-    void editSelectedParagraphs(const std::function<void(TextAttributes&)>& edit);
+    ParagraphStyleEdit editSelectedParagraphs(const std::function<void(TextAttributes&)>& edit);
+    // The paragraphs from the numbered one on take the styles, as many as there still are.
+    void setParagraphStyles(int firstParagraph, const QList<TextAttributes>& styles, const TextAttributes& typing);
     void setTextColor(const Ref<Color>& color);
     void toggleUnderline();
     void unscript();
