@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 
 namespace {
@@ -53,6 +54,7 @@ public:
         return recorder ? writer(*recorder) : PrinterService::submitWritten(printer, title, writer, error);
     }
     Destinations destinations() override { return {names, names.isEmpty() ? QString() : names.first()}; }
+    int resolution(const QString& printer) override { return resolutions.value(printer); }
     bool submit(const QString& printer, const QString&, const QByteArray& postScript, QString* error) override
     {
         if (!refusal.isEmpty()) {
@@ -63,6 +65,7 @@ public:
         return true;
     }
     QStringList names;
+    QMap<QString, int> resolutions;
     QString refusal;
     QList<QPair<QString, QByteArray>> jobs;
     PieceRecorder* recorder = nullptr;
@@ -460,6 +463,41 @@ TEST_F(Printing, PicturesPrintAtThePrintersResolutionAsCompressedData)
         EXPECT_GT(inkIn(sheets[0], inside), int(inside.size.width * inside.size.height) / 4) << "printed where shown";
         EXPECT_EQ(inkIn(sheets[0], NSMakeRect(NSMinX(c.shown), NSMaxY(c.shown) + 4, c.shown.size.width, 20)), 0);
     }
+}
+
+// A picture goes to a printer at the resolution the printer names, and at 300 pixels an inch to a
+// printer that names none and to a file.
+TEST_F(Printing, PicturesGoToAPrinterAtTheResolutionItNames)
+{
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    photo.fill(qRgb(200, 40, 90));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(photo);
+    Ref<Image> image = Graphic::make<Image>();
+    ASSERT_TRUE(image->initWithData(png));
+    image->setBounds(NSMakeRect(50, 450, 240, 180));  // 3 1/3 inches wide
+    page->insertGraphic(image.get());
+    printers.names = {QStringLiteral("Draft"), QStringLiteral("Fine"), QStringLiteral("Silent")};
+    printers.resolutions = {{QStringLiteral("Draft"), 150}, {QStringLiteral("Fine"), 600}};
+    const auto widthPrinted = [](const QByteArray& postScript) {
+        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("(\\d+) (\\d+) 8 \\[")).match(QString::fromLatin1(postScript));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    const struct {
+        const char* printer;
+        int width;
+    } cases[] = {{"Draft", 500}, {"Fine", 2000}, {"Silent", 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printer);
+        printers.jobs.clear();
+        presenter.answerPrintPanel(PrintPanelAnswer::toPrinter(QString::fromLatin1(c.printer)));
+        EXPECT_TRUE(document->printGuts());
+        ASSERT_EQ(printers.jobs.size(), 1);
+        EXPECT_EQ(widthPrinted(printers.jobs[0].second), c.width);
+    }
+    EXPECT_EQ(widthPrinted(readFile(printToFile(QStringLiteral("photo.ps")))), 1000) << "a file at 300";
 }
 
 // The print panel offers the sheets as a range and the copies; the job writes the chosen sheets and

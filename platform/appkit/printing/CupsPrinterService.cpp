@@ -1,6 +1,8 @@
 #include "platform/appkit/printing/CupsPrinterService.h"
 #include <QIODevice>
 #include <QLibrary>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <cups/cups.h>
 #include <type_traits>
 
@@ -91,6 +93,17 @@ PrinterService::Destinations CupsPrinterService::destinations()
     }
     cups().freeDests(count, dests);
     return found;
+}
+
+// Qt reads the default resolution from the printer's description and answers 72 when it names none:
+// that answer, like any below it, is no resolution the printer told.
+int CupsPrinterService::resolution(const QString& printer)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    if (info.isNull())
+        return 0;
+    const int dpi = QPrinter(info, QPrinter::HighResolution).resolution();
+    return dpi > 72 ? dpi : 0;
 }
 
 bool CupsPrinterService::submit(const QString& printer, const QString& title, const QByteArray& postScript, QString* error)

@@ -6,6 +6,7 @@
 class CupsPrinterService : public PrinterService {
 public:
     Destinations destinations() override;
+    int resolution(const QString& printer) override;
     bool submit(const QString& printer, const QString& title, const QByteArray& postScript, QString* error) override;
     bool submitWritten(const QString& printer, const QString& title, const JobWriter& writer, QString* error) override;
 };

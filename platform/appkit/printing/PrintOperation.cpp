@@ -166,6 +166,7 @@ bool PrintOperation::deliver()
         cancelled_ = true;
         return false;
     }
+    pictureResolution_ = FallbackResolution;
     if (disposition == QLatin1String(PrintInfo::SaveJob)) {
         const QString path = printInfo_->savePath();
         if (path.isEmpty())
@@ -180,6 +181,8 @@ bool PrintOperation::deliver()
         printer = PrinterService::shared().destinations().defaultName;
     if (printer.isEmpty())
         return fail(noPrinterMessage());
+    const int told = PrinterService::shared().resolution(printer);
+    pictureResolution_ = told > 0 ? told : FallbackResolution;
     QString error;
     if (!PrinterService::shared().submitWritten(printer, jobTitle_.isEmpty() ? QStringLiteral("Quillo") : jobTitle_, job, &error))
         return fail(error);
@@ -248,6 +251,9 @@ bool PrintOperation::writePostScriptForView(QIODevice& output)
     const int to = lastPage_ > 0 ? std::min(lastPage_, sheets) : sheets;
     const NSSize paper = printInfo_->usablePaperSize();
     PostScriptWriter writer(&output);
+    PostScriptImage::Device pictures;
+    pictures.resolution = pictureResolution_;
+    writer.setPictureDevice(pictures);
     DrawContext::Focus focus(writer);
     RunningJob job(*this);
     writer.beginDocument();

@@ -69,6 +69,11 @@ public:
     // The message of the print panel when no printer can take a job.
     static QString noPrinterMessage();
 
+    // The pixels an inch pictures are written at for a printer that names no resolution, and for a file.
+    static constexpr int FallbackResolution = 300;
+    // The resolution the pictures of the last delivered job were written at.
+    int pictureResolution() const { return pictureResolution_; }
+
 private:
     bool runPrintPanel();
     // Pieces of the bounds the size of the printable area, from the top left, rows downwards.
@@ -89,5 +94,6 @@ private:
     bool cancelled_ = false;
     int firstPage_ = 0, lastPage_ = 0;
     int copies_ = 1;
+    int pictureResolution_ = FallbackResolution;
     QString failureReason_;
 };

@@ -25,6 +25,8 @@ public:
 
     // No destinations when no scheduler answers.
     virtual Destinations destinations() = 0;
+    // The pixels an inch the printer prints at, as its description gives them; 0 when it names none.
+    virtual int resolution(const QString& /*printer*/) { return 0; }
     // Sends the PostScript as one job titled as given; NO with the scheduler's reason.
     virtual bool submit(const QString& printer, const QString& title, const QByteArray& postScript, QString* error) = 0;
 
