@@ -20,6 +20,9 @@ bool factorInBounds(float v) { return std::isfinite(v) && std::fabs(v) <= Effect
 // A factor that scales y is also no 0 nor so small that its inverse overflows.
 bool usableYFactor(float v) { return factorInBounds(v) && std::isnormal(v); }
 bool usableOffset(float v) { return std::isfinite(v) && std::fabs(v) <= EffectAttributes::MaxOffset; }
+// An outline or ring width no wider than the widest line a document holds: each ring is stroked across
+// the graphic's cache, and rings a third of a million points wide took a minute to draw.
+bool usableWidth(float v) { return std::isfinite(v) && std::fabs(v) <= GeometryBound::MaxLineWidth; }
 
 // The value when it passes the test, else null, which changes nothing.
 const float* ifUsable(const float* value, bool (*usable)(float)) { return value && usable(*value) ? value : nullptr; }
@@ -239,7 +242,7 @@ void EffectAttributes::changeUseLittle(bool flag) { changeFlag(gx2Flags_, UseLit
 
 void EffectAttributes::setLineWidth(const float* width)
 {
-    if (!width)
+    if (!width || !usableWidth(*width))
         return;
     linewidth_ = *width;
     resizeIf(useOutline());
@@ -256,7 +259,7 @@ void EffectAttributes::changeUseNeon(bool flag) { changeFlag(gxFlags_, UseNeon, 
 
 void EffectAttributes::changeOutEndWidth(const float* value)
 {
-    change(outline_.endWidth, value, ResizeCache, useOutline() && useNeon());
+    change(outline_.endWidth, ifUsable(value, usableWidth), ResizeCache, useOutline() && useNeon());
 }
 
 void EffectAttributes::changeOutlineNeonNumber(int count)

@@ -108,13 +108,15 @@ struct StoredSize {
     float* field;
     float neutral;
     const char* name;
+    float largest = MetaGraphic::MaxOffset;
 };
 
-// Widths, offsets and angles that are not finite or past the largest offset read as their defaults.
+// Widths, offsets and angles that are not finite or past their largest value (an outline's widths the
+// widest line, the others the largest offset) read as their defaults.
 void mendSizes(std::initializer_list<StoredSize> sizes)
 {
     for (const StoredSize& s : sizes) {
-        if (std::isfinite(*s.field) && std::fabs(*s.field) <= MetaGraphic::MaxOffset)
+        if (std::isfinite(*s.field) && std::fabs(*s.field) <= s.largest)
             continue;
         qWarning("An effect graphic's %s of %g reads as %g", s.name, double(*s.field), double(s.neutral));
         *s.field = s.neutral;
@@ -158,8 +160,8 @@ void MetaGraphicArchive::readinfo(MetaGraphic& graphic, Unarchiver& coder)
         graphic.rose_.readRows(coder, version);
     mendSizes({{&graphic.flat_, 1, "flatness"},
                {&graphic.miterLimit_, 10, "miter limit"},
-               {&graphic.linewidth_, 1, "outline width"},
-               {&graphic.outline_.endWidth, 4, "end width"},
+               {&graphic.linewidth_, 1, "outline width", GeometryBound::MaxLineWidth},
+               {&graphic.outline_.endWidth, 4, "end width", GeometryBound::MaxLineWidth},
                {&graphic.fill_.lineWidth, 0.15f, "fill line width"},
                {&graphic.shadow_.offset, 0, "shadow offset"},
                {&graphic.radial_.radius, 100, "radius"},

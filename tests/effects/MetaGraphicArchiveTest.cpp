@@ -7,7 +7,9 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/GraphicArchiveFixture.h"
 #include <gtest/gtest.h>
+#include <QFile>
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -396,6 +398,29 @@ TEST_F(MetaGraphicArchive, CountsReadAreBoundedAsTheyAreDrawn)
         EXPECT_EQ(g->number(), c.expectedCopies) << c.copies;
         EXPECT_EQ(g->numberRoseCopies(), c.expectedRoseCopies) << c.roseCopies;
     }
+}
+
+// Outline and ring widths past the widest line a document holds read as their defaults, and the
+// setters keep their values for them: 251 rings up to 331,776 points wide (an input the fuzzer found)
+// took half a minute to draw as a page and as the effects library's thumbnail.
+TEST_F(MetaGraphicArchive, WidthsPastTheWidestLineReadAsTheirDefaults)
+{
+    QFile file(QStringLiteral(QUILLO_SOURCE_DIR "/tests/fixtures/crashes/effectgraphic_fuzz/NeonRingsAThirdOfAMillionPointsWide"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Ref<MetaGraphic> g = read(file.readAll());
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->outlineNeonNumber(), 251);
+    EXPECT_EQ(g->outEndWidth(), 4) << "read as the default";
+    EXPECT_EQ(g->linewidth(), 3.0625f) << "a width that fits stays";
+    for (float width : {1001.0f, 331776.0f, -2000.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        g->changeOutEndWidth(&width);
+        g->setLineWidth(&width);
+        EXPECT_EQ(g->outEndWidth(), 4) << width;
+        EXPECT_EQ(g->linewidth(), 3.0625f) << width;
+    }
+    const float widest = GeometryBound::MaxLineWidth;
+    g->changeOutEndWidth(&widest);
+    EXPECT_EQ(g->outEndWidth(), widest);
 }
 
 // An effect box past the largest offset, or one that is no number, is damage.
