@@ -1,5 +1,6 @@
 // Check Spelling over a page of 5,000 small texts that are spelt right and one misspelt text below them
-// all: one search from the top of the page walks every text and stops at the last.
+// all: one search from the top of the page walks every text and stops at the last. Beside it, hunspell's
+// own checks of the same 5,001 words through its library, with the same dictionary.
 #include "app/AppGravix.h"
 #include "app/DefaultsQL.h"
 #include "app/documents/DocumentGravix.h"
@@ -13,6 +14,9 @@
 #include "platform/appkit/text/TextView.h"
 #include "platform/appkit/views/Window.h"
 #include "platform/foundation/UserDefaults.h"
+#include "bench/BenchSupport.h"
+#include <QLocale>
+#include <hunspell/hunspell.h>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -77,5 +81,53 @@ void BM_CheckSpellingOf5000Texts(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CheckSpellingOf5000Texts)->Unit(benchmark::kMillisecond);
+
+// The dictionary the program checks with, opened by hunspell itself; null when none is installed.
+Hunhandle* hunspellOfTheProgramsLanguage()
+{
+    for (const QString& language : {QLocale::system().name(), QStringLiteral("en_US")})
+        for (const char* folder : {"/usr/share/hunspell", "/usr/share/myspell/dicts", "/usr/share/myspell"}) {
+            const QByteArray base = QFile::encodeName(QLatin1String(folder) + QLatin1Char('/') + language);
+            if (QFile::exists(QString::fromLocal8Bit(base + ".aff")) && QFile::exists(QString::fromLocal8Bit(base + ".dic")))
+                return Hunspell_create((base + ".aff").constData(), (base + ".dic").constData());
+        }
+    return nullptr;
+}
+
+// In each iteration one Check Spelling over the page and hunspell's checks of its 5,001 words, each in
+// processor time; cpu_ratio is the program's time over hunspell's.
+void BM_CheckSpellingVersusHunspell(benchmark::State& state)
+{
+    static SpellingPage* fixture = new SpellingPage();
+    static Hunhandle* hunspell = hunspellOfTheProgramsLanguage();
+    if (!SpellChecker::shared().hasDictionary() || !hunspell) {
+        state.SkipWithError("no spelling dictionary is installed");
+        return;
+    }
+    double ours = 0, theirs = 0;
+    int misspelt = 0;
+    for (auto _ : state) {
+        const double c0 = processorSeconds();
+        fixture->document->window()->makeFirstResponder(fixture->page);
+        fixture->page->checkSpelling(nullptr);
+        const double c1 = processorSeconds();
+        misspelt = 0;
+        for (int i = 0; i < textCount; ++i)
+            misspelt += Hunspell_spell(hunspell, "good") == 0;
+        misspelt += Hunspell_spell(hunspell, "lsat") == 0;
+        const double c2 = processorSeconds();
+        ours += c1 - c0;
+        theirs += c2 - c1;
+        auto* editor = dynamic_cast<TextView*>(fixture->document->window()->firstResponder());
+        if (!editor || editor->selectedRange().length != 4 || misspelt != 1)
+            state.SkipWithError("the misspelt word was not found");
+    }
+    using benchmark::Counter;
+    state.counters["ours_cpu_ms"] = Counter(ours * 1000, Counter::kAvgIterations);
+    state.counters["hunspell_cpu_ms"] = Counter(theirs * 1000, Counter::kAvgIterations);
+    state.counters["cpu_ratio"] = ours / theirs;
+}
+BENCHMARK(BM_CheckSpellingVersusHunspell)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 }

@@ -36,9 +36,10 @@ void SpellingSearch::checkSpelling(GraphicViewGravix& page)
         return;
     // The texts after the edited one, then round from the top to it again, which is searched whole.
     const QList<Ref<TextGraphic>> texts = textsInReadingOrder(page);
-    const qsizetype edited = texts.indexOf(Ref<TextGraphic>(editedText(page)));
+    TextGraphic* const edited = editedText(page);
+    const qsizetype editedIndex = texts.indexOf(Ref<TextGraphic>(edited));
     for (qsizetype n = 1; n <= texts.size(); ++n)
-        if (searchText(page, *texts[(edited + n) % texts.size()]))
+        if (searchText(page, *texts[(editedIndex + n) % texts.size()], edited))
             return;
     finish();
 }
@@ -57,9 +58,9 @@ bool SpellingSearch::searchEditedText(GraphicViewGravix& page, int from)
     return true;
 }
 
-bool SpellingSearch::searchText(GraphicViewGravix& page, TextGraphic& text)
+bool SpellingSearch::searchText(GraphicViewGravix& page, TextGraphic& text, const TextGraphic* edited)
 {
-    if (&text == editedText(page))
+    if (&text == edited)
         return searchEditedText(page, 0);
     if (text.link() || SpellChecker::shared().checkSpellingOfString(text.stringValue(), 0, page.spellDocumentTag()).length == 0)
         return false;

@@ -21,8 +21,8 @@ private:
     // Searches the text being edited from the index on; YES when it holds a misspelt word, now selected.
     static bool searchEditedText(GraphicViewGravix& page, int from);
     // Edits the text and selects its first misspelt word; NO when it has none or cannot be edited.
-    // The text being edited is searched in its editor, from its start.
-    static bool searchText(GraphicViewGravix& page, TextGraphic& text);
+    // The text being edited (edited) is searched in its editor, from its start.
+    static bool searchText(GraphicViewGravix& page, TextGraphic& text, const TextGraphic* edited);
     // Nothing more is misspelt: the panel shows an empty word.
     static void finish();
 };

@@ -280,9 +280,13 @@ QString TextGraphic::stringValue() const
 {
     if (isEmpty())
         return {};
-    RichText& text = measuringText();
-    text.readRTF(richTextData_);
-    return text.string();
+    if (plainStringSource_.isNull() || plainStringSource_ != richTextData_) {
+        RichText& text = measuringText();
+        text.readRTF(richTextData_);
+        plainString_ = text.string();
+        plainStringSource_ = richTextData_;
+    }
+    return plainString_;
 }
 
 Ref<Font> TextGraphic::font() const

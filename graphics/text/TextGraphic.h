@@ -148,6 +148,10 @@ private:
     void takeText(RichText& text);
 
     QByteArray richTextData_;
+    // The plain string of the rich text last read, and the rich text it was read from (shared, not
+    // copied): Check Spelling asks every text for its string each time it walks a page.
+    mutable QString plainString_;
+    mutable QByteArray plainStringSource_;
     mutable Ref<Font> font_;
     GraphicView* graphicView_ = nullptr;
     Ref<Object> link_;

@@ -93,6 +93,18 @@ TEST_F(Spelling, AMisspeltWordIsCorrectedThroughThePanelAndAnIgnoredOneIsPassedO
     EXPECT_EQ(panel()->word(), QString()) << "the ignored word is passed over";
 }
 
+TEST_F(Spelling, ATextChangedSinceTheLastSearchIsCheckedByItsNewWords)
+{
+    TextGraphic* first = addText(QStringLiteral("hello world"), 50, 700);
+    addText(QStringLiteral("good wrod"), 50, 400);
+    check();
+    ASSERT_EQ(selectedWord(), QStringLiteral("wrod"));
+    document->window()->makeFirstResponder(page);
+    first->setText(QStringLiteral("hello wlrd"), Font::fontWithName(QStringLiteral("Helvetica"), 12), 0, page);
+    check();
+    EXPECT_EQ(selectedWord(), QStringLiteral("wlrd")) << "the first text's new word, not its string of the last search";
+}
+
 TEST_F(Spelling, APageWithoutTextsShowsAnEmptyWordAtOnce)
 {
     addRectangle(100);
