@@ -83,16 +83,22 @@ const QImage& photograph1080()
         constexpr int w = 1920, h = 1080;
         QImage picture(w, h, QImage::Format_RGB32);
         QRandomGenerator random(11);
-        std::vector<float> coarse(64 * 36);
-        for (float& v : coarse)
-            v = float(random.generateDouble());
-        auto texture = [&coarse](double x, double y) {
-            const double gx = x / w * 63, gy = y / h * 35;
-            const int ix = std::min(62, int(gx)), iy = std::min(34, int(gy));
-            const double fx = gx - ix, fy = gy - iy;
-            auto at = [&coarse](int i, int j) { return double(coarse[size_t(j) * 64 + size_t(i)]); };
-            return (at(ix, iy) * (1 - fx) + at(ix + 1, iy) * fx) * (1 - fy) + (at(ix, iy + 1) * (1 - fx) + at(ix + 1, iy + 1) * fx) * fy;
+        // Value noise on a grid of the size, smoothly interpolated: the hills' texture is two of them, a
+        // coarse one and a fine one (foliage, stones).
+        auto grid = [&random](int columns, int rows) {
+            std::vector<float> values(size_t(columns) * size_t(rows));
+            for (float& v : values)
+                v = float(random.generateDouble());
+            return [values, columns, rows](double x, double y) {
+                const double gx = x / w * (columns - 1), gy = y / h * (rows - 1);
+                const int ix = std::min(columns - 2, int(gx)), iy = std::min(rows - 2, int(gy));
+                const double fx = gx - ix, fy = gy - iy;
+                auto at = [&](int i, int j) { return double(values[size_t(j) * size_t(columns) + size_t(i)]); };
+                return (at(ix, iy) * (1 - fx) + at(ix + 1, iy) * fx) * (1 - fy) + (at(ix, iy + 1) * (1 - fx) + at(ix + 1, iy + 1) * fx) * fy;
+            };
         };
+        const auto coarse = grid(64, 36), fine = grid(480, 270);
+        auto texture = [&](double x, double y) { return 0.6 * coarse(x, y) + 0.4 * fine(x, y); };
         struct Ball {
             double x, y, r, red, green, blue;
         };
@@ -123,9 +129,11 @@ const QImage& photograph1080()
                         b = ball.blue * light;
                     }
                 }
+                // The grain: of brightness, and a little of each colour.
                 const int grain = int(random.bounded(13)) - 6;
-                auto channel = [grain](double value) { return std::clamp(int(value * 255) + grain, 0, 255); };
-                row[x] = qRgb(channel(r), channel(g), channel(b));
+                auto channel = [&](double value) { return std::clamp(int(value * 255) + grain + int(random.bounded(7)) - 3, 0, 255); };
+                const int red = channel(r), green = channel(g), blue = channel(b);
+                row[x] = qRgb(red, green, blue);
             }
         }
         return picture;
@@ -187,14 +195,20 @@ double cjpegProcessorSeconds(const QString& ppm)
 QByteArray portablePixmap(const QImage& image)
 {
     QByteArray ppm = QStringLiteral("P6\n%1 %2\n255\n").arg(image.width()).arg(image.height()).toLatin1();
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    for (int y = 0; y < rgb.height(); ++y)
-        ppm.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), qsizetype(rgb.width()) * 3);
+    // Pixel by pixel: a conversion of the whole picture would start Qt's threads, which a forked copy of
+    // this process lacks (firstAndSecondJpegSeconds).
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            ppm.append(char(qRed(row[x]))).append(char(qGreen(row[x]))).append(char(qBlue(row[x])));
+    }
     return ppm;
 }
 
 // The processor time of the first JPEG a program writes, and of its second: measured in a child that
-// is a copy of this process before it wrote any, so that each iteration sees a first call.
+// is a copy of this process before it wrote any, so that each iteration sees a first call. This process
+// must not have started Qt's thread pool (a whole picture's conversion does): the copy has none of its
+// threads and would wait for them.
 bool firstAndSecondJpegSeconds(const QImage& image, double* first, double* second)
 {
     int channel[2];
@@ -203,13 +217,16 @@ bool firstAndSecondJpegSeconds(const QImage& image, double* first, double* secon
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
+        // The copy reaches each page of the picture through a fault of its own the first time, which a
+        // program that made the picture itself does not pay: the pages are reached before the clock starts.
+        volatile uchar touched = 0;
+        for (qsizetype offset = 0; offset < image.sizeInBytes(); offset += 4096)
+            touched = touched + image.constBits()[offset];
         double seconds[2];
         for (double& s : seconds) {
-            timespec t0, t1;
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+            const double c0 = processorSeconds();
             const QByteArray jpeg = JpegEncoder::encode(image, 75);
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
-            s = jpeg.isEmpty() ? -1 : double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) / 1e9;
+            s = jpeg.isEmpty() ? -1 : processorSeconds() - c0;
         }
         const bool sent = ::write(channel[1], seconds, sizeof seconds) == ssize_t(sizeof seconds);
         ::_exit(sent ? 0 : 1);

@@ -175,6 +175,32 @@ TEST(GifEncoderTest, NullAndOversizedPicturesGiveNoBytes)
     EXPECT_TRUE(JpegEncoder::encode(QImage(), 75).isEmpty());
 }
 
+TEST(JpegEncoderTest, EveryPixelFormatAndEveryCallGiveTheSameBytes)
+{
+    // The compressor is kept from one picture to the next, and 32-bit pictures go to it as they lie.
+    const QImage image = gradientPicture(70, 45).convertToFormat(QImage::Format_RGB32);
+    const QByteArray first = JpegEncoder::encode(image.convertToFormat(QImage::Format_RGB888), 75);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(decoded(first, "jpeg").size(), image.size());
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888, QImage::Format_RGBX8888}) {
+        SCOPED_TRACE(int(format));
+        EXPECT_EQ(JpegEncoder::encode(image.convertToFormat(format), 75), first);
+    }
+    EXPECT_NE(JpegEncoder::encode(image, 30), first);
+    // Noise at the best quality: more bytes than the buffer first holds.
+    QImage noise(400, 300, QImage::Format_RGB32);
+    quint32 state = 1;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.setPixel(x, y, state >> 8);
+        }
+    const QByteArray large = JpegEncoder::encode(noise, 100);
+    EXPECT_GT(large.size(), 400 * 300 / 4 + 65536);
+    EXPECT_EQ(decoded(large, "jpeg").size(), noise.size());
+    EXPECT_EQ(JpegEncoder::encode(image, 75), first);
+}
+
 TEST(JpegEncoderTest, QualityGivesTheTablesOfLibjpegsOwnCompressor)
 {
     const QImage image = gradientPicture(64, 48);
