@@ -82,6 +82,22 @@ bool ExportFolder::insideDocumentFolder(const QString& canonical) const
     return !documentFolder_.isEmpty() && canonical.startsWith(documentFolder_ + QLatin1Char('/'));
 }
 
+bool ExportFolder::write(const QString& path, const QByteArray& bytes, QString* why)
+{
+    if (!AtomicFile::writeMember(path, bytes, why, AtomicFile::Sync::Later))
+        return false;
+    unsynced_ = true;
+    wrote(path);
+    return true;
+}
+
+void ExportFolder::finish()
+{
+    if (unsynced_ && !AtomicFile::syncFileSystemOf(folder_))
+        qWarning("The files of the export to %s could not be synced.", qPrintable(folder_));
+    unsynced_ = false;
+}
+
 QString ExportFolder::copyPicture(const QString& source, QString* whyNot)
 {
     // Links are followed before the test, so that one beside the document cannot lead elsewhere.
@@ -114,7 +130,7 @@ QString ExportFolder::copyPicture(const QString& source, QString* whyNot)
             *whyNot = exportFolderText("the file it would replace was kept");
             return {};
         }
-        if (!AtomicFile::writeMember(destination, bytes)) {
+        if (!write(destination, bytes)) {
             qWarning("Can't copy %s to %s.", qPrintable(source), qPrintable(destination));
             *whyNot = exportFolderText("it could not be copied");
             return {};

@@ -24,6 +24,12 @@ public:
     // Asks once, before anything is written, about those of the paths that are there already.
     bool mayWriteAll(const QStringList& paths);
     void wrote(const QString& path) { written_.insert(path); }
+    // Writes a file of the export: whole under its name or not at all (a failed export leaves no part of a
+    // file under a final name), not synced one by one: finish syncs them all at once. False (and why)
+    // when it could not be written.
+    bool write(const QString& path, const QByteArray& bytes, QString* why = nullptr);
+    // Flushes what the export wrote to the disk, once at its end.
+    void finish();
     bool refused() const { return refused_; }
 
     // The name under "images" of the alternate picture at the absolute path, copied there when this
@@ -42,4 +48,5 @@ private:
     bool asked_ = false;
     bool replaceAllowed_ = false;
     bool refused_ = false;
+    bool unsynced_ = false;
 };

@@ -1,6 +1,7 @@
 // The GIF writer's conversions of pictures, TIFF data and a page's graphics.
 #include "web/Giffer.h"
 #include "canvas/page/GraphicView.h"
+#include "canvas/exchange/PageExport.h"
 #include "graphics/Graphic.h"
 #include "platform/appkit/images/PlatformImage.h"
 #include "platform/foundation/AtomicFile.h"
@@ -35,6 +36,39 @@ bool Giffer::convertImage(PlatformImage& image, const QString& path, float* widt
         *height = size_.height;
     }
     return AtomicFile::write(path, data);
+}
+
+QByteArray Giffer::gifOf(const QImage& bitmap, NSSize size, float* width, float* height)
+{
+    if (bitmap.isNull())
+        return {};
+    size_ = size;
+    if (!(size_.width > 0) || !(size_.height > 0))
+        return {};
+    BitmapProperties properties;
+    properties.ditherTransparency = true;
+    QByteArray data;
+    try {
+        data = ImageBitmaps::representation(bitmap, BitmapFileType::GIF, properties);
+    } catch (const Exception&) {
+        data.clear();
+    }
+    if (!data.isEmpty() && width && height) {
+        *width = size_.width;
+        *height = size_.height;
+    }
+    return data;
+}
+
+QByteArray Giffer::gifOfImage(PlatformImage& image, float* width, float* height)
+{
+    return gifOf(ImageBitmaps::bitmapRep(image, true), image.size(), width, height);
+}
+
+QByteArray Giffer::gifOfList(const GraphicView::GraphicList& graphics, GraphicView& view, float* width, float* height)
+{
+    const QImage bitmap = PageExport(view).renderedImage(graphics);
+    return gifOf(bitmap, NSMakeSize(bitmap.width(), bitmap.height()), width, height);
 }
 
 bool Giffer::convertImageToGifFile(PlatformImage& image, const QString& path, float* width, float* height, bool)

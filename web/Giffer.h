@@ -1,10 +1,10 @@
 #pragma once
+#include "canvas/page/GraphicView.h"
 #include "platform/foundation/Geometry.h"
 #include "web/BitmapFileType.h"
 #include <QByteArray>
 #include <QString>
 
-class GraphicView;
 class PlatformImage;
 
 // The one GIF writer: pictures and a page's graphics written as GIF files, or as any other bitmap file
@@ -25,6 +25,11 @@ public:
                               bool withAlpha);
     bool convertTiffDataToGifFile(const QByteArray& tiff, const QString& gifPath, float* width, float* height,
                                   bool withAlpha);
+    // The GIF bytes of the picture, or of graphics drawn straight into pixels by their page, for a
+    // writer that writes many files at once (the web export); the width and height go through the
+    // pointers. Empty when there is no bitmap, its size is empty or it could not be encoded.
+    QByteArray gifOfImage(PlatformImage& image, float* width, float* height);
+    QByteArray gifOfList(const GraphicView::GraphicList& graphics, GraphicView& view, float* width, float* height);
     // The page's selected graphics, or all of them when none is selected, as one bitmap file; false for an
     // empty page.
     bool convertViewSelected(GraphicView& view, const QString& path, BitmapFileType type,
@@ -36,6 +41,8 @@ public:
     void setWantsAlpha(bool flag) { wantsAlpha_ = flag; }
 
 private:
+    QByteArray gifOf(const QImage& bitmap, NSSize size, float* width, float* height);
+
     NSSize size_;
     bool wantsAlpha_ = false;
 };

@@ -7,7 +7,6 @@
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/Workspace.h"
 #include "platform/appkit/presenters/Presenter.h"
-#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/FolderHelpers.h"
 #include "platform/foundation/RegularFile.h"
@@ -64,7 +63,7 @@ bool sameAsResource(const QString& name, const QString& destination)
     return !bytes.isNull() && RegularFile::read(destination, 1 << 20, RegularFile::RefuseLinks) == bytes;
 }
 
-bool copyResource(const QString& name, const QString& destination, QString* problem)
+bool copyResource(const QString& name, const QString& destination, ExportFolder& files, QString* problem)
 {
     const QString source = Resources::pathFor(QStringLiteral("images/") + name);
     const QByteArray bytes = resourceBytes(name);
@@ -74,7 +73,7 @@ bool copyResource(const QString& name, const QString& destination, QString* prob
     }
     if (sameAsResource(name, destination))
         return true;
-    if (!AtomicFile::writeMember(destination, bytes)) {
+    if (!files.write(destination, bytes)) {
         *problem = QStringLiteral("Can't copy %1 to %2.").arg(source, destination);
         return false;
     }
@@ -200,6 +199,7 @@ bool HTMLExport::exportTo(DocumentGravix& document, const QString& folder, int t
         const auto* raised = dynamic_cast<const Exception*>(&e);
         text.noteProblem(QStringLiteral("the export stopped: %1").arg(raised ? raised->reason() : QString::fromUtf8(e.what())));
     }
+    files.finish();
     restoreFlags();
     files_ = nullptr;
     // The person kept the files already there: the export ends without a word.
@@ -242,9 +242,9 @@ bool HTMLExport::checkAndCreatePaths(const QString& folder, HTMLPageText& text, 
     if (!files_->mayWriteAll(planned))
         return false;
     QString problem;
-    if (!copyResource(MicrodotName, QDir(images).filePath(MicrodotName), &problem))
+    if (!copyResource(MicrodotName, QDir(images).filePath(MicrodotName), *files_, &problem))
         qWarning("%s", qPrintable(problem));
-    if (!copyResource(HTMLPageText::LogoName, QDir(images).filePath(HTMLPageText::LogoName), &problem)) {
+    if (!copyResource(HTMLPageText::LogoName, QDir(images).filePath(HTMLPageText::LogoName), *files_, &problem)) {
         qWarning("%s", qPrintable(problem));
         text.noteProblem(problem);
         return false;
@@ -270,13 +270,12 @@ void HTMLExport::write(HTMLPageText& text, const QString& path, const QString& p
 {
     if (!files_->mayWrite(path))
         return;
-    if (!writeToFile(path, page))
+    const QByteArray bytes = encodedPage(path, page);
+    if (bytes.isEmpty() || !files_->write(path, bytes))
         text.noteProblem(QStringLiteral("%1 could not be written").arg(path));
-    else
-        files_->wrote(path);
 }
 
-bool HTMLExport::writeToFile(const QString& path, const QString& text)
+QByteArray HTMLExport::encodedPage(const QString& path, const QString& text)
 {
     const int number = VDGetDefaultIntValue(QStringLiteral("HTMLEncoding"));
     QByteArray bytes = HtmlEncoding::encode(text, number);
@@ -285,7 +284,7 @@ bool HTMLExport::writeToFile(const QString& path, const QString& text)
                  qPrintable(path), number);
         bytes = HtmlEncoding::encode(text, PlainEncoding);
     }
-    return !bytes.isEmpty() && AtomicFile::writeMember(path, bytes);
+    return bytes;
 }
 
 void HTMLExport::htmlOnAPage(DocumentGravix& document, HTMLPageText& text, const QString& folder)

@@ -30,9 +30,6 @@ public:
     // Writes the export of the type into the folder (the application's export flag is on meanwhile) and
     // opens the main file, or tells what failed; answers whether everything was written.
     bool exportTo(DocumentGravix& document, const QString& folder, int type, bool readable, bool noGraphics);
-    // The page, in the HTMLEncoding setting's encoding (the plain one when the system lacks its
-    // converter), replacing the file (a link there is replaced).
-    static bool writeToFile(const QString& path, const QString& text);
     // The folder that a name typed in the save panel stands for.
     static QString exportFolderFor(const QString& chosen);
 
@@ -44,7 +41,10 @@ private:
     void htmlOnMultiPages(DocumentGravix& document, HTMLPageText& text, const QString& folder, bool currentPageOnly);
     static bool indexLinkToReplace(const QString& target, const QString& folder);
     void makeIndexLink(const QString& target, const QString& folder);
+    // Writes the page through the export's folder (a link there is replaced).
     void write(HTMLPageText& text, const QString& path, const QString& page);
+    // The page in the HTMLEncoding setting's encoding, the plain one when the system lacks its converter.
+    static QByteArray encodedPage(const QString& path, const QString& text);
     void openHTML(const QString& path);
     Ref<PageHtmlRecord> masterRecord(DocumentGravix& document) const;
     Ref<PageHtmlRecord> recordForPage(DocumentGravix& document, int index) const;

@@ -92,7 +92,7 @@ QString HTMLPageText::bodyStringForView(const PageHtmlRecord& record, GraphicVie
         const QString path = QDir(folder_).filePath(url);
         try {
             Ref<RotImage> image = background->dissolvedImage(bg.get());
-            written = image && files_ && files_->mayWrite(path) && TableData::outputImage(*image, path, gifs, record);
+            written = image && files_ && files_->mayWrite(path) && TableData::outputImage(*image, path, gifs, record, files_);
         } catch (const Exception&) {
             written = false;
         }

@@ -4,6 +4,7 @@
 #include "canvas/page/GraphicViewVorlanDesign.h"
 #include "canvas/exchange/PageExport.h"
 #include "platform/appkit/images/PlatformImage.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Exception.h"
 #include "web/ImageBitmaps.h"
 #include <QFile>
@@ -50,6 +51,42 @@ bool Jpegger::convertTiffToJPEGFile(const QString& tiffPath, const QString& jpeg
 bool Jpegger::writeList(const GraphicView::GraphicList& graphics, GraphicView& view, const QString& path,
                         float* width, float* height, bool withAlpha, int quality, Ref<Color> background)
 {
+    if (!width || !height)
+        return false;
+    const QByteArray data = jpegOfList(graphics, view, width, height, withAlpha, quality, std::move(background));
+    if (data.isEmpty())
+        return false;
+    QFile::remove(path);
+    QString why;
+    if (AtomicFile::write(path, data, &why))
+        return true;
+    qWarning("Could not convert to JPEG:%s: %s.", qPrintable(path), qPrintable(why));
+    return false;
+}
+
+QByteArray Jpegger::jpegOf(const QImage& bitmap, NSSize size, float* width, float* height, int quality)
+{
+    if (!width || !height || bitmap.isNull())
+        return {};
+    size_ = size;
+    *width = size_.width;
+    *height = size_.height;
+    BitmapProperties properties;
+    properties.compressionFactor = float(quality) / 100;
+    const QByteArray data = ImageBitmaps::representation(bitmap, BitmapFileType::JPEG, properties);
+    if (data.isEmpty())
+        qWarning("Could not convert to JPEG: no JPEG data.");
+    return data;
+}
+
+QByteArray Jpegger::jpegOfImage(PlatformImage& image, float* width, float* height, int quality)
+{
+    return jpegOf(ImageBitmaps::bitmapRep(image, true), image.size(), width, height, quality);
+}
+
+QByteArray Jpegger::jpegOfList(const GraphicView::GraphicList& graphics, GraphicView& view, float* width,
+                               float* height, bool withAlpha, int quality, Ref<Color> background)
+{
     background_ = std::move(background);
     auto* app = dynamic_cast<AppGravix*>(NSApp);
     std::function<void()> restoreFlags = app ? app->exportFlagsRestorer() : [] {};
@@ -57,15 +94,14 @@ bool Jpegger::writeList(const GraphicView::GraphicList& graphics, GraphicView& v
         app->setIsMakingJPEG(true);
         app->setWantsAlpha(withAlpha);
     }
-    bool written = false;
+    QByteArray data;
     try {
-        Ref<PlatformImage> image = makeRef<PlatformImage>();
-        written = image->initWithData(view.dataForTIFFUsingList(graphics))
-                  && convertImageToJPEGFile(*image, path, width, height, withAlpha, quality);
+        const QImage bitmap = PageExport(view).renderedImage(graphics);
+        data = jpegOf(bitmap, NSMakeSize(bitmap.width(), bitmap.height()), width, height, quality);
     } catch (const Exception&) {
-        written = false;
+        data.clear();
     }
     restoreFlags();
     background_ = {};
-    return written;
+    return data;
 }

@@ -22,6 +22,13 @@ public:
     bool writeList(const GraphicView::GraphicList& graphics, GraphicView& view, const QString& path, float* width,
                    float* height, bool withAlpha, int quality, Ref<Color> background = {});
 
+    // The JPEG bytes of the picture, or of the graphics drawn straight into pixels by their page on an
+    // opaque background as writeList draws them, for a writer that writes many files at once (the web
+    // export); the width and height go through the pointers. Empty when they could not be made.
+    QByteArray jpegOfImage(PlatformImage& image, float* width, float* height, int quality);
+    QByteArray jpegOfList(const GraphicView::GraphicList& graphics, GraphicView& view, float* width, float* height,
+                          bool withAlpha, int quality, Ref<Color> background = {});
+
     float width() const { return size_.width; }
     float height() const { return size_.height; }
 
@@ -29,6 +36,8 @@ public:
     static Ref<Color> backgroundUnderJPEG(const GraphicView& page);
 
 private:
+    QByteArray jpegOf(const QImage& bitmap, NSSize size, float* width, float* height, int quality);
+
     NSSize size_;
     Ref<Color> background_;
 };

@@ -7,6 +7,7 @@
 #include "graphics/text/TextGraphic.h"
 #include "platform/appkit/images/BitmapImageRep.h"
 #include "platform/appkit/images/PlatformImage.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Exception.h"
 #include "web/ExportFolder.h"
 #include "web/Giffer.h"
@@ -18,6 +19,13 @@
 #include <functional>
 
 namespace {
+
+// An image file of the export, through the export's folder (synced with the rest at its end); without
+// one, a file of its own.
+bool writeImageFile(const QString& path, const QByteArray& data, ExportFolder* files)
+{
+    return files ? files->write(path, data) : AtomicFile::write(path, data);
+}
 
 QString imagesPath(const QString& name) { return QStringLiteral("images/") + name; }
 
@@ -171,13 +179,13 @@ bool TableData::outputGraphic(const QString& fileName, const QString& href, Plat
         return false;
     try {
         ExportFlags flags;
+        QByteArray data;
         if (context.noGraphics) {
             result = true;
         } else if (gif) {
             flags.makingGIF(context.record->gifsHaveAlpha());
-            result = image ? Giffer::shared().convertImageToGifFile(*image, output, &w, &h, context.record->gifsHaveAlpha())
-                           : Giffer::shared().convertTiffDataToGifFile(context.view->dataForTIFFUsingList({graphic_}),
-                                                                       output, &w, &h, context.record->gifsHaveAlpha());
+            data = image ? Giffer::shared().gifOfImage(*image, &w, &h)
+                         : Giffer::shared().gifOfList({graphic_}, *context.view, &w, &h);
         } else {
             flags.makingJPEG();
             const int quality = context.record->compressionFactor();
@@ -186,15 +194,14 @@ bool TableData::outputGraphic(const QString& fileName, const QString& href, Plat
             const Ref<Color> background = record.bgColorFromView() ? Ref<Color>()
                                           : record.bgColor()       ? record.bgColor()
                                                                    : Color::white();
-            result = image ? Jpegger::shared().convertImageToJPEGFile(*image, output, &w, &h, false, quality)
-                           : Jpegger::shared().writeList({graphic_}, *context.view, output, &w, &h, false, quality,
-                                                         background);
+            data = image ? Jpegger::shared().jpegOfImage(*image, &w, &h, quality)
+                         : Jpegger::shared().jpegOfList({graphic_}, *context.view, &w, &h, false, quality, background);
         }
+        if (!context.noGraphics)
+            result = !data.isEmpty() && writeImageFile(output, data, context.files);
     } catch (const Exception&) {
         result = false;
     }
-    if (result && !context.noGraphics && context.files)
-        context.files->wrote(output);
     if (result)
         htmlCode_ = imageElement(anchor, href, relative, int(w), int(h), alt);
     return result;
@@ -237,11 +244,22 @@ std::unique_ptr<TableData> TableData::thumbnail(GraphicView* page, const QString
     return cell;
 }
 
-bool TableData::outputImage(PlatformImage& image, const QString& path, bool useGiffer, const PageHtmlRecord& record)
+bool TableData::outputImage(PlatformImage& image, const QString& path, bool useGiffer, const PageHtmlRecord& record,
+                            ExportFolder* files)
 {
-    if (useGiffer)
-        return Giffer::shared().convertImage(image, path, nullptr, nullptr, BitmapFileType::GIF, {});
-    return ImageBitmaps::saveJPEG(ImageBitmaps::getBitmap(image, true), path, record.compressionFactor());
+    QByteArray data;
+    if (useGiffer) {
+        const QImage bitmap = ImageBitmaps::bitmapRep(image, true);
+        if (image.size().width > 0 && image.size().height > 0)
+            data = ImageBitmaps::representation(bitmap, BitmapFileType::GIF, {});
+    } else {
+        BitmapProperties properties;
+        properties.compressionFactor = float(record.compressionFactor()) / 100;
+        data = ImageBitmaps::representation(ImageBitmaps::getBitmap(image, true), BitmapFileType::JPEG, properties);
+        if (data.isEmpty())
+            qWarning("Could not convert to JPEG:%s: no JPEG data.", qPrintable(path));
+    }
+    return !data.isEmpty() && writeImageFile(path, data, files);
 }
 
 QString TableData::description() const

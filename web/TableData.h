@@ -38,8 +38,10 @@ public:
     // table of contents links it to href); null without a page, when its picture cannot be made or written.
     static std::unique_ptr<TableData> thumbnail(GraphicView* page, const QString& href, int number,
                                                 const Context& context);
-    // Writes the picture to the path as GIF or as JPEG of the record's quality (a page's background).
-    static bool outputImage(PlatformImage& image, const QString& path, bool useGiffer, const PageHtmlRecord& record);
+    // Writes the picture to the path as GIF or as JPEG of the record's quality (a page's background),
+    // through the export's folder when there is one.
+    static bool outputImage(PlatformImage& image, const QString& path, bool useGiffer, const PageHtmlRecord& record,
+                            ExportFolder* files);
     // "images/<name>" of an alternate image: one given by an absolute path is copied there when it is a
     // picture in the document's folder (ExportFolder::copyPicture), else left out (empty, and why); any
     // other location (a URL, a relative path) is answered as it is.

@@ -82,6 +82,12 @@ QByteArray PageExport::dataForPSUsingList(const GraphicList& graphics)
 
 QByteArray PageExport::renderImage(const GraphicList& graphics, const char* format)
 {
+    const QImage image = renderedImage(graphics);
+    return image.isNull() ? QByteArray() : encodedImage(image, format);
+}
+
+QImage PageExport::renderedImage(const GraphicList& graphics)
+{
     if (graphics.isEmpty())
         return {};
     ExportStateGuard guard(page_);
@@ -112,7 +118,7 @@ QByteArray PageExport::renderImage(const GraphicList& graphics, const char* form
         context.translate(-box.origin.x, -box.origin.y);
         GraphicView::drawWithoutKnobs(page_.state().glist);
     }
-    return encodedImage(alpha ? image : image.convertToFormat(QImage::Format_RGB32), format);
+    return alpha ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
 QByteArray PageExport::dataForTIFF()

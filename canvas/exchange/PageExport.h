@@ -46,6 +46,10 @@ public:
     // says (1 none, anything else LZW). Empty when it could not be written.
     static QByteArray encodedImage(const QImage& image, const char* format);
 
+    // The graphics drawn as the page renders them for a TIFF, straight into pixels: premultiplied with
+    // alpha when transparency is wanted, opaque RGB otherwise. Null for an empty list.
+    QImage renderedImage(const GraphicList& graphics);
+
 private:
     QByteArray renderImage(const GraphicList& graphics, const char* format);
 

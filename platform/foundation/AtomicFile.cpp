@@ -89,7 +89,17 @@ bool AtomicFile::syncFolder(const QString& folder)
     return synced;
 }
 
-bool AtomicFile::writeMember(const QString& path, const QByteArray& data, QString* errorText)
+bool AtomicFile::syncFileSystemOf(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool AtomicFile::writeMember(const QString& path, const QByteArray& data, QString* errorText, Sync sync)
 {
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(path);
@@ -108,7 +118,7 @@ bool AtomicFile::writeMember(const QString& path, const QByteArray& data, QStrin
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return failWith(errorText, systemError());
-    bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+    bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, data) && (sync == Sync::Later || ::fsync(fd) == 0);
     QString why = written ? QString() : systemError();
     if (::close(fd) != 0 && written) {
         written = false;
@@ -122,6 +132,7 @@ bool AtomicFile::writeMember(const QString& path, const QByteArray& data, QStrin
         ::unlink(temporary.constData());
         return failWith(errorText, why.isEmpty() ? QStringLiteral("the file could not be written") : why);
     }
-    syncFolder(info.absolutePath());
+    if (sync == Sync::Now)
+        syncFolder(info.absolutePath());
     return true;
 }

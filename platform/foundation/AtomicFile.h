@@ -26,9 +26,15 @@ public:
     // folder once the new file has its name. The temporary file is named
     // temporaryPrefixFor(file name) + six random characters, so that one left by a killed program can
     // be found and removed.
-    static bool writeMember(const QString& path, const QByteArray& data, QString* errorText = nullptr);
+    // Sync::Later leaves the syncing to the caller, who writes many files and then syncs them all at
+    // once (syncFileSystemOf): the file still reaches its name only once every byte is written.
+    enum class Sync { Now, Later };
+    static bool writeMember(const QString& path, const QByteArray& data, QString* errorText = nullptr,
+                            Sync sync = Sync::Now);
     // ".name.saving-": the start of the names of temporary files and folders made for name.
     static QString temporaryPrefixFor(const QString& fileName);
     // Flushes a folder's entries (a rename in it) to the disk.
     static bool syncFolder(const QString& folder);
+    // Flushes everything written to the file system that holds the folder, in one call.
+    static bool syncFileSystemOf(const QString& folder);
 };

@@ -35,10 +35,24 @@ QStringList candidates()
 
 QString Resources::directory()
 {
+    // Resolved once for the settings that choose it (every string-table lookup asks for it): again only
+    // when one of them changes, or while no folder was found.
+    struct Found {
+        QString fromEnvironment, builtIn, source, directory;
+    };
+    static Found found;
+    const QString fromEnvironment = qEnvironmentVariable("QUILLO_RESOURCES");
+    const QString source = qEnvironmentVariable("QUILLO_SOURCE_DIR");
+    if (!found.directory.isEmpty() && found.fromEnvironment == fromEnvironment && found.builtIn == builtInDirectory()
+        && found.source == source)
+        return found.directory;
+    found = {fromEnvironment, builtInDirectory(), source, QString()};
     for (const QString& candidate : candidates())
-        if (QFileInfo(candidate).isDir())
-            return QDir(candidate).canonicalPath();
-    return {};
+        if (QFileInfo(candidate).isDir()) {
+            found.directory = QDir(candidate).canonicalPath();
+            break;
+        }
+    return found.directory;
 }
 
 QString Resources::pathFor(const QString& relativePath)

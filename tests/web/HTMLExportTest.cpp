@@ -24,6 +24,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -406,6 +408,47 @@ TEST_F(HTMLExportTest, FilesAlreadyThereAreReplacedOnlyAfterAskingOnce)
     EXPECT_TRUE(HTMLExport().exportTo(*document(3), folder.path(), 2, true, false));
     EXPECT_EQ(presenter.questions().size(), 1u);
     expectEveryLinkReachesTheExport(folder.path());
+}
+
+// The files of an export are synced together at its end, not one by one; a file that could not be
+// written whole is still nowhere under its name, nor is any part of it left beside.
+TEST_F(HTMLExportTest, AnExportThatRunsOutOfRoomLeavesNoPartOfAFileUnderItsName)
+{
+    WebSettings settings({{"useGifs", "no"}});
+    QTemporaryDir whole;
+    ASSERT_TRUE(HTMLExport().exportTo(*document(3), whole.path(), 2, true, false));
+    // A limit on the size of files stands in for a full disk: no file of more than 1,500 bytes is written.
+    rlimit unlimited{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    rlimit small = unlimited;
+    small.rlim_cur = 1500;
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    presenter.answerAlert(NSAlertDefaultReturn);
+    const bool exported = HTMLExport().exportTo(*document(3), folder.path(), 2, true, false);
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, handler);
+
+    EXPECT_FALSE(exported);
+    ASSERT_EQ(presenter.questions().size(), 1u);
+    EXPECT_TRUE(presenter.questions().front().message.contains(QLatin1String("not complete")));
+    EXPECT_TRUE(opened.size() == 1 && opened.front().startsWith(whole.path())) << "nothing of the failed export opens";
+    int written = 0, leftOut = 0;
+    for (const QString& name : {QStringLiteral("Report_1.html"), QStringLiteral("Report_2.html"), QStringLiteral("Report_3.html"),
+                                QStringLiteral("TOC.html"), QStringLiteral("images/Created_With_Quillo.jpg"), QStringLiteral("images/microdot.gif")}) {
+        const QByteArray expected = bytesOf(QDir(whole.path()).filePath(name));
+        ASSERT_FALSE(expected.isEmpty()) << name.toStdString();
+        if (!QFileInfo::exists(path(name))) {
+            ++leftOut;
+            continue;
+        }
+        ++written;
+        EXPECT_EQ(bytesOf(path(name)), expected) << name.toStdString() << " is whole";
+    }
+    EXPECT_GT(written, 0);
+    EXPECT_GT(leftOut, 0);
+    for (const QString& inside : {folder.path(), path(QStringLiteral("images"))})
+        EXPECT_EQ(QDir(inside).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".saving-")), QStringList());
 }
 
 TEST_F(HTMLExportTest, AnImagesFolderThatIsALinkIsRefusedAndNothingIsWrittenThroughIt)
