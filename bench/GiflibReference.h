@@ -19,9 +19,11 @@ inline QByteArray gif(const QImage& image)
 {
     const int w = image.width(), h = image.height();
     std::vector<GifByteType> r(size_t(w) * h), g(r.size()), b(r.size()), out(r.size());
+    // The planes giflib quantises, read from the rows as they lie (a 32-bit picture).
+    const QImage rows = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const QRgb p = image.pixel(x, y);
+            const QRgb p = reinterpret_cast<const QRgb*>(rows.constScanLine(y))[x];
             const size_t i = size_t(y) * w + x;
             r[i] = GifByteType(qRed(p));
             g[i] = GifByteType(qGreen(p));
@@ -31,6 +33,7 @@ inline QByteArray gif(const QImage& image)
     std::vector<GifColorType> map(256);
     GifQuantizeBuffer(unsigned(w), unsigned(h), &colours, r.data(), g.data(), b.data(), out.data(), map.data());
     QByteArray data;
+    data.reserve(qsizetype(w) * h / 2 + 1024);
     int error = 0;
     GifFileType* file = EGifOpen(&data, toBytes, &error);
     file->SWidth = w;

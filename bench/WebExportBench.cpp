@@ -28,6 +28,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <memory>
 #include <vector>
 
 extern char** environ;
@@ -430,7 +431,8 @@ Ref<DocumentGravix> plainShapesDocument(int graphics)
 }
 
 // Export as HTML of a document of plain shapes, a file a page with its table of contents, into a new
-// folder each time; cpu_us_per_graphic is the process's processor time over the number of graphics.
+// folder each time (its removal untimed); cpu_us_per_graphic is the process's processor time over the
+// number of graphics.
 void BM_ExportAsHTMLOfPlainShapes(benchmark::State& state)
 {
     app();
@@ -439,11 +441,15 @@ void BM_ExportAsHTMLOfPlainShapes(benchmark::State& state)
     Ref<DocumentGravix> document = plainShapesDocument(graphics);
     double processor = 0;
     for (auto _ : state) {
-        QTemporaryDir folder;
+        auto folder = std::make_unique<QTemporaryDir>();
         const double c0 = processorSeconds();
-        if (!HTMLExport().exportTo(*document, folder.path(), 2, true, false))
+        if (!HTMLExport().exportTo(*document, folder->path(), 2, true, false))
             state.SkipWithError("the export failed");
         processor += processorSeconds() - c0;
+        // Removing the files is no part of the export.
+        state.PauseTiming();
+        folder.reset();
+        state.ResumeTiming();
     }
     state.counters["cpu_us_per_graphic"] = benchmark::Counter(processor * 1e6 / graphics, benchmark::Counter::kAvgIterations);
 }

@@ -1,4 +1,5 @@
-// GIF encoding: the palette (exact or quantised), the transparent index, and giflib's writer.
+// GIF encoding: the palette (exact or quantised), the transparent index, the LZW codes, and giflib's
+// writer of the file around them.
 #include "web/GifEncoder.h"
 #include "web/PaletteMapper.h"
 #include <QHash>
@@ -17,32 +18,39 @@ using Rgba = PaletteMapper::Colour;
 // grid: the whole picture's histogram took most of the writing time and chose no better colours.
 constexpr int PaletteSamples = 32768;
 
-// The picture as it will be written: straight RGBA, every pixel either transparent (all zero) or opaque.
-// The pixels are those of the converted picture itself, row after row without gaps (a row of RGBA8888 is
-// a whole number of 32-bit words).
+// The picture as it will be written: straight RGBA, every pixel either transparent (all zero) or opaque,
+// row after row without gaps.
 struct BinaryAlphaPicture {
-    QImage rgba;
+    std::unique_ptr<Rgba[]> pixels;
     int width = 0;
     int height = 0;
-    Rgba* pixels = nullptr;
     bool hasTransparency = false;
     size_t count() const { return size_t(width) * size_t(height); }
 };
 
+// Read from 32-bit straight or opaque pixels as they lie, in one pass on this thread; other pictures are
+// converted to straight ARGB first.
 BinaryAlphaPicture binaryAlpha(const QImage& image)
 {
+    const bool asTheyLie = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+    const QImage source = asTheyLie ? image : image.convertToFormat(QImage::Format_ARGB32);
+    const bool opaque = source.format() == QImage::Format_RGB32;
     BinaryAlphaPicture picture;
-    picture.rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    picture.width = picture.rgba.width();
-    picture.height = picture.rgba.height();
-    picture.pixels = reinterpret_cast<Rgba*>(picture.rgba.bits());
-    for (size_t i = 0; i < picture.count(); ++i) {
-        Rgba& p = picture.pixels[i];
-        if (p.a < 128) {
-            p = Rgba{0, 0, 0, 0};
-            picture.hasTransparency = true;
-        } else {
-            p.a = 255;
+    picture.width = source.width();
+    picture.height = source.height();
+    // Every pixel is written below: the array starts uninitialised.
+    picture.pixels.reset(new Rgba[picture.count()]);
+    Rgba* out = picture.pixels.get();
+    for (int y = 0; y < picture.height; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        for (int x = 0; x < picture.width; ++x, ++out) {
+            const QRgb p = row[x];
+            if (!opaque && qAlpha(p) < 128) {
+                *out = Rgba{0, 0, 0, 0};
+                picture.hasTransparency = true;
+            } else {
+                *out = Rgba{quint8(qRed(p)), quint8(qGreen(p)), quint8(qBlue(p)), 255};
+            }
         }
     }
     return picture;
@@ -146,9 +154,103 @@ bool quantisedPalette(BinaryAlphaPicture& picture, IndexedPicture& out)
         out.palette.push_back(Rgba{0, 0, 0, 0});
     }
     out.indices.resize(picture.count());
-    PaletteMapper(out.palette, out.transparent).map(picture.pixels, picture.width, picture.height, out.indices.data());
+    PaletteMapper(out.palette, out.transparent).map(picture.pixels.get(), picture.width, picture.height, out.indices.data());
     return true;
 }
+
+// GIF's LZW codes of a picture's indices, as giflib's own compressor makes them (the same codes, code
+// sizes and clears), packed into sub-blocks of at most 255 bytes, each led by its length. The dictionary
+// is a small open-addressed table, which stays in the processor's cache.
+class LzwBlocks {
+public:
+    explicit LzwBlocks(int minimumCodeSize)
+        : minimumBits_(minimumCodeSize), clear_(1 << minimumCodeSize), endOfData_(clear_ + 1)
+    {
+    }
+
+    // The blocks of the indices, one after the other.
+    const std::vector<quint8>& compress(const quint8* indices, size_t count)
+    {
+        blocks_.reserve(count / 2 + 1024);
+        restart();
+        output(clear_);
+        if (count > 0) {
+            int prefix = indices[0];
+            for (size_t i = 1; i < count; ++i) {
+                const quint32 key = (quint32(prefix) << 8 | indices[i]) + 1;
+                size_t slot = (key * 2654435761u) >> (32 - TableBits);
+                while (keys_[slot] != 0 && keys_[slot] != key)
+                    slot = (slot + 1) & (TableSize - 1);
+                if (keys_[slot] == key) {
+                    prefix = codes_[slot];
+                    continue;
+                }
+                output(prefix);
+                if (nextCode_ >= MaxCode) {
+                    output(clear_);
+                    restart();
+                } else {
+                    keys_[slot] = key;
+                    codes_[slot] = quint16(nextCode_++);
+                }
+                prefix = indices[i];
+            }
+            output(prefix);
+        }
+        output(endOfData_);
+        if (bitCount_ > 0)
+            byte(quint8(bitBuffer_));
+        endBlock();
+        return blocks_;
+    }
+
+private:
+    static constexpr int TableBits = 14, TableSize = 1 << TableBits;
+    static constexpr int MaxCode = 4095;
+
+    void restart()
+    {
+        std::fill(std::begin(keys_), std::end(keys_), 0u);
+        nextCode_ = endOfData_ + 1;
+        bits_ = minimumBits_ + 1;
+    }
+
+    // The code in the current size; the size grows once the next code would not fit it.
+    void output(int code)
+    {
+        bitBuffer_ |= quint64(code) << bitCount_;
+        bitCount_ += bits_;
+        while (bitCount_ >= 8) {
+            byte(quint8(bitBuffer_));
+            bitBuffer_ >>= 8;
+            bitCount_ -= 8;
+        }
+        if (nextCode_ >= (1 << bits_) && bits_ < 12)
+            ++bits_;
+    }
+
+    void byte(quint8 value)
+    {
+        if (blockStart_ < 0) {
+            blockStart_ = qsizetype(blocks_.size());
+            blocks_.push_back(0);
+        }
+        blocks_.push_back(value);
+        if (++blocks_[size_t(blockStart_)] == 255)
+            blockStart_ = -1;
+    }
+
+    void endBlock() { blockStart_ = -1; }
+
+    int minimumBits_, clear_, endOfData_;
+    int nextCode_ = 0, bits_ = 0;
+    quint64 bitBuffer_ = 0;
+    int bitCount_ = 0;
+    qsizetype blockStart_ = -1;
+    std::vector<quint8> blocks_;
+    quint32 keys_[TableSize];
+    quint16 codes_[TableSize];
+};
 
 int writeToBytes(GifFileType* file, const GifByteType* bytes, int length)
 {
@@ -168,6 +270,8 @@ QByteArray writeGif(int width, int height, IndexedPicture& picture)
     if (!map)
         return {};
     QByteArray data;
+    // Room for the bytes of most pictures at once: giflib hands them over 255 at a time.
+    data.reserve(qsizetype(width) * height / 2 + 1024);
     int error = 0;
     GifFileType* file = EGifOpen(&data, writeToBytes, &error);
     bool ok = file != nullptr;
@@ -181,9 +285,15 @@ QByteArray writeGif(int width, int height, IndexedPicture& picture)
     } else if (ok) {
         ok = EGifPutScreenDesc(file, width, height, bits, 0, map) == GIF_OK;
     }
+    // giflib writes the image's descriptor and its code size; the codes are the program's own.
     ok = ok && EGifPutImageDesc(file, 0, 0, width, height, false, nullptr) == GIF_OK;
-    for (int y = 0; ok && y < height; ++y)
-        ok = EGifPutLine(file, picture.indices.data() + size_t(y) * size_t(width), width) == GIF_OK;
+    if (ok) {
+        auto lzw = std::make_unique<LzwBlocks>(std::max(2, bits));
+        const std::vector<quint8>& blocks = lzw->compress(picture.indices.data(), picture.indices.size());
+        for (size_t at = 0; ok && at < blocks.size(); at += size_t(blocks[at]) + 1)
+            ok = EGifPutCodeNext(file, blocks.data() + at) == GIF_OK;
+        ok = ok && EGifPutCodeNext(file, nullptr) == GIF_OK;
+    }
     if (file && EGifCloseFile(file, &error) != GIF_OK)
         ok = false;
     GifFreeMapObject(map);

@@ -46,33 +46,48 @@ quint8 PaletteMapper::nearest(int r, int g, int b)
     return found;
 }
 
+// The error of a pixel goes in sixteenths 7 to its right neighbour, 3, 5 and 1 to the three below it. The
+// share of the right neighbour and the shares of the row below that are not yet complete are kept in
+// variables; a slot of the row below is stored once all three of its shares are in.
 void PaletteMapper::map(const Colour* pixels, int width, int height, quint8* indices)
 {
-    // The errors carried to this row and the next, in sixteenths, one slot of margin on either side.
-    std::vector<int> thisRow(size_t(width + 2) * 3), nextRow(thisRow.size());
+    // The errors carried from the row above to this row and from this row to the next, in sixteenths.
+    std::vector<int> thisRow(size_t(width) * 3, 0), nextRow(thisRow.size(), 0);
     for (int y = 0; y < height; ++y) {
-        std::fill(nextRow.begin(), nextRow.end(), 0);
+        const Colour* row = pixels + size_t(y) * size_t(width);
+        quint8* out = indices + size_t(y) * size_t(width);
+        int right[3] = {0, 0, 0};     // 7/16 of the last error, for this pixel
+        int pending[3] = {0, 0, 0};   // the slot below the last pixel: 1/16 and 5/16 shares so far
+        int newest[3] = {0, 0, 0};    // the slot below this pixel: the last pixel's 1/16 share
         for (int x = 0; x < width; ++x) {
-            const Colour& p = pixels[size_t(y) * size_t(width) + size_t(x)];
-            quint8& index = indices[size_t(y) * size_t(width) + size_t(x)];
+            const Colour& p = row[x];
+            int error[3] = {0, 0, 0};
             if (p.a == 0 && transparent_ >= 0) {
-                index = quint8(transparent_);
-                continue;
+                out[x] = quint8(transparent_);
+            } else {
+                const int* above = &thisRow[size_t(x) * 3];
+                // Three quarters of the carried sixteenths: carried * 3 / 64.
+                const int value[3] = {std::clamp(p.r + (above[0] + right[0]) * 3 / 64, 0, 255),
+                                      std::clamp(p.g + (above[1] + right[1]) * 3 / 64, 0, 255),
+                                      std::clamp(p.b + (above[2] + right[2]) * 3 / 64, 0, 255)};
+                const quint8 index = nearest(value[0], value[1], value[2]);
+                out[x] = index;
+                const Colour& chosen = palette_[index];
+                error[0] = value[0] - chosen.r;
+                error[1] = value[1] - chosen.g;
+                error[2] = value[2] - chosen.b;
             }
-            const int* carried = &thisRow[size_t(x + 1) * 3];
-            // Three quarters of the carried sixteenths: carried * 3 / 64.
-            const int value[3] = {std::clamp(p.r + carried[0] * 3 / 64, 0, 255), std::clamp(p.g + carried[1] * 3 / 64, 0, 255),
-                                  std::clamp(p.b + carried[2] * 3 / 64, 0, 255)};
-            index = nearest(value[0], value[1], value[2]);
-            const Colour& chosen = palette_[index];
-            const int error[3] = {value[0] - chosen.r, value[1] - chosen.g, value[2] - chosen.b};
             for (int c = 0; c < 3; ++c) {
-                thisRow[size_t(x + 2) * 3 + size_t(c)] += error[c] * 7;
-                nextRow[size_t(x) * 3 + size_t(c)] += error[c] * 3;
-                nextRow[size_t(x + 1) * 3 + size_t(c)] += error[c] * 5;
-                nextRow[size_t(x + 2) * 3 + size_t(c)] += error[c];
+                right[c] = error[c] * 7;
+                if (x > 0)
+                    nextRow[size_t(x - 1) * 3 + size_t(c)] = pending[c] + error[c] * 3;
+                pending[c] = newest[c] + error[c] * 5;
+                newest[c] = error[c];
             }
         }
+        if (width > 0)
+            for (int c = 0; c < 3; ++c)
+                nextRow[size_t(width - 1) * 3 + size_t(c)] = pending[c];
         std::swap(thisRow, nextRow);
     }
 }
