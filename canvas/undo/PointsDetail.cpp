@@ -1,5 +1,4 @@
 #include "canvas/undo/PointsDetail.h"
-#include "canvas/PathServices.h"
 #include "graphics/AttributeTable.h"
 #include "graphics/Graphic.h"
 
@@ -27,7 +26,7 @@ void PointsDetail::recordIt()
     if (!holdsPoints())
         return;
     graphic()->copyLength(&oldLength_, &oldPoints_, &oldOps_);
-    oldWidths_ = PathServices::pointWidths(graphic());
+    oldWidths_ = graphic()->pointWidths();
     oldSelectedPoint_ = selectedPoint();
 }
 
@@ -37,10 +36,11 @@ void PointsDetail::undoIt()
     if (!holdsPoints() || oldLength_ < 0)
         return;
     graphic()->copyLength(&newLength_, &newPoints_, &newOps_);
-    newWidths_ = PathServices::pointWidths(graphic());
+    newWidths_ = graphic()->pointWidths();
     newSelectedPoint_ = selectedPoint();
     graphic()->setLength(oldLength_, oldPoints_, oldOps_);
-    PathServices::setPointWidths(graphic(), oldWidths_);
+    if (!oldWidths_.empty())
+        graphic()->setPointWidths(oldWidths_);
     setSelectedPoint(oldSelectedPoint_);
 }
 
@@ -49,6 +49,7 @@ void PointsDetail::redoIt()
     if (!holdsPoints() || newLength_ < 0)
         return;
     graphic()->setLength(newLength_, newPoints_, newOps_);
-    PathServices::setPointWidths(graphic(), newWidths_);
+    if (!newWidths_.empty())
+        graphic()->setPointWidths(newWidths_);
     setSelectedPoint(newSelectedPoint_);
 }

@@ -1,12 +1,9 @@
 #include "CanvasTestSupport.h"
-#include "canvas/undo/ArrowGraphicsChange.h"
+#include "canvas/undo/GraphicValueChange.h"
 #include "canvas/undo/Change.h"
 #include "canvas/undo/ChangeManager.h"
 #include "canvas/undo/FillGraphicsChange.h"
-#include "canvas/undo/LineCapGraphicsChange.h"
 #include "canvas/undo/LineColorGraphicsChange.h"
-#include "canvas/undo/LineJoinGraphicsChange.h"
-#include "canvas/undo/LineWidthGraphicsChange.h"
 #include "canvas/undo/PatternChange.h"
 #include "canvas/undo/UnlockGraphicsChange.h"
 #include "platform/appkit/menus/MenuItem.h"
@@ -180,6 +177,29 @@ TEST_F(LockAndAttributeRecordsTest, AttributeRecordsUndoRedoMergeAndStayOutWhenN
     }
 }
 
+// The one-value records share one template, and each kind keeps the class names of its record and its
+// detail, which the class registry makes them by.
+TEST_F(LockAndAttributeRecordsTest, EachOneValueRecordKeepsTheNamesOfItsRecordAndDetail)
+{
+    const struct {
+        Ref<Change> record;
+        const char* recordName;
+        const char* detailName;
+    } kinds[] = {
+        {makeRef<ArrowGraphicsChange>(view.get(), 3), "ArrowGraphicsChange", "ArrowChangeDetail"},
+        {makeRef<LineCapGraphicsChange>(view.get(), 2), "LineCapGraphicsChange", "LineCapChangeDetail"},
+        {makeRef<LineJoinGraphicsChange>(view.get(), 1), "LineJoinGraphicsChange", "LineJoinChangeDetail"},
+        {makeRef<LineWidthGraphicsChange>(view.get(), 4.5f), "LineWidthGraphicsChange", "LineWidthChangeDetail"},
+    };
+    for (const auto& kind : kinds) {
+        EXPECT_EQ(kind.record->isa(), Class::named(QLatin1String(kind.recordName))) << kind.recordName;
+        const Class* detail = static_cast<GraphicsChange*>(kind.record.get())->changeDetailClass();
+        ASSERT_EQ(detail, Class::named(QLatin1String(kind.detailName))) << kind.detailName;
+        EXPECT_TRUE(detail->canMake()) << kind.detailName << " is made by name for each graphic";
+        EXPECT_EQ(detail->superclass(), &ChangeDetail::staticClass()) << kind.detailName;
+    }
+}
+
 TEST_F(LockAndAttributeRecordsTest, LaterLineWidthsAndColoursMergeIntoTheFirstRecord)
 {
     const QList<Ref<TestShape>> shapes{TestShape::at(0, 0)};
@@ -192,7 +212,7 @@ TEST_F(LockAndAttributeRecordsTest, LaterLineWidthsAndColoursMergeIntoTheFirstRe
     EXPECT_FALSE(record(makeRef<LineWidthGraphicsChange>(view.get(), width), [&] { shapes[0]->setLineWidth(&width); }));
     auto* merged = dynamic_cast<LineWidthGraphicsChange*>(manager->lastChange());
     ASSERT_TRUE(merged);
-    EXPECT_FLOAT_EQ(merged->lineWidth(), original + 7);
+    EXPECT_FLOAT_EQ(merged->value(), original + 7);
     manager->undoChange();
     EXPECT_FLOAT_EQ(shapes[0]->lineWidth(), original) << "back to the width before the first record";
     manager->redoChange();
