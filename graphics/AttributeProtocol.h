@@ -2,6 +2,7 @@
 #include "platform/appkit/Color.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/Object.h"
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -178,6 +179,14 @@ public:
     // The index of a point is where its x stands in the coordinates; -1 names none.
     virtual void copyLength(int* /*length*/, std::vector<float>* /*points*/, std::vector<std::uint8_t>* /*ops*/) const {}
     virtual void setLength(int /*length*/, const std::vector<float>& /*points*/, const std::vector<std::uint8_t>& /*ops*/) {}
+    // The widths a brush stroke keeps one a point beside its point list, which an edit of its points
+    // changes with them; empty for a path without. Widths of another count than the points are ignored.
+    virtual std::vector<float> pointWidths() const { return {}; }
+    virtual void setPointWidths(const std::vector<float>& /*widths*/) {}
+    // The parts a graphic that holds others but is no group (text along a path) comes apart into, in the
+    // order they go into the page's list at its index, each inserted in front of those before it; empty
+    // for any other graphic.
+    virtual QList<Ref<Graphic>> takenApart() const { return {}; }
     virtual void getHotPointAndIndex(NSPoint* /*point*/, int* index) const
     {
         if (index)

@@ -23,6 +23,7 @@ enum class Capability : unsigned {
     IsTextEffect,   // the text effect graphic: text set along a line, an arc or a circle
     IsPattern,      // a fill pattern
     HoldsPageHtml,  // the record of a page's HTML
+    HoldsDocumentHtml, // the holder of a document's web-export settings, made for each document
     NeverTurns,     // it stays upright: a rotation it is given changes nothing
 };
 

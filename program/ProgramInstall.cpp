@@ -4,6 +4,7 @@
 #include "canvas/CanvasInstall.h"
 #include "console/ConsoleInstall.h"
 #include "effects/EffectsInstall.h"
+#include "inspectors/InspectorsInstall.h"
 #include "trace/TraceInstall.h"
 #include "web/WebInstall.h"
 
@@ -12,6 +13,7 @@ void ProgramInstall::installLibraries()
     CanvasInstall::install();
     AppInstall::install();
     EffectsInstall::install();
+    InspectorsInstall::install();
     WebInstall::install();
 }
 

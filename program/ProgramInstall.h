@@ -7,8 +7,8 @@
 // application object exists (a test of one of those panels calls that library's install itself).
 class ProgramInstall {
 public:
-    // The hooks that the canvas, the application, the effect graphics and the web library answer for the
-    // layers below them, in the order of the layers. Nothing of the application needs to exist yet.
+    // The hooks that the canvas, the application, the effect graphics, the inspectors and the web library
+    // answer for the layers below them, in the order of the layers. Nothing of the application needs to exist yet.
     static void installLibraries();
     // The panels' controllers that answer the application's commands: auto-trace, the PostScript console
     // and the animator.

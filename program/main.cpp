@@ -10,7 +10,7 @@
 #include "app/services/ServicesBus.h"
 #include "app/tools/VDDynamicMenuBuilder.h"
 #include "canvas/page/GraphicViewVorlanDesign.h"
-#include "effects/patterns/MakePattern.h"
+#include "inspectors/patterns/MakePattern.h"
 #include "inspectors/InspectorPanels.h"
 #include "platform/appkit/presenters/ConsolePresenter.h"
 #include "platform/appkit/presenters/QtPresenter.h"

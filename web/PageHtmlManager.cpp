@@ -1,5 +1,6 @@
 #include "web/PageHtmlManager.h"
 #include "canvas/page/GraphicViewVorlanDesign.h"
+#include "graphics/GraphicCapabilities.h"
 #include "web/HTMLPreferences.h"
 #include "platform/foundation/ListConversion.h"
 #include "platform/foundation/Unarchiver.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 
 QUILLO_DEFINE_CLASS(PageHtmlManager, Object)
+QUILLO_CAPABILITIES(PageHtmlManager, Capability::HoldsDocumentHtml)
 
 // A new document's settings are the HTML preferences' default record: the BODY text and the use of the
 // document's settings saved there included.

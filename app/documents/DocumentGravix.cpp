@@ -16,6 +16,7 @@
 #include "app/pages/ZoomMultiPageAccessory.h"
 #include "graphics/Graphic.h"
 #include "canvas/page/GraphicKinds.h"
+#include "graphics/GraphicCapabilities.h"
 #include "graphics/VDDefaults.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/appkit/images/PlatformImage.h"
@@ -368,7 +369,7 @@ bool DocumentGravix::validateMenuItem(MenuItem& item)
     else if (is("saveImage"))
         item.enabled = view_ && !view_->hasEmptySelection();
     else if (is("saveFX"))
-        item.enabled = view_ && view_->selectedGraphic() && GraphicKinds::isKindNamed(view_->selectedGraphic(), "MetaGraphic");
+        item.enabled = view_ && view_->selectedGraphic() && GraphicCapabilities::can(view_->selectedGraphic(), Capability::CarriesEffects);
     else if (is("changeShowTables"))
         item.enabled = isHTML_ && view_ && !view_->isEmpty();
     else if (is("pastePage"))
@@ -423,7 +424,7 @@ DocumentHtmlSettings* DocumentGravix::pageHtmlManager()
 {
     if (!madeHtmlManager_) {
         madeHtmlManager_ = true;
-        const Class* managerClass = Class::named(QLatin1String(DocumentHtmlSettings::ClassName));
+        const Class* managerClass = GraphicCapabilities::classThat(Capability::HoldsDocumentHtml);
         if (managerClass && managerClass->canMake()) {
             Ref<Object> manager = managerClass->make();
             if (auto* settings = dynamic_cast<DocumentHtmlSettings*>(manager.get())) {
@@ -559,7 +560,7 @@ void DocumentGravix::readStream(Unarchiver& coder, NSRect* frame)
         if (version == 5)
             readVFive(coder);
         if (version >= 6) {
-            const Class* recordClass = Class::named(QStringLiteral("PageHtmlRecord"));
+            const Class* recordClass = GraphicCapabilities::classThat(Capability::HoldsPageHtml);
             Ref<Object> master = coder.decodeObjectExpecting(recordClass ? recordClass : &Object::staticClass());
             if (master)
                 if (DocumentHtmlSettings* html = pageHtmlManager())

@@ -17,12 +17,11 @@ public:
 };
 
 // The holder of one document's web-export settings: the master record, and the reading of the
-// settings that documents of version 5 stored after their pages. The web library's class
-// "PageHtmlManager" implements it; documents make it by name, so that they need no web library.
+// settings that documents of version 5 stored after their pages. The web library's class that holds
+// them (Capability::HoldsDocumentHtml) implements it; documents make it through the class registry, so
+// that they need no web library.
 class DocumentHtmlSettings {
 public:
-    static inline const char* const ClassName = "PageHtmlManager";
-
     virtual ~DocumentHtmlSettings() = default;
     // The document, not owned; set once, right after the holder is made.
     virtual void setDocument(HtmlSettingsDocument* document) = 0;

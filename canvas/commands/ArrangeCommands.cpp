@@ -12,7 +12,6 @@
 #include "canvas/undo/SendToBackGraphicsChange.h"
 #include "canvas/undo/UnlockGraphicsChange.h"
 #include "graphics/Graphic.h"
-#include "graphics/GraphicCapabilities.h"
 #include "graphics/groups/Group.h"
 #include "platform/appkit/text/FontManager.h"
 #include "platform/appkit/menus/MenuItem.h"
@@ -333,9 +332,6 @@ std::optional<bool> ArrangeCommands::validateArrangeItem(const MenuItem* item) c
         return someButNotAll && page_.state().slist.last() != page_.state().glist.last();
     if (isAlignment(action))
         return noClip && page_.state().slist.size() > 1;
-    if (action == QLatin1String("joinPaths"))
-        return page_.state().slist.size() == 2 && GraphicCapabilities::can(page_.state().slist[0].get(), Capability::JoinsPaths)
-            && GraphicCapabilities::can(page_.state().slist[1].get(), Capability::JoinsPaths);
     if (action == QLatin1String("changeAspectRatio"))
         return some;
     if (action == QLatin1String("lock"))
@@ -344,8 +340,9 @@ std::optional<bool> ArrangeCommands::validateArrangeItem(const MenuItem* item) c
         return page_.state().flags.locked;
     if (action == QLatin1String("alignToGrid") || action == QLatin1String("sizeToGrid"))
         return page_.gridIsEnabled() && page_.state().gridSpacing > 1 && some;
-    if (const std::optional<bool> enabled = page_.parts().paths.validatePathCommand(action))
-        return enabled;
+    for (const std::unique_ptr<PageCommandSet>& set : page_.parts().commandSets)
+        if (const std::optional<bool> enabled = set->validateCommand(action))
+            return enabled;
     // Linking is not offered.
     static const QStringList never{QStringLiteral("pasteAndLink"), QStringLiteral("link"), QStringLiteral("showLinks")};
     if (never.contains(action))

@@ -1,7 +1,6 @@
 // The grouping commands of the pages: group and ungroup, box and mask groups, and their validation.
 #include "canvas/page/GraphicKinds.h"
 #include "canvas/commands/GroupingCommands.h"
-#include "canvas/PathServices.h"
 #include "canvas/undo/BoxGroupGraphicsChange.h"
 #include "canvas/undo/ChangeScope.h"
 #include "canvas/undo/ClipGroupGraphicsChange.h"
@@ -100,7 +99,7 @@ void GroupingCommands::ungroup(Object* sender)
 
 bool GroupingCommands::unbind(Graphic* holder, UngroupGraphicsChange& record)
 {
-    const QList<Ref<Graphic>> parts = PathServices::unbind(holder);
+    const QList<Ref<Graphic>> parts = holder ? holder->takenApart() : QList<Ref<Graphic>>();
     if (parts.isEmpty())
         return false;
     const int index = std::max(page_.indexOfGraphic(holder), 0);

@@ -134,7 +134,8 @@ void GraphicView::initGraphicView()
     parts_ = std::make_unique<PageParts>(*this);
     parts_->commands.registerCommands();
     parts_->arrange.registerArrangeCommands();
-    parts_->paths.registerPathCommands();
+    for (const std::unique_ptr<PageCommandSet>& set : parts_->commandSets)
+        set->registerCommands();
     parts_->grouping.registerGroupingCommands();
     parts_->pasteboard.registerPasteboardCommands();
     // The cache is made when the page is first drawn: a page never shown (one of many added) takes

@@ -98,8 +98,8 @@ public:
     // A pattern of the same name, box, tiling and steps with deep copies of the graphics.
     Ref<Pattern> deepCopy() const;
 
-    // The PostScript body that draws the tile's graphics; the pattern library sets it. Until then the
-    // body is empty.
+    // The PostScript body that draws the tile's graphics; InspectorsInstall sets it (the pattern editor's
+    // offscreen page makes it). Until then the body is empty.
     using TileCodeMaker = std::function<QString(const Pattern& pattern)>;
     static void setTileCodeMaker(TileCodeMaker maker);
     QString getCode() const;

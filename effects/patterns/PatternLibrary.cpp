@@ -2,7 +2,6 @@
 #include "canvas/page/PageArchiveHooks.h"
 #include "canvas/PatternServices.h"
 #include "effects/patterns/Pattern.h"
-#include "effects/patterns/PatternSpitOutView.h"
 #include "effects/patterns/PatternTilePainter.h"
 #include "platform/dps/RasterDrawContext.h"
 #include "platform/dps/DrawContext.h"
@@ -71,7 +70,6 @@ void PatternLibrary::install()
     hooks.patternsNamed = patternsNamed;
     hooks.checkAndLoadPatterns = checkAndLoadPatterns;
     RasterDrawContext::setPatternPainter(PatternTilePainter::paint);
-    Pattern::setTileCodeMaker(PatternSpitOutView::tileCode);
 }
 
 Ref<Object> PatternLibrary::openPatternFile(const QString& path)

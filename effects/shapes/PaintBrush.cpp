@@ -86,6 +86,20 @@ void PaintBrush::setWeights(const float* weights)
     weights_.resize(std::max(weights_.size(), std::size_t(room())), 0.0f);
 }
 
+std::vector<float> PaintBrush::pointWidths() const
+{
+    std::vector<float> widths;
+    for (int i = 0; i <= length(); ++i)
+        widths.push_back(weightAt(i));
+    return widths;
+}
+
+void PaintBrush::setPointWidths(const std::vector<float>& widths)
+{
+    if (widths.size() == std::size_t(length()) + 1)
+        setWeights(widths.data());
+}
+
 void PaintBrush::scaleWeights(float factor)
 {
     for (float& w : weights_)

@@ -20,6 +20,9 @@ public:
     float weightAt(int index) const;
     // Takes length + 1 widths from the array.
     void setWeights(const float* weights);
+    // The widths as an edit of the points and its undo carry them: length + 1 of them.
+    std::vector<float> pointWidths() const override;
+    void setPointWidths(const std::vector<float>& widths) override;
     int strokeExtent() const { return effect(); }
     void scaleWeights(float factor);
 

@@ -1,6 +1,6 @@
 #include "effects/text/GXGraphicOutline.h"
 #include "canvas/page/GraphicView.h"
-#include "canvas/commands/OutlinePaths.h"
+#include "effects/paths/OutlinePaths.h"
 #include "effects/text/GXGraphic.h"
 #include "effects/text/GXGraphicLayout.h"
 #include "effects/paths/MPolyBez.h"

@@ -173,6 +173,13 @@ void PathText::transferSubGraphicsTo(const std::function<void(Graphic*, int)>& i
     insert(text.get(), index);
 }
 
+QList<Ref<Graphic>> PathText::takenApart() const
+{
+    QList<Ref<Graphic>> parts;
+    transferSubGraphicsTo([&parts](Graphic* part, int) { parts.append(Ref<Graphic>(part)); }, 0);
+    return parts;
+}
+
 // ---- Archive
 
 void PathText::encodeWithCoder(Archiver& coder) const

@@ -46,6 +46,8 @@ public:
     // Unbinds: a Bezier path of the same points and attributes, then in front of it a text effect with
     // the string, font, colour and bounds, both selected and inserted at the index.
     void transferSubGraphicsTo(const std::function<void(Graphic*, int)>& insert, int index) const;
+    // The page's Ungroup: the path and the text, as transferSubGraphicsTo makes them.
+    QList<Ref<Graphic>> takenApart() const override;
 
     void encodeWithCoder(Archiver& coder) const override;
     void initWithCoder(Unarchiver& coder) override;

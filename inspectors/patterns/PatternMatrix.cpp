@@ -1,5 +1,5 @@
 #include "inspectors/patterns/PatternMatrix.h"
-#include "effects/patterns/MakePattern.h"
+#include "inspectors/patterns/MakePattern.h"
 #include "effects/patterns/Pattern.h"
 #include "effects/patterns/PatternSwatch.h"
 #include "inspectors/patterns/PatternPalette.h"

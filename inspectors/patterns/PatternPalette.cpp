@@ -3,7 +3,7 @@
 #include "app/panels/GetStringValue.h"
 #include "canvas/page/GraphicViewVorlanDesign.h"
 #include "canvas/scrolling/ScrollView.h"
-#include "effects/patterns/MakePattern.h"
+#include "inspectors/patterns/MakePattern.h"
 #include "effects/patterns/Pattern.h"
 #include "effects/patterns/PatternSwatch.h"
 #include "inspectors/patterns/PatternMatrix.h"

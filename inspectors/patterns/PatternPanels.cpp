@@ -1,7 +1,7 @@
 #include "inspectors/patterns/PatternPanels.h"
 #include "app/documents/DocumentVorlanDesign.h"
 #include "canvas/page/GraphicViewVorlanDesign.h"
-#include "effects/patterns/MakePattern.h"
+#include "inspectors/patterns/MakePattern.h"
 #include "effects/patterns/Pattern.h"
 #include "inspectors/patterns/PatternPalette.h"
 #include "platform/appkit/views/Window.h"

@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
 #include "app/documents/DocumentGravix.h"
-#include "effects/patterns/MakePattern.h"
+#include "inspectors/patterns/MakePattern.h"
 #include <QFile>
 
 namespace {

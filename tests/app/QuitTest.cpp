@@ -1,7 +1,7 @@
 #include "AppTestSupport.h"
 #include "app/panels/PanelWindow.h"
-#include "effects/patterns/MakePattern.h"
-#include "effects/patterns/PatternView.h"
+#include "inspectors/patterns/MakePattern.h"
+#include "inspectors/patterns/PatternView.h"
 #include "graphics/shapes/Rectangle.h"
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 // the spare point past the vertices, flips, the archive, and creation and corner drags with their undo.
 #include "effects/paths/PathResizeChange.h"
 #include "effects/paths/MPolyLine.h"
-#include "canvas/PathServices.h"
+#include "effects/paths/PathCommands.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
@@ -167,13 +167,13 @@ TEST_F(StarTest, TheSparePointIsZeroAndLeftOutOfBoxesFlipsAndJoins)
     Ref<MPolyLine> line = Graphic::make<MPolyLine>();
     line->setTranslation(NSMakePoint(0, 0));
     line->setLength(1, std::vector<float>{0, 0, 50, 50}, std::vector<std::uint8_t>{1, 3});
-    Ref<MPoly> joined = refCast<MPoly>(PathServices::join(star.get(), line.get()));
+    Ref<MPoly> joined = refCast<MPoly>(PathCommands::joined(star.get(), line.get()));
     ASSERT_TRUE(joined);
     EXPECT_EQ(joined->length(), 6 + 1 + 1) << "seven vertices, then the line's two points";
     for (int i = 0; i <= joined->length(); ++i)
         EXPECT_NE(joined->convertPointToView(joined->anchor(i)), NSMakePoint(200, 300)) << "no point at the star's origin";
 
-    Ref<MPoly> spline = refCast<MPoly>(PathServices::makeSpline(star.get()));
+    Ref<MPoly> spline = refCast<MPoly>(PathCommands::splineOf(star.get()));
     ASSERT_TRUE(spline) << "Make Spline fits a curve through the vertices";
     EXPECT_EQ(spline->length(), 6) << "through the seven vertices, not the spare point";
     for (int i = 0; i <= spline->length(); ++i)

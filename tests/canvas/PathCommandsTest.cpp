@@ -1,5 +1,5 @@
 #include "CanvasTestSupport.h"
-#include "canvas/commands/PathCommands.h"
+#include "effects/paths/PathCommands.h"
 #include "canvas/undo/ArcMoveChange.h"
 #include "canvas/undo/ChangeManager.h"
 #include "canvas/undo/CreateGraphicsListChange.h"

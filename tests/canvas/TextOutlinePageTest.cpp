@@ -1,5 +1,5 @@
 #include "PageWindowFixture.h"
-#include "canvas/commands/OutlinePaths.h"
+#include "effects/paths/OutlinePaths.h"
 #include "effects/text/GXGraphic.h"
 #include "effects/text/GXGraphicOutline.h"
 #include "effects/paths/MPolyBez.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include "app/controls/SliderDualActing.h"
-#include "effects/patterns/MakePattern.h"
+#include "inspectors/patterns/MakePattern.h"
 #include "effects/patterns/Pattern.h"
-#include "effects/patterns/PatternView.h"
-#include "effects/patterns/ShowPatternView.h"
+#include "inspectors/patterns/PatternView.h"
+#include "inspectors/patterns/ShowPatternView.h"
 #include "platform/appkit/controls/TextField.h"
 #include "platform/appkit/views/Window.h"
 #include "tests/effects/PatternTestSupport.h"

@@ -1,6 +1,6 @@
 #include "effects/patterns/Pattern.h"
 #include "effects/patterns/PatternLibrary.h"
-#include "effects/patterns/PatternSpitOutView.h"
+#include "inspectors/patterns/PatternSpitOutView.h"
 #include "graphics/shapes/Rectangle.h"
 #include "graphics/drawAll.h"
 #include "platform/dps/GhostscriptRunner.h"

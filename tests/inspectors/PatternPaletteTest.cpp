@@ -1,7 +1,7 @@
 #include "app/documents/DocumentVorlanDesign.h"
 #include "canvas/page/GraphicViewVorlanDesign.h"
 #include "effects/shapes/MRectangle.h"
-#include "effects/patterns/MakePattern.h"
+#include "inspectors/patterns/MakePattern.h"
 #include "effects/patterns/PatternLibrary.h"
 #include "app/panels/GetStringValue.h"
 #include "canvas/scrolling/ScrollView.h"

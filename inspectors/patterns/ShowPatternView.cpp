@@ -1,5 +1,5 @@
-#include "effects/patterns/ShowPatternView.h"
-#include "effects/patterns/MakePattern.h"
+#include "inspectors/patterns/ShowPatternView.h"
+#include "inspectors/patterns/MakePattern.h"
 #include "effects/patterns/Pattern.h"
 #include "effects/patterns/PatternSwatch.h"
 #include "platform/appkit/events/Event.h"

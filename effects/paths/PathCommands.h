@@ -1,18 +1,22 @@
 #pragma once
 #include "canvas/page/GraphicView.h"
-#include <optional>
+#include "canvas/page/PageCommandSet.h"
 
-// The page's commands on paths: joining two paths into one; tightening, loosening, collapsing and
-// animating the control points of the selected Bezier paths; making editable paths of shapes, lines and
-// text effects; binding a text effect to a Bezier path; splitting a path, adding and deleting its
-// selected point and reversing it. Each is one undoable change.
-class PathCommands {
+class Change;
+
+// The page's Path menu: joining two paths into one; tightening, loosening, collapsing and animating the
+// control points of the selected Bezier paths; making editable paths of shapes, lines and text effects;
+// binding a text effect to a Bezier path; splitting a path, adding and deleting its selected point and
+// reversing it. Each is one undoable change. EffectsInstall registers it as a command set of every page.
+class PathCommands : public PageCommandSet {
 public:
     using GraphicList = GraphicView::GraphicList;
 
     explicit PathCommands(GraphicView& page) : page_(page) {}
 
-    void registerPathCommands();
+    void registerCommands() override;
+    // Whether the path command is enabled; none for an action that is no path command.
+    std::optional<bool> validateCommand(const QString& action) const override;
 
     // The two selected paths become one, in front, selected alone.
     void joinPaths(Object* sender);
@@ -46,8 +50,11 @@ public:
     // Whether the action edits control points, and whether the selection's graphics all have them.
     static bool editsControlPoints(const QString& action);
     bool selectionHasControlPoints() const;
-    // Whether the path command is enabled; none for an action that is no path command here.
-    std::optional<bool> validatePathCommand(const QString& action) const;
+
+    // One poly-spline of two point paths, first's points then second's; null for another pair.
+    static Ref<Graphic> joined(Graphic* first, Graphic* second);
+    // An editable Bezier path of a shape's or a line's outline; null for a graphic of another kind.
+    static Ref<Graphic> splineOf(Graphic* source);
 
     // The pause between two steps of an animation, in seconds.
     static constexpr double AnimationStep = 1.0 / 30;

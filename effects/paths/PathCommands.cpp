@@ -1,6 +1,4 @@
-#include "canvas/commands/PathCommands.h"
-#include "canvas/page/GraphicKinds.h"
-#include "canvas/PathServices.h"
+#include "effects/paths/PathCommands.h"
 #include "canvas/undo/AddPointChange.h"
 #include "canvas/undo/BindTextChange.h"
 #include "canvas/undo/ChangeScope.h"
@@ -12,6 +10,12 @@
 #include "canvas/undo/ReversePathChange.h"
 #include "canvas/undo/SplitPathChange.h"
 #include "canvas/undo/TightenPointsChange.h"
+#include "effects/paths/MBezier.h"
+#include "effects/paths/MPoly.h"
+#include "effects/paths/MPolyBez.h"
+#include "effects/text/GXGraphic.h"
+#include "effects/text/GXGraphicOutline.h"
+#include "effects/text/PathText.h"
 #include "graphics/AttributeTable.h"
 #include "graphics/GraphicCapabilities.h"
 #include "platform/appkit/events/EventClock.h"
@@ -43,10 +47,17 @@ private:
 
 bool isTextEffect(const Graphic* graphic) { return GraphicCapabilities::can(graphic, Capability::IsTextEffect); }
 
+bool isBezierPath(const Graphic* graphic) { return dynamic_cast<const MBezier*>(graphic); }
+
 // A Bezier path that is a path alone: text along a path already carries its text.
-bool isPlainBezierPath(const Graphic* graphic)
+bool isPlainBezierPath(const Graphic* graphic) { return isBezierPath(graphic) && !dynamic_cast<const PathText*>(graphic); }
+
+// Whether the list is not empty and every graphic in it is of the kind.
+template <typename Kind>
+bool allAre(const QList<Ref<Graphic>>& graphics)
 {
-    return GraphicKinds::isKindNamed(graphic, "MBezier") && !GraphicKinds::isKindNamed(graphic, "PathText");
+    return !graphics.isEmpty()
+        && std::all_of(graphics.cbegin(), graphics.cend(), [](const Ref<Graphic>& g) { return dynamic_cast<Kind*>(g.get()); });
 }
 
 bool answersYes(Graphic* graphic, const char* getter)
@@ -57,7 +68,7 @@ bool answersYes(Graphic* graphic, const char* getter)
 
 }
 
-void PathCommands::registerPathCommands()
+void PathCommands::registerCommands()
 {
     const std::pair<const char*, void (PathCommands::*)(Object*)> commands[] = {
         {"joinPaths", &PathCommands::joinPaths}, {"tighten", &PathCommands::tighten},
@@ -80,14 +91,14 @@ bool PathCommands::editsControlPoints(const QString& action)
 
 bool PathCommands::selectionHasControlPoints() const
 {
-    return GraphicKinds::listAllFactory(page_.state().slist, "MBezier");
+    return allAre<MBezier>(page_.state().slist);
 }
 
 bool PathCommands::canMakeSpline() const
 {
     const GraphicList& selection = page_.state().slist;
     return !selection.isEmpty() && std::all_of(selection.cbegin(), selection.cend(), [](const Ref<Graphic>& g) {
-        return GraphicCapabilities::can(g.get(), Capability::CarriesEffects) && !GraphicKinds::isKindNamed(g.get(), "MBezier");
+        return GraphicCapabilities::can(g.get(), Capability::CarriesEffects) && !isBezierPath(g.get());
     });
 }
 
@@ -104,7 +115,7 @@ bool PathCommands::canBind() const
 Graphic* PathCommands::selectedPointPath() const
 {
     const GraphicList& selection = page_.state().slist;
-    if (selection.size() != 1 || !GraphicKinds::isKindNamed(selection.first().get(), "MPoly"))
+    if (selection.size() != 1 || !dynamic_cast<MPoly*>(selection.first().get()))
         return nullptr;
     return selection.first().get();
 }
@@ -115,8 +126,12 @@ bool PathCommands::canSplitSpline() const
     return path && answersYes(path, "canBeSplit");
 }
 
-std::optional<bool> PathCommands::validatePathCommand(const QString& action) const
+std::optional<bool> PathCommands::validateCommand(const QString& action) const
 {
+    const GraphicList& selection = page_.state().slist;
+    if (action == QLatin1String("joinPaths"))
+        return selection.size() == 2 && GraphicCapabilities::can(selection[0].get(), Capability::JoinsPaths)
+            && GraphicCapabilities::can(selection[1].get(), Capability::JoinsPaths);
     if (editsControlPoints(action))
         return selectionHasControlPoints();
     if (action == QLatin1String("makeSpline"))
@@ -134,8 +149,24 @@ std::optional<bool> PathCommands::validatePathCommand(const QString& action) con
         return path && answersYes(path, "canDeletePoint");
     }
     if (action == QLatin1String("reversePath"))
-        return GraphicKinds::listAllFactory(page_.state().slist, "MPoly");
+        return allAre<MPoly>(selection);
     return std::nullopt;
+}
+
+Ref<Graphic> PathCommands::joined(Graphic* first, Graphic* second)
+{
+    auto* a = dynamic_cast<MPoly*>(first);
+    auto* b = dynamic_cast<MPoly*>(second);
+    if (!a || !b)
+        return {};
+    Ref<MPolyBez> path = Graphic::make<MPolyBez>();
+    return path->initFromFirst(a, b) ? Ref<Graphic>(path) : Ref<Graphic>();
+}
+
+Ref<Graphic> PathCommands::splineOf(Graphic* source)
+{
+    Ref<MBezier> spline = Graphic::make<MBezier>();
+    return spline->initFromGraphic(source) ? Ref<Graphic>(spline) : Ref<Graphic>();
 }
 
 void PathCommands::joinPaths(Object* sender)
@@ -145,7 +176,7 @@ void PathCommands::joinPaths(Object* sender)
     Ref<JoinPathsChange> change = makeRef<JoinPathsChange>(&page_);
     ChangeScope scope(change, &page_);
     const GraphicList paths = page_.state().slist;
-    Ref<Graphic> joined = PathServices::join(paths[0].get(), paths[1].get());
+    Ref<Graphic> joined = PathCommands::joined(paths[0].get(), paths[1].get());
     if (!joined) {
         change->disable();
         return;
@@ -199,7 +230,8 @@ QList<Ref<Graphic>> PathCommands::makeOutline(Graphic* text)
     if (!text || text->string().isEmpty())
         return {};
     page_.deselectAll(&page_);
-    const QList<Ref<Graphic>> paths = PathServices::outline(text, &page_);
+    auto* textEffect = dynamic_cast<GXGraphic*>(text);
+    const QList<Ref<Graphic>> paths = textEffect ? GXGraphicOutline::makeOutlineInView(*textEffect, &page_) : QList<Ref<Graphic>>();
     if (!paths.isEmpty())
         page_.removeGraphic(text);
     return paths;
@@ -222,7 +254,7 @@ void PathCommands::makeSpline(Object*)
             QList<Ref<Graphic>> replacements;
             if (isTextEffect(source)) {
                 replacements = makeOutline(source);
-            } else if (Ref<Graphic> spline = PathServices::makeSpline(source)) {
+            } else if (Ref<Graphic> spline = splineOf(source)) {
                 page_.removeGraphic(source);
                 page_.deselectAll(&page_);
                 spline->select();
@@ -250,8 +282,8 @@ void PathCommands::bindText(Object*)
     if (!canBind())
         return;
     const GraphicList pair = page_.state().slist;
-    Ref<Graphic> bound = PathServices::bind(pair);
-    if (!bound)
+    Ref<PathText> bound = Graphic::make<PathText>();
+    if (!bound->initList(pair))
         return;
     Ref<BindTextChange> change = makeRef<BindTextChange>(&page_);
     ChangeScope scope(change, &page_);
@@ -277,8 +309,9 @@ void PathCommands::bindText(Object*)
 void PathCommands::splitPath(Object*)
 {
     Graphic* path = canSplitSpline() ? selectedPointPath() : nullptr;
-    const QList<Ref<Graphic>> pieces = PathServices::split(path);
-    if (pieces.size() != 2)
+    QList<Ref<Graphic>> pieces;
+    auto* splitting = dynamic_cast<MPoly*>(path);
+    if (!splitting || !splitting->splitIntoList(&pieces) || pieces.size() != 2)
         return;
     Ref<Graphic> source(path);
     Ref<SplitPathChange> change = makeRef<SplitPathChange>(&page_);
@@ -331,7 +364,7 @@ void PathCommands::deletePoint(Object*)
 
 void PathCommands::reversePath(Object*)
 {
-    if (!GraphicKinds::listAllFactory(page_.state().slist, "MPoly"))
+    if (!allAre<MPoly>(page_.state().slist))
         return;
     ChangeScope scope(makeRef<ReversePathChange>(&page_), &page_);
     const GraphicList paths = page_.state().slist;

@@ -1,4 +1,4 @@
-#include "effects/patterns/PatternSpitOutView.h"
+#include "inspectors/patterns/PatternSpitOutView.h"
 #include "effects/patterns/Pattern.h"
 
 QUILLO_DEFINE_CLASS(PatternSpitOutView, GraphicViewVorlanDesign)

@@ -1,4 +1,4 @@
-#include "effects/patterns/MakePattern.h"
+#include "inspectors/patterns/MakePattern.h"
 #include "app/panels/Info.h"
 #include "app/tools/ToolBar.h"
 #include "app/tools/ToolMatrix.h"
@@ -10,8 +10,8 @@
 #include "effects/patterns/PatternFiles.h"
 #include "effects/patterns/PatternLibrary.h"
 #include "effects/patterns/PatternPaletteServices.h"
-#include "effects/patterns/PatternView.h"
-#include "effects/patterns/ShowPatternView.h"
+#include "inspectors/patterns/PatternView.h"
+#include "inspectors/patterns/ShowPatternView.h"
 #include "graphics/Graphic.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/controls/Button.h"
@@ -38,7 +38,7 @@ Ref<MakePattern>& sharedEditor()
     return *kept;
 }
 
-QString text(const char* english) { return PatternFiles::alertText(english); }
+QString editorText(const char* english) { return PatternFiles::alertText(english); }
 
 bool isNameCharacter(QChar c)
 {
@@ -390,10 +390,10 @@ void MakePattern::nextUniqueName(bool alert)
         return;
     if (currentName() == name) {
         if (alert)
-            NSRunAlertPanel(text("Next Pattern Name"),
-                            text("This button looks for the next unique pattern name in your library. '%@' is the next unique name")
+            NSRunAlertPanel(editorText("Next Pattern Name"),
+                            editorText("This button looks for the next unique pattern name in your library. '%@' is the next unique name")
                                 .replace(QLatin1String("%@"), name),
-                            text("OK"));
+                            editorText("OK"));
         return;
     }
     if (nameField_)
@@ -495,7 +495,7 @@ bool MakePattern::savePattern(Object*)
         changePatternName();
     shown = showView_ ? showView_->pattern() : nullptr;
     if (!nameField_ || nameField_->stringValue().isEmpty() || !shown) {
-        NSRunAlertPanel(text("Save Pattern"), text("Please name the pattern first."), text("OK"));
+        NSRunAlertPanel(editorText("Save Pattern"), editorText("Please name the pattern first."), editorText("OK"));
         return false;
     }
     // Only what reads back from its own file form joins the library.
@@ -506,7 +506,7 @@ bool MakePattern::savePattern(Object*)
         qWarning("PATTERN: %s does not read back: %s", qPrintable(shown->patternName()), qPrintable(e.reason()));
     }
     if (!copy) {
-        NSRunAlertPanel(text("Save Pattern"), text("The pattern could not be saved."), text("OK"));
+        NSRunAlertPanel(editorText("Save Pattern"), editorText("The pattern could not be saved."), editorText("OK"));
         return false;
     }
     return PatternPaletteServices::shared().addPattern(copy, QImage());
@@ -518,10 +518,10 @@ bool MakePattern::deletePattern(Object*)
     Pattern* shown = showView_ ? showView_->pattern() : nullptr;
     if (!shown || shown->patternName().isEmpty() || !Pattern::patternExists(shown->patternName()))
         return false;
-    const int answer = NSRunAlertPanel(text("Delete Pattern"),
-                                       text("Really delete pattern '%s'?. This operation cannot be undone.")
+    const int answer = NSRunAlertPanel(editorText("Delete Pattern"),
+                                       editorText("Really delete pattern '%s'?. This operation cannot be undone.")
                                            .replace(QLatin1String("%s"), shown->patternName()),
-                                       text("OK"), text("Cancel"));
+                                       editorText("OK"), editorText("Cancel"));
     if (answer != NSAlertDefaultReturn)
         return false;
     // The well's pattern was built here, so its file is looked for in the user's folder.
