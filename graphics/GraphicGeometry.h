@@ -1,4 +1,5 @@
 #pragma once
+#include "graphics/shapes/LineEnds.h"
 #include "platform/foundation/Geometry.h"
 
 // What move and resize records save and restore: the bounds, and what a graphic derives them from
@@ -8,9 +9,8 @@ struct GraphicGeometry {
     NSRect inner;
     float xscale = 1;
     float yscale = 1;
-    // A line's start corner and diagonal, which a corner drag turns over with the bounds.
-    int startCorner = 0;
-    bool downhill = false;
+    // A line's start corner and diagonal.
+    LineEnds lineEnds{};
     // Which way a curve bulges, which such a drag may turn over too.
     bool up = false;
 };

@@ -77,16 +77,14 @@ Object* MLine::firstInspector() { return lastFirstInspector_ ? lastFirstInspecto
 Graphic::Geometry MLine::geometry() const
 {
     Geometry g = MetaGraphic::geometry();
-    g.startCorner = startCorner_;
-    g.downhill = isDownhill();
+    g.lineEnds = lineEnds();
     return g;
 }
 
 void MLine::setGeometry(const Geometry& geometry)
 {
     MetaGraphic::setGeometry(geometry);
-    startCorner_ = geometry.startCorner;
-    setDownhill(geometry.downhill);
+    setLineEnds(geometry.lineEnds);
     getReadyToDisplay();
 }
 

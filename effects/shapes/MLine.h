@@ -22,6 +22,12 @@ public:
     void setStartCorner(int code) { startCorner_ = code; }
     bool isDownhill() const { return gFlag(Downhill); }
     void setDownhill(bool flag) { gFlags_.set(Downhill, flag); }
+    LineEnds lineEnds() const { return {startCorner_, isDownhill()}; }
+    void setLineEnds(const LineEnds& ends)
+    {
+        startCorner_ = ends.startCorner;
+        setDownhill(ends.downhill);
+    }
 
     Object* defaultInspector() override;
     Object* firstInspector() override;

@@ -48,16 +48,14 @@ void Line::mirror(bool horizontally)
 Graphic::Geometry Line::geometry() const
 {
     Geometry g = Graphic::geometry();
-    g.startCorner = startCorner_;
-    g.downhill = isDownhill();
+    g.lineEnds = lineEnds();
     return g;
 }
 
 void Line::setGeometry(const Geometry& geometry)
 {
     Graphic::setGeometry(geometry);
-    startCorner_ = geometry.startCorner;
-    setDownhill(geometry.downhill);
+    setLineEnds(geometry.lineEnds);
 }
 
 int Line::cornerMask() const

@@ -19,6 +19,12 @@ public:
     void setStartCorner(int code) { startCorner_ = code; }
     bool isDownhill() const { return gFlag(Downhill); }
     void setDownhill(bool flag) { gFlags_.set(Downhill, flag); }
+    LineEnds lineEnds() const { return {startCorner_, isDownhill()}; }
+    void setLineEnds(const LineEnds& ends)
+    {
+        startCorner_ = ends.startCorner;
+        setDownhill(ends.downhill);
+    }
     // The corner across the box: 12 and 3, 15 and 16; any other code is its own.
     static int oppositeCorner(int code) { return LineDiagonal::oppositeCorner(code); }
     // The corner on the other side of the box's vertical (horizontally) or horizontal middle line.
