@@ -1299,12 +1299,28 @@ bool Graphic::draw(const NSRect& rect)
     // handles are drawn before the state is restored.
     const bool handlesInside = drawsHandlesInItsFrame();
     if (handlesInside && handles)
-        drawHandles();
+        drawHandlesSolidAndAliased(*ctx);
     while (ctx->saveDepth() > depth)
         ctx->grestore();
     if (!handlesInside && handles)
-        drawHandles();
+        drawHandlesSolidAndAliased(*ctx);
     return true;
+}
+
+// Knobs are drawn as the same solid, hard-edged frames on every graphic, whatever dash and smoothing
+// the graphic itself is drawn with. The smoothing switch survives a grestore, so it is put back by hand.
+void Graphic::drawHandlesSolidAndAliased(DrawContext& ctx)
+{
+    const bool wasSmoothed = ctx.antialias();
+    ctx.gsave();
+    if (dash() != 0)
+        ctx.setdash({}, 0);
+    if (overSample())
+        setAntiAliasOff();
+    drawHandles();
+    ctx.grestore();
+    if (ctx.antialias() != wasSmoothed)
+        ctx.setantialias(wasSmoothed);
 }
 
 void Graphic::setGraphicsState()

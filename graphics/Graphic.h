@@ -18,6 +18,7 @@
 #include <functional>
 
 class Archiver;
+class DrawContext;
 class Unarchiver;
 class Event;
 class Window;
@@ -413,6 +414,8 @@ protected:
     bool keepIfValid(PageViewServices* view);
 
 private:
+    // drawHandles with a solid line and, for a smoothed graphic, without smoothing.
+    void drawHandlesSolidAndAliased(DrawContext& ctx);
     // Brings the presence bits of the optional archive rows up to date.
     void updatePresenceBits();
     void readFlagsBeforeVersion2(Unarchiver& coder);

@@ -4,6 +4,7 @@
 #include "canvas/page/GraphicViewVorlanDesign.h"
 #include "graphics/ApplicationServices.h"
 #include "graphics/shapes/BoxGraphic.h"
+#include "effects/shapes/MCircle.h"
 #include "graphics/shapes/Circle.h"
 #include "graphics/shapes/Rectangle.h"
 #include "tests/graphics/ImageTestSupport.h"
@@ -14,6 +15,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include <QApplication>
 #include "canvas/page/SelectionCache.h"
+#include "tests/support/FakeServices.h"
 
 namespace {
 
@@ -233,6 +235,50 @@ TEST_F(PageDrawingTest, AboveFastZoomThePageKeepsNoCacheButStillDraws)
     page->setZoom(7);
     page->setFrame(NSMakeRect(0, 0, 130 * 7, 95 * 7));
     EXPECT_TRUE(page->cacheImage().isNull());
+}
+
+// The knobs of a selected oval drawn dashed and smoothed are the solid, hard-edged frames any other
+// shape shows: what selecting adds to the page is the plain oval's knobs, pixel for pixel.
+TEST_F(PageDrawingTest, KnobsOfADashedSmoothedShapeAreSolidAndHardEdged)
+{
+    // Smoothing where a graphic asks for it.
+    TestSettings settings;
+    settings.set("EnableAntialias", "yes");
+    Graphic::getScreenDepth();
+    auto knobsAdded = [](bool dashedAndSmoothed) {
+        Ref<Window> window = makeRef<Window>(NSMakeRect(0, 0, 200, 150));
+        Ref<GraphicViewVorlanDesign> page = makeRef<GraphicViewVorlanDesign>(NSMakeRect(0, 0, 120, 90));
+        window->contentView()->addSubview(page);
+        page->setZoom(1.5, false, 100);
+        Ref<MCircle> oval = Graphic::make<MCircle>();
+        oval->setDrawRect(NSMakeRect(20, 15, 80, 60));
+        // Outlined in the page's white, so that what the knobs cover shows the knobs alone.
+        oval->changeUseOutline(true);
+        oval->changeBorderColor(Color::white());
+        const float width = 3;
+        oval->setLineWidth(&width);
+        oval->setDash(dashedAndSmoothed ? 3 : 0);
+        oval->changeOverSample(dashedAndSmoothed);
+        oval->getReadyToDisplay();
+        page->insertGraphic(oval.get());
+        page->deselectAll();
+        page->cache(page->bounds());
+        const QImage unselected = pageArea(*window, *page);
+        page->selectGraphic(oval.get());
+        page->cache(page->bounds());
+        const QImage selected = pageArea(*window, *page);
+        QImage added(selected.size(), QImage::Format_RGB32);
+        added.fill(Qt::white);
+        for (int y = 0; y < selected.height(); ++y)
+            for (int x = 0; x < selected.width(); ++x)
+                if (selected.pixel(x, y) != unselected.pixel(x, y))
+                    added.setPixel(x, y, selected.pixel(x, y));
+        return added;
+    };
+    const QImage plain = knobsAdded(false);
+    ASSERT_GT(pixelsNotOfColor(plain, qRgb(255, 255, 255)), 8 * 12) << "the eight knobs and the centre mark";
+    const QImage dashedAndSmoothed = knobsAdded(true);
+    EXPECT_TRUE(dashedAndSmoothed == plain);
 }
 
 TEST_F(PageDrawingTest, GridShowsFromFourDevicePointsApart)
