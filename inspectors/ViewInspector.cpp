@@ -220,7 +220,14 @@ void ViewInspector::changeBgGray(Object* sender)
 {
     if (!bgGraySlider_) return;
     showGray(bgColorWell_.get(), bgGraySlider_->floatValue());
-    if (!isDragging(sender)) changeBgColor(bgColorWell_.get());
+    GraphicViewVorlanDesign* page = viewDrawingPage(graphicView());
+    if (!page || !bgColorWell_ || !bgColorWell_->color()) {
+        endDragRecord();
+        return;
+    }
+    setSliderAndMatrixWithColorWell(nullptr, bgGrayMatrix_.get(), bgColorWell_.get());
+    editPage(sender, page, [page] { return makeRef<ViewColorChange>(page); },
+             [this, page] { page->setBgColor(bgColorWell_->color()); });
 }
 
 void ViewInspector::changeBgGrayWithMatrix(Object* sender)
@@ -244,15 +251,50 @@ void ViewInspector::changeBgColor(Object*)
 void ViewInspector::changeDissolve(Object* sender)
 {
     GraphicViewVorlanDesign* page = viewDrawingPage(graphicView());
-    if (!page || !dissolveSlider_ || !page->backgroundImage() || isDragging(sender)) return;
-    if (Window* window = page->window()) window->endEditingFor(nullptr);
-    const float dissolve = dissolveSlider_->floatValue();
-    {
-        ChangeScope scope(makeRef<BackgroundOpacityChange>(page), page);
-        VDWriteDefaultFloatValue(QStringLiteral("TIFFLockedPercent"), dissolve);
-        BackgroundOpacitySetting::write(*page, dissolve);
+    if (!page || !dissolveSlider_ || !page->backgroundImage()) {
+        endDragRecord();
+        return;
     }
+    if (!dragRecord_)
+        if (Window* window = page->window()) window->endEditingFor(nullptr);
+    const float dissolve = dissolveSlider_->floatValue();
+    const bool dragging = isDragging(sender);
+    editPage(sender, page, [page] { return makeRef<BackgroundOpacityChange>(page); }, [page, dissolve, dragging] {
+        // The setting is saved once, when the knob is let go, not at every movement.
+        if (!dragging) VDWriteDefaultFloatValue(QStringLiteral("TIFFLockedPercent"), dissolve);
+        BackgroundOpacitySetting::write(*page, dissolve);
+    });
     page->cleanUpDirt(this);
+}
+
+void ViewInspector::editPage(Object* sender, View* page, const std::function<Ref<Change>()>& record,
+                             const std::function<void()>& edit)
+{
+    if (dragRecord_ && dragPage_ != page) endDragRecord();
+    if (isDragging(sender)) {
+        if (!dragRecord_) {
+            dragRecord_ = record();
+            dragPage_ = page;
+            dragRecord_->startChangeIn(page);
+        }
+        edit();
+        return;
+    }
+    if (dragRecord_) {
+        edit();
+        endDragRecord();
+        return;
+    }
+    ChangeScope scope(record(), page);
+    edit();
+}
+
+void ViewInspector::endDragRecord()
+{
+    Ref<Change> record = std::move(dragRecord_);
+    dragRecord_ = nullptr;
+    dragPage_ = nullptr;
+    if (record) record->endChange();
 }
 
 void ViewInspector::loadTemplateImage(Object*)

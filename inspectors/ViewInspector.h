@@ -2,6 +2,7 @@
 #include "inspectors/effects/EffectInspector.h"
 
 class Button;
+class Change;
 class SliderDualActing;
 
 // The page and grid inspector ("Page & Grid"): the page's title, background colour, grid spacing,
@@ -52,6 +53,12 @@ private:
     void showSpacing(float points);
     // A slider being dragged only previews: its change is made when the mouse goes up.
     static bool isDragging(const Object* sender);
+    // Makes one edit of the page. Sent by a slider being dragged, the edit shows at once and joins the
+    // record the drag's first movement started, which ends when the knob is let go: one undo step for
+    // the whole drag. Otherwise the edit is a record of its own.
+    void editPage(Object* sender, View* page, const std::function<Ref<Change>()>& record,
+                  const std::function<void()>& edit);
+    void endDragRecord();
 
     Ref<Button> gridSnapSwitch_;
     Ref<Button> gridVisibleSwitch_;
@@ -63,4 +70,6 @@ private:
     Ref<SliderDualActing> gridGraySlider_;
     Ref<ColorWell> gridColorWell_;
     Ref<SliderDualActing> dissolveSlider_;
+    Ref<Change> dragRecord_;
+    View* dragPage_ = nullptr;  // the page dragRecord_ edits; not retained
 };

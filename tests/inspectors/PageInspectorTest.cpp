@@ -1,6 +1,7 @@
 #include "DrawingPageFixture.h"
 #include "app/controls/SliderDualActing.h"
 #include "graphics/pictures/BackgroundImage.h"
+#include "graphics/VDDefaults.h"
 #include "inspectors/ViewInspector.h"
 #include "platform/appkit/Color.h"
 #include "platform/appkit/controls/Button.h"
@@ -14,6 +15,7 @@
 #include <QUrl>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <sys/stat.h>
 
@@ -224,6 +226,45 @@ TEST_F(PageInspector, OpacityEditsTheBackgroundImageAndUndoGivesItsOwnBack)
     EXPECT_FLOAT_EQ(backgroundImage()->dissolve(), 0.8f);
     document->redoChange();
     EXPECT_FLOAT_EQ(backgroundImage()->dissolve(), 0.3f);
+}
+
+// The background grey and the opacity follow their sliders while the knob is dragged; the whole drag
+// is one undo step, whose undo gives back what the page had before it.
+TEST_F(PageInspector, BackgroundGreyAndOpacityApplyWhileDraggedAsOneUndoStep)
+{
+    drawing->setBgColor(Color::calibratedWhite(1, 1));
+    ASSERT_TRUE(drawing->initTemplateFromFile(picture()));
+    backgroundImage()->setDissolve(0.8f);
+    document->reset();
+    load();
+    const struct {
+        SliderDualActing* slider;
+        const char* name;
+        std::function<float()> value;
+        float before;
+    } sliders[] = {
+        {inspector->bgGraySlider(), "Page Color", [this] { return drawing->bgColor()->whiteComponent(); }, 1},
+        {inspector->dissolveSlider(), "Change Opacity", [this] { return backgroundImage()->dissolve(); }, 0.8f},
+    };
+    for (const auto& s : sliders) {
+        SCOPED_TRACE(s.name);
+        const int before = entries();
+        s.slider->beginTracking();
+        for (float level : {0.6f, 0.4f, 0.2f}) {
+            s.slider->trackMovement(level, 0);
+            EXPECT_NEAR(s.value(), level, 1e-3) << "the page follows the knob";
+        }
+        EXPECT_EQ(entries(), before);
+        s.slider->endTracking();
+        EXPECT_NEAR(s.value(), 0.2, 1e-3);
+        ASSERT_EQ(entries(), before + 1) << "one step for the whole drag";
+        EXPECT_EQ(lastName(), s.name);
+        document->undoChange();
+        EXPECT_NEAR(s.value(), s.before, 1e-3);
+        document->redoChange();
+        EXPECT_NEAR(s.value(), 0.2, 1e-3);
+    }
+    EXPECT_NEAR(VDGetDefaultFloatValue(QStringLiteral("TIFFLockedPercent")), 0.2, 1e-3);
 }
 
 // The first regular file dropped on the page button becomes the page's background image and the page
