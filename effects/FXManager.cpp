@@ -17,6 +17,7 @@
 #include "platform/foundation/Resources.h"
 #include "platform/foundation/SafeFileName.h"
 #include <QDebug>
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 
@@ -31,9 +32,9 @@ constexpr int MaxNameTries = 10000;
 // Titles of this many characters or fewer are never shortened.
 constexpr int ShortTitle = 10;
 
-int rowsFor(int count)
+int rowsFor(int count, int columns)
 {
-    return (count + FXManager::Columns - 1) / FXManager::Columns;
+    return (count + columns - 1) / columns;
 }
 
 bool carriesEffects(const Graphic* graphic)
@@ -137,8 +138,10 @@ void FXManager::reallyLoadMatrix()
     if (!matrix_)
         return;
     const int count = int(fxArray_.size());
-    matrix_->renewRows(rowsFor(count), Columns);
-    for (int i = 0; i < matrix_->numberOfRows() * Columns; ++i)
+    // The interface file gives the matrix its columns; the rows follow the files.
+    const int columns = std::max(matrix_->numberOfColumns(), 1);
+    matrix_->renewRows(rowsFor(count, columns), columns);
+    for (int i = 0; i < matrix_->numberOfRows() * columns; ++i)
         fillCell(i, i < count ? fxArray_[i] : QString());
     fitMatrix();
 }
@@ -149,13 +152,14 @@ void FXManager::updateForFile(const QString& path)
     if (!matrix_)
         return;
     const int count = int(fxArray_.size());
-    const int rows = rowsFor(count);
+    const int columns = std::max(matrix_->numberOfColumns(), 1);
+    const int rows = rowsFor(count, columns);
     const bool grew = rows != matrix_->numberOfRows();
     if (grew)
-        matrix_->renewRowsKeepingCells(rows, Columns);
+        matrix_->renewRowsKeepingCells(rows, columns);
     fillCell(count - 1, path);
     if (grew)
-        for (int i = count; i < rows * Columns; ++i)
+        for (int i = count; i < rows * columns; ++i)
             fillCell(i, QString());
     fitMatrix();
     matrix_->scrollRectToVisible(matrix_->cellFrameAt(rows - 1, 0));

@@ -17,7 +17,6 @@ class FXManager : public InterfaceOwner, public DragMatrixOwner, public WindowDe
 public:
     static inline const QString FileExtension = QStringLiteral("quilloFX");
     static inline const QString GraphicListExtension = QStringLiteral("quilloImage");
-    static constexpr int Columns = 3;
     static constexpr float PanelWidth = 265;
     static constexpr float MinimumPanelHeight = 90;
     // Dropped files larger than this are refused.

@@ -131,4 +131,45 @@ TEST_F(Nifty2DMatrixTest, ADragMovesTheCellWhereItIsLetGoAndAPlainPressNeedsTheS
     EXPECT_EQ(tags(*matrix), std::vector<int>({2, 3, 4, 0, 5, 1}));
 }
 
+
+// Where the grid needs Control, a press without it is a plain press: the cell is selected and the
+// action sent, and nothing moves. A dragged cell that is on is selected where it went; an off one leaves
+// the selection in its place.
+TEST_F(Nifty2DMatrixTest, APlainPressSelectsTheCellAndAMovedCellThatIsOnStaysSelected)
+{
+    struct Target : Responder {
+        int actions = 0;
+        Target() { addAction(QStringLiteral("picked"), [this](Object*) { ++actions; }); }
+    } target;
+    Ref<Window> window = makeKeyWindow(200, 200);
+    Ref<Nifty2DMatrix> matrix = grid(2, 3);
+    window->contentView()->addSubview(matrix);
+    matrix->setTarget(&target);
+    matrix->setAction(QStringLiteral("picked"));
+    auto centre = [&](int row, int column) {
+        const NSRect cell = matrix->cellFrameAt(row, column);
+        return matrix->convertPointToView(NSMakePoint(NSMidX(cell), NSMidY(cell)), nullptr);
+    };
+    auto drag = [&](NSPoint from, NSPoint to, unsigned flags) {
+        script.mouse(NSLeftMouseDragged, window->windowNumber(), to, 1.1, flags);
+        script.mouse(NSLeftMouseUp, window->windowNumber(), to, 1.2, flags);
+        matrix->mouseDown(Event::mouseEventWithType(NSLeftMouseDown, from, flags, 1, window->windowNumber()).get());
+        script.clear();
+    };
+    drag(centre(0, 1), centre(1, 2), 0);
+    EXPECT_EQ(tags(*matrix), std::vector<int>({0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(matrix->selectedPosition(), 1);
+    EXPECT_EQ(target.actions, 1);
+
+    matrix->cellAt(0, 0)->on = true;
+    drag(centre(0, 0), centre(1, 1), NSControlKeyMask);
+    EXPECT_EQ(tags(*matrix), std::vector<int>({1, 2, 3, 4, 0, 5}));
+    EXPECT_EQ(matrix->selectedPosition(), 4) << "the cell that is on, at its new place";
+    EXPECT_EQ(target.actions, 2);
+
+    drag(centre(0, 0), centre(0, 2), NSControlKeyMask);
+    EXPECT_EQ(tags(*matrix), std::vector<int>({2, 3, 1, 4, 0, 5}));
+    EXPECT_EQ(matrix->selectedPosition(), 0) << "an off cell leaves the selection where it was pressed";
+}
+
 }

@@ -12,6 +12,7 @@
 #include "platform/appkit/pasteboard/DraggingInfo.h"
 #include "platform/appkit/pasteboard/Pasteboard.h"
 #include "platform/appkit/views/Panel.h"
+#include "platform/foundation/Resources.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,6 +96,36 @@ TEST_F(EffectsLibraryTest, TheGridListsEveryEffectsFileAndFillsItsLastRowWithDis
     EXPECT_TRUE(library->pathForTag(-1).isEmpty());
     EXPECT_FALSE(library->matrix()->cellAt(0, 0)->image.isNull());
     EXPECT_FALSE(library->copyFXFile(personal() + QStringLiteral("/Ice.QUILLOFX"))) << "drops compare exactly";
+}
+
+// The grid has the columns its interface file gives it, whatever their number; the rows follow the files.
+TEST_F(EffectsLibraryTest, TheGridTakesItsColumnsFromItsInterfaceFile)
+{
+    // A resources folder holding only the panel's interface file, changed to four columns.
+    const QDir resources(Resources::directory());
+    ASSERT_TRUE(resources.exists(QStringLiteral("interface/FX.ui")));
+    QTemporaryDir changed;
+    QDir(changed.path()).mkpath(QStringLiteral("interface"));
+    QFile original(resources.filePath(QStringLiteral("interface/FX.ui")));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QByteArray ui = original.readAll();
+    ASSERT_TRUE(ui.contains("<property name=\"columns\" stdset=\"0\"><number>3</number></property>"));
+    ui.replace("<number>3</number>", "<number>4</number>");
+    QFile four(QDir(changed.path()).filePath(QStringLiteral("interface/FX.ui")));
+    ASSERT_TRUE(four.open(QIODevice::WriteOnly) && four.write(ui) == ui.size());
+    four.close();
+    const QByteArray saved = qgetenv("QUILLO_RESOURCES");
+    qputenv("QUILLO_RESOURCES", QFile::encodeName(changed.path()));
+    library->loadFXPanel();
+    qputenv("QUILLO_RESOURCES", saved);
+    if (saved.isEmpty())
+        qunsetenv("QUILLO_RESOURCES");
+    ASSERT_TRUE(library->matrix());
+    EXPECT_EQ(library->matrix()->numberOfColumns(), 4);
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        library->updateForFile(writeEffect(personal() + QStringLiteral("/%1.quilloFX").arg(QLatin1String(name))));
+    EXPECT_EQ(library->matrix()->numberOfRows(), 2);
+    EXPECT_EQ(titles(), std::vector<QString>({"A", "B", "C", "D", "E", "-", "-", "-"}));
 }
 
 TEST_F(EffectsLibraryTest, ADroppedFileTakesTheFirstFreeNameAndUnsafeOrUnfitFilesAddNothing)

@@ -28,8 +28,6 @@ public:
 
     // Makes the control's Qt widget when it has none yet (an interface file makes it this way too).
     QWidget* ensureWidget();
-    // The interface loader hands over the widget it made and the dynamic properties set on it.
-    virtual void awakeFromInterface(QWidget*) {}
     // The actions the control sends to its target: its own and those of its parts.
     virtual QStringList actionsToBind() const { return action_.isEmpty() ? QStringList() : QStringList{action_}; }
 

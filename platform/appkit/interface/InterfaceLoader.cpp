@@ -164,10 +164,9 @@ private:
     bool place(QWidget* widget, const QRect& rect, View* content, QString* error)
     {
         Ref<View> view = viewFor(widget);
-        if (auto* control = dynamic_cast<Control*>(view.get())) {
-            control->awakeFromInterface(widget);
+        view->awakeFromInterface(widget);
+        if (auto* control = dynamic_cast<Control*>(view.get()))
             if (!bindAction(control, widget, error)) return false;
-        }
         widget->setParent(nullptr);
         if (widget->property("tag").isValid()) view->setTag(widget->property("tag").toInt());
         view->setFrame(NSMakeRect(float(rect.x()), height_ - float(rect.y() + rect.height()), float(rect.width()),

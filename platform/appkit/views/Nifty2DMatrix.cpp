@@ -4,6 +4,8 @@
 #include "platform/appkit/events/Event.h"
 #include "platform/appkit/events/EventQueue.h"
 #include "platform/appkit/views/Window.h"
+#include "platform/appkit/Application.h"
+#include <QWidget>
 #include "platform/dps/DrawContext.h"
 #include "platform/dps/FontFace.h"
 #include "platform/dps/FontService.h"
@@ -118,9 +120,34 @@ bool Nifty2DMatrix::moveCell(int from, int to)
             putCellAt(p, p + 1);
     }
     cells_[size_t(to)] = active;
+    if (active.on)
+        selectedPosition_ = to;
     if (cellDidMove_)
         cellDidMove_(this);
     return true;
+}
+
+void Nifty2DMatrix::selectCellAt(int row, int column)
+{
+    selectedPosition_ = cellAt(row, column) ? positionForRow(row, column) : -1;
+}
+
+void Nifty2DMatrix::pressCell(int row, int column)
+{
+    selectCellAt(row, column);
+    if (action_.isEmpty())
+        return;
+    if (target_)
+        target_->performAction(action_, this);
+    else if (NSApp)
+        NSApp->sendAction(action_, nullptr, this);
+}
+
+void Nifty2DMatrix::awakeFromInterface(QWidget* widget)
+{
+    const int rows = widget->property("rows").toInt(), columns = widget->property("columns").toInt();
+    if (columns > 0)
+        renewRows(std::max(rows, 0), columns);
 }
 
 bool Nifty2DMatrix::cellUnderEvent(Event* event, int* row, int* column) const
@@ -130,13 +157,13 @@ bool Nifty2DMatrix::cellUnderEvent(Event* event, int* row, int* column) const
 
 void Nifty2DMatrix::mouseDown(Event* event)
 {
-    if (!doesntNeedControl_ && !(event->modifierFlags() & NSControlKeyMask))
-        return;
     const NSPoint press = convertPointFromView(event->locationInWindow(), nullptr);
     int row = 0, column = 0;
     if (!getRowAndColumnForPoint(press, &row, &column) || !cellAt(row, column)->enabled)
         return;
-    trackDrag(row, column, press);
+    pressCell(row, column);
+    if (doesntNeedControl_ || (event->modifierFlags() & NSControlKeyMask))
+        trackDrag(row, column, press);
 }
 
 void Nifty2DMatrix::trackDrag(int row, int column, NSPoint press)

@@ -5,9 +5,10 @@
 #include <vector>
 
 // A grid of image cells that the user rearranges by dragging a cell to another place: with Control
-// held, or with a plain press once doesntNeedControl is set. Dropped on another place, the cell either
-// swaps with the one there or, with shiftCells, the cells between slide along by one. Row 0 is at the
-// top; positions count row by row.
+// held, or with a plain press once doesntNeedControl is set; a plain press otherwise selects the cell
+// and sends the action. Dropped on another place, the cell either swaps with the one there or, with
+// shiftCells, the cells between slide along by one; a cell that is on stays selected at its new place.
+// Row 0 is at the top; positions count row by row.
 class Nifty2DMatrix : public View {
     QUILLO_CLASS(Nifty2DMatrix)
 public:
@@ -54,6 +55,13 @@ public:
     void setAutoscroll(bool flag) { autoscroll_ = flag; }
     // Told after a cell moved.
     void setCellDidMove(std::function<void(Nifty2DMatrix*)> notice) { cellDidMove_ = std::move(notice); }
+    // Sent, with the matrix, when a press selects a cell.
+    void setTarget(Responder* target) { target_ = target; }
+    void setAction(const QString& action) { action_ = action; }
+
+    // The selected place, -1 when none.
+    int selectedPosition() const { return selectedPosition_; }
+    void selectCellAt(int row, int column);
 
     // Drags the pressed cell until the button goes up and moves it where it was let go.
     void mouseDown(Event* event) override;
@@ -66,7 +74,12 @@ public:
     // The cell under the press of an event, false when there is none.
     bool cellUnderEvent(Event* event, int* row, int* column) const;
 
+    // The number of columns the interface file gives the matrix ("columns"), with its rows ("rows").
+    void awakeFromInterface(QWidget* widget) override;
+
 private:
+    // The cell under a press is selected and the action sent.
+    void pressCell(int row, int column);
     void trackDrag(int row, int column, NSPoint press);
     void drawCell(const Cell& cell, NSRect frame) const;
 
@@ -79,6 +92,9 @@ private:
     bool doesntNeedControl_ = false;
     bool autoscroll_ = true;
     std::function<void(Nifty2DMatrix*)> cellDidMove_;
+    Responder* target_ = nullptr;  // not retained
+    QString action_;
+    int selectedPosition_ = -1;
     // While a cell is dragged: its place and where it is drawn now.
     int draggedPosition_ = -1;
     NSRect dragFrame_;

@@ -101,8 +101,11 @@ int NiftyMatrix::trackRow(Event* event)
     sendAction();
     rowPickedUp(from);
     matrixCache_ = grabCells();
-    cellCache_ = matrixCache_.copy(0, int(std::lround(NSMaxY(bounds()) - NSMaxY(cellFrameAt(from, 0)))),
-                                   matrixCache_.width(), int(std::lround(cellFrameAt(from, 0).size.height)));
+    // The grab has the screen's pixels: a scale factor of 2 gives two for each point.
+    const double ratio = matrixCache_.devicePixelRatio();
+    const NSRect picked = cellFrameAt(from, 0);
+    cellCache_ = matrixCache_.copy(0, int(std::lround((NSMaxY(bounds()) - NSMaxY(picked)) * ratio)), matrixCache_.width(),
+                                   int(std::lround(picked.size.height * ratio)));
     if (window())
         window()->setAcceptsMouseMovedEvents(true);
     CellDragTracker tracker(this, cellFrameAt(from, 0), press, true, autoscroll_);
@@ -176,16 +179,22 @@ void NiftyMatrix::showFeedback(int slotRow, NSRect frame)
 {
     if (!widget() || matrixCache_.isNull())
         return;
+    // Drawn in the caches' own pixels, points scaled by the screen's ratio, and shown at the matrix's size.
     QImage shown = matrixCache_;
+    QImage cell = cellCache_;
+    const double ratio = shown.devicePixelRatio();
+    shown.setDevicePixelRatio(1);
+    cell.setDevicePixelRatio(1);
     {
-        RasterDrawContext context(shown, RasterDrawContext::imageBaseMatrix(shown, 1), false);
+        RasterDrawContext context(shown, RasterDrawContext::imageBaseMatrix(shown, ratio), false);
         DrawContext::Focus focus(context);
         CellDragTracker::drawEmptySlot(&context, cellFrameAt(slotRow, 0));
-        context.image(cellCache_, QRectF(frame.origin.x, frame.origin.y, cellCache_.width(), cellCache_.height()));
+        context.image(cell, QRectF(frame.origin.x, frame.origin.y, cell.width() / ratio, cell.height() / ratio));
     }
+    shown.setDevicePixelRatio(ratio);
     if (!feedback_)
         feedback_ = new QLabel(widget());
-    feedback_->setGeometry(0, 0, shown.width(), shown.height());
+    feedback_->setGeometry(QRect(QPoint(0, 0), shown.deviceIndependentSize().toSize()));
     feedback_->setPixmap(QPixmap::fromImage(shown));
     feedback_->show();
     feedback_->raise();

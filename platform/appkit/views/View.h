@@ -8,6 +8,7 @@
 #include <vector>
 
 class ClipView;
+class QWidget;
 class Window;
 
 // How a view follows a change of its superview's size.
@@ -56,6 +57,8 @@ public:
     void setHidden(bool hidden);
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    // The interface loader hands over the widget it made for the view and the dynamic properties set on it.
+    virtual void awakeFromInterface(QWidget*) {}
     unsigned autoresizingMask() const { return autoresizingMask_; }
     void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
     bool autoresizesSubviews() const { return autoresizesSubviews_; }
