@@ -1312,13 +1312,16 @@ bool Graphic::draw(const NSRect& rect)
 void Graphic::drawHandlesSolidAndAliased(DrawContext& ctx)
 {
     const bool wasSmoothed = ctx.antialias();
-    ctx.gsave();
-    if (dash() != 0)
+    const bool dashed = dash() != 0;
+    if (dashed) {
+        ctx.gsave();
         ctx.setdash({}, 0);
+    }
     if (overSample())
         setAntiAliasOff();
     drawHandles();
-    ctx.grestore();
+    if (dashed)
+        ctx.grestore();
     if (ctx.antialias() != wasSmoothed)
         ctx.setantialias(wasSmoothed);
 }
