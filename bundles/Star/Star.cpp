@@ -207,11 +207,13 @@ void Star::placeVertices(NSPoint centre, float r)
     getDrawRect();
 }
 
-// Until it is complete a new star keeps the box being dragged.
+// Until it is complete a new star's box is the box of its vertices, placed in the box being dragged.
 void Star::getReadyToDisplay()
 {
     if (gFlag(Initialized))
         updateRects();
+    else
+        getDrawRect();
 }
 
 // A new star is made in the box the person dragged: the vertices are placed in it before it counts as
@@ -390,8 +392,16 @@ void Star::drawWhileCreating(Object*)
     DrawContext* ctx = DrawContext::current();
     if (!ctx)
         return;
+    // Drawn or resized, the star shows in its outline's colour and width, with or without the outline
+    // effect (in the neon rings' end colour and width when it has them); locked to draw minimally, in a
+    // dark grey hairline.
     ctx->gsave();
-    CreationOutline::apply(*this, *ctx);
+    if (!useOutline() && !(isLocked() && g2Flag(LockDrawsMinimum))) {
+        setDrawingColor(*ctx, borderColor_.get());
+        VDsetlinewidth(linewidth_);
+    } else {
+        CreationOutline::apply(*this, *ctx);
+    }
     ctx->translate(translate2_.x, translate2_.y);
     ctx->scale(sx_, sy_);
     drawPathAndStroke();

@@ -7,6 +7,7 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
 #include "tests/bundles/StarSupport.h"
+#include "platform/appkit/Color.h"
 #include "tests/support/KnobFakePageView.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/QtPrinting.h"
@@ -256,6 +257,57 @@ TEST_F(StarDrag, ANewStarIsDrawnSquareInTheDraggedBox)
     EXPECT_NEAR(star->bounds().size.width, box.size.width, 4);
     EXPECT_NEAR(star->bounds().size.height, box.size.height, 4);
     EXPECT_NEAR(star->bounds().origin.x, 10, 3);
+}
+
+// While it is drawn a new star shows in its outline's colour and width, the outline effect on or off;
+// before it is complete its box is the box of its vertices.
+TEST_F(StarDrag, ANewStarShowsItsOutlineColourAndWidthWhileItIsDrawn)
+{
+    for (bool outline : {false, true}) {
+        SCOPED_TRACE(outline);
+        Ref<MPoly> star = newStar();
+        star->changeBorderColor(Color::red());
+        const float width = 3;
+        star->setLineWidth(&width);
+        star->changeUseOutline(outline);
+        star->setDrawRect(NSMakeRect(-500, -500, 1, 1));
+        star->getReadyToDisplay();
+        const NSRect box = star->drawRect();
+        EXPECT_EQ(NSMakePoint(box.origin.x, box.origin.y), NSMakePoint(star->bbox()[0], star->bbox()[1]))
+            << "the box of the vertices";
+        view.graphic = star.get();
+        dragTo(NSMakePoint(110, 150));
+        RecordingDrawContext ctx(true);
+        DrawContext::Focus focus(ctx);
+        ASSERT_TRUE(star->create(events.press(NSMakePoint(10, 10)).get(), &view));
+        const QStringList drawn = ctx.lines();
+        const qsizetype red = drawn.indexOf(QStringLiteral("setrgbcolor 1 0 0"));
+        ASSERT_GE(red, 0) << drawn.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(drawn.value(red + 1), QStringLiteral("L 3"));
+        events.script.clear();
+    }
+}
+
+// The vertices keep to the circle they were placed on, however often they are placed again: a star of
+// an odd number of sides, whose vertices' box is lower than the circle, does not shrink.
+TEST_F(StarTest, AnOddStarKeepsItsCircleThroughEveryRecompute)
+{
+    Ref<MPoly> star = completeStar(5, 2);
+    auto radius = [&star] {
+        const std::vector<float>& p = star->points();
+        const int n = sides(*star);
+        double cx = 0, cy = 0;
+        for (int i = 0; i < n; ++i)
+            cx += p[std::size_t(2 * i)] / n, cy += p[std::size_t(2 * i + 1)] / n;
+        return std::hypot(p[0] - cx, p[1] - cy);
+    };
+    const double before = radius();
+    EXPECT_NEAR(before, 50, 0.5);
+    EXPECT_LT(star->drawRect().size.height, 2 * before - 5) << "the five vertices' box is lower than the circle";
+    for (int sides : {7, 5, 9, 5}) {
+        setInt(*star, "setNumberSides:", sides);
+        EXPECT_NEAR(radius(), before, 1e-3) << sides;
+    }
 }
 
 // A corner drag keeps the star square and scales its vertices; its record gives back box and vertices.
