@@ -4,6 +4,8 @@
 #include "effects/shapes/Arc.h"
 #include "effects/text/GXGraphic.h"
 #include "effects/paths/MBezier.h"
+#include "effects/paths/MCurve.h"
+#include "platform/appkit/Color.h"
 #include "effects/shapes/MCircle.h"
 #include "effects/shapes/MRectangle.h"
 #include "platform/appkit/menus/MenuItem.h"
@@ -74,6 +76,53 @@ protected:
     Ref<GraphicViewVorlanDesign> page;
     Ref<TestShape> behind;
 };
+
+// A curve or a line becomes a path through its stroke as drawn: its ends, its bend and its flip stay as
+// they were, so the page looks as it did.
+TEST_F(MakeSplineTest, ACurveOrALineBecomesAPathThatDrawsAsItDid)
+{
+    auto stroked = [](Ref<MLine> shape, NSPoint start, NSPoint end) {
+        shape->changeUseOutline(true);
+        shape->changeBorderColor(Color::black());
+        const float width = 3;
+        shape->setLineWidth(&width);
+        shape->setEnds(start, end);
+        return shape;
+    };
+    Ref<MCurve> bent = Graphic::make<MCurve>();
+    bent->setUp(true);
+    Ref<MLine> flippedCurve = stroked(bent, {120, 500}, {320, 650});
+    flippedCurve->flipV();
+    const struct {
+        const char* what;
+        Ref<MLine> shape;
+    } cases[] = {
+        {"a curve bent up, flipped", flippedCurve},
+        {"a line drawn down to the left", stroked(Graphic::make<MLine>(), {400, 300}, {150, 120})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        page->insertGraphic(c.shape.get());
+        page->deselectAll(page.get());
+        page->cache(page->bounds());
+        const QImage before = page->cacheImage().copy();
+        selectOnly({c.shape.get()});
+        makeSpline();
+        ASSERT_TRUE(dynamic_cast<MBezier*>(page->glist().first().get()));
+        page->deselectAll(page.get());
+        page->cache(page->bounds());
+        const QImage after = page->cacheImage();
+        int inked = 0, changed = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x) {
+                inked += qGray(before.pixel(x, y)) < 128;
+                changed += before.pixel(x, y) != after.pixel(x, y);
+            }
+        ASSERT_GT(inked, 300);
+        EXPECT_LT(changed, inked / 20) << changed << " of " << inked << " pixels changed";
+        page->removeGraphic(page->glist().first().get());
+    }
+}
 
 // A text effect and an oval go in one step: the text becomes its outline paths, the oval a Bezier path,
 // all in front and selected; undo gives both back where they stood, redo the same paths again.

@@ -384,6 +384,24 @@ TEST_F(PathCommandsTest, SplitPathPutsTwoPiecesWhereThePathWas)
     EXPECT_EQ(view->glist()[1].get(), second);
 }
 
+// The pieces of a path lying behind other graphics stay behind them, in the path's place in the stack,
+// so that the page looks as it did: the path in front keeps covering them.
+TEST_F(PathCommandsTest, SplitPathKeepsThePiecesInThePathsPlaceBehindTheGraphicsInFront)
+{
+    selectOnly({curve.get()});
+    curve->setActivePoint(curve->codeForPoint(1));
+    perform("splitPath");
+    ASSERT_EQ(view->glist().size(), 5);
+    EXPECT_EQ(view->glist()[0].get(), line.get()) << "the path in front stays in front";
+    auto* first = dynamic_cast<MBezier*>(view->glist()[1].get());
+    auto* second = dynamic_cast<MBezier*>(view->glist()[2].get());
+    ASSERT_TRUE(first && second && first != curve.get() && second != curve.get());
+    EXPECT_EQ(first->anchor(1), second->anchor(0)) << "split at the selected point";
+    EXPECT_EQ(view->glist()[3].get(), spline.get());
+    EXPECT_EQ(view->glist()[4].get(), shape.get());
+    EXPECT_EQ(view->slist().size(), 2) << "both pieces selected";
+}
+
 // Each point edit is one step whose undo gives back the points and, for a brush stroke, the widths.
 TEST_F(PathCommandsTest, PointEditsAreUndoneWithABrushStrokesWidths)
 {

@@ -5,10 +5,13 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Unarchiver.h"
 #include "tests/support/KnobFakePageView.h"
+#include "tests/support/PageRendering.h"
+#include "platform/appkit/Color.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/GraphicArchiveFixture.h"
 #include "tests/support/ScriptedEvents.h"
 #include <gtest/gtest.h>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -141,6 +144,48 @@ TEST_F(ArcTest, AnArcIsHitInTheQuartersItPasses)
             EXPECT_EQ(c.arc->hit(points[i]), c.hits[std::size_t(i)]) << i;
         EXPECT_FALSE(c.arc->hit(NSMakePoint(300, 300)));
     }
+}
+
+// An arc is hit in the quarters its ink lies in, where the quarters' plain order and a coarser reading
+// of the angles would miss: flipped across the vertical its sweep runs the other way round, an angle
+// typed past a half turn counts where it points, and a thick outline is hit out to its edge.
+TEST_F(ArcTest, TheQuartersHitAreTheQuartersDrawnFlippedPastAHalfTurnOrThick)
+{
+    auto outlined = [](Ref<Arc> arc, float width) {
+        arc->changeUseOutline(true);
+        arc->changeBorderColor(Color::black());
+        arc->setLineWidth(&width);
+        return arc;
+    };
+    Ref<Arc> flipped = outlined(arcOf(10, -170), 2);
+    flipped->flipH();
+    const struct {
+        const char* what;
+        Ref<Arc> arc;
+        std::array<bool, 4> quarters;  // upper right, upper left, lower left, lower right
+    } cases[] = {
+        {"three quarters anticlockwise", outlined(arcOf(10, -170), 2), {true, true, true, false}},
+        {"the same flipped across the vertical", flipped, {true, true, false, true}},
+        {"angles past a half turn", outlined(arcOf(200, 250), 2), {false, false, true, false}},
+    };
+    const NSRect quarters[] = {NSMakeRect(102, 102, 60, 60), NSMakeRect(38, 102, 60, 60), NSMakeRect(38, 38, 60, 60),
+                               NSMakeRect(102, 38, 60, 60)};
+    const NSPoint inside[] = {{130, 130}, {70, 130}, {70, 70}, {130, 70}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage drawn = rasterOfGraphic(*c.arc, QSize(200, 200));
+        for (int q = 0; q < 4; ++q) {
+            const InkedPixels ink = inkedPixels(drawn, quarters[q]);
+            EXPECT_EQ(ink.inked - ink.outside > 0, c.quarters[std::size_t(q)]) << "ink in quarter " << q;
+            EXPECT_EQ(c.arc->hit(inside[q]), c.quarters[std::size_t(q)]) << "a hit in quarter " << q;
+        }
+    }
+    // An outline 20 wide reaches 10 past the circle: a press there, 5 outside the quarter, is on the arc.
+    Ref<Arc> thick = outlined(arcOf(10, 80), 20);
+    const NSPoint onTheInk = NSMakePoint(155, 120);
+    EXPECT_LT(qGray(rasterOfGraphic(*thick, QSize(200, 200)).pixel(155, 200 - 120)), 128);
+    EXPECT_TRUE(thick->hit(onTheInk));
+    EXPECT_FALSE(outlined(arcOf(10, 80), 2)->hit(onTheInk));
 }
 
 TEST_F(ArcTest, TheKnobsAreTheCentreAndTheEnds)

@@ -9,6 +9,7 @@
 #include "platform/foundation/Resources.h"
 #include "tests/web/WebTestApp.h"
 #include "tests/web/WebSettings.h"
+#include "tests/support/WarningCatcher.h"
 #include "web/HTMLExport.h"
 #include "web/HTMLExportAccessory.h"
 #include "web/HtmlEncoding.h"
@@ -498,7 +499,13 @@ TEST_F(HTMLExportTest, ANewDocumentTakesTheHTMLPreferencesAndAMissingConverterWr
     ASSERT_TRUE(manager);
     EXPECT_TRUE(manager->master()->userSetBody());
     EXPECT_TRUE(manager->master()->useMaster());
-    ASSERT_TRUE(HTMLExport().exportTo(*doc, folder.path(), 2, true, false));
+    {
+        WarningCatcher warnings;
+        ASSERT_TRUE(HTMLExport().exportTo(*doc, folder.path(), 2, true, false));
+        EXPECT_TRUE(warnings.contains(QStringLiteral("Report_1.html with encoding number:3 (see NSString.h for mapping). "
+                                                     "Trying to write it another way...")))
+            << warnings.messages().join(QLatin1Char('\n')).toStdString();
+    }
     HtmlEncoding::setMissingForTesting({});
     const QByteArray html = bytesOf(path(QStringLiteral("Report_1.html")));
     EXPECT_TRUE(html.contains("<BODY BGCOLOR=\"#123456\">"));
