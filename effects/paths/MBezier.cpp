@@ -147,7 +147,22 @@ float MBezier::arrowAngle(int which) const
 {
     if (length_ < 1)
         return 0;
-    return which == 0 ? arrowAngleFrom(outgoing(0), anchor(0)) : arrowAngleFrom(incoming(length_), anchor(length_));
+    return which == 0 ? arrowAngleFrom(endTangentFrom(0, 1), anchor(0))
+                      : arrowAngleFrom(endTangentFrom(length_, -1), anchor(length_));
+}
+
+// The curve leaves an end toward its control point; where that control lies on the anchor (a line or a
+// curve made a spline), toward the next control of the segment, and then toward the segment's far end.
+NSPoint MBezier::endTangentFrom(int end, int step) const
+{
+    const NSPoint at = anchor(end);
+    const int next = end + step;
+    const NSPoint candidates[] = {step > 0 ? outgoing(end) : incoming(end), step > 0 ? incoming(next) : outgoing(next),
+                                  anchor(next)};
+    for (const NSPoint& p : candidates)
+        if (p.x != at.x || p.y != at.y)
+            return p;
+    return candidates[0];
 }
 
 float MBezier::knobHalfSize(float zoom) const { return std::ceil(knobHeight() / (2 * zoom)); }

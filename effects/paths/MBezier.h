@@ -40,6 +40,8 @@ public:
     void drawPath() override;
     void drawFirstPoint() const;
     float arrowAngle(int which) const override;
+    // The point the curve heads for as it leaves end (step +1 for the start, -1 for the last anchor).
+    NSPoint endTangentFrom(int end, int step) const;
     void drawHandles() override;
     void drawHandle(int index, float zoom) const;
     static void drawCreationHandle(NSPoint point);

@@ -89,6 +89,10 @@ TEST_F(MakeSplineTest, ACurveOrALineBecomesAPathThatDrawsAsItDid)
         shape->setEnds(start, end);
         return shape;
     };
+    auto withArrows = [](Ref<MLine> shape) {
+        shape->setLineArrow(3);
+        return shape;
+    };
     Ref<MCurve> bent = Graphic::make<MCurve>();
     bent->setUp(true);
     Ref<MLine> flippedCurve = stroked(bent, {120, 500}, {320, 650});
@@ -99,6 +103,7 @@ TEST_F(MakeSplineTest, ACurveOrALineBecomesAPathThatDrawsAsItDid)
     } cases[] = {
         {"a curve bent up, flipped", flippedCurve},
         {"a line drawn down to the left", stroked(Graphic::make<MLine>(), {400, 300}, {150, 120})},
+        {"a line with arrow heads at both ends", withArrows(stroked(Graphic::make<MLine>(), {100, 200}, {350, 320}))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
